@@ -1,5 +1,6 @@
 #include "DataFile.h"
 
+#include "FileAccess.h"
 #include "Program.h"
 #include "TALL.h"
 #include "model/Catalogue.h"
@@ -165,19 +166,19 @@ bool SaveDataFile(const QString &path, const ChannelTable &table, QString *error
 
 DataFile::LoadResult LoadDataFile(const QString &path, ChannelTable &table, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The largest layout is a few kilobytes; a larger file, or a FIFO or
+    // device given as a data file, is no data file and is not read.
+    QByteArray bytes;
+    const FileAccess::ReadStatus status =
+        FileAccess::readRegularFile(path, 64 * 1024, &bytes, error);
+    if (status == FileAccess::ReadStatus::TooLarge) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("The file is not a data file of this program: it is larger "
+                                    "than any data file.");
         return DataFile::LoadResult::NotDataFile;
     }
-    // The largest layout is a few kilobytes; never read more than that.
-    const QByteArray bytes = file.read(64 * 1024);
-    if (file.error() != QFile::NoError) {
-        if (error)
-            *error = file.errorString();
+    if (status != FileAccess::ReadStatus::Read)
         return DataFile::LoadResult::NotDataFile;
-    }
     const DataFile::LoadResult result = DataFile::Decode(bytes, table, error);
     if (result == DataFile::LoadResult::Loaded)
         All().Modified = false;

@@ -78,6 +78,7 @@ void LoadSysInfo()
 {
     const IniFile ini(SysInfoPath());
     TALL &all = All();
+    all.SysInfoStatus = int(ini.loadStatus());
     all.PortName = ini.value(Section, QStringLiteral("Com"), QStringLiteral("Com1"));
     const QString language =
         ini.value(Section, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
@@ -93,10 +94,22 @@ void LoadSysInfo()
     all.LanguageName = pickEntry(list, all.LanguageIndex);
 }
 
+bool SysInfoWasRead()
+{
+    const auto status = IniFile::LoadStatus(All().SysInfoStatus);
+    return status == IniFile::LoadStatus::Loaded || status == IniFile::LoadStatus::Missing;
+}
+
 bool SaveSysInfo(QString *errorString)
 {
     const TALL &all = All();
+    // A file that was not read (too large, not a regular file) is left as it is.
+    if (!SysInfoWasRead())
+        return true;
     IniFile ini(SysInfoPath());
+    if (ini.loadStatus() != IniFile::LoadStatus::Loaded &&
+        ini.loadStatus() != IniFile::LoadStatus::Missing)
+        return true;
     ini.setValue(Section, QStringLiteral("Com"), all.PortName);
     ini.setValue(Section, QStringLiteral("DefaultLanguage"), QString::number(all.LanguageIndex));
     ini.setValue(Section, QStringLiteral("PicID"), QString::number(all.PictureId - 1));

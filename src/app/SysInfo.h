@@ -11,6 +11,9 @@ QString SysInfoWritePath();
 // Reads port, language, help prefix and picture number from SysInfo.Ini.
 void LoadSysInfo();
 
+// Whether SysInfo.Ini was read at start, or did not exist: only then is it written at exit.
+bool SysInfoWasRead();
+
 // Writes "Com", "DefaultLanguage" and "PicID" back, keeping the rest of the file.
 bool SaveSysInfo(QString *errorString = nullptr);
 

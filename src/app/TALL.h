@@ -31,4 +31,7 @@ public:
     QString HelpPrefix;
     bool TestOnlineVisible = false;
     const TMacType *CurrentModel = nullptr;
+    // How SysInfo.Ini and the language file loaded (IniFile::LoadStatus).
+    int SysInfoStatus = 0;
+    int LanguageFileStatus = 0;
 };

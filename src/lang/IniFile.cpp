@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
-#include <QFile>
+#include "app/FileAccess.h"
+
 #include <QSaveFile>
 
 namespace {
@@ -49,37 +50,64 @@ IniFile::IniFile(const QString &path)
     load(path);
 }
 
-bool IniFile::load(const QString &path)
+IniFile::LoadStatus IniFile::load(const QString &path)
 {
     m_lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    parse(file.readAll());
-    return true;
+    QByteArray bytes;
+    switch (FileAccess::readRegularFile(path, MaxFileSize, &bytes)) {
+    case FileAccess::ReadStatus::Read:
+        parse(bytes);
+        m_status = LoadStatus::Loaded;
+        break;
+    case FileAccess::ReadStatus::Missing:
+        m_status = LoadStatus::Missing;
+        break;
+    case FileAccess::ReadStatus::NotRegular:
+        m_status = LoadStatus::NotRegular;
+        break;
+    case FileAccess::ReadStatus::TooLarge:
+        m_status = LoadStatus::TooLarge;
+        break;
+    case FileAccess::ReadStatus::Unreadable:
+        m_status = LoadStatus::Unreadable;
+        break;
+    }
+    return m_status;
 }
 
 void IniFile::parse(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QString text = QString::fromUtf8(data);
+    m_lines.clear();
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        Line line;
+        line.raw = bytes.mid(start, end - start);
+        if (end < size) {
+            const bool crlf = bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n';
+            line.terminator = bytes.mid(end, crlf ? 2 : 1);
+        }
+        line.text = QString::fromUtf8(line.raw);
+        m_lines.append(line);
+        start = end + line.terminator.size();
+    }
     // Files saved by several editors in turn may carry more than one byte order mark.
-    while (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    m_lines = text.split(u'\n');
-    if (!m_lines.isEmpty() && m_lines.back().isEmpty())
-        m_lines.removeLast();
+    if (!m_lines.isEmpty()) {
+        QString &first = m_lines.front().text;
+        while (first.startsWith(QChar(0xFEFF)))
+            first.remove(0, 1);
+    }
 }
 
 int IniFile::findSection(const QString &section) const
 {
     QString name;
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (isSectionLine(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (isSectionLine(m_lines[i].text, &name) &&
+            name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -88,7 +116,7 @@ int IniFile::findSection(const QString &section) const
 int IniFile::sectionEnd(int sectionLine) const
 {
     int i = sectionLine + 1;
-    while (i < m_lines.size() && !isSectionLine(m_lines[i]))
+    while (i < m_lines.size() && !isSectionLine(m_lines[i].text))
         ++i;
     return i;
 }
@@ -98,7 +126,8 @@ int IniFile::findKey(int sectionLine, const QString &key) const
     const int end = sectionEnd(sectionLine);
     QString name;
     for (int i = sectionLine + 1; i < end; ++i) {
-        if (splitEntry(m_lines[i], &name, nullptr) && name.compare(key, Qt::CaseInsensitive) == 0)
+        if (splitEntry(m_lines[i].text, &name, nullptr) &&
+            name.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -120,40 +149,65 @@ QString IniFile::value(const QString &section, const QString &key,
     if (k < 0)
         return defaultValue;
     QString name, value;
-    splitEntry(m_lines[k], &name, &value);
+    splitEntry(m_lines[k].text, &name, &value);
     return unquote(value);
+}
+
+QByteArray IniFile::newLineEnd() const
+{
+    // New lines end as the file's lines do; a new file gets CR LF.
+    for (const Line &line : m_lines) {
+        if (!line.terminator.isEmpty())
+            return line.terminator;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+void IniFile::insertLine(int at, const QString &text)
+{
+    const QByteArray end = newLineEnd();
+    // The line before the new one may have been the last, without a line end.
+    if (at > 0 && m_lines[at - 1].terminator.isEmpty())
+        m_lines[at - 1].terminator = end;
+    m_lines.insert(at, {text.toUtf8(), end, text});
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + value;
-    int s = findSection(section);
+    const QString text = key + u'=' + value;
+    const int s = findSection(section);
     if (s < 0) {
-        if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(line);
+        if (!m_lines.isEmpty() && !m_lines.back().text.trimmed().isEmpty())
+            insertLine(int(m_lines.size()), QString());
+        insertLine(int(m_lines.size()), u'[' + section + u']');
+        insertLine(int(m_lines.size()), text);
         return;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
-        m_lines[k] = line;
+        Line &line = m_lines[k];
+        // A byte order mark in front of the first line stays where it is.
+        QByteArray prefix;
+        if (k == 0) {
+            while (line.raw.startsWith(prefix + "\xEF\xBB\xBF"))
+                prefix += "\xEF\xBB\xBF";
+        }
+        line.raw = prefix + text.toUtf8();
+        line.text = text;
         return;
     }
     // Append after the section's last non-blank line so blank separators stay below it.
     int insertAt = sectionEnd(s);
-    while (insertAt > s + 1 && m_lines[insertAt - 1].trimmed().isEmpty())
+    while (insertAt > s + 1 && m_lines[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
-    m_lines.insert(insertAt, line);
+    insertLine(insertAt, text);
 }
 
 QByteArray IniFile::toBytes() const
 {
     QByteArray out;
-    for (const QString &line : m_lines) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
+    for (const Line &line : m_lines)
+        out += line.raw + line.terminator;
     return out;
 }
 

@@ -1,21 +1,37 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // An INI file read and written the way the settings and language files expect:
 // section and key names match without regard to case, values lose their
 // surrounding blanks and one enclosing pair of quotes, a present empty value is
-// empty, and writing a key keeps every other line of the file as it was.
+// empty. Writing a key changes that key's line only: every other byte of the
+// file, in whatever encoding, stays as it was.
 class IniFile
 {
 public:
+    // Settings and language files are small; a larger file is not read.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
+    enum class LoadStatus
+    {
+        Loaded,
+        Missing,
+        NotRegular, // a folder, FIFO or device
+        TooLarge,
+        Unreadable,
+    };
+
     IniFile() = default;
     explicit IniFile(const QString &path);
 
-    // Reads the file as UTF-8 (a byte order mark is skipped). A missing or
-    // unreadable file leaves the object empty; every lookup then gives its default.
-    bool load(const QString &path);
+    // Reads the file (values as UTF-8; byte order marks are skipped). A file
+    // that is missing, too large or unreadable leaves the object empty; every
+    // lookup then gives its default.
+    LoadStatus load(const QString &path);
+    LoadStatus loadStatus() const { return m_status; }
     void parse(const QByteArray &bytes);
 
     bool contains(const QString &section, const QString &key) const;
@@ -29,9 +45,19 @@ public:
     bool save(const QString &path, QString *errorString = nullptr) const;
 
 private:
+    struct Line
+    {
+        QByteArray raw;        // the line's bytes as found, without its line end
+        QByteArray terminator; // "\r\n", "\n", "\r" or nothing on the last line
+        QString text;          // the line decoded, for lookups
+    };
+
     int findSection(const QString &section) const;
     int findKey(int sectionLine, const QString &key) const;
     int sectionEnd(int sectionLine) const;
+    QByteArray newLineEnd() const;
+    void insertLine(int at, const QString &text);
 
-    QStringList m_lines;
+    QList<Line> m_lines;
+    LoadStatus m_status = LoadStatus::Missing;
 };

@@ -43,7 +43,8 @@ QString NormalizeTone(const QString &text)
         v = std::clamp(v, 30.0, 290.0);
         return QString::number(v, 'f', 1);
     }
-    if (text.size() == 5 && first == u'D') {
+    // A leading d is read as D; the polarity letter stays as typed.
+    if (text.size() == 5 && (first == u'D' || first == u'd')) {
         const QChar polarity = text[4];
         const bool polarityOk =
             polarity == u'N' || polarity == u'I' || polarity == u'n' || polarity == u'i';
@@ -51,7 +52,7 @@ QString NormalizeTone(const QString &text)
         for (int i = 1; i <= 3; ++i)
             octal = octal && text[i] >= u'0' && text[i] <= u'7';
         if (polarityOk && octal)
-            return text;
+            return u'D' + text.mid(1);
     }
     return QStringLiteral("D777N");
 }

@@ -19,6 +19,7 @@ private slots:
     void pictureIdRoundTrip();
     void saveWritesOnlyThreeKeysAndKeepsTheRest();
     void saveCreatesFileWithThreeKeys();
+    void unreadFileIsNotRewritten();
 };
 
 void TestSysInfo::missingFileTakesDefaults()
@@ -114,6 +115,22 @@ void TestSysInfo::saveCreatesFileWithThreeKeys()
     QVERIFY(SaveSysInfo());
     QCOMPARE(fixture.readFile("SysInfo.Ini"),
              QByteArray("[SysInfo]\r\nCom=Com1\r\nDefaultLanguage=0\r\nPicID=0\r\n"));
+}
+
+void TestSysInfo::unreadFileIsNotRewritten()
+{
+    ProgramFixture fixture;
+    QByteArray big = "[SysInfo]\r\nCom=COM7\r\nDefaultLanguage=1\r\n";
+    big += QByteArray(IniFile::MaxFileSize, '#');
+    fixture.writeFile("SysInfo.Ini", big);
+    LoadSysInfo();
+    // Defaults apply, and the file stays as it is at exit.
+    QCOMPARE(All().PortName, QStringLiteral("Com1"));
+    QCOMPARE(All().LanguageIndex, 0);
+    QVERIFY(!SysInfoWasRead());
+    All().PortName = QStringLiteral("COM2");
+    QVERIFY(SaveSysInfo());
+    QCOMPARE(fixture.readFile("SysInfo.Ini"), big);
 }
 
 QTEST_GUILESS_MAIN(TestSysInfo)

@@ -167,7 +167,7 @@ void TestChannelDialogs::flagsAndTones()
     enterTone(dialog.findChild<QComboBox *>("cbDQT"), "88.54");
     QCOMPARE(Channels().fore(2, CT::ColEncode), QStringLiteral("88.5"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "d023n");
-    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("D777N"));
+    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("D023n"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "");
     QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("None"));
 
@@ -252,6 +252,7 @@ void TestChannelDialogs::batchFill()
     if (descending)
         dialog.findChild<QRadioButton *>("rdesc")->setChecked(true);
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "67");
+    enterTone(dialog.findChild<QComboBox *>("cbDQT"), "d754i");
     dialog.findChild<QCheckBox *>("chfm")->click();
     dialog.findChild<QComboBox *>("cbfsgl")->setCurrentIndex(0);
     dialog.findChild<QPushButton *>("btnOk")->click();
@@ -263,7 +264,7 @@ void TestChannelDialogs::batchFill()
     for (int r = 2; r < 18; ++r) {
         QVERIFY(Channels().hasUsedMarker(r));
         QCOMPARE(Channels().fore(r, CT::ColDecode), QStringLiteral("67.0"));
-        QCOMPARE(Channels().fore(r, CT::ColEncode), QStringLiteral("None"));
+        QCOMPARE(Channels().fore(r, CT::ColEncode), QStringLiteral("D754i"));
         QCOMPARE(Channels().back(r, CT::ColPower), QStringLiteral("0"));
         QCOMPARE(Channels().fore(r, CT::ColBusyLockout), QStringLiteral("Yes"));
         QCOMPARE(Channels().back(r, CT::ColScanAdd), QStringLiteral("1"));

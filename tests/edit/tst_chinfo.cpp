@@ -195,8 +195,10 @@ void TestChInfo::toneEditor_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("lower-case d") << "d023n"
-                                  << "D777N";
+    QTest::newRow("lower-case d read as D") << "d023n"
+                                            << "D023n";
+    QTest::newRow("lower-case d, not octal") << "d093n"
+                                             << "D777N";
     QTest::newRow("lower-case polarity kept") << "D023n"
                                               << "D023n";
     QTest::newRow("CTCSS number") << "67"

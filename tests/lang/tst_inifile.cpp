@@ -1,7 +1,10 @@
 #include "lang/IniFile.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestIniFile : public QObject
 {
@@ -13,6 +16,8 @@ private slots:
     void byteOrderMarkAndLineEnds();
     void binaryContentGivesDefaults();
     void writeKeepsEverythingElse();
+    void writeKeepsForeignBytes();
+    void oversizedAndSpecialFilesAreNotRead();
     void writeCreatesMissingSectionAndFile();
     void saveFailureIsReported();
 };
@@ -125,8 +130,56 @@ void TestIniFile::writeKeepsEverythingElse()
     ini.setValue("SysInfo", "Com", "COM1");
     ini.setValue("SysInfo", "PicID", "0");
     QCOMPARE(QString::fromUtf8(ini.toBytes()),
-             QStringLiteral("; settings\r\n[SysInfo]\r\nCom=COM1\r\nHelp=XY\r\nPicID=0\r\n\r\n"
-                            "[Extra]\r\nkeep=1\r\n"));
+             QStringLiteral("; settings\n[SysInfo]\nCom=COM1\nHelp=XY\nPicID=0\n\n"
+                            "[Extra]\nkeep=1\n"));
+}
+
+void TestIniFile::writeKeepsForeignBytes()
+{
+    // Lines in another encoding, invalid UTF-8 and mixed line ends in keys the
+    // program never writes survive a write byte for byte.
+    const QByteArray gbk = "\xc4\xa3\xca\xbd=\xd6\xd0\xce\xc4"; // GBK text
+    const QByteArray before =
+        "\xEF\xBB\xBF[SysInfo]\r\n" + gbk + "\r\nCom=COM9\n\xff\xfe\x01junk\r" + "Help=XY";
+    IniFile ini;
+    ini.parse(before);
+    ini.setValue("SysInfo", "Com", "COM1");
+    ini.setValue("SysInfo", "PicID", "0");
+    QCOMPARE(ini.toBytes(), "\xEF\xBB\xBF[SysInfo]\r\n" + gbk +
+                                "\r\nCom=COM1\n\xff\xfe\x01junk\rHelp=XY\r\nPicID=0\r\n");
+
+    // A binary file of 4 KB grows by the written lines only.
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.append(char((i * 131 + 7) & 0xFF));
+    IniFile binary;
+    binary.parse(junk);
+    binary.setValue("SysInfo", "Com", "COM1");
+    QVERIFY(binary.toBytes().startsWith(junk));
+    QVERIFY(binary.toBytes().size() < junk.size() + 32);
+}
+
+void TestIniFile::oversizedAndSpecialFilesAreNotRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SysInfo.Ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[SysInfo]\r\nCom=COM3\r\n");
+    file.write(QByteArray(IniFile::MaxFileSize, ';'));
+    file.close();
+    IniFile big(path);
+    QCOMPARE(big.loadStatus(), IniFile::LoadStatus::TooLarge);
+    QCOMPARE(big.value("SysInfo", "Com", "Com1"), QStringLiteral("Com1"));
+
+    const QString fifo = dir.filePath("fifo.Ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer clock;
+    clock.start();
+    IniFile special(fifo);
+    QCOMPARE(special.loadStatus(), IniFile::LoadStatus::NotRegular);
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(IniFile(dir.filePath("none.Ini")).loadStatus(), IniFile::LoadStatus::Missing);
 }
 
 void TestIniFile::writeCreatesMissingSectionAndFile()

@@ -76,8 +76,12 @@ void TestChannelTable::normalizeTone_data()
                               << "D754I";
     QTest::newRow("non-octal") << "D089N"
                                << "D777N";
-    QTest::newRow("lower-case d") << "d023N"
-                                  << "D777N";
+    QTest::newRow("lower-case d read as D") << "d023N"
+                                            << "D023N";
+    QTest::newRow("lower-case d and polarity") << "d023n"
+                                               << "D023n";
+    QTest::newRow("lower-case d, non-octal") << "d089n"
+                                             << "D777N";
     QTest::newRow("short code") << "D23N"
                                 << "D777N";
     QTest::newRow("letter only") << "N"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and writing the program's files without surprises: a FIFO, a
+// device or a folder given as a file is refused at once instead of blocking,
+// and a file larger than its kind can be is not read at all.
+namespace FileAccess {
+
+enum class ReadStatus
+{
+    Read,
+    Missing,    // no such file
+    NotRegular, // a folder, FIFO, device or socket
+    TooLarge,   // larger than the limit; nothing was read
+    Unreadable, // the system refused; see the error text
+};
+
+// Reads a whole regular file of at most maxBytes bytes.
+ReadStatus readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
+                           QString *error = nullptr);
+
+// Whether a file can be written at path: its folder takes a new file and an
+// existing file there is a regular one. Found out by creating and removing a
+// temporary file beside it, as an atomic save would.
+bool canWrite(const QString &path, QString *error = nullptr);
+
+// Whether something other than a regular file (a FIFO, a device, a socket) sits at path.
+bool isSpecialFile(const QString &path);
+
+} // namespace FileAccess
