@@ -54,13 +54,13 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio)
     session.setPortName(radio.devicePath());
     QElapsedTimer clock;
     double elapsed = -1;
-    const QString done = kind == SerialSession::Kind::Read ? Lang().ReadOk : Lang().WriteOk;
-    session.setMessageHandler([&](const QString &text, int) {
-        if (text == done) {
+    session.setNoticeHandler([&](const SessionNotice &notice) {
+        if (notice.outcome == SessionOutcome::Completed) {
             elapsed = double(clock.nsecsElapsed()) / 1e6;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else {
-            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+            std::fprintf(stderr, "unexpected message: %s\n",
+                         qPrintable(NoticeText(notice, Lang())));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return int(MsgOk);

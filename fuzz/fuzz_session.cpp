@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                           &port);
     session.setWaits(false);
     session.setPortName(QStringLiteral("fuzz"));
-    session.setMessageHandler([](const QString &, int kind) {
-        return kind == MsgYesNo         ? int(MsgYes)
-               : kind == MsgRetryCancel ? int(MsgCancel)
-                                        : int(MsgOk);
+    session.setNoticeHandler([](const SessionNotice &notice) {
+        return notice.boxKind() == MsgYesNo         ? int(MsgYes)
+               : notice.boxKind() == MsgRetryCancel ? int(MsgCancel)
+                                                    : int(MsgOk);
     });
     session.OpenPort();
     session.StartSession();

@@ -1,6 +1,7 @@
 #include "TfMainFrm.h"
 
 #include "DataFile.h"
+#include "DocumentCheck.h"
 #include "DocumentSnapshot.h"
 #include "Program.h"
 #include "SysInfo.h"
@@ -9,6 +10,7 @@
 #include "edit/TfBBatchEdit.h"
 #include "edit/TfBInfoEdit.h"
 #include "edit/TfChInfo.h"
+#include "lang/IniFile.h"
 #include "lang/LocalizeForm.h"
 #include "lang/MsgBox.h"
 #include "lang/TLanguage.h"
@@ -369,6 +371,23 @@ void TfMainFrm::FormShow()
     RefreshStatus();
     ShowChannelWindow();
     all.Modified = false;
+    noteUnreadFiles(true);
+}
+
+void TfMainFrm::noteUnreadFiles(bool withSettings)
+{
+    const TALL &all = All();
+    QStringList unread;
+    auto check = [&](int status, const QString &path) {
+        const auto s = IniFile::LoadStatus(status);
+        if (s != IniFile::LoadStatus::Loaded && s != IniFile::LoadStatus::Missing)
+            unread.append(QDir::toNativeSeparators(path));
+    };
+    if (withSettings)
+        check(all.SysInfoStatus, SysInfoPath());
+    check(all.LanguageFileStatus, LanguageFilePath(all.LanguageName));
+    if (!unread.isEmpty())
+        MsgBox(Lang().Confirmation, Lang().NotRead + u'\n' + unread.join(u'\n'), MsgInfo);
 }
 
 void TfMainFrm::RefreshStatus()
@@ -659,6 +678,7 @@ bool TfMainFrm::OpenFile(const QString &path)
     case DataFile::LoadResult::Loaded:
         FileName = path;
         RefreshStatus();
+        reportProblems(Lang().BadValues);
         return true;
     case DataFile::LoadResult::ModelUnknown:
         FileName.clear();
@@ -744,8 +764,47 @@ void TfMainFrm::ReadFromRadio()
     RefreshStatus();
 }
 
+ProblemWords TfMainFrm::problemWords()
+{
+    ProblemWords words;
+    words.model = lMode->text();
+    words.band = Label4->text();
+    words.channel = Lang().Channel;
+    using Field = DocumentProblem::Field;
+    const ChannelTable &table = Channels();
+    words.fields[Field::Rx] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColRx);
+    words.fields[Field::Tx] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColTx);
+    words.fields[Field::Decode] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColDecode);
+    words.fields[Field::Encode] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColEncode);
+    const IniFile language(LanguageFilePath(All().LanguageName));
+    const QString section = QStringLiteral("fEmbeddedMessage");
+    words.fields[Field::MessageA] =
+        language.value(section, QStringLiteral("Label1.Caption"), QStringLiteral("Message A"));
+    words.fields[Field::MessageB] =
+        language.value(section, QStringLiteral("Label2.Caption"), QStringLiteral("Message B"));
+    TfBFunSet settings(this);
+    words.settings = settings.settingNames();
+    return words;
+}
+
+bool TfMainFrm::reportProblems(const QString &heading)
+{
+    const QList<DocumentProblem> problems = CheckDocument(Channels());
+    if (problems.isEmpty())
+        return false;
+    const ProblemWords words = problemWords();
+    QStringList lines{heading};
+    for (const DocumentProblem &problem : problems)
+        lines.append(DescribeProblem(problem, words));
+    MsgBox(Lang().Caution, lines.join(u'\n'), MsgInfo);
+    return true;
+}
+
 void TfMainFrm::WriteToRadio()
 {
+    // What the radio would not accept is never sent to it.
+    if (reportProblems(Lang().NotWritten))
+        return;
     TfWriteRadio dialog(this);
     dialog.exec();
 }
@@ -758,6 +817,7 @@ void TfMainFrm::ChangeLanguage()
         return;
     const QString language = All().LanguageName;
     LoadLanguage(language);
+    noteUnreadFiles(false);
     LocalizeForm(this, language, true);
     RefreshStatus();
     m_chInfo->RefreshLanguage();

@@ -13,6 +13,7 @@ class QTimer;
 class QAction;
 class TfChInfo;
 class ReportTables;
+struct ProblemWords;
 
 // The main window: menus, toolbar, model and band strip, status bar and the
 // channel window. Every menu item and tool button carries a command tag, and
@@ -80,6 +81,11 @@ private:
     void PrintReport(bool preview);
     void AddFunctionRecords(ReportTables &report);
     void ShowAbout();
+    // Tells the dealer what the radio would not accept; false when all is well.
+    bool reportProblems(const QString &heading);
+    ProblemWords problemWords();
+    // Says once which settings or language file could not be read.
+    void noteUnreadFiles(bool withSettings);
     void tileWindows(Qt::Orientation orientation);
     void arrangeIcons();
     void closeAllWindows();

@@ -5,11 +5,55 @@
 #include "link/SerialPortAdapter.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+
+// SIGINT and SIGTERM reach the event loop through a pipe.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+QString portCause(const SessionNotice &notice, const QString &port)
+{
+    QString text;
+    switch (notice.portFailure) {
+    case PortFailure::NotChosen:
+        return QStringLiteral("no serial port is chosen; name one with --port");
+    case PortFailure::Missing:
+        text = QStringLiteral("port %1 does not exist; is the cable plugged in?");
+        break;
+    case PortFailure::Busy:
+        text = QStringLiteral("port %1 is in use by another program; close that program and "
+                              "try again");
+        break;
+    case PortFailure::Permission:
+        text = QStringLiteral("no permission to open port %1; add yourself to the group dialout "
+                              "(sudo usermod -aG dialout $USER), then log out and in again");
+        break;
+    case PortFailure::Vanished:
+        text = QStringLiteral("port %1 went away during the session; was the cable pulled?");
+        break;
+    default:
+        text = QStringLiteral("cannot open port %1");
+        break;
+    }
+    text = text.arg(port);
+    if (!notice.systemReason.isEmpty())
+        text += QStringLiteral(" (system: %1)").arg(notice.systemReason);
+    return text;
+}
+
+} // namespace
 
 CliSession::CliSession(SerialSession::Kind kind, const QString &port, bool force)
     : m_kind(kind), m_port(port), m_force(force), m_terminal(isatty(STDERR_FILENO) != 0)
@@ -21,40 +65,99 @@ QMap<int, Block> CliSession::blocks() const
     return m_blocks;
 }
 
+int CliSession::exitStatus(SessionOutcome outcome)
+{
+    switch (outcome) {
+    case SessionOutcome::Completed:
+        return Success;
+    case SessionOutcome::PortUnavailable:
+        return PortError;
+    case SessionOutcome::UnknownModel:
+    case SessionOutcome::ModelRefused:
+    case SessionOutcome::ForceDeclined:
+        return ModelRefused;
+    case SessionOutcome::Running:
+    case SessionOutcome::NoAnswer:
+    case SessionOutcome::BrokenAnswer:
+    case SessionOutcome::LineError:
+        break;
+    }
+    return NoAnswer;
+}
+
+QString CliSession::describe(const SessionNotice &notice, const QString &port)
+{
+    QString text;
+    switch (notice.outcome) {
+    case SessionOutcome::Completed:
+    case SessionOutcome::Running:
+        break;
+    case SessionOutcome::PortUnavailable:
+        text = portCause(notice, port);
+        break;
+    case SessionOutcome::NoAnswer:
+        text = QStringLiteral("no answer from the radio; check the cable, the port and that the "
+                              "radio is on");
+        break;
+    case SessionOutcome::BrokenAnswer:
+        text = QStringLiteral("the radio's answer was broken (not the answer asked for); check "
+                              "the cable and try again");
+        break;
+    case SessionOutcome::LineError:
+        text = notice.portFailure == PortFailure::Vanished
+                   ? portCause(notice, port)
+                   : QStringLiteral("the transfer failed on the line (a line error or a refused "
+                                    "acknowledge); check the cable and try again");
+        break;
+    case SessionOutcome::UnknownModel:
+        text = QStringLiteral("the radio's model is not one this program knows");
+        break;
+    case SessionOutcome::ModelRefused:
+        text = QStringLiteral("the radio is a model with another number of channels; it cannot "
+                              "be written with this file");
+        break;
+    case SessionOutcome::ForceDeclined:
+        text = QStringLiteral("the radio is another model; --force writes it anyway");
+        break;
+    }
+    if (notice.partlyWritten)
+        text += QStringLiteral("\nthe radio is now only partly programmed; write again to "
+                               "restore it");
+    return text;
+}
+
 void CliSession::finish(int status, const QString &message)
 {
     if (m_status >= 0)
         return;
     m_status = status;
     m_failure = message;
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (m_looping)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-int CliSession::ask(const QString &text, int kind)
+int CliSession::answer(const SessionNotice &notice)
 {
-    const TLanguage &lang = Lang();
-    if (text == lang.ReadOk || text == lang.WriteOk) {
-        finish(Success);
-        return MsgOk;
-    }
-    if (text == lang.Modforce) {
+    using Type = SessionNotice::Type;
+    if (notice.type == Type::OtherModel) {
         if (m_force)
             return MsgYes;
-        finish(ModelRefused,
-               QStringLiteral("the radio is another model; --force writes it anyway"));
+        SessionNotice declined = notice;
+        declined.outcome = SessionOutcome::ForceDeclined;
+        finish(ModelRefused, describe(declined, m_port));
         return MsgNo;
     }
-    if (text == lang.ModError) {
-        finish(ModelRefused, QStringLiteral("the radio's model is not one this program knows"));
-        return MsgOk;
+    QString message = describe(notice, m_port);
+    if (m_useLanguageFile && notice.outcome != SessionOutcome::Completed) {
+        // The language file's words, and the program's own where the file has none.
+        const QString own = NoticeText(notice, Lang()).trimmed();
+        if (!own.isEmpty() && own != Lang().PartWritten)
+            message = own + (notice.systemReason.isEmpty() || notice.type != Type::PortUnavailable
+                                 ? QString()
+                                 : QStringLiteral(" (%1)").arg(notice.systemReason));
     }
-    if (text == lang.ComError) {
-        finish(NoAnswer, QStringLiteral("no answer, or a broken one, from the radio; check the "
-                                        "cable, the port and that the radio is on"));
-        return kind == MsgRetryCancel ? int(MsgCancel) : int(MsgOk);
-    }
-    finish(NoAnswer, text);
-    return kind == MsgYesNo ? int(MsgNo) : kind == MsgRetryCancel ? int(MsgCancel) : int(MsgOk);
+    finish(exitStatus(notice.outcome), message);
+    return notice.boxKind() == MsgRetryCancel ? int(MsgCancel) : int(MsgOk);
 }
 
 void CliSession::progress(int value)
@@ -80,33 +183,77 @@ int CliSession::run()
     SerialPortAdapter port;
     SerialSession session(m_kind, &port);
     session.setPortName(m_port);
-    session.setMessageHandler([this](const QString &text, int kind) { return ask(text, kind); });
+    session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
     session.setBlockObserver([this](bool, int address, const Block &block) {
         const std::lock_guard<std::mutex> lock(m_lock);
         m_blocks.insert(address, block);
     });
+
+    // Silence where the radio owes an answer ends the session; any progress starts the wait anew.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    watchdog.setInterval(m_timeoutSeconds * 1000);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        session.abort();
+        finish(NoAnswer, QStringLiteral("no progress for %1 seconds; the radio stopped "
+                                        "answering")
+                                 .arg(m_timeoutSeconds) +
+                             (session.radioPartlyWritten()
+                                  ? QStringLiteral("\nthe radio is now only partly programmed; "
+                                                   "write again to restore it")
+                                  : QString()));
+    });
     QObject::connect(&session, &SerialSession::progressMaximumChanged,
                      [this](int maximum) { m_maximum = maximum; });
-    QObject::connect(&session, &SerialSession::progressChanged, [this](int v) { progress(v); });
+    QObject::connect(&session, &SerialSession::progressChanged, [&](int v) {
+        watchdog.start();
+        progress(v);
+    });
 
-    if (!port.open(m_port)) {
-        QString reason = QStringLiteral("cannot open port %1: %2").arg(m_port, port.errorString());
-#ifdef Q_OS_LINUX
-        if (port.errorString().contains(QLatin1String("ermission")))
-            reason += QStringLiteral(
-                " (add yourself to the group dialout: sudo usermod -aG dialout $USER)");
-#endif
-        m_failure = reason;
-        return PortError;
+    if (::pipe(signalPipe) != 0) {
+        m_failure = QStringLiteral("cannot watch for signals");
+        return FileError;
     }
-    port.close();
-    if (!session.OpenPort()) {
-        m_failure = QStringLiteral("cannot open port %1: %2").arg(m_port, port.errorString());
-        return PortError;
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+        char number = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &number, 1);
+        session.abort();
+        finish(number == SIGTERM ? Terminated : Interrupted,
+               QStringLiteral("interrupted; the radio was told the session ended") +
+                   (session.radioPartlyWritten()
+                        ? QStringLiteral("\nthe radio is now only partly programmed; write "
+                                         "again to restore it")
+                        : QString()));
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onSignal;
+    struct sigaction oldInt
+    {
+    }, oldTerm{};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+
+    if (session.OpenPort()) {
+        watchdog.start();
+        QTimer::singleShot(0, &session, &SerialSession::btnOkClick);
+        m_looping = true;
+        QCoreApplication::exec();
+        m_looping = false;
     }
-    QTimer::singleShot(0, &session, &SerialSession::btnOkClick);
-    QCoreApplication::exec();
+    // A session that did not complete leaves the radio out of programming mode.
+    if (m_status != Success)
+        session.abort();
     session.Close();
+
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+
     if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
         std::fputc('\n', stderr);
     return m_status < 0 ? int(NoAnswer) : m_status;

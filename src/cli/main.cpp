@@ -1,11 +1,14 @@
 // veltrax-cli: read, write, verify, inspect and convert without the windows.
 #include "CliSession.h"
 #include "app/DataFile.h"
+#include "app/DocumentCheck.h"
 #include "app/DocumentText.h"
+#include "app/FileAccess.h"
 #include "app/Program.h"
 #include "app/SysInfo.h"
 #include "app/TALL.h"
 #include "app/TfMainFrm.h"
+#include "lang/MsgBox.h"
 #include "lang/TLanguage.h"
 #include "link/SerialPorts.h"
 #include "model/Catalogue.h"
@@ -19,7 +22,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSocketNotifier>
 
@@ -46,8 +51,9 @@ const char *const Verbs =
     "\n"
     "Verbs:\n"
     "  ports                                  the serial ports that can be opened now\n"
-    "  read --port PORT --output FILE.dat     read a radio into a data file\n"
-    "  write --port PORT --input FILE.dat [--force] [--verify]\n"
+    "  read --port PORT --output FILE.dat [--timeout S] [--language NAME]\n"
+    "                                         read a radio into a data file\n"
+    "  write --port PORT --input FILE.dat [--force] [--verify] [--timeout S] [--language NAME]\n"
     "                                         write a data file into a radio\n"
     "  dump FILE.dat                          the document as JSON\n"
     "  export-csv FILE.dat [--output FILE.csv]\n"
@@ -57,7 +63,8 @@ const char *const Verbs =
     "\n"
     "Exit status: 0 success, 1 file or data error, 2 wrong usage, 3 port cannot be opened,\n"
     "4 no or broken answer from the radio, 5 model refused or unknown, 6 verify found "
-    "differences.\n"
+    "differences,\n"
+    "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
     "'veltrax-cli VERB --help' describes a verb.\n";
 
 // Parses a verb's options; on --help prints them and ends with 0, on a mistake with 2.
@@ -110,12 +117,25 @@ QCommandLineOption option(const char *name, const char *description, const char 
                  : QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
 }
 
-// Opens a data file as the program's Open does.
-int openDocument(const QString &path)
+// Every value of the document the radio would not accept, one line each.
+QStringList documentProblems()
+{
+    QStringList lines;
+    for (const DocumentProblem &problem : CheckDocument(Channels()))
+        lines.append(DescribeProblem(problem));
+    return lines;
+}
+
+// Opens a data file as the program's Open does, and says once what the radio would not accept.
+int openDocument(const QString &path, bool noteProblems = true)
 {
     QString error;
     switch (LoadDataFile(path, Channels(), &error)) {
     case DataFile::LoadResult::Loaded:
+        if (noteProblems) {
+            for (const QString &line : documentProblems())
+                err(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+        }
         return Exit::Success;
     case DataFile::LoadResult::ModelUnknown:
         err(QStringLiteral("%1: the file names a radio model this program does not know")
@@ -145,10 +165,69 @@ bool saveText(const QString &path, const QString &text)
         out(text);
         return true;
     }
+    if (FileAccess::isSpecialFile(path)) {
+        err(QStringLiteral("%1: not a regular file").arg(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         err(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
+    }
+    return true;
+}
+
+// The options every radio session takes.
+QList<QCommandLineOption> sessionOptions()
+{
+    return {option("port", "serial port, such as ttyUSB0 or COM3", "PORT"),
+            option("timeout",
+                   "seconds without progress before the session is given up "
+                   "(default 10)",
+                   "SECONDS"),
+            option("language",
+                   "speak in the words of a language file: a name beside the "
+                   "program, such as Chinese, or a path to an .Ini file",
+                   "NAME")};
+}
+
+// Loads the language file named by --language: a path, or a name beside the program.
+bool useLanguage(const QString &language)
+{
+    const QFileInfo info(language);
+    if (language.contains(u'/') || language.endsWith(QLatin1String(".Ini"), Qt::CaseInsensitive)) {
+        if (!info.isFile()) {
+            err(QStringLiteral("--language: %1 is not a language file").arg(language));
+            return false;
+        }
+        All().AppDir = QDir::toNativeSeparators(info.absolutePath() + u'/');
+        All().LanguageName = info.completeBaseName();
+    } else {
+        All().LanguageName = language;
+    }
+    LoadLanguage(All().LanguageName);
+    return true;
+}
+
+// Sets up a session from the verb's options; false (with the verb's status) on a mistake.
+bool configureSession(Verb &verb, CliSession &session)
+{
+    if (verb.parser.isSet("timeout")) {
+        bool ok = false;
+        const int seconds = verb.parser.value("timeout").toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 3600) {
+            err(QStringLiteral("--timeout: give whole seconds from 1 to 3600"));
+            verb.status = Exit::Usage;
+            return false;
+        }
+        session.setTimeout(seconds);
+    }
+    if (verb.parser.isSet("language")) {
+        if (!useLanguage(verb.parser.value("language"))) {
+            verb.status = Exit::Usage;
+            return false;
+        }
+        session.setUseLanguageFile(true);
     }
     return true;
 }
@@ -170,12 +249,19 @@ int read(const QStringList &args)
 {
     Verb verb(QStringLiteral("Reads a radio and saves what it read as a data file. Nothing is "
                              "written when the read does not complete."),
-              args,
-              {option("port", "serial port, such as ttyUSB0 or COM3", "PORT"),
-               option("output", "data file to write", "FILE.dat")});
+              args, sessionOptions() << option("output", "data file to write", "FILE.dat"));
     if (!verb.need(QStringLiteral("port")) || !verb.need(QStringLiteral("output")))
         return verb.status;
     CliSession session(SerialSession::Kind::Read, verb.parser.value("port"), false);
+    if (!configureSession(verb, session))
+        return verb.status;
+    // Found out now, not after the radio was read.
+    const QString output = verb.parser.value("output");
+    QString why;
+    if (!FileAccess::canWrite(output, &why)) {
+        err(QStringLiteral("%1: cannot be written: %2").arg(output, why));
+        return Exit::FileError;
+    }
     const int status = session.run();
     if (status != Exit::Success) {
         err(session.failure());
@@ -192,16 +278,27 @@ int write(const QStringList &args)
     Verb verb(
         QStringLiteral("Writes a data file into a radio; --verify reads it back and compares."),
         args,
-        {option("port", "serial port, such as ttyUSB0 or COM3", "PORT"),
-         option("input", "data file to write", "FILE.dat"),
-         option("force", "write into a radio of another model"),
-         option("verify", "read the radio back and compare every block written")});
+        sessionOptions() << option("input", "data file to write", "FILE.dat")
+                         << option("force", "write into a radio of another model")
+                         << option("verify", "read the radio back and compare every block "
+                                             "written"));
     if (!verb.need(QStringLiteral("port")) || !verb.need(QStringLiteral("input")))
         return verb.status;
-    if (const int status = openDocument(verb.parser.value("input")); status != Exit::Success)
-        return status;
     const QString port = verb.parser.value("port");
     CliSession writing(SerialSession::Kind::Write, port, verb.parser.isSet("force"));
+    if (!configureSession(verb, writing))
+        return verb.status;
+    const QString input = verb.parser.value("input");
+    if (const int status = openDocument(input, false); status != Exit::Success)
+        return status;
+    // What the radio would not accept is never sent to it.
+    const QStringList problems = documentProblems();
+    if (!problems.isEmpty()) {
+        for (const QString &line : problems)
+            err(QStringLiteral("%1: the radio would not accept %2").arg(input, line));
+        err(QStringLiteral("nothing was written"));
+        return Exit::FileError;
+    }
     int status = writing.run();
     if (status != Exit::Success) {
         err(writing.failure());
@@ -212,6 +309,7 @@ int write(const QStringList &args)
 
     const QMap<int, Block> written = writing.blocks();
     CliSession reading(SerialSession::Kind::Read, port, false);
+    configureSession(verb, reading);
     status = reading.run();
     if (status != Exit::Success) {
         err(QStringLiteral("verify: ") + reading.failure());
@@ -310,16 +408,27 @@ int importCsv(const QStringList &args)
         }
         SelectBand(band);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray csv;
+    QString why;
+    if (FileAccess::readRegularFile(path, 1024 * 1024, &csv, &why) !=
+        FileAccess::ReadStatus::Read) {
+        err(QStringLiteral("%1: %2").arg(path, why));
+        return Exit::FileError;
+    }
+    const QString output = verb.parser.value("output");
+    if (!FileAccess::canWrite(output, &why)) {
+        err(QStringLiteral("%1: cannot be written: %2").arg(output, why));
         return Exit::FileError;
     }
     Channels().ResetRows(All().ChannelCount);
     QStringList errors;
-    if (!DocumentText::FromCsv(QString::fromUtf8(file.readAll()), Channels(), &errors)) {
-        for (const QString &e : errors)
+    if (!DocumentText::FromCsv(QString::fromUtf8(csv), Channels(), &errors)) {
+        constexpr int Shown = 50;
+        for (const QString &e : errors.mid(0, Shown))
             err(QStringLiteral("%1: %2").arg(path, e));
+        if (errors.size() > Shown)
+            err(QStringLiteral("%1: and %2 more problems").arg(path).arg(errors.size() - Shown));
+        err(QStringLiteral("nothing was written"));
         return Exit::FileError;
     }
     return saveDocument(verb.parser.value("output"));
@@ -329,15 +438,21 @@ int report(const QStringList &args)
 {
     Verb verb(QStringLiteral("Writes the report that Print Preview shows as a PDF file."), args,
               {option("output", "PDF file to write", "FILE.pdf"),
-               option("language", "language file name, such as English or Chinese", "NAME")},
+               option("language",
+                      "language file: a name beside the program, such as English "
+                      "or Chinese, or a path to an .Ini file",
+                      "NAME")},
               QStringLiteral("FILE.dat"));
     const QString path = verb.single();
     if (!verb.need(QStringLiteral("output")))
         return verb.status;
-    if (verb.parser.isSet("language")) {
-        All().LanguageName = verb.parser.value("language");
-        LoadLanguage(All().LanguageName);
-    }
+    if (verb.parser.isSet("language") && !useLanguage(verb.parser.value("language")))
+        return Exit::Usage;
+    // Nothing may wait for a click here: a message goes to standard error.
+    SetMsgBoxHandler([](const QString &, const QString &text, int kind) {
+        err(text);
+        return kind == MsgYesNo ? int(MsgNo) : kind == MsgRetryCancel ? int(MsgCancel) : int(MsgOk);
+    });
     // The main window fills the report exactly as Print Preview does; it is never shown on a
     // screen.
     TfMainFrm window;
@@ -354,12 +469,12 @@ int report(const QStringList &args)
     return Exit::Success;
 }
 
-int signalPipe[2] = {-1, -1};
+int simulatePipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSimulateSignal(int)
 {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(simulatePipe[1], &byte, 1);
 }
 
 int simulate(const QStringList &args)
@@ -402,11 +517,11 @@ int simulate(const QStringList &args)
     }
     out(radio.devicePath() + u'\n');
     std::fflush(stdout);
-    if (::pipe(signalPipe) != 0)
+    if (::pipe(simulatePipe) != 0)
         return Exit::FileError;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    std::signal(SIGINT, onSimulateSignal);
+    std::signal(SIGTERM, onSimulateSignal);
+    QSocketNotifier notifier(simulatePipe[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     return Exit::Success;
@@ -434,6 +549,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("veltrax-cli"));
 
     DataModuleCreate(ExecutableDir());
+    if (!SysInfoWasRead())
+        err(QStringLiteral("%1 was not read (larger than 1 MB, or not a regular file); the "
+                           "defaults apply")
+                .arg(QDir::toNativeSeparators(SysInfoPath())));
     SelectModel(MacList().Items(0));
     SelectBand(MacList().Items(0)->DefaultBand);
     Channels().ResetRows(All().ChannelCount);

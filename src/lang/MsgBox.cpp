@@ -30,7 +30,15 @@ int MsgBox(const QString &caption, const QString &text, int kind)
         parent = QApplication::activeWindow();
     QMessageBox box(parent);
     box.setWindowTitle(caption);
-    box.setText(text);
+    // A long list shows its beginning; the whole of it is under the details.
+    constexpr int MaxLines = 20;
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() > MaxLines) {
+        box.setText(lines.mid(0, MaxLines).join(u'\n') + QStringLiteral("\n…"));
+        box.setDetailedText(text);
+    } else {
+        box.setText(text);
+    }
     switch (kind) {
     case MsgInfo:
         box.setIcon(QMessageBox::Information);

@@ -27,6 +27,11 @@ const QList<TLanguage::Entry> &TLanguage::entries()
         {"WriteOk", &TLanguage::WriteOk, "写入完成！"},
         {"LPortError", &TLanguage::LPortError, "无法打开端口！"},
         {"BadFile", &TLanguage::BadFile, "不是有效的数据文件！"},
+        {"NotRead", &TLanguage::NotRead,
+         "未读取此文件（大于 1 MB 或不是普通文件），使用默认设置："},
+        {"PartWritten", &TLanguage::PartWritten, "对讲机只写入了一部分数据！请重新写入以恢复。"},
+        {"NotWritten", &TLanguage::NotWritten, "对讲机不接受以下数值，未写入任何数据："},
+        {"BadValues", &TLanguage::BadValues, "此文件含有对讲机不接受的数值："},
     };
     return list;
 }
@@ -39,6 +44,7 @@ QString LanguageFilePath(const QString &languageName)
 void LoadLanguage(const QString &languageName)
 {
     const IniFile ini(LanguageFilePath(languageName));
+    All().LanguageFileStatus = int(ini.loadStatus());
     TLanguage &lang = Lang();
     for (const TLanguage::Entry &e : TLanguage::entries()) {
         lang.*(e.field) = ini.value(QStringLiteral("Language"), QString::fromLatin1(e.key),

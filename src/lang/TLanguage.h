@@ -28,6 +28,14 @@ public:
     QString LPortError;
     // A file that is not a data file of this program.
     QString BadFile;
+    // A settings or language file that was not read (too large, not a regular file).
+    QString NotRead;
+    // A write that failed or was cancelled part-way.
+    QString PartWritten;
+    // Before a write: values the radio would not accept.
+    QString NotWritten;
+    // After opening a file: values the radio would not accept.
+    QString BadValues;
 
     struct Entry
     {

@@ -4,6 +4,18 @@
 #include <QObject>
 #include <QString>
 
+// Why a port could not be opened or was lost.
+enum class PortFailure
+{
+    None,
+    NotChosen,  // no port name
+    Missing,    // no such device
+    Busy,       // another program holds it
+    Permission, // the user may not open it
+    Vanished,   // it went away while open (a cable pulled)
+    Other,
+};
+
 // The serial line as the radio session sees it: open, close, write, read,
 // discard, bytes still to write, and two events: data available (with its
 // byte count) and line error.
@@ -24,6 +36,9 @@ public:
     virtual void clear() = 0;
     virtual qint64 bytesToWrite() const = 0;
     virtual QString errorString() const = 0;
+    virtual PortFailure failure() const { return PortFailure::Other; }
+    // Waits until what was written has left, at most msecs.
+    virtual void waitForWritten(int msecs) { Q_UNUSED(msecs); }
 
     // Raises the line-error event as a parity, framing, overrun or break error would.
     void raiseLineError() { emit lineError(); }

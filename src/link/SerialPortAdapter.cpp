@@ -1,10 +1,16 @@
 #include "SerialPortAdapter.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSerialPortInfo>
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -53,8 +59,10 @@ bool SerialPortAdapter::open(const QString &portName)
 {
     close();
     m_error.clear();
+    m_failure = PortFailure::None;
     if (portName.trimmed().isEmpty()) {
         m_error = QStringLiteral("No serial port is chosen.");
+        m_failure = PortFailure::NotChosen;
         return false;
     }
     m_port.setPortName(portName);
@@ -66,6 +74,7 @@ bool SerialPortAdapter::open(const QString &portName)
     m_port.setReadBufferSize(4096);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();
+        m_failure = classify(m_port.error(), QSerialPortInfo(m_port).systemLocation());
         return false;
     }
     // A line without modem control lines (a pseudo-terminal) refuses these; the session goes on.
@@ -75,6 +84,42 @@ bool SerialPortAdapter::open(const QString &portName)
     m_lineErrors = 0;
     readLineErrorCount(m_port, &m_lineErrors);
     return true;
+}
+
+PortFailure SerialPortAdapter::classify(QSerialPort::SerialPortError error,
+                                        const QString &devicePath)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return PortFailure::Missing;
+    case QSerialPort::OpenError:
+        return PortFailure::Busy;
+    case QSerialPort::PermissionError:
+        // Qt reports a port held by another program as a permission error too.
+#ifdef Q_OS_UNIX
+        if (!devicePath.isEmpty() && QFileInfo::exists(devicePath) &&
+            ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) != 0)
+            return PortFailure::Permission;
+        return devicePath.isEmpty() || QFileInfo::exists(devicePath) ? PortFailure::Busy
+                                                                     : PortFailure::Missing;
+#else
+        Q_UNUSED(devicePath);
+        return PortFailure::Busy;
+#endif
+    default:
+        return PortFailure::Other;
+    }
+}
+
+void SerialPortAdapter::waitForWritten(int msecs)
+{
+    if (m_port.isOpen() && m_port.bytesToWrite() > 0)
+        m_port.waitForBytesWritten(msecs);
+#ifdef Q_OS_UNIX
+    // The bytes are with the driver; let them reach the line before the port closes.
+    if (m_port.isOpen())
+        ::tcdrain(int(m_port.handle()));
+#endif
 }
 
 void SerialPortAdapter::close()
@@ -132,6 +177,7 @@ void SerialPortAdapter::onError(QSerialPort::SerialPortError error)
         // The device went away: left open, the port would repeat the error at full speed.
         if (m_port.isOpen()) {
             m_error = m_port.errorString();
+            m_failure = PortFailure::Vanished;
             m_port.clearError();
             m_port.close();
             emit lineError();

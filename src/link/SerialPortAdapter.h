@@ -25,6 +25,11 @@ public:
     void clear() override;
     qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
     QString errorString() const override { return m_error; }
+    PortFailure failure() const override { return m_failure; }
+    void waitForWritten(int msecs) override;
+
+    // The cause of a failed open, from Qt's error and what the system says of the device.
+    static PortFailure classify(QSerialPort::SerialPortError error, const QString &devicePath);
 
 private:
     void onReadyRead();
@@ -33,5 +38,6 @@ private:
 
     QSerialPort m_port;
     QString m_error;
+    PortFailure m_failure = PortFailure::None;
     quint64 m_lineErrors = 0;
 };

@@ -4,7 +4,6 @@
 #include "TSendThread.h"
 #include "app/Program.h"
 #include "app/TALL.h"
-#include "lang/TLanguage.h"
 #include "model/TMacList.h"
 #include "settings/TFun.h"
 
@@ -14,7 +13,17 @@ namespace {
 
 constexpr quint8 Stx = 0x02;
 constexpr quint8 Ack = 0x06;
+constexpr quint8 ReadCommand = 0x52;
+constexpr quint8 ReadAnswerCommand = 0x57;
+constexpr quint8 WriteCommand = 0x57;
+constexpr quint8 WriteSettingsCommand = 0x59;
+constexpr quint8 EndCommand = 0x45;
 const QByteArray Program = QByteArrayLiteral("PROGRAM");
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 } // namespace
 
@@ -64,9 +73,49 @@ void SerialSession::Close()
         m_port->close();
 }
 
-int SerialSession::ask(const QString &text, int kind)
+void SerialSession::abort()
 {
-    return m_ask ? m_ask(text, kind) : int(MsgOk);
+    if (m_closed)
+        return;
+    for (QTimer *timer : {&HeadTime, &TryTime, &ReTime, &CloseTime})
+        timer->stop();
+    State = SessionState::Finished;
+    retireWorker();
+    // A radio that heard the handshake waits in programming mode until it hears the end.
+    if (m_handshakeSent && m_port && m_port->isOpen()) {
+        m_port->write(QByteArray(1, char(EndCommand)));
+        m_port->waitForWritten(1000);
+    }
+    Close();
+}
+
+int SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
+{
+    SessionNotice notice;
+    notice.type = type;
+    notice.outcome = outcome;
+    if (m_port) {
+        notice.portFailure = m_port->failure();
+        notice.systemReason = m_port->errorString();
+    }
+    const bool failure = type != SessionNotice::Type::OtherModel &&
+                         type != SessionNotice::Type::ReadComplete &&
+                         type != SessionNotice::Type::WriteComplete;
+    if (m_partlyWritten && failure) {
+        notice.partlyWritten = true;
+        m_partlyWrittenTold = true;
+    }
+    if (!m_notify)
+        return notice.boxKind() == MsgYesNo         ? int(MsgNo)
+               : notice.boxKind() == MsgRetryCancel ? int(MsgCancel)
+                                                    : int(MsgOk);
+    return m_notify(notice);
+}
+
+void SerialSession::endAttempt(SessionOutcome outcome)
+{
+    m_outcome = outcome;
+    emit attemptEnded(outcome);
 }
 
 void SerialSession::setOkEnabled(bool enabled)
@@ -77,9 +126,16 @@ void SerialSession::setOkEnabled(bool enabled)
 
 bool SerialSession::send(const QByteArray &bytes)
 {
-    const bool ok = m_port->write(bytes);
+    const bool ok = m_port && m_port->write(bytes);
     m_outputPending = ok ? m_port->bytesToWrite() : 0;
     return ok;
+}
+
+void SerialSession::portFailed()
+{
+    endAttempt(SessionOutcome::PortUnavailable);
+    if (!MessageShown.exchange(true))
+        notify(SessionNotice::Type::PortUnavailable, SessionOutcome::PortUnavailable);
 }
 
 bool SerialSession::OpenPort()
@@ -99,8 +155,7 @@ bool SerialSession::OpenPort()
     if (ok && m_kind == Kind::Read)
         m_port->clear();
     if (!ok) {
-        if (!MessageShown.exchange(true))
-            ask(Lang().LPortError, MsgInfo);
+        portFailed();
         CloseTime.start();
     }
     emit portOpened(ok);
@@ -117,6 +172,8 @@ void SerialSession::btnOkClick()
 void SerialSession::StartSession()
 {
     ++m_attempts;
+    m_outcome = SessionOutcome::Running;
+    m_answerDue = false;
     retireWorker();
     if (m_kind == Kind::Read) {
         ReadDone = false;
@@ -143,6 +200,7 @@ void SerialSession::SendHandshake()
     ExpectedCount = 1;
     bool ok = send(QByteArray(1, char(Stx)));
     if (ok) {
+        m_handshakeSent = true;
         block(200);
         for (qsizetype i = 0; ok && i < Program.size(); ++i) {
             if (i > 0)
@@ -152,8 +210,7 @@ void SerialSession::SendHandshake()
     }
     if (!ok) {
         HeadTime.stop();
-        if (!MessageShown.exchange(true))
-            ask(Lang().LPortError, MsgInfo);
+        portFailed();
         setOkEnabled(true);
     }
 }
@@ -162,6 +219,9 @@ void SerialSession::myPortTrigger(int)
 {
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
+        return;
+    // During the transfer only an answer that is due is collected.
+    if (State == SessionState::Transfer && !m_answerDue)
         return;
     for (const char byte : bytes) {
         if (ReceiveIndex <= BufferSize - 1) {
@@ -175,6 +235,14 @@ void SerialSession::myPortTrigger(int)
     ReceiveIndex = 0;
     switch (State) {
     case SessionState::Transfer:
+        m_answerDue = false;
+        if (!m_answerHeader.isEmpty() &&
+            QByteArray(reinterpret_cast<const char *>(ReceiveBuffer.data()), 4) != m_answerHeader) {
+            // The radio answered another request, or noise came first: nothing is taken from it.
+            TryTime.stop();
+            requestFailed(SessionOutcome::BrokenAnswer);
+            break;
+        }
         if (m_kind == Kind::Read)
             block(5);
         if (Worker) {
@@ -197,14 +265,33 @@ void SerialSession::myPortTrigger(int)
             HeadTime.start();
         }
         break;
-    case SessionState::AwaitIdent:
+    case SessionState::AwaitIdent: {
         HeadTime.stop();
         TryTime.stop();
-        identified(QByteArray(reinterpret_cast<const char *>(ReceiveBuffer.data()), 8));
+        const QByteArray answer(reinterpret_cast<const char *>(ReceiveBuffer.data()), 8);
+        if (!IsIdentification(answer)) {
+            // Not a model code: no answer to go by. The session stays where it
+            // is, as after a silence.
+            handshakeFailed(SessionOutcome::BrokenAnswer);
+            break;
+        }
+        identified(answer);
         break;
+    }
     case SessionState::Finished:
         break;
     }
+}
+
+bool SerialSession::IsIdentification(const QByteArray &answer)
+{
+    if (answer.size() < 5 || answer[0] != 'P')
+        return false;
+    for (int i = 1; i <= 4; ++i) {
+        if (!isLetterOrDigit(answer[i]))
+            return false;
+    }
+    return true;
 }
 
 SerialSession::ModelCheckResult SerialSession::ModelCheck(const QString &radioCode,
@@ -227,18 +314,23 @@ void SerialSession::identified(const QByteArray &answer)
     bool start = false;
     if (m_kind == Kind::Read) {
         start = MacList().FindByCode(code) != nullptr;
-        if (!start)
-            ask(Lang().ModError, MsgInfo);
+        if (!start) {
+            endAttempt(SessionOutcome::UnknownModel);
+            notify(SessionNotice::Type::UnknownModel, SessionOutcome::UnknownModel);
+        }
     } else {
         switch (ModelCheck(code, All().CurrentModel)) {
         case ModelCheckResult::Match:
             start = true;
             break;
         case ModelCheckResult::AskForce:
-            start = ask(Lang().Modforce, MsgYesNo) == MsgYes;
+            start = notify(SessionNotice::Type::OtherModel, SessionOutcome::Running) == MsgYes;
+            if (!start)
+                endAttempt(SessionOutcome::ForceDeclined);
             break;
         case ModelCheckResult::Refuse:
-            ask(Lang().ModError, MsgInfo);
+            endAttempt(SessionOutcome::ModelRefused);
+            notify(SessionNotice::Type::ModelRefused, SessionOutcome::ModelRefused);
             break;
         }
     }
@@ -268,6 +360,7 @@ void SerialSession::giveUpWorker()
 {
     retireWorker();
     State = SessionState::Finished;
+    m_answerDue = false;
     if (m_kind == Kind::Write)
         setOkEnabled(true);
 }
@@ -278,18 +371,26 @@ void SerialSession::WorkerDone(quint64 attempt, bool completed)
         return; // a worker that was given up
     retireWorker();
     State = SessionState::Finished;
-    const TLanguage &lang = Lang();
+    m_answerDue = false;
     // After a second line error of a read the pending timeout speaks instead.
     const bool timeoutPending = m_kind == Kind::Read && TryTime.isActive();
-    if (!completed && !timeoutPending && !MessageShown.exchange(true))
-        ask(lang.ComError, MsgInfo);
+    if (!completed) {
+        if (!timeoutPending) {
+            endAttempt(SessionOutcome::LineError);
+            if (!MessageShown.exchange(true))
+                notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
+        }
+    } else {
+        m_partlyWritten = false;
+        endAttempt(SessionOutcome::Completed);
+    }
 
     if (m_kind == Kind::Read) {
         if (!completed)
             return;
         TryTime.stop();
         ++m_completions;
-        ask(lang.ReadOk, MsgInfo);
+        notify(SessionNotice::Type::ReadComplete, SessionOutcome::Completed);
         ValidateFunctionData();
         All().Modified = true;
         ReadDone = true;
@@ -297,7 +398,7 @@ void SerialSession::WorkerDone(quint64 attempt, bool completed)
     } else {
         if (completed) {
             ++m_completions;
-            ask(lang.WriteOk, MsgInfo);
+            notify(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
             emit progressChanged(0);
         }
         setOkEnabled(true);
@@ -307,11 +408,17 @@ void SerialSession::WorkerDone(quint64 attempt, bool completed)
 void SerialSession::HeadTimeTimer()
 {
     HeadTime.stop();
+    handshakeFailed(SessionOutcome::NoAnswer);
+}
+
+void SerialSession::handshakeFailed(SessionOutcome outcome)
+{
     if (MessageShown)
         return;
+    endAttempt(outcome);
     block(2500);
     MessageShown = true;
-    const int answer = ask(Lang().ComError, MsgRetryCancel);
+    const int answer = notify(SessionNotice::Type::NoAnswer, outcome);
     setOkEnabled(true);
     if (answer == MsgRetry)
         btnOkClick();
@@ -320,11 +427,17 @@ void SerialSession::HeadTimeTimer()
 void SerialSession::TryTimeTimer()
 {
     TryTime.stop();
+    requestFailed(SessionOutcome::NoAnswer);
+}
+
+void SerialSession::requestFailed(SessionOutcome outcome)
+{
     if (MessageShown)
         return;
     giveUpWorker();
+    endAttempt(outcome);
     MessageShown = true;
-    const int answer = ask(Lang().ComError, MsgRetryCancel);
+    const int answer = notify(SessionNotice::Type::NoAnswer, outcome);
     if (m_kind == Kind::Read) {
         if (answer == MsgRetry) {
             block(1000);
@@ -383,8 +496,9 @@ void SerialSession::myPortTriggerLineError()
         LineErrorFlag = true;
         Worker->wake();
     }
+    endAttempt(SessionOutcome::LineError);
     if (!MessageShown.exchange(true))
-        ask(Lang().ComError, MsgInfo);
+        notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
 }
 
 void SerialSession::post(Posted item)
@@ -415,13 +529,25 @@ void SerialSession::drainPosted()
         if (!Worker || Worker->attempt() != item.attempt)
             continue;
         switch (item.type) {
-        case Posted::Send:
+        case Posted::Send: {
+            const quint8 command = item.bytes.isEmpty() ? 0 : quint8(item.bytes[0]);
+            // Every request but the end byte is answered; its answer is collected from scratch.
+            m_answerDue = command != EndCommand;
+            ReceiveIndex = 0;
+            m_answerHeader.clear();
+            if (command == ReadCommand && item.bytes.size() >= 4) {
+                m_answerHeader = QByteArray(1, char(ReadAnswerCommand)) + item.bytes.mid(1, 3);
+            }
+            if (m_kind == Kind::Write &&
+                (command == WriteCommand || command == WriteSettingsCommand))
+                m_partlyWritten = true;
             // A write that fails is caught by TryTime as silence.
             send(item.bytes);
             if (item.flag)
                 TryTime.start();
             Worker->poke();
             break;
+        }
         case Posted::Progress:
             emit progressMaximumChanged(item.maximum);
             emit progressChanged(item.value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortAdapter.h"
+#include "SessionNotice.h"
 #include "lang/MsgKind.h"
 #include "model/TBWriteRead.h"
 
@@ -15,7 +16,6 @@
 #include <memory>
 #include <mutex>
 
-#include "PortAdapter.h"
 class TSendThread;
 class TMacType;
 
@@ -25,8 +25,8 @@ class TMacType;
 // thread, takes the answers from the port, wakes the worker and watches for
 // silence. A read copies the radio's memory into the staging table and the
 // shared objects; a write stores the channel table and the shared objects in
-// the radio. Front ends see progress, the Ok button's state, messages and the
-// request to close; nothing here knows a widget.
+// the radio. Front ends see progress, the Ok button's state, typed notices
+// and the request to close; nothing here knows a widget or a message text.
 class SerialSession : public QObject
 {
     Q_OBJECT
@@ -51,15 +51,15 @@ public:
         Refuse
     };
 
-    // Shows a message (a message table text) and returns the button pressed.
-    using MessageHandler = std::function<int(const QString &text, int kind)>;
+    // Shows a notice and returns the button pressed (MsgOk, MsgYes, MsgRetry ...).
+    using NoticeHandler = std::function<int(const SessionNotice &notice)>;
 
     static constexpr int BufferSize = 49;
 
     SerialSession(Kind kind, PortAdapter *port, QObject *parent = nullptr);
     ~SerialSession() override;
 
-    void setMessageHandler(MessageHandler handler) { m_ask = std::move(handler); }
+    void setNoticeHandler(NoticeHandler handler) { m_notify = std::move(handler); }
     // Sees every block the worker read or wrote, on the worker's thread.
     using BlockObserver = std::function<void(bool written, int address, const Block &block)>;
     void setBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
@@ -77,6 +77,12 @@ public:
     bool okEnabled() const { return m_okEnabled; }
     int attempts() const { return m_attempts; }
     PortAdapter *port() const { return m_port; }
+    // How the last attempt ended; Running while one is under way.
+    SessionOutcome outcome() const { return m_outcome; }
+    // A write began to store blocks and did not complete: the radio is partly programmed.
+    bool radioPartlyWritten() const { return m_partlyWritten; }
+    // The front end was told so already.
+    bool partlyWrittenTold() const { return m_partlyWrittenTold; }
 
     // What the dialog's show, Ok and Cancel do.
     bool OpenPort();
@@ -84,8 +90,14 @@ public:
     void StartSession();
     // Ends the session: the port closes and any worker is let go.
     void Close();
+    // Ends the session at once and takes the radio out of programming mode:
+    // the worker is let go, the end byte is sent and the port closes.
+    void abort();
 
     static ModelCheckResult ModelCheck(const QString &radioCode, const TMacType *current);
+    // Whether 8 bytes are an identification answer: "P", a model code of four
+    // letters or digits, and three bytes that are not looked at.
+    static bool IsIdentification(const QByteArray &answer);
 
 signals:
     void progressMaximumChanged(int maximum);
@@ -93,11 +105,14 @@ signals:
     void okEnabledChanged(bool enabled);
     void closeRequested();
     void portOpened(bool ok);
+    // The attempt ended with this outcome (also for a failure shown as a question).
+    void attemptEnded(SessionOutcome outcome);
 
 private:
     friend class TSendThread;
 
-    int ask(const QString &text, int kind);
+    int notify(SessionNotice::Type type, SessionOutcome outcome);
+    void endAttempt(SessionOutcome outcome);
     void setOkEnabled(bool enabled);
     void SendHandshake();
     void myPortTrigger(int count);
@@ -112,7 +127,11 @@ private:
     void TryTimeTimer();
     void ReTimeTimer();
     void CloseTimeTimer();
+    // No answer, or a broken one, to the handshake or identification; to a request.
+    void handshakeFailed(SessionOutcome outcome);
+    void requestFailed(SessionOutcome outcome);
     bool send(const QByteArray &bytes);
+    void portFailed();
 
     // What the worker hands to the UI thread, in order.
     struct Posted
@@ -142,7 +161,7 @@ private:
     const Kind m_kind;
     // The port may be taken apart before the session (both belong to a dialog).
     QPointer<PortAdapter> m_port;
-    MessageHandler m_ask;
+    NoticeHandler m_notify;
     BlockObserver m_blockObserver;
     QString m_portName;
 
@@ -155,6 +174,12 @@ private:
     std::atomic<qint64> m_outputPending{0};
     bool FirstAttempt = false;
     bool ReadDone = false;
+
+    // A request of the worker is on the wire and its answer is due. Bytes that
+    // come while none is due (a repeated acknowledge) are no answer to anything.
+    bool m_answerDue = false;
+    // The first four bytes a read answer must carry; empty for other requests.
+    QByteArray m_answerHeader;
 
     // The buffer as it stood when the worker was last woken; the worker reads this copy.
     std::mutex m_answerLock;
@@ -171,6 +196,10 @@ private:
     bool m_okEnabled = true;
     bool m_closed = false;
     bool m_waits = true;
+    bool m_handshakeSent = false;
+    SessionOutcome m_outcome = SessionOutcome::Running;
+    bool m_partlyWritten = false;
+    bool m_partlyWrittenTold = false;
 
     void block(int ms) const;
 

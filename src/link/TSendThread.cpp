@@ -75,7 +75,7 @@ void TSendThread::park()
 {
     std::unique_lock<std::mutex> lock(m_lock);
     m_parked = true;
-    m_signal.wait(lock, [this] { return m_signaled; });
+    m_signal.wait(lock, [this] { return m_signaled || m_abandoned; });
     m_signaled = false;
     m_parked = false;
     if (m_abandoned)
@@ -108,6 +108,14 @@ void TSendThread::run()
 
 void TSendThread::request(const QByteArray &bytes, int expected, bool startTryTime)
 {
+    {
+        // A wake kept from before this request (a repeated acknowledge) is no
+        // answer to it: the next park waits for this request's own answer.
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_abandoned)
+            throw Abandoned{};
+        m_signaled = false;
+    }
     m_session->ExpectedCount = expected;
     m_session->LineErrorFlag = false;
     m_session->postSend(m_attempt, bytes, startTryTime);

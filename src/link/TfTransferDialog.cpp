@@ -44,8 +44,8 @@ TfTransferDialog::TfTransferDialog(SerialSession::Kind kind, const char *objectN
 
     m_port = new SerialPortAdapter(this);
     m_session = new SerialSession(kind, m_port, this);
-    m_session->setMessageHandler([](const QString &text, int boxKind) {
-        return MsgBox(Lang().Confirmation, text, boxKind);
+    m_session->setNoticeHandler([](const SessionNotice &notice) {
+        return MsgBox(Lang().Confirmation, NoticeText(notice, Lang()), notice.boxKind());
     });
     connect(m_session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
     connect(m_session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
@@ -77,6 +77,9 @@ void TfTransferDialog::done(int result)
 {
     // Closing ends the session: the port closes and no worker touches this dialog again.
     m_session->Close();
+    // A write left part-way says so once, also when it was only cancelled.
+    if (m_session->radioPartlyWritten() && !m_session->partlyWrittenTold())
+        MsgBox(Lang().Confirmation, Lang().PartWritten, MsgInfo);
     QDialog::done(result);
 }
 

@@ -123,3 +123,23 @@ void TfBFunSet::FillReport(ReportTables &report)
     for (const auto &[field, value] : rows)
         report.append({SettingsSection, section, field, value, {}, {}});
 }
+
+QMap<QString, QString> TfBFunSet::settingNames()
+{
+    ApplyLanguage(this, true);
+    return {{QStringLiteral("BatterySave"), ui->cbBattSave->text()},
+            {QStringLiteral("BeepTone"), ui->cbBeepTone->text()},
+            {QStringLiteral("HighVoltInhibitTx"), ui->cbVolhigh->text()},
+            {QStringLiteral("LowVoltInhibitTx"), ui->cbVolLow->text()},
+            {QStringLiteral("Squelch"), ui->Label1->text()},
+            {QStringLiteral("SideKey"), ui->Label2->text()},
+            {QStringLiteral("TxTimeout"), ui->Label3->text()},
+            {QStringLiteral("Scan"), ui->Label5->text()},
+            {QStringLiteral("VoicePrompt"), ui->Label4->text()},
+            {QStringLiteral("VoiceLanguage"), ui->Label10->text()},
+            {QStringLiteral("InceptAlarm"), ui->Label6->text()},
+            {QStringLiteral("FmRadio"), ui->Label7->text()},
+            {QStringLiteral("Vox"), ui->chVoxFun->text()},
+            {QStringLiteral("VoxLevel"), ui->Label8->text()},
+            {QStringLiteral("VoxInhibitOnReceive"), ui->chVoxInhibit->text()}};
+}

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <QMap>
+
 #include <memory>
 
 namespace Ui {
@@ -25,6 +27,8 @@ public:
     // Appends the function settings section to the report: each setting's
     // caption and the value the dialog shows.
     void FillReport(ReportTables &report);
+    // The caption of each setting, by the setting's key ("Squelch", "SideKey" ...).
+    QMap<QString, QString> settingNames();
 
 protected:
     void showEvent(QShowEvent *event) override;

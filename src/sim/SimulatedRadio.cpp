@@ -92,6 +92,9 @@ void SimulatedRadio::setBehaviour(const Behaviour &behaviour)
     const std::lock_guard<std::mutex> lock(m_lock);
     m_behaviour = behaviour;
     m_answered = 0;
+    m_readsSinceBehaviour = 0;
+    m_shortestPause = -1.0;
+    m_writeAnswered = false;
 }
 
 QByteArray SimulatedRadio::image() const
@@ -111,6 +114,12 @@ QByteArray SimulatedRadio::writeCommands() const
 {
     const std::lock_guard<std::mutex> lock(m_lock);
     return m_commands;
+}
+
+double SimulatedRadio::shortestPauseAfterWrite() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_shortestPause;
 }
 
 void SimulatedRadio::run()
@@ -225,7 +234,7 @@ void SimulatedRadio::consume(QByteArray &input)
                 QByteArray ident("P");
                 ident += (b.identCode + QStringLiteral("    ")).left(4).toLatin1();
                 ident += QByteArray::fromHex("f40000");
-                reply(ident);
+                reply(b.identAnswer.isEmpty() ? ident : b.identAnswer);
                 m_phase = Phase::IdentSent;
             }
             break;
@@ -237,6 +246,10 @@ void SimulatedRadio::consume(QByteArray &input)
             } else if (first == 'P') {
                 // The 0x02 just answered began a new handshake after all.
                 m_phase = Phase::Program;
+            } else if (first == 0x45) {
+                input.remove(0, 1);
+                ++m_ends;
+                m_phase = Phase::Idle;
             } else {
                 input.remove(0, 1);
             }
@@ -258,19 +271,24 @@ void SimulatedRadio::consume(QByteArray &input)
                 const int address = quint8(input[1]) << 8 | quint8(input[2]);
                 input.remove(0, 4);
                 ++m_reads;
+                const int request = ++m_readsSinceBehaviour;
                 if (b.answerRequests >= 0 && m_answered >= b.answerRequests)
                     break;
                 ++m_answered;
                 QByteArray answer;
+                if (request == b.noiseBeforeAnswer)
+                    answer.append(char(0x5A));
+                // A misaddressed answer carries the block 0x10 further on, with its bytes.
+                const int answered = request == b.misaddressedAnswer ? address + 0x10 : address;
                 answer.append(char(0x57));
-                answer.append(char(address >> 8));
-                answer.append(char(address & 0xFF));
+                answer.append(char(answered >> 8));
+                answer.append(char(answered & 0xFF));
                 answer.append(char(8));
                 {
                     const std::lock_guard<std::mutex> lock(m_lock);
                     for (int i = 0; i < 8; ++i)
-                        answer.append(address + i < m_image.size() ? m_image[address + i]
-                                                                   : char(0xFF));
+                        answer.append(answered + i < m_image.size() ? m_image[answered + i]
+                                                                    : char(0xFF));
                 }
                 answer.append(QByteArray(b.extraBytes, char(0x00)));
                 reply(answer);
@@ -281,6 +299,15 @@ void SimulatedRadio::consume(QByteArray &input)
                 const int address = quint8(input[1]) << 8 | quint8(input[2]);
                 {
                     const std::lock_guard<std::mutex> lock(m_lock);
+                    if (m_writeAnswered) {
+                        const double pause =
+                            std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - m_lastWriteAnswer)
+                                .count();
+                        if (m_shortestPause < 0 || pause < m_shortestPause)
+                            m_shortestPause = pause;
+                        m_writeAnswered = false;
+                    }
                     m_commands.append(char(first));
                     const bool stuck = b.stuckBlock >= 0 && (address & ~0xF) == b.stuckBlock;
                     for (int i = 0; i < 8 && !stuck; ++i) {
@@ -294,6 +321,15 @@ void SimulatedRadio::consume(QByteArray &input)
                     break;
                 ++m_answered;
                 reply(QByteArray(1, char(Ack)));
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    m_lastWriteAnswer = std::chrono::steady_clock::now();
+                    m_writeAnswered = true;
+                }
+                if (b.duplicateAcknowledge) {
+                    pauseMs(2);
+                    reply(QByteArray(1, char(Ack)));
+                }
             } else {
                 input.remove(0, 1);
             }

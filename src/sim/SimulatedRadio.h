@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,6 +30,12 @@ public:
         bool neverAcknowledge = false;   // no answer to the 0x06 after a read answer
         bool wirePace = false;           // bytes leave at 9600 baud, 2 stop bits (1.15 ms each)
         int stuckBlock = -1;             // a block whose memory ignores writes
+        // Counted from 1 since the behaviour was set:
+        int noiseBeforeAnswer = 0;  // the answer to this read request comes after a noise byte,
+                                    // in the same batch
+        int misaddressedAnswer = 0; // the answer to this read request carries another address
+        QByteArray identAnswer;     // sent instead of the identification when not empty
+        bool duplicateAcknowledge = false; // every write is acknowledged twice, 2 ms apart
     };
 
     // A radio image of 992 bytes: blocks at their radio addresses.
@@ -52,6 +59,9 @@ public:
     int writeRequests() const { return m_writes; }
     int endCommands() const { return m_ends; }
     QByteArray writeCommands() const;
+    // The shortest time, in milliseconds, from the acknowledge of a write to the
+    // next write request arriving: the time the radio had to store a block.
+    double shortestPauseAfterWrite() const;
 
 private:
     enum class Phase
@@ -79,6 +89,9 @@ private:
     QByteArray m_image;
     Behaviour m_behaviour;
     QByteArray m_commands;
+    std::chrono::steady_clock::time_point m_lastWriteAnswer{};
+    bool m_writeAnswered = false;
+    double m_shortestPause = -1.0;
 
     Phase m_phase = Phase::Idle;
     std::atomic<int> m_handshakes{0};
@@ -86,6 +99,7 @@ private:
     std::atomic<int> m_writes{0};
     std::atomic<int> m_ends{0};
     std::atomic<int> m_answered{0};
+    std::atomic<int> m_readsSinceBehaviour{0};
 };
 
 // The radio's memory image from a data file's bytes: the channels, messages,

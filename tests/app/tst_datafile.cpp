@@ -84,6 +84,7 @@ private slots:
     void identityBandWinsOverHeader();
     void oddBytesDecodeByTheRules();
     void unknownModelIsRefused();
+    void corruptedFileSaysWhatTheRadioRefuses();
     void shortOrMissingFileIsRefused();
     void failedSaveKeepsOldFileAndModified();
     void newAndOpenAndSaveFromMainWindow();
@@ -238,6 +239,32 @@ void TestDataFile::unknownModelIsRefused()
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltrax"));
     QCOMPARE(Channels().fore(2, CT::ColRx), QStringLiteral("462.56250"));
     QCOMPARE(All().ModelCode, QStringLiteral("5520"));
+}
+
+void TestDataFile::corruptedFileSaysWhatTheRadioRefuses()
+{
+    TfMainFrm window;
+    window.show();
+    // A valid header, then bytes no radio would hold.
+    QByteArray f = emptyUhfFile();
+    f.replace(0xF0, 16, QByteArray::fromHex("78141127781411270000a0ff00ffffff")); // channel 15
+    f.replace(0x3C1, 1, "\x9e");                                                  // squelch 158
+    f[0x3D2] = '\0';                                                              // band code 0
+    m_fixture->writeFile("odd.dat", f);
+    m_messages->clear();
+    QVERIFY(window.OpenFile(m_fixture->path("odd.dat")));
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().first().text;
+    QVERIFY(text.startsWith(Lang().BadValues));
+    for (const char *expected : {"Frequency: \"27 -  72MHz\"", "15, RX Frequency: \"271.11478\"",
+                                 "15, TX Frequency: \"271.11478\"", "15, QT/DQT Dec: \"0.0\"",
+                                 "Squelch level: \"158\" (0 – 9)"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    // A file the radio would take says nothing.
+    m_fixture->writeFile("fine.dat", emptyUhfFile());
+    m_messages->clear();
+    QVERIFY(window.OpenFile(m_fixture->path("fine.dat")));
+    QVERIFY(m_messages->shown().isEmpty());
 }
 
 void TestDataFile::shortOrMissingFileIsRefused()

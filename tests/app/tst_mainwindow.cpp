@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -38,6 +39,7 @@ private slots:
     void modelChangeStartsNewDocument();
     void communicationPortDialog();
     void secondHelpOpensNoSecondViewer();
+    void unreadSettingsAreNotedOnce();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -266,6 +268,25 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     QTest::qWait(200);
     QCOMPARE(m_fixture->readFile("viewer.log"),
              (m_fixture->path("VX_English.chm") + u'\n').toUtf8());
+}
+
+void TestMainWindow::unreadSettingsAreNotedOnce()
+{
+    QByteArray big = "[SysInfo]\r\nCom=ttyUSB0\r\n" + QByteArray(IniFile::MaxFileSize, ';');
+    m_fixture->writeFile("SysInfo.Ini", big);
+    DataModuleCreate(m_fixture->dir());
+    {
+        TfMainFrm window;
+        window.show();
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown().first().text,
+                 Lang().NotRead + u'\n' + QDir::toNativeSeparators(m_fixture->path("SysInfo.Ini")));
+        // The defaults apply, and the file is left as it was at exit.
+        QCOMPARE(All().PortName, QStringLiteral("ttyS0"));
+        m_messages->answer({MsgYes});
+        window.close();
+    }
+    QCOMPARE(m_fixture->readFile("SysInfo.Ini"), big);
 }
 
 QTEST_MAIN(TestMainWindow)

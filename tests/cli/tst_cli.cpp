@@ -7,11 +7,17 @@
 #include "settings/TEnMsg.h"
 #include "sim/SimulatedRadio.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSerialPort>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +69,16 @@ private slots:
     void csvRoundTrip();
     void csvWithBadRowsWritesNothing();
     void reportAsPdf();
+    void misbehavingRadio_data();
+    void misbehavingRadio();
+    void emptyLanguageTexts();
+    void silenceAndSignalsEndTheSession_data();
+    void silenceAndSignalsEndTheSession();
+    void unwritableOutputFoundFirst();
+    void specialFilesRefusedAtOnce();
+    void manyBadRowsAreCounted();
+    void corruptedFileIsNotWritten();
+    void busyPortNamed();
 
 private:
     QString saveSample(const QString &code, const QString &band, const QString &name);
@@ -202,7 +218,7 @@ void TestCli::radioFailures()
     const Result noPort =
         cli({"read", "--port", "/dev/does-not-exist", "--output", m_fixture->path("x.dat")});
     QCOMPARE(noPort.status, 3);
-    QVERIFY(noPort.err.contains("cannot open port"));
+    QVERIFY(noPort.err.contains("port /dev/does-not-exist does not exist"));
 
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
@@ -300,6 +316,206 @@ void TestCli::reportAsPdf()
     QVERIFY(pdf.contains(QString::fromUtf8("信道信息")));
     QVERIFY(pdf.contains("Channel No.16"));
     QVERIFY(pdf.contains("Veltrax(UHF)"));
+}
+
+void TestCli::misbehavingRadio_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<int>("noiseBefore");
+    QTest::addColumn<int>("misaddressed");
+    QTest::addColumn<QByteArray>("ident");
+    QTest::addColumn<int>("answerRequests");
+    QTest::addColumn<QString>("said");
+    const QByteArray garbage(8, char(0xFF));
+    QTest::newRow("noise byte before an answer")
+        << "read" << 4 << 0 << QByteArray() << -1 << "answer was broken";
+    QTest::newRow("answer with another address")
+        << "read" << 0 << 2 << QByteArray() << -1 << "answer was broken";
+    QTest::newRow("garbage identification, read")
+        << "read" << 0 << 0 << garbage << -1 << "answer was broken";
+    QTest::newRow("garbage identification, write")
+        << "write" << 0 << 0 << garbage << -1 << "answer was broken";
+    QTest::newRow("silent from request 11, read")
+        << "read" << 0 << 0 << QByteArray() << 10 << "no answer from the radio";
+    QTest::newRow("silent from request 11, write")
+        << "write" << 0 << 0 << QByteArray() << 10 << "only partly programmed";
+}
+
+void TestCli::misbehavingRadio()
+{
+    QFETCH(QString, verb);
+    QFETCH(int, noiseBefore);
+    QFETCH(int, misaddressed);
+    QFETCH(QByteArray, ident);
+    QFETCH(int, answerRequests);
+    QFETCH(QString, said);
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio::Behaviour b;
+    b.noiseBeforeAnswer = noiseBefore;
+    b.misaddressedAnswer = misaddressed;
+    b.identAnswer = ident;
+    b.answerRequests = answerRequests;
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const QString output = m_fixture->path("read.dat");
+    const Result r = verb == "read"
+                         ? cli({"read", "--port", radio.devicePath(), "--output", output})
+                         : cli({"write", "--port", radio.devicePath(), "--input", source});
+    QCOMPARE(r.status, 4);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QVERIFY(!QFile::exists(output));
+    // The radio is told the session is over.
+    QTRY_VERIFY(radio.endCommands() >= 1);
+}
+
+void TestCli::emptyLanguageTexts()
+{
+    // The language rules allow empty messages; they change nothing the command line concludes.
+    m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\nLPortError=\n");
+    const QString language = m_fixture->path("Blank.Ini");
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    SimulatedRadio radio;
+    SimulatedRadio::Behaviour b;
+    b.answerRequests = 10;
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const Result write =
+        cli({"write", "--port", radio.devicePath(), "--input", source, "--language", language});
+    QCOMPARE(write.status, 4);
+    QVERIFY(!write.err.trimmed().isEmpty());
+
+    b = SimulatedRadio::Behaviour{};
+    b.handshakeReply = 0x15;
+    radio.setBehaviour(b);
+    const Result read = cli({"read", "--port", radio.devicePath(), "--output",
+                             m_fixture->path("x.dat"), "--language", language});
+    QCOMPARE(read.status, 4);
+    QVERIFY(!read.err.trimmed().isEmpty());
+    QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
+
+    radio.setBehaviour(SimulatedRadio::Behaviour{});
+    QCOMPARE(cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat"),
+                  "--language", language})
+                 .status,
+             0);
+    QVERIFY(QFile::exists(m_fixture->path("x.dat")));
+}
+
+void TestCli::silenceAndSignalsEndTheSession_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no progress for 2 s") << 0 << 4;
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void TestCli::silenceAndSignalsEndTheSession()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    SimulatedRadio radio;
+    SimulatedRadio::Behaviour b;
+    b.neverAcknowledge = true; // the read waits for an acknowledge that never comes
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const QString output = m_fixture->path("x.dat");
+    QProcess process;
+    process.start(QStringLiteral(VELTRAX_CLI),
+                  {"read", "--port", radio.devicePath(), "--output", output, "--timeout", "2"});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(radio.readRequests() >= 1, 10000);
+    if (signal != 0)
+        ::kill(pid_t(process.processId()), signal);
+    while (!process.waitForFinished(50) && clock.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY(clock.elapsed() < 15000);
+    QTRY_COMPARE(radio.endCommands(), 1);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestCli::unwritableOutputFoundFirst()
+{
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    const Result r = cli({"read", "--port", radio.devicePath(), "--output",
+                          m_fixture->path("no-such-folder/x.dat")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("cannot be written"));
+    QCOMPARE(radio.handshakes(), 0);
+}
+
+void TestCli::specialFilesRefusedAtOnce()
+{
+    const QString fifo = m_fixture->path("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QStringList &args :
+         {QStringList{"dump", fifo}, QStringList{"export-csv", fifo},
+          QStringList{"import-csv", fifo, "--output", m_fixture->path("x.dat")},
+          QStringList{"write", "--port", "/dev/null", "--input", fifo}}) {
+        const Result r = cli(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("regular file"), qPrintable(r.err));
+    }
+    QVERIFY(clock.elapsed() < 20000);
+}
+
+void TestCli::manyBadRowsAreCounted()
+{
+    QByteArray csv = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
+                     "Scan Add,Beat Shift,Busy Lockout\r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "1,700,,None,None,High,Wide,No,No,No\r\n";
+    m_fixture->writeFile("bad.csv", csv);
+    const Result r =
+        cli({"import-csv", m_fixture->path("bad.csv"), "--output", m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count("bad.csv: line"), 50);
+    QVERIFY(r.err.contains("and 5949 more problems"));
+    QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
+}
+
+void TestCli::corruptedFileIsNotWritten()
+{
+    // A valid header with random contents.
+    QByteArray file = QByteArray::fromHex("5035353230450470") + QByteArray(8, '\0');
+    QRandomGenerator random(7);
+    while (file.size() < 992)
+        file.append(char(random.bounded(256)));
+    m_fixture->writeFile("random.dat", file);
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    const Result r =
+        cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path("random.dat")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("would not accept"));
+    QVERIFY(r.err.contains("nothing was written"));
+    QCOMPARE(radio.handshakes(), 0);
+    QCOMPARE(radio.writeRequests(), 0);
+    // Opening alone says once what the radio would not accept, and goes on.
+    const Result dump = cli({"dump", m_fixture->path("random.dat")});
+    QCOMPARE(dump.status, 0);
+    QVERIFY(dump.err.contains("would not accept"));
+}
+
+void TestCli::busyPortNamed()
+{
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    QSerialPort holder(radio.devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    const Result r =
+        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
+    QCOMPARE(r.status, 3);
+    QVERIFY2(r.err.contains("in use by another program"), qPrintable(r.err));
+    QVERIFY(!r.err.contains("dialout"));
 }
 
 QTEST_MAIN(TestCli)

@@ -3,9 +3,13 @@
 #include "app/DataFile.h"
 #include "app/Program.h"
 #include "app/TALL.h"
+#include "lang/TLanguage.h"
 #include "model/ChannelTable.h"
+#include "model/TMacType.h"
 #include "settings/TEnMsg.h"
 #include "settings/TFun.h"
+
+#include <span>
 
 LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage)
     : radio(radioImage), session(kind, &port)
@@ -14,7 +18,10 @@ LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage)
     if (!radio.start(&error))
         qFatal("simulated radio: %s", qPrintable(error));
     session.setPortName(radio.devicePath());
-    session.setMessageHandler([this](const QString &text, int boxKind) {
+    session.setNoticeHandler([this](const SessionNotice &notice) {
+        const QString text = NoticeText(notice, Lang());
+        const int boxKind = notice.boxKind();
+        notices.append(notice);
         messages.append({QString(), text, boxKind});
         if (answer)
             return answer(text, boxKind);
@@ -51,13 +58,21 @@ void FillSampleDocument()
         const char *rx, *tx, *decode, *encode;
         const char *flags; // power, bandwidth, scan add, beat shift, busy lockout
     };
-    const Row rows[] = {
+    // Frequencies the radio of the current model accepts, its edges included.
+    const Row uhf[] = {
         {1, "462.56250", "467.56250", "None", "D023N", "10010"},
         {2, "446.00625", "", "67.0", "None", "01101"},
         {5, "470.00000", "450.00000", "D754I", "254.1", "11111"},
         {16, "300.00000", "650.00000", "D023n", "88.5", "00000"},
     };
-    for (const Row &r : rows) {
+    const Row vhf[] = {
+        {1, "146.52000", "151.62500", "None", "D023N", "10010"},
+        {2, "144.00625", "", "67.0", "None", "01101"},
+        {5, "174.00000", "150.00000", "D754I", "254.1", "11111"},
+        {16, "67.00000", "300.00000", "D023n", "88.5", "00000"},
+    };
+    const bool isVhf = All().CurrentModel && All().CurrentModel->Code == QLatin1String("5510");
+    for (const Row &r : isVhf ? std::span<const Row>(vhf) : std::span<const Row>(uhf)) {
         const int row = ChannelTable::rowOfChannel(r.channel);
         t.setForeDirect(row, ChannelTable::ColRx, r.rx);
         t.SetChannelUsed(row);

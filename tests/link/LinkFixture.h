@@ -22,6 +22,7 @@ public:
     SerialPortAdapter port;
     SerialSession session;
     QList<ShownMessage> messages;
+    QList<SessionNotice> notices;
     // Answers a message; by default OK, Yes, Cancel.
     std::function<int(const QString &text, int kind)> answer;
     int closeRequests = 0;

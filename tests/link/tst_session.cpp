@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/TALL.h"
 #include "lang/TLanguage.h"
+#include "link/SessionNotice.h"
 #include "model/ChannelTable.h"
 #include "model/TMacList.h"
 #include "settings/TEnMsg.h"
@@ -52,6 +53,12 @@ private slots:
     void unansweredAcknowledgeWaitsForCancel();
     void vanishingDeviceEndsAttempt();
     void portThatCannotOpen();
+    void identificationForm_data();
+    void identificationForm();
+    void misbehavingRadio_data();
+    void misbehavingRadio();
+    void repeatedAcknowledgeKeepsThePause();
+    void outcomesDoNotDependOnTexts();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -286,8 +293,12 @@ void TestSession::requestTimeoutRetriesFromHandshake()
         };
         QVERIFY(link.start());
         const QString done = kind == Kind::Read ? Lang().ReadOk : Lang().WriteOk;
+        // A write that stopped part-way says the radio is partly programmed.
+        const QString failed =
+            kind == Kind::Read ? Lang().ComError : Lang().ComError + u'\n' + Lang().PartWritten;
         QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
-        QCOMPARE(link.texts(), QStringList({Lang().ComError, done}));
+        QCOMPARE(link.texts(), QStringList({failed, done}));
+        QVERIFY(!link.session.radioPartlyWritten());
         QCOMPARE(link.radio.handshakes(), 2);
         QCOMPARE(link.session.attempts(), 2);
     }
@@ -373,7 +384,10 @@ void TestSession::vanishingDeviceEndsAttempt()
     QVERIFY(link.start());
     QTRY_VERIFY_WITH_TIMEOUT(!link.messages.isEmpty(), Patience);
     QTest::qWait(500);
-    QCOMPARE(link.texts(), QStringList{Lang().ComError});
+    QCOMPARE(link.texts(), QStringList{Lang().ComError + u'\n' + Lang().PartWritten});
+    QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
+    QCOMPARE(link.notices.first().portFailure, PortFailure::Vanished);
+    QVERIFY(link.session.radioPartlyWritten());
     QVERIFY(!link.port.isOpen());
     QVERIFY(link.session.okEnabled());
 }
@@ -389,6 +403,150 @@ void TestSession::portThatCannotOpen()
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.OpenPort());
     QCOMPARE(link.texts(), QStringList{Lang().LPortError});
+}
+
+void TestSession::identificationForm_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("model code") << QByteArray("P5520\xf4\0\0", 8) << true;
+    QTest::newRow("unknown code") << QByteArray("PABCD\0\0\0", 8) << true;
+    QTest::newRow("no P") << QByteArray("X5520\xf4\0\0", 8) << false;
+    QTest::newRow("blank in code") << QByteArray("P55 0\xf4\0\0", 8) << false;
+    QTest::newRow("binary") << QByteArray("P\xff\xfe\x01\x02\0\0\0", 8) << false;
+    QTest::newRow("all 0xFF") << QByteArray(8, char(0xFF)) << false;
+}
+
+void TestSession::identificationForm()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, valid);
+    QCOMPARE(SerialSession::IsIdentification(answer), valid);
+}
+
+void TestSession::misbehavingRadio_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("noiseBefore");
+    QTest::addColumn<int>("misaddressed");
+    QTest::addColumn<QByteArray>("ident");
+    QTest::addColumn<int>("answerRequests");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("partlyWritten");
+    const int read = int(Kind::Read), write = int(Kind::Write);
+    const int broken = int(SessionOutcome::BrokenAnswer), silent = int(SessionOutcome::NoAnswer);
+    const QByteArray garbage("\x57\x00\x10\x08\xff\xff\xff\xff", 8);
+    QTest::newRow("read: noise byte before an answer")
+        << read << 5 << 0 << QByteArray() << -1 << broken << false;
+    QTest::newRow("read: answer with another address")
+        << read << 0 << 3 << QByteArray() << -1 << broken << false;
+    QTest::newRow("read: garbage identification")
+        << read << 0 << 0 << garbage << -1 << broken << false;
+    QTest::newRow("read: silent from request 11")
+        << read << 0 << 0 << QByteArray() << 10 << silent << false;
+    QTest::newRow("write: garbage identification")
+        << write << 0 << 0 << garbage << -1 << broken << false;
+    QTest::newRow("write: silent from request 11")
+        << write << 0 << 0 << QByteArray() << 10 << silent << true;
+}
+
+void TestSession::misbehavingRadio()
+{
+    QFETCH(int, kind);
+    QFETCH(int, noiseBefore);
+    QFETCH(int, misaddressed);
+    QFETCH(QByteArray, ident);
+    QFETCH(int, answerRequests);
+    QFETCH(int, outcome);
+    QFETCH(bool, partlyWritten);
+    FillSampleDocument();
+    const QByteArray image = sampleImage("5520", "450 - 470MHz");
+    const QByteArray blank(SimulatedRadio::ImageSize, char(0xFF));
+    LinkFixture link(Kind(kind), kind == int(Kind::Read) ? image : blank);
+    SimulatedRadio::Behaviour b;
+    b.noiseBeforeAnswer = noiseBefore;
+    b.misaddressedAnswer = misaddressed;
+    b.identAnswer = ident;
+    b.answerRequests = answerRequests;
+    link.radio.setBehaviour(b);
+    // The failure asks Retry or Cancel; a retry with a well-behaved radio completes.
+    SessionOutcome seen = SessionOutcome::Running;
+    bool doneWhenAsked = true;
+    bool partlyWhenAsked = false;
+    link.answer = [&](const QString &, int boxKind) {
+        if (boxKind == MsgRetryCancel) {
+            seen = link.session.outcome();
+            doneWhenAsked = link.session.readDone();
+            partlyWhenAsked = link.session.radioPartlyWritten();
+            link.radio.setBehaviour(SimulatedRadio::Behaviour{});
+            return int(MsgRetry);
+        }
+        return int(MsgOk);
+    };
+    QVERIFY(link.start());
+    const QString done = kind == int(Kind::Read) ? Lang().ReadOk : Lang().WriteOk;
+    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
+    QCOMPARE(seen, SessionOutcome(outcome));
+    QVERIFY(!doneWhenAsked);
+    QCOMPARE(partlyWhenAsked, partlyWritten);
+    QCOMPARE(link.notices.size(), 2);
+    QCOMPARE(link.notices[0].type, SessionNotice::Type::NoAnswer);
+    QCOMPARE(link.notices[0].outcome, SessionOutcome(outcome));
+    QCOMPARE(link.notices[0].partlyWritten, partlyWritten);
+    QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
+    if (kind == int(Kind::Read)) {
+        // Nothing of the broken attempt was taken: the document is the radio's, byte for byte.
+        Channels().ResetRows(16);
+        Channels().LoadFromStaging(Staging());
+        QCOMPARE(ImageOfDocument().toHex(), image.toHex());
+    } else {
+        QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(),
+                 ImageOfDocument().mid(0x10, 0x100).toHex());
+    }
+}
+
+void TestSession::repeatedAcknowledgeKeepsThePause()
+{
+    FillSampleDocument();
+    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+    SimulatedRadio::Behaviour b;
+    b.duplicateAcknowledge = true;
+    link.radio.setBehaviour(b);
+    QVERIFY(link.start());
+    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(Lang().WriteOk), Patience);
+    QCOMPARE(link.texts(), QStringList{Lang().WriteOk});
+    QCOMPARE(link.radio.writeRequests(), 48);
+    // The radio has its 28 ms to store each block, counted from its answer.
+    const double pause = link.radio.shortestPauseAfterWrite();
+    QVERIFY2(pause >= 27.5, qPrintable(QString::number(pause)));
+    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(),
+             ImageOfDocument().mid(0x10, 0x100).toHex());
+}
+
+void TestSession::outcomesDoNotDependOnTexts()
+{
+    // A language file may leave every message empty: the session still tells
+    // a failed read from a complete one.
+    m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\nModError=\n");
+    LoadLanguage("Blank");
+    QVERIFY(Lang().ReadOk.isEmpty());
+    {
+        LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
+        SimulatedRadio::Behaviour b;
+        b.handshakeReply = 0x15;
+        link.radio.setBehaviour(b);
+        QVERIFY(link.start());
+        QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+        QCOMPARE(link.session.outcome(), SessionOutcome::NoAnswer);
+        QVERIFY(!link.session.readDone());
+    }
+    {
+        LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
+        QVERIFY(link.start());
+        QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+        QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
+        QVERIFY(link.session.readDone());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -56,6 +56,9 @@ private slots:
     void readThroughMainWindow();
     void failedReadChangesNothing();
     void writeThroughDialog();
+    void emptyLanguageTextsChangeNothing();
+    void valuesTheRadioRefusesAreNotWritten();
+    void cancelledWriteSaysRadioIsPartlyWritten();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -164,6 +167,78 @@ void TestTransferDialogs::writeThroughDialog()
     QCOMPARE(radio.image().mid(0x10, 0x100).toHex(), expected.mid(0x10, 0x100).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestTransferDialogs::emptyLanguageTextsChangeNothing()
+{
+    m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\n");
+    All().LanguageName = "Blank";
+    LoadLanguage("Blank");
+    FillSampleDocument();
+    SimulatedRadio radio(ImageOfDocument());
+    QVERIFY(radio.start());
+    TfMainFrm window;
+    window.show();
+    Channels().ResetRows(16);
+    All().PortName = radio.devicePath();
+
+    // No handshake: the read fails and the channels stay as they were.
+    SimulatedRadio::Behaviour refusing;
+    refusing.handshakeReply = 0x15;
+    radio.setBehaviour(refusing);
+    m_messages->answer({MsgCancel});
+    runNextTransfer([this] { return !m_messages->shown().isEmpty(); });
+    window.DispatchCommand(20);
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().first().kind, int(MsgRetryCancel));
+    QVERIFY(!Channels().isUsed(2));
+
+    // A complete read, whose message is empty, loads the radio's channels.
+    radio.setBehaviour(SimulatedRadio::Behaviour{});
+    m_messages->clear();
+    runNextTransfer([this] { return !m_messages->shown().isEmpty(); });
+    window.DispatchCommand(20);
+    QCOMPARE(m_messages->texts(), QStringList{QString()});
+    QCOMPARE(Channels().fore(2, ChannelTable::ColRx), QStringLiteral("462.56250"));
+}
+
+void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
+{
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    TfMainFrm window;
+    window.show();
+    All().PortName = radio.devicePath();
+    Channels().setForeDirect(2, ChannelTable::ColRx, "276.11478");
+    Channels().SetChannelUsed(2);
+    Fun().Squelch = 158;
+    m_messages->clear();
+    window.DispatchCommand(21);
+    // No write dialog opened; the dealer reads every problem.
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().first().text;
+    QVERIFY(text.startsWith(Lang().NotWritten));
+    QVERIFY2(text.contains(Lang().Channel + "1, RX Frequency: \"276.11478\" (300.0 – 650.0 MHz)"),
+             qPrintable(text));
+    QVERIFY2(text.contains("Squelch level: \"158\" (0 – 9)"), qPrintable(text));
+    QCOMPARE(radio.handshakes(), 0);
+}
+
+void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
+{
+    FillSampleDocument();
+    SimulatedRadio radio;
+    SimulatedRadio::Behaviour b;
+    b.wirePace = true; // slow enough to cancel in the middle
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    All().PortName = radio.devicePath();
+    TfWriteRadio dialog;
+    dialog.show();
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(radio.writeRequests() >= 6, 20000);
+    dialog.findChild<QPushButton *>("btnCancel")->click();
+    QCOMPARE(m_messages->texts(), QStringList{Lang().PartWritten});
 }
 
 QTEST_MAIN(TestTransferDialogs)
