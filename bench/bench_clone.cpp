@@ -1,16 +1,16 @@
 // Reads and writes the simulated radio at real wire pace and prints each
 // duration beside the floor the protocol allows: the bytes on the wire at
 // 9600 baud with 2 stop bits plus the waits the session must make.
-#include "app/DataFile.h"
-#include "app/Program.h"
-#include "app/TALL.h"
-#include "lang/MsgKind.h"
-#include "lang/TLanguage.h"
-#include "link/SerialPortAdapter.h"
-#include "link/SerialSession.h"
-#include "model/Catalogue.h"
-#include "model/ChannelTable.h"
-#include "model/TMacList.h"
+#include "core/DataFile.h"
+#include "core/Program.h"
+#include "core/SharedState.h"
+#include "core/MsgKind.h"
+#include "core/MessageCatalog.h"
+#include "core/SerialPortAdapter.h"
+#include "core/SerialSession.h"
+#include "core/Catalogue.h"
+#include "core/ChannelTable.h"
+#include "core/ModelCatalogue.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // Documents: open, save and dump of a data file, and a language switch with
 // every window of the program localised, each repeated 1,000 times.
-#include "app/DataFile.h"
-#include "app/DocumentText.h"
-#include "app/Program.h"
-#include "app/TALL.h"
-#include "app/TfMainFrm.h"
-#include "edit/TfChInfo.h"
-#include "lang/LocalizeForm.h"
-#include "lang/ProgramWindows.h"
-#include "lang/TLanguage.h"
-#include "model/ChannelTable.h"
+#include "core/DataFile.h"
+#include "core/DocumentText.h"
+#include "core/Program.h"
+#include "core/SharedState.h"
+#include "gui/MainWindow.h"
+#include "gui/ChannelEditor.h"
+#include "gui/Localizer.h"
+#include "gui/ProgramDialogs.h"
+#include "core/MessageCatalog.h"
+#include "core/ChannelTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
 
-    TfMainFrm main;
+    MainWindow main;
     main.show();
     for (int n = 1; n <= 16; ++n) {
         const int row = ChannelTable::rowOfChannel(n);

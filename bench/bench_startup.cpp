@@ -1,8 +1,8 @@
 // Start-up: time from process start to the main window's first paint on the
 // offscreen platform, and peak resident memory with the 16-channel table shown.
 // The driver starts itself as a child several times and prints the figures.
-#include "app/Program.h"
-#include "app/TfMainFrm.h"
+#include "core/Program.h"
+#include "gui/MainWindow.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -50,7 +50,7 @@ int child(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DataModuleCreate(ExecutableDir());
-    TfMainFrm window;
+    MainWindow window;
     FirstPaint probe;
     window.installEventFilter(&probe);
     window.show();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Program.h"
-#include "app/TALL.h"
-#include "model/Catalogue.h"
-#include "model/ChannelTable.h"
-#include "model/TMacList.h"
+#include "core/Program.h"
+#include "core/SharedState.h"
+#include "core/Catalogue.h"
+#include "core/ChannelTable.h"
+#include "core/ModelCatalogue.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Every block decoder on any 16 bytes; whatever decodes as a channel encodes again.
 #include "FuzzSetup.h"
 
-#include "model/TBWriteRead.h"
-#include "settings/TFun.h"
+#include "core/MemoryCodec.h"
+#include "core/RadioSettings.h"
 
 #include <cstring>
 
@@ -12,18 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Block block;
     block.fill(0xFF);
     std::memcpy(block.data(), data, std::min(size, block.size()));
-    TBWriteRead::Channel channel;
-    if (TBWriteRead::DecodeChannel(block, &channel)) {
+    MemoryCodec::Channel channel;
+    if (MemoryCodec::DecodeChannel(block, &channel)) {
         Block again;
-        TBWriteRead::EncodeChannel(again, channel);
+        MemoryCodec::EncodeChannel(again, channel);
     }
-    TFun fun;
-    TBWriteRead::DecodeBasicSettings(block, fun);
-    TBWriteRead::DecodeExtendedSettings(block, fun);
+    RadioSettings fun;
+    MemoryCodec::DecodeBasicSettings(block, fun);
+    MemoryCodec::DecodeExtendedSettings(block, fun);
     fun.Validate();
     QString code, model, band, date;
-    TBWriteRead::DecodeIdentity(block, &code);
-    TBWriteRead::DecodeMessagePart(block);
-    TBWriteRead::DecodeHeader(block, &model, &band, &date);
+    MemoryCodec::DecodeIdentity(block, &code);
+    MemoryCodec::DecodeMessagePart(block);
+    MemoryCodec::DecodeHeader(block, &model, &band, &date);
     return 0;
 }

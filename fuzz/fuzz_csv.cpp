@@ -1,8 +1,8 @@
 // Any text as a channel list to import.
 #include "FuzzSetup.h"
 
-#include "app/DocumentText.h"
-#include "model/ChannelTable.h"
+#include "core/DocumentText.h"
+#include "core/ChannelTable.h"
 
 #include <cstdlib>
 

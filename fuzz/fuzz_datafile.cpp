@@ -1,9 +1,9 @@
 // Any byte string opened as a data file.
 #include "FuzzSetup.h"
 
-#include "app/DataFile.h"
-#include "app/DocumentText.h"
-#include "model/ChannelTable.h"
+#include "core/DataFile.h"
+#include "core/DocumentText.h"
+#include "core/ChannelTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 // the identification and, through the worker, the read of every block.
 #include "FuzzSetup.h"
 
-#include "link/PortAdapter.h"
-#include "link/SerialSession.h"
+#include "core/PortAdapter.h"
+#include "core/SerialSession.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 // typed text normalises to a tone the codec can encode.
 #include "FuzzSetup.h"
 
-#include "model/ChannelText.h"
-#include "model/ToneTables.h"
+#include "core/ChannelText.h"
+#include "core/Tones.h"
 
 #include <cstdlib>
 

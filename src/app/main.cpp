@@ -1,5 +1,5 @@
-#include "Program.h"
-#include "TfMainFrm.h"
+#include "core/Program.h"
+#include "gui/MainWindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 
     DataModuleCreate(ExecutableDir());
 
-    TfMainFrm mainForm;
+    MainWindow mainForm;
     // Maximised; a desktop without a window manager ignores the state, so size it too.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         mainForm.setGeometry(screen->availableGeometry());

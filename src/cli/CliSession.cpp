@@ -1,8 +1,8 @@
-#include "CliSession.h"
+#include "cli/CliSession.h"
 
-#include "app/Program.h"
-#include "lang/TLanguage.h"
-#include "link/SerialPortAdapter.h"
+#include "core/Program.h"
+#include "core/MessageCatalog.h"
+#include "core/SerialPortAdapter.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SerialSession.h"
+#include "core/SerialSession.h"
 
 #include <QMap>
 #include <QString>

@@ -1,23 +1,23 @@
 // veltrax-cli: read, write, verify, inspect and convert without the windows.
-#include "CliSession.h"
-#include "app/DataFile.h"
-#include "app/DocumentCheck.h"
-#include "app/DocumentText.h"
-#include "app/FileAccess.h"
-#include "app/Program.h"
-#include "app/SysInfo.h"
-#include "app/TALL.h"
-#include "app/TfMainFrm.h"
-#include "lang/MsgBox.h"
-#include "lang/TLanguage.h"
-#include "link/SerialPorts.h"
-#include "model/Catalogue.h"
-#include "model/ChannelTable.h"
-#include "model/TFrqList.h"
-#include "model/TMacList.h"
-#include "print/ReportRenderer.h"
-#include "print/ReportTables.h"
-#include "settings/TFun.h"
+#include "cli/CliSession.h"
+#include "core/DataFile.h"
+#include "core/DocumentCheck.h"
+#include "core/DocumentText.h"
+#include "core/FileAccess.h"
+#include "core/Program.h"
+#include "core/SysInfo.h"
+#include "core/SharedState.h"
+#include "gui/MainWindow.h"
+#include "gui/MessageBox.h"
+#include "core/MessageCatalog.h"
+#include "core/SerialPorts.h"
+#include "core/Catalogue.h"
+#include "core/ChannelTable.h"
+#include "core/BandTable.h"
+#include "core/ModelCatalogue.h"
+#include "report/ReportRenderer.h"
+#include "core/ReportTables.h"
+#include "core/RadioSettings.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QApplication>
@@ -387,7 +387,7 @@ int importCsv(const QStringList &args)
             return status;
     }
     if (verb.parser.isSet("model")) {
-        const TMacType *model = MacList().FindByCode(verb.parser.value("model"));
+        const RadioModel *model = MacList().FindByCode(verb.parser.value("model"));
         if (!model) {
             err(QStringLiteral("--model: %1 is not a model code (5520 or 5510)")
                     .arg(verb.parser.value("model")));
@@ -455,7 +455,7 @@ int report(const QStringList &args)
     });
     // The main window fills the report exactly as Print Preview does; it is never shown on a
     // screen.
-    TfMainFrm window;
+    MainWindow window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     if (const int status = openDocument(path); status != Exit::Success)
@@ -487,7 +487,7 @@ int simulate(const QStringList &args)
     if (!verb.need(QStringLiteral("model")))
         return verb.status;
     const QString code = verb.parser.value("model");
-    const TMacType *model = MacList().FindByCode(code);
+    const RadioModel *model = MacList().FindByCode(code);
     if (!model) {
         err(QStringLiteral("--model: %1 is not a model code (5520 or 5510)").arg(code));
         return Exit::Usage;

@@ -1,4 +1,4 @@
-#include "SimulatedRadio.h"
+#include "sim/SimulatedRadio.h"
 
 #include <cerrno>
 #include <chrono>

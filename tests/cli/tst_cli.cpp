@@ -1,10 +1,10 @@
-#include "link/LinkFixture.h"
+#include "support/LinkFixture.h"
 
-#include "app/DataFile.h"
-#include "app/Program.h"
-#include "app/TALL.h"
-#include "model/ChannelTable.h"
-#include "settings/TEnMsg.h"
+#include "core/DataFile.h"
+#include "core/Program.h"
+#include "core/SharedState.h"
+#include "core/ChannelTable.h"
+#include "core/EmbeddedMessages.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
-#include "app/Program.h"
-#include "app/SysInfo.h"
-#include "app/TALL.h"
-#include "lang/MsgBox.h"
-#include "lang/TLanguage.h"
-#include "model/Catalogue.h"
-#include "model/ChannelTable.h"
-#include "model/TMacList.h"
-#include "settings/TFun.h"
+#include "core/Program.h"
+#include "core/SysInfo.h"
+#include "core/SharedState.h"
+#include "gui/MessageBox.h"
+#include "core/MessageCatalog.h"
+#include "core/Catalogue.h"
+#include "core/ChannelTable.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioSettings.h"
 
 #include <QFile>
 
@@ -37,9 +37,9 @@ QStringList MessageRecorder::texts() const
 
 ProgramFixture::ProgramFixture()
 {
-    TALL &all = All();
+    SharedState &all = All();
     const QString product = all.ProductName; // set once, with the model table
-    all = TALL{};
+    all = SharedState{};
     all.ProductName = product;
     DataModuleCreate(dir());
     selectModel(QStringLiteral("5520"));
@@ -48,7 +48,7 @@ ProgramFixture::ProgramFixture()
 
 void ProgramFixture::selectModel(const QString &code, const QString &band)
 {
-    const TMacType *model = MacList().FindByCode(code);
+    const RadioModel *model = MacList().FindByCode(code);
     SelectModel(model);
     SelectBand(band.isEmpty() ? model->DefaultBand : band);
 }

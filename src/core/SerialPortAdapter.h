@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/PortAdapter.h"
+
+#include <QSerialPort>
+
+// The port adapter on Qt SerialPort. A port name is "COM3" on Windows and a
+// device name ("ttyUSB0") or path elsewhere.: 9600 baud, 8 data bits, no parity, 2
+// stop bits, no flow control, DTR and RTS on, 4096-byte buffers. Line errors
+// are read from the system's error counters when data arrives; a device that
+// goes away is closed at once and reported as a line error.
+class SerialPortAdapter : public PortAdapter
+{
+    Q_OBJECT
+
+public:
+    explicit SerialPortAdapter(QObject *parent = nullptr);
+    ~SerialPortAdapter() override;
+
+    bool open(const QString &portName) override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool write(const QByteArray &bytes) override;
+    QByteArray readAll() override;
+    void clear() override;
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    QString errorString() const override { return m_error; }
+    PortFailure failure() const override { return m_failure; }
+    void waitForWritten(int msecs) override;
+
+    // The cause of a failed open, from Qt's error and what the system says of the device.
+    static PortFailure classify(QSerialPort::SerialPortError error, const QString &devicePath);
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    bool lineErrorsRose();
+
+    QSerialPort m_port;
+    QString m_error;
+    PortFailure m_failure = PortFailure::None;
+    quint64 m_lineErrors = 0;
+};

@@ -1,0 +1,92 @@
+#include "gui/TransferDialog.h"
+
+#include "core/SerialPortAdapter.h"
+#include "core/Program.h"
+#include "core/SharedState.h"
+#include "gui/Localizer.h"
+#include "gui/MessageBox.h"
+#include "core/MessageCatalog.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
+                                   const char *caption, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(QString::fromLatin1(caption));
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setMinimumWidth(380);
+
+    pBar = new QProgressBar(this);
+    pBar->setObjectName(QStringLiteral("pBar"));
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOk->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pBar);
+    layout->addLayout(buttons);
+
+    m_port = new SerialPortAdapter(this);
+    m_session = new SerialSession(kind, m_port, this);
+    m_session->setNoticeHandler([](const SessionNotice &notice) {
+        return MsgBox(Lang().Confirmation, NoticeText(notice, Lang()), notice.boxKind());
+    });
+    connect(m_session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
+    connect(m_session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
+    connect(m_session, &SerialSession::okEnabledChanged, btnOk, &QWidget::setEnabled);
+    connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, m_session, &SerialSession::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TransferDialog::~TransferDialog()
+{
+    m_session->Close();
+}
+
+void TransferDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TransferDialog::FormShow()
+{
+    ApplyLanguage(this, false);
+    m_session->OpenPort();
+}
+
+void TransferDialog::done(int result)
+{
+    // Closing ends the session: the port closes and no worker touches this dialog again.
+    m_session->Close();
+    // A write left part-way says so once, also when it was only cancelled.
+    if (m_session->radioPartlyWritten() && !m_session->partlyWrittenTold())
+        MsgBox(Lang().Confirmation, Lang().PartWritten, MsgInfo);
+    QDialog::done(result);
+}
+
+ReadRadioDialog::ReadRadioDialog(QWidget *parent)
+    : TransferDialog(SerialSession::Kind::Read, "fReadRadio", "Read data From radio", parent)
+{}
+
+WriteRadioDialog::WriteRadioDialog(QWidget *parent)
+    : TransferDialog(SerialSession::Kind::Write, "fWriteRadio", "Write data to radio", parent)
+{}
