@@ -2,20 +2,13 @@
 // duration beside the floor the protocol allows: the bytes on the wire at
 // 9600 baud with 2 stop bits plus the waits the session must make.
 #include "core/DataFile.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/MsgKind.h"
 #include "core/MessageCatalog.h"
 #include "core/SerialPortAdapter.h"
 #include "core/SerialSession.h"
-#include "core/Catalogue.h"
-#include "core/ChannelTable.h"
-#include "core/ModelCatalogue.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,11 +40,12 @@ double writeFloorMs(int blocks)
 }
 
 // Runs one session to its end message; returns milliseconds from Ok to that message.
-double run(SerialSession::Kind kind, SimulatedRadio &radio)
+double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &data)
 {
     SerialPortAdapter port;
     SerialSession session(kind, &port);
     session.setPortName(radio.devicePath());
+    session.setDataToWrite(data);
     QElapsedTimer clock;
     double elapsed = -1;
     session.setNoticeHandler([&](const SessionNotice &notice) {
@@ -60,16 +54,16 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else {
             std::fprintf(stderr, "unexpected message: %s\n",
-                         qPrintable(NoticeText(notice, Lang())));
+                         qPrintable(NoticeText(notice, MessageCatalog())));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
-        return int(MsgOk);
+        return BoxAnswer::Ok;
     });
-    if (!session.OpenPort())
+    if (!session.openPort())
         return -1;
     QTimer::singleShot(0, [&] {
         clock.start();
-        session.btnOkClick();
+        session.start();
     });
     QCoreApplication::exec();
     return elapsed;
@@ -80,18 +74,12 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    DataModuleCreate(dir.path() + u'/');
-    SelectModel(MacList().Items(0));
-    SelectBand(MacList().Items(0)->DefaultBand);
-    Channels().ResetRows(16);
-    for (int n = 1; n <= 16; ++n) {
-        Channels().setForeDirect(ChannelTable::rowOfChannel(n), ChannelTable::ColRx,
-                                 QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5));
-        Channels().SetChannelUsed(ChannelTable::rowOfChannel(n));
-    }
+    RadioData data;
+    for (int n = 1; n <= 16; ++n)
+        data.setChannel(
+            n, Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5)));
     QByteArray file;
-    DataFile::Encode(Channels(), &file, nullptr);
+    DataFile::encode(data, QDateTime::currentDateTime(), &file);
 
     SimulatedRadio radio(RadioImageFromDataFile(file));
     SimulatedRadio::Behaviour paced;
@@ -103,8 +91,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int blocks = 16 + 8;
-    const double read = run(SerialSession::Kind::Read, radio);
-    const double write = run(SerialSession::Kind::Write, radio);
+    const double read = run(SerialSession::Kind::Read, radio, data);
+    const double write = run(SerialSession::Kind::Write, radio, data);
     const double readFloor = readFloorMs(blocks);
     const double writeFloor = writeFloorMs(blocks);
     std::printf("read   %8.1f ms   floor %8.1f ms   ratio %.3f\n", read, readFloor,

@@ -1,15 +1,13 @@
 // Documents: open, save and dump of a data file, and a language switch with
 // every window of the program localised, each repeated 1,000 times.
+#include "core/AppConfig.h"
 #include "core/DataFile.h"
+#include "core/Document.h"
 #include "core/DocumentText.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "gui/MainWindow.h"
 #include "gui/ChannelEditor.h"
 #include "gui/Localizer.h"
+#include "gui/MainWindow.h"
 #include "gui/ProgramDialogs.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,41 +35,38 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The language files sit beside the program in build/bin.
-    DataModuleCreate(ExecutableDir() + QStringLiteral("../bin/"));
+    AppConfig config(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+    config.load();
+    config.setPortLister([] { return QStringList(); });
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
 
-    MainWindow main;
+    MainWindow main(&config);
     main.show();
-    for (int n = 1; n <= 16; ++n) {
-        const int row = ChannelTable::rowOfChannel(n);
-        Channels().setForeDirect(row, ChannelTable::ColRx,
-                                 QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5));
-        Channels().SetChannelUsed(row);
-    }
+    RadioData data;
+    for (int n = 1; n <= 16; ++n)
+        data.setChannel(
+            n, Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5)));
+    main.document()->setData(data);
     constexpr int repeats = 1000;
-    measure("save a data file", repeats, [&](int) { SaveDataFile(path, Channels(), nullptr); });
-    measure("open a data file", repeats, [&](int) { LoadDataFile(path, Channels(), nullptr); });
+    measure("save a data file", repeats, [&](int) { DataFile::save(path, data); });
+    measure("open a data file", repeats, [&](int) { DataFile::load(path); });
     measure("dump a data file as JSON", repeats, [&](int) {
-        LoadDataFile(path, Channels(), nullptr);
-        DocumentText::ToJson(Channels());
+        const DataFile::Loaded loaded = DataFile::load(path);
+        DocumentText::ToJson(loaded.data, loaded.savedAt);
     });
 
-    ChannelTable table;
-    std::vector<std::pair<QWidget *, bool>> windows{{&main, true}, {main.channelWindow(), true}};
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&table);
+    Document document;
+    std::vector<std::pair<QWidget *, bool>> windows{{&main, true}};
+    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&document, &config);
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
     measure("switch language, all 14 windows", repeats, [&](int i) {
         const QString language = i % 2 ? QStringLiteral("English") : QStringLiteral("Chinese");
-        All().LanguageName = language;
-        LoadLanguage(language);
-        for (const auto &[window, combos] : windows) {
-            if (window == main.channelWindow())
-                main.channelWindow()->RefreshLanguage();
-            else
-                LocalizeForm(window, language, combos);
-        }
+        config.setLanguage(i % 2, language);
+        main.channelEditor()->relocalize();
+        for (const auto &[window, combos] : windows)
+            Localizer::localize(window, config.languageFile(), combos);
     });
     return 0;
 }

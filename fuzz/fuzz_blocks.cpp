@@ -1,6 +1,7 @@
 // Every block decoder on any 16 bytes; whatever decodes as a channel encodes again.
 #include "FuzzSetup.h"
 
+#include "core/Channel.h"
 #include "core/MemoryCodec.h"
 #include "core/RadioSettings.h"
 
@@ -12,18 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Block block;
     block.fill(0xFF);
     std::memcpy(block.data(), data, std::min(size, block.size()));
-    MemoryCodec::Channel channel;
-    if (MemoryCodec::DecodeChannel(block, &channel)) {
+    if (const std::optional<Channel> channel = MemoryCodec::decodeChannel(block)) {
         Block again;
-        MemoryCodec::EncodeChannel(again, channel);
+        MemoryCodec::encodeChannel(again, *channel);
     }
-    RadioSettings fun;
-    MemoryCodec::DecodeBasicSettings(block, fun);
-    MemoryCodec::DecodeExtendedSettings(block, fun);
-    fun.Validate();
+    RadioSettings settings;
+    MemoryCodec::decodeBasicSettings(block, &settings);
+    MemoryCodec::decodeExtendedSettings(block, &settings);
+    settings.validated();
     QString code, model, band, date;
-    MemoryCodec::DecodeIdentity(block, &code);
-    MemoryCodec::DecodeMessagePart(block);
-    MemoryCodec::DecodeHeader(block, &model, &band, &date);
+    MemoryCodec::decodeIdentity(block, &code);
+    MemoryCodec::decodeMessagePart(block);
+    MemoryCodec::decodeHeader(block, &model, &band, &date);
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "FuzzSetup.h"
 
 #include "core/DocumentText.h"
-#include "core/ChannelTable.h"
+#include "core/RadioData.h"
 
 #include <cstdlib>
 
@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSetup::once();
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     QStringList errors;
-    Channels().ResetRows(16);
-    if (DocumentText::FromCsv(text, Channels(), &errors)) {
+    RadioData document;
+    if (DocumentText::FromCsv(text, &document, &errors)) {
         // An accepted list exports and imports to the same list.
-        const QString csv = DocumentText::ToCsv(Channels());
+        const QString csv = DocumentText::ToCsv(document);
         QStringList again;
-        if (!DocumentText::FromCsv(csv, Channels(), &again) ||
-            DocumentText::ToCsv(Channels()) != csv)
+        RadioData other;
+        if (!DocumentText::FromCsv(csv, &other, &again) || DocumentText::ToCsv(other) != csv)
             std::abort();
     }
     return 0;

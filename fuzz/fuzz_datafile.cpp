@@ -2,19 +2,22 @@
 #include "FuzzSetup.h"
 
 #include "core/DataFile.h"
+#include "core/DocumentCheck.h"
 #include "core/DocumentText.h"
-#include "core/ChannelTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSetup::once();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (DataFile::Decode(bytes, Channels(), nullptr) == DataFile::LoadResult::Loaded) {
-        // What was opened must save again and print as JSON and CSV.
+    const DataFile::Loaded loaded = DataFile::decode(bytes);
+    if (loaded.status == DataFile::Loaded::Status::Loaded) {
+        // What was opened must save again, be checked and print as JSON and CSV.
         QByteArray again;
-        DataFile::Encode(Channels(), &again, nullptr);
-        DocumentText::ToJson(Channels());
-        DocumentText::ToCsv(Channels());
+        DataFile::encode(loaded.data, QDateTime::currentDateTime(), &again);
+        for (const DocumentProblem &problem : DocumentCheck::check(loaded.data))
+            DocumentCheck::describe(problem);
+        DocumentText::ToJson(loaded.data, loaded.savedAt);
+        DocumentText::ToCsv(loaded.data);
     }
     return 0;
 }

@@ -46,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     session.setWaits(false);
     session.setPortName(QStringLiteral("fuzz"));
     session.setNoticeHandler([](const SessionNotice &notice) {
-        return notice.boxKind() == MsgYesNo         ? int(MsgYes)
-               : notice.boxKind() == MsgRetryCancel ? int(MsgCancel)
-                                                    : int(MsgOk);
+        return notice.boxKind() == BoxKind::YesNo         ? BoxAnswer::Yes
+               : notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel
+                                                          : BoxAnswer::Ok;
     });
-    session.OpenPort();
-    session.StartSession();
+    session.openPort();
+    session.start();
     // Answers in batches: each input byte n > 0 starts a batch of (n % 16) + 1 bytes.
     size_t i = 1;
     while (i < size) {
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         i += length + 1;
         QCoreApplication::processEvents();
     }
-    session.Close();
+    session.close();
     return 0;
 }

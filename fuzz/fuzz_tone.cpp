@@ -11,20 +11,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSetup::once();
     if (size >= 2) {
-        const QString tone = DecodeTone(data[0], data[1]);
-        ToneWord word;
-        if (!EncodeTone(tone, &word))
+        const QString tone = Tones::decodeTone(data[0], data[1]);
+        Tones::ToneWord word;
+        if (!Tones::encodeTone(tone, &word))
             std::abort();
-        if (!tone.isEmpty() && DecodeTone(word.low, word.high) != tone)
+        if (!tone.isEmpty() && Tones::decodeTone(word.low, word.high) != tone)
             std::abort();
     }
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString normal = NormalizeTone(text);
-    ToneWord word;
-    if (!EncodeTone(normal, &word))
+    const QString normal = ChannelText::normalizeTone(text);
+    Tones::ToneWord word;
+    if (!Tones::encodeTone(normal, &word) || !ChannelText::isValidTone(normal))
         std::abort();
     double mhz = 0.0;
-    if (ParseDecimal(text, &mhz))
-        SnapFrequency(mhz);
+    if (ChannelText::parseDecimal(text, &mhz))
+        ChannelText::snapFrequency(mhz);
     return 0;
 }

@@ -1,7 +1,8 @@
-#include "core/Program.h"
+#include "core/AppConfig.h"
 #include "gui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 int main(int argc, char *argv[])
@@ -10,12 +11,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
     QApplication::setApplicationDisplayName(QStringLiteral("Veltrax"));
 
-    DataModuleCreate(ExecutableDir());
+    AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
+    config.load();
 
-    MainWindow mainForm;
+    MainWindow window(&config);
     // Maximised; a desktop without a window manager ignores the state, so size it too.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        mainForm.setGeometry(screen->availableGeometry());
-    mainForm.showMaximized();
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "cli/CliSession.h"
 
-#include "core/Program.h"
+#include "cli/Verb.h"
 #include "core/MessageCatalog.h"
 #include "core/SerialPortAdapter.h"
 
@@ -69,20 +69,20 @@ int CliSession::exitStatus(SessionOutcome outcome)
 {
     switch (outcome) {
     case SessionOutcome::Completed:
-        return Success;
+        return Cli::Success;
     case SessionOutcome::PortUnavailable:
-        return PortError;
+        return Cli::PortError;
     case SessionOutcome::UnknownModel:
     case SessionOutcome::ModelRefused:
     case SessionOutcome::ForceDeclined:
-        return ModelRefused;
+        return Cli::ModelRefused;
     case SessionOutcome::Running:
     case SessionOutcome::NoAnswer:
     case SessionOutcome::BrokenAnswer:
     case SessionOutcome::LineError:
         break;
     }
-    return NoAnswer;
+    return Cli::NoAnswer;
 }
 
 QString CliSession::describe(const SessionNotice &notice, const QString &port)
@@ -136,28 +136,28 @@ void CliSession::finish(int status, const QString &message)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-int CliSession::answer(const SessionNotice &notice)
+BoxAnswer CliSession::answer(const SessionNotice &notice)
 {
     using Type = SessionNotice::Type;
     if (notice.type == Type::OtherModel) {
         if (m_force)
-            return MsgYes;
+            return BoxAnswer::Yes;
         SessionNotice declined = notice;
         declined.outcome = SessionOutcome::ForceDeclined;
-        finish(ModelRefused, describe(declined, m_port));
-        return MsgNo;
+        finish(Cli::ModelRefused, describe(declined, m_port));
+        return BoxAnswer::No;
     }
     QString message = describe(notice, m_port);
-    if (m_useLanguageFile && notice.outcome != SessionOutcome::Completed) {
+    if (m_messages && notice.outcome != SessionOutcome::Completed) {
         // The language file's words, and the program's own where the file has none.
-        const QString own = NoticeText(notice, Lang()).trimmed();
-        if (!own.isEmpty() && own != Lang().PartWritten)
+        const QString own = NoticeText(notice, *m_messages).trimmed();
+        if (!own.isEmpty() && own != m_messages->text(MessageCatalog::Message::PartWritten))
             message = own + (notice.systemReason.isEmpty() || notice.type != Type::PortUnavailable
                                  ? QString()
                                  : QStringLiteral(" (%1)").arg(notice.systemReason));
     }
     finish(exitStatus(notice.outcome), message);
-    return notice.boxKind() == MsgRetryCancel ? int(MsgCancel) : int(MsgOk);
+    return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
 }
 
 void CliSession::progress(int value)
@@ -183,6 +183,8 @@ int CliSession::run()
     SerialPortAdapter port;
     SerialSession session(m_kind, &port);
     session.setPortName(m_port);
+    if (m_kind == SerialSession::Kind::Write)
+        session.setDataToWrite(m_dataToWrite);
     session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
     session.setBlockObserver([this](bool, int address, const Block &block) {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -195,13 +197,14 @@ int CliSession::run()
     watchdog.setInterval(m_timeoutSeconds * 1000);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         session.abort();
-        finish(NoAnswer, QStringLiteral("no progress for %1 seconds; the radio stopped "
-                                        "answering")
-                                 .arg(m_timeoutSeconds) +
-                             (session.radioPartlyWritten()
-                                  ? QStringLiteral("\nthe radio is now only partly programmed; "
-                                                   "write again to restore it")
-                                  : QString()));
+        finish(Cli::NoAnswer,
+               QStringLiteral("no progress for %1 seconds; the radio stopped "
+                              "answering")
+                       .arg(m_timeoutSeconds) +
+                   (session.radioPartlyWritten()
+                        ? QStringLiteral("\nthe radio is now only partly programmed; "
+                                         "write again to restore it")
+                        : QString()));
     });
     QObject::connect(&session, &SerialSession::progressMaximumChanged,
                      [this](int maximum) { m_maximum = maximum; });
@@ -212,14 +215,14 @@ int CliSession::run()
 
     if (::pipe(signalPipe) != 0) {
         m_failure = QStringLiteral("cannot watch for signals");
-        return FileError;
+        return Cli::FileError;
     }
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
         char number = 0;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &number, 1);
         session.abort();
-        finish(number == SIGTERM ? Terminated : Interrupted,
+        finish(number == SIGTERM ? Cli::Terminated : Cli::Interrupted,
                QStringLiteral("interrupted; the radio was told the session ended") +
                    (session.radioPartlyWritten()
                         ? QStringLiteral("\nthe radio is now only partly programmed; write "
@@ -236,17 +239,19 @@ int CliSession::run()
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
-    if (session.OpenPort()) {
+    if (session.openPort()) {
         watchdog.start();
-        QTimer::singleShot(0, &session, &SerialSession::btnOkClick);
+        QTimer::singleShot(0, &session, &SerialSession::start);
         m_looping = true;
         QCoreApplication::exec();
         m_looping = false;
     }
     // A session that did not complete leaves the radio out of programming mode.
-    if (m_status != Success)
+    if (m_status != Cli::Success)
         session.abort();
-    session.Close();
+    else if (m_kind == SerialSession::Kind::Read)
+        m_readData = session.readData();
+    session.close();
 
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
@@ -256,5 +261,5 @@ int CliSession::run()
 
     if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
         std::fputc('\n', stderr);
-    return m_status < 0 ? int(NoAnswer) : m_status;
+    return m_status < 0 ? int(Cli::NoAnswer) : m_status;
 }

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+class MessageCatalog;
+
 // Runs one read or write session of the program to its end without windows:
 // questions are answered as a command line must (a Retry is a Cancel, a
 // model question is Yes only when forced), progress goes to standard error.
@@ -15,29 +17,20 @@
 class CliSession
 {
 public:
-    enum Exit
-    {
-        Success = 0,
-        FileError = 1,
-        Usage = 2,
-        PortError = 3,
-        NoAnswer = 4,
-        ModelRefused = 5,
-        VerifyFailed = 6,
-        Interrupted = 130, // SIGINT
-        Terminated = 143,  // SIGTERM
-    };
-
     CliSession(SerialSession::Kind kind, const QString &port, bool force);
 
     // Seconds without progress before the session is given up.
     void setTimeout(int seconds) { m_timeoutSeconds = seconds; }
-    // Messages in the words of the loaded language file instead of the program's own.
-    void setUseLanguageFile(bool on) { m_useLanguageFile = on; }
+    // Messages in the words of a language file instead of the program's own.
+    void setMessages(const MessageCatalog *messages) { m_messages = messages; }
+    // What a write stores.
+    void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
 
     // Runs the session; returns an exit status and leaves a message for failures.
     int run();
     QString failure() const { return m_failure; }
+    // What a completed read brought.
+    const RadioData &readData() const { return m_readData; }
 
     // The blocks the session read or wrote, by address.
     QMap<int, Block> blocks() const;
@@ -48,7 +41,7 @@ public:
     static QString describe(const SessionNotice &notice, const QString &port);
 
 private:
-    int answer(const SessionNotice &notice);
+    BoxAnswer answer(const SessionNotice &notice);
     void finish(int status, const QString &message = QString());
     void progress(int value);
 
@@ -56,7 +49,9 @@ private:
     QString m_port;
     bool m_force;
     int m_timeoutSeconds = 10;
-    bool m_useLanguageFile = false;
+    const MessageCatalog *m_messages = nullptr;
+    RadioData m_dataToWrite;
+    RadioData m_readData;
     int m_status = -1;
     QString m_failure;
     int m_maximum = 0;

@@ -1,25 +1,26 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The band table: band labels and the one-byte band codes the radio stores.
-// Entry 0 belongs to no model and is the fallback of both lookups.
-class BandTable
+// The edges of a band in MHz.
+struct BandEdges
 {
-public:
-    void Add(const QString &label, quint8 code);
-    qint32 Count() const { return qint32(m_entries.size()); }
-    quint8 CodeOf(const QString &label) const;
-    QString LabelOf(quint8 code) const;
-    QStringList Labels() const;
-
-private:
-    struct Entry
-    {
-        QString label;
-        quint8 code;
-    };
-    QList<Entry> m_entries;
+    double low = 0.0;
+    double high = 0.0;
 };
+
+// Band labels and the one-byte band codes the radio stores in its identity
+// block. Entry 0, " 27 -  72MHz", belongs to no model and is the fallback of
+// both lookups.
+namespace BandTable {
+
+QStringList labels();
+// The code of the first entry with exactly this label, else the code of entry 0 (253).
+quint8 codeOf(const QString &label);
+// The label of the first entry with this code, else the label of entry 0.
+QString labelOf(quint8 code);
+// The numbers before the first "-" and between it and "MHz": " 27 -  72MHz" gives 27 and 72.
+BandEdges edges(const QString &label);
+
+} // namespace BandTable

@@ -1,16 +1,15 @@
 #include "core/ChannelText.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/RadioModel.h"
 
 #include <cmath>
 
-QString FormatFrequency(double mhz)
+QString ChannelText::formatFrequency(double mhz)
 {
     return QString::number(mhz, 'f', 5);
 }
 
-bool ParseDecimal(const QString &text, double *value)
+bool ChannelText::parseDecimal(const QString &text, double *value)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -20,7 +19,7 @@ bool ParseDecimal(const QString &text, double *value)
     return true;
 }
 
-double SnapFrequency(double mhz)
+double ChannelText::snapFrequency(double mhz)
 {
     const qint64 n = std::llround(mhz * 100000.0);
     const QString digits = QString::number(n).rightJustified(8, u'0');
@@ -31,14 +30,14 @@ double SnapFrequency(double mhz)
     return double(n - r) / 100000.0;
 }
 
-QString NormalizeTone(const QString &text)
+QString ChannelText::normalizeTone(const QString &text)
 {
     if (text.isEmpty())
         return text;
     const QChar first = text.front();
     if (first >= u'0' && first <= u'9') {
         double v = 0.0;
-        if (!ParseDecimal(text, &v))
+        if (!parseDecimal(text, &v))
             return QStringLiteral("290.0");
         v = std::clamp(v, 30.0, 290.0);
         return QString::number(v, 'f', 1);
@@ -57,18 +56,23 @@ QString NormalizeTone(const QString &text)
     return QStringLiteral("D777N");
 }
 
-QList<FrequencyWarning> LimitFrequency(double *mhz)
+bool ChannelText::isValidTone(const QString &tone)
 {
-    const SharedState &all = All();
+    return tone.isEmpty() || normalizeTone(tone) == tone;
+}
+
+QList<ChannelText::FrequencyWarning>
+ChannelText::limitFrequency(double *mhz, const RadioModel &model, BandEdges band)
+{
     QList<FrequencyWarning> warnings;
-    if (*mhz > all.ModelMaxFrequency) {
-        *mhz = all.BandHigh;
+    if (*mhz > model.maxFrequency()) {
+        *mhz = band.high;
         warnings.append(FrequencyWarning::ErrRange);
-    } else if (*mhz < all.ModelMinFrequency) {
-        *mhz = all.BandLow;
+    } else if (*mhz < model.minFrequency()) {
+        *mhz = band.low;
         warnings.append(FrequencyWarning::ErrRange);
     }
-    if (*mhz > all.BandHigh || *mhz < all.BandLow)
+    if (*mhz > band.high || *mhz < band.low)
         warnings.append(FrequencyWarning::OutRange);
     return warnings;
 }

@@ -1,18 +1,9 @@
 #include "core/DataFile.h"
 
 #include "core/FileAccess.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/Catalogue.h"
-#include "core/ChannelTable.h"
 #include "core/MemoryCodec.h"
-#include "core/BandTable.h"
 #include "core/ModelCatalogue.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QSaveFile>
 
 namespace {
@@ -46,55 +37,64 @@ QString notDataFile(qsizetype size, int expected)
 
 } // namespace
 
-int DataFile::RecordCount(const RadioModel &model)
+int DataFile::recordCount(const RadioModel &model)
 {
-    return 1 + model.ChannelCount + model.GapBlocks - 1 + 7 + (model.ChannelCount > 16 ? 4 : 0);
+    return 1 + model.channelCount() + model.gapBlocks() - 1 + 7 +
+           (model.channelCount() > 16 ? 4 : 0);
 }
 
-bool DataFile::Encode(const ChannelTable &table, QByteArray *bytes, QString *error)
+bool DataFile::encode(const RadioData &data, const QDateTime &saved, QByteArray *bytes,
+                      QString *error)
 {
-    SharedState &all = All();
-    all.UsedFlags.clear();
-    all.ScanFlags.clear();
-    const RadioModel *model = all.CurrentModel;
-    if (!model) {
-        if (error)
-            *error = QStringLiteral("No model is selected.");
-        return false;
-    }
+    const RadioModel &model = data.model();
+    const BandEdges band = data.bandEdges();
     QByteArray out;
     Block block;
-    MemoryCodec::EncodeHeader(
-        block, QStringLiteral("P") + all.ModelCode,
-        threeDigits(all.BandLow) + threeDigits(all.BandHigh),
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    MemoryCodec::encodeHeader(block, QStringLiteral("P") + data.modelCode(),
+                              threeDigits(band.low) + threeDigits(band.high),
+                              saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     append(&out, block);
-    for (int n = 1; n <= model->ChannelCount; ++n) {
-        if (!table.EncodeChannelRow(ChannelTable::rowOfChannel(n), &block, &all.UsedFlags,
-                                    &all.ScanFlags, error))
-            return false;
+    // Flags of used and scanned channels, for models with more than 16 channels.
+    QString used, scanned;
+    for (int n = 1; n <= model.channelCount(); ++n) {
+        const Channel channel = data.channel(n);
+        if (!channel.isUsed()) {
+            MemoryCodec::fillBlank(block);
+            used += u'0';
+            scanned += u'0';
+        } else {
+            QString reason;
+            if (!MemoryCodec::encodeChannel(block, channel, &reason)) {
+                if (error)
+                    *error = QStringLiteral("Channel %1: %2").arg(n).arg(reason);
+                return false;
+            }
+            used += u'1';
+            scanned += channel.listValue(Channel::Field::ScanAdd) == 1 ? u'1' : u'0';
+        }
         append(&out, block);
     }
-    MemoryCodec::FillBlank(block);
-    for (int i = 0; i < model->GapBlocks - 1; ++i)
+    MemoryCodec::fillBlank(block);
+    for (int i = 0; i < model.gapBlocks() - 1; ++i)
         append(&out, block);
-    MemoryCodec::EncodeExtendedSettings(block, Fun());
+    MemoryCodec::encodeExtendedSettings(block, data.settings());
     append(&out, block);
-    for (const QString &message : {EnMsg().MessageA, EnMsg().MessageB}) {
-        MemoryCodec::EncodeMessagePart(block, message.left(16));
+    const EmbeddedMessages messages = data.messages();
+    for (const QString &message : {messages.messageA(), messages.messageB()}) {
+        MemoryCodec::encodeMessagePart(block, message.left(16));
         append(&out, block);
-        MemoryCodec::EncodeMessagePart(block, message.mid(16, 16));
+        MemoryCodec::encodeMessagePart(block, message.mid(16, 16));
         append(&out, block);
     }
-    MemoryCodec::EncodeBasicSettings(block, Fun());
+    MemoryCodec::encodeBasicSettings(block, data.settings());
     append(&out, block);
-    MemoryCodec::EncodeIdentity(block, FrqList().CodeOf(all.BandLabel), all.ModelCode);
+    MemoryCodec::encodeIdentity(block, BandTable::codeOf(data.band()), data.modelCode());
     append(&out, block);
-    if (model->ChannelCount > 16) {
-        for (const QString *flags : {&all.UsedFlags, &all.ScanFlags}) {
-            MemoryCodec::EncodeFlagBitmap(block, flags->left(128));
+    if (model.channelCount() > 16) {
+        for (const QString &flags : {used, scanned}) {
+            MemoryCodec::encodeFlagBitmap(block, flags.left(128));
             append(&out, block);
-            MemoryCodec::EncodeFlagBitmap(block, flags->mid(128, 128));
+            MemoryCodec::encodeFlagBitmap(block, flags.mid(128, 128));
             append(&out, block);
         }
     }
@@ -102,57 +102,61 @@ bool DataFile::Encode(const ChannelTable &table, QByteArray *bytes, QString *err
     return true;
 }
 
-DataFile::LoadResult DataFile::Decode(const QByteArray &bytes, ChannelTable &table, QString *error)
+DataFile::Loaded DataFile::decode(const QByteArray &bytes)
 {
+    Loaded result;
     if (bytes.size() < RecordSize) {
-        if (error)
-            *error = notDataFile(bytes.size(), RecordSize * 62);
-        return LoadResult::NotDataFile;
+        result.error = notDataFile(bytes.size(), RecordSize * 62);
+        return result;
     }
     QString modelText, bandText, dateText;
-    MemoryCodec::DecodeHeader(recordAt(bytes, 0), &modelText, &bandText, &dateText);
-    const RadioModel *model = MacList().FindByCode(modelText.mid(1).trimmed());
-    if (!model)
-        return LoadResult::ModelUnknown;
-    const int records = RecordCount(*model);
+    MemoryCodec::decodeHeader(recordAt(bytes, 0), &modelText, &bandText, &dateText);
+    const RadioModel *model = ModelCatalogue::findByCode(modelText.mid(1).trimmed());
+    if (!model) {
+        result.status = Loaded::Status::ModelUnknown;
+        return result;
+    }
+    const int records = recordCount(*model);
     if (bytes.size() < qsizetype(records) * RecordSize) {
-        if (error)
-            *error = notDataFile(bytes.size(), records * RecordSize);
-        return LoadResult::NotDataFile;
+        result.error = notDataFile(bytes.size(), records * RecordSize);
+        return result;
     }
 
-    SharedState &all = All();
-    all.FileDate = dateText;
-    all.BandLow = bandText.left(3).toDouble();
-    all.BandHigh = bandText.mid(3, 3).toDouble();
-    SelectModel(model);
-
+    RadioData data(*model, QString());
     int record = 1;
-    table.beginUpdate();
-    table.ResetRows(model->ChannelCount);
-    for (int n = 1; n <= model->ChannelCount; ++n, ++record) {
-        MemoryCodec::Channel channel;
-        if (MemoryCodec::DecodeChannel(recordAt(bytes, record), &channel))
-            table.FillRow(ChannelTable::rowOfChannel(n), channel);
+    for (int n = 1; n <= model->channelCount(); ++n, ++record) {
+        if (const std::optional<Channel> channel =
+                MemoryCodec::decodeChannel(recordAt(bytes, record)))
+            data.setChannel(n, *channel);
     }
-    record += model->GapBlocks - 1;
-    MemoryCodec::DecodeExtendedSettings(recordAt(bytes, record++), Fun());
+    record += model->gapBlocks() - 1;
+    RadioSettings settings;
+    MemoryCodec::decodeExtendedSettings(recordAt(bytes, record++), &settings);
     QString parts[4];
     for (QString &part : parts)
-        part = MemoryCodec::DecodeMessagePart(recordAt(bytes, record++));
-    EnMsg().MessageA = parts[0] + parts[1];
-    EnMsg().MessageB = parts[2] + parts[3];
-    MemoryCodec::DecodeBasicSettings(recordAt(bytes, record++), Fun());
-    const quint8 bandCode = MemoryCodec::DecodeIdentity(recordAt(bytes, record++), &all.ModelCode);
-    SelectBand(FrqList().LabelOf(bandCode));
-    table.endUpdate();
-    return LoadResult::Loaded;
+        part = MemoryCodec::decodeMessagePart(recordAt(bytes, record++));
+    EmbeddedMessages messages;
+    messages.setMessageA(parts[0] + parts[1]);
+    messages.setMessageB(parts[2] + parts[3]);
+    data.setMessages(messages);
+    MemoryCodec::decodeBasicSettings(recordAt(bytes, record++), &settings);
+    data.setSettings(settings);
+    QString modelCode;
+    const quint8 bandCode = MemoryCodec::decodeIdentity(recordAt(bytes, record++), &modelCode);
+    data.setModelCode(modelCode);
+    // The identity record's band wins over the header's digits.
+    data.setBand(BandTable::labelOf(bandCode));
+
+    result.status = Loaded::Status::Loaded;
+    result.data = data;
+    result.savedAt = dateText;
+    return result;
 }
 
-bool SaveDataFile(const QString &path, const ChannelTable &table, QString *error)
+bool DataFile::save(const QString &path, const RadioData &data, QString *error)
 {
     QByteArray bytes;
-    if (!DataFile::Encode(table, &bytes, error))
+    if (!encode(data, QDateTime::currentDateTime(), &bytes, error))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -160,27 +164,22 @@ bool SaveDataFile(const QString &path, const ChannelTable &table, QString *error
             *error = file.errorString();
         return false;
     }
-    All().Modified = false;
     return true;
 }
 
-DataFile::LoadResult LoadDataFile(const QString &path, ChannelTable &table, QString *error)
+DataFile::Loaded DataFile::load(const QString &path)
 {
-    // The largest layout is a few kilobytes; a larger file, or a FIFO or
-    // device given as a data file, is no data file and is not read.
+    // A larger file, or a FIFO or device given as a data file, is no data file and is not read.
     QByteArray bytes;
+    Loaded result;
     const FileAccess::ReadStatus status =
-        FileAccess::readRegularFile(path, 64 * 1024, &bytes, error);
+        FileAccess::readRegularFile(path, MaxFileSize, &bytes, &result.error);
     if (status == FileAccess::ReadStatus::TooLarge) {
-        if (error)
-            *error = QStringLiteral("The file is not a data file of this program: it is larger "
-                                    "than any data file.");
-        return DataFile::LoadResult::NotDataFile;
+        result.error = QStringLiteral(
+            "The file is not a data file of this program: it is larger than any data file.");
+        return result;
     }
     if (status != FileAccess::ReadStatus::Read)
-        return DataFile::LoadResult::NotDataFile;
-    const DataFile::LoadResult result = DataFile::Decode(bytes, table, error);
-    if (result == DataFile::LoadResult::Loaded)
-        All().Modified = false;
-    return result;
+        return result;
+    return decode(bytes);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/RadioData.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
-class ChannelTable;
 class RadioModel;
 
 // Data files (*.dat): a header record followed by the blocks of the radio's
@@ -12,31 +14,38 @@ class RadioModel;
 namespace DataFile {
 
 constexpr int RecordSize = 16;
+// The largest layout is a few kilobytes; a larger file is no data file.
+constexpr qint64 MaxFileSize = 64 * 1024;
 
 // Records of a data file for a model.
-int RecordCount(const RadioModel &model);
+int recordCount(const RadioModel &model);
 
-// The document (channel table, function settings, messages, current model
-// and band) as the bytes of a data file, saved now. False with the reason
-// when a cell cannot be encoded.
-bool Encode(const ChannelTable &table, QByteArray *bytes, QString *error);
+// The bytes of a data file holding the data, saved at the given time. False
+// with the reason when a channel cannot be encoded.
+bool encode(const RadioData &data, const QDateTime &saved, QByteArray *bytes,
+            QString *error = nullptr);
 
-enum class LoadResult
+struct Loaded
 {
-    Loaded,
-    ModelUnknown, // the header names a model code that is not in the model table
-    NotDataFile,  // too short, or unreadable
+    enum class Status
+    {
+        Loaded,
+        ModelUnknown, // the header names a model code that is not in the catalogue
+        NotDataFile,  // too short, too large, unreadable or not a regular file
+    };
+    Status status = Status::NotDataFile;
+    RadioData data;
+    QString savedAt; // the header's date, "yyyy-MM-dd HH:mm"
+    QString error;
 };
 
-// Replaces the document by the file's bytes; the model is taken from the
-// header and the band from the identity record. Nothing changes unless the
-// result is Loaded.
-LoadResult Decode(const QByteArray &bytes, ChannelTable &table, QString *error);
+// Decodes a data file's bytes: the model from the header, the band from the
+// identity record; function settings as stored, without a range check.
+Loaded decode(const QByteArray &bytes);
+
+// Writes a data file; the old file is replaced only once every record was written.
+bool save(const QString &path, const RadioData &data, QString *error = nullptr);
+// Reads a data file; nothing else than a regular file of a data file's size is read.
+Loaded load(const QString &path);
 
 } // namespace DataFile
-
-// Writes the document to a file; the old file is replaced only once every
-// record was written. Clears Modified on success.
-bool SaveDataFile(const QString &path, const ChannelTable &table, QString *error);
-// Replaces the document by the content of a file; clears Modified on success.
-DataFile::LoadResult LoadDataFile(const QString &path, ChannelTable &table, QString *error);

@@ -1,12 +1,8 @@
 #include "core/DocumentCheck.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/ChannelTable.h"
 #include "core/ChannelText.h"
 #include "core/ModelCatalogue.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
+#include "core/RadioData.h"
 
 namespace {
 
@@ -25,105 +21,68 @@ bool isPrintableAscii(const QString &text)
 
 } // namespace
 
-bool IsValidToneText(const QString &tone)
-{
-    return tone.isEmpty() || NormalizeTone(tone) == tone;
-}
-
-QList<DocumentProblem> CheckDocument(const ChannelTable &table)
+QList<DocumentProblem> DocumentCheck::check(const RadioData &data, const QString &noneText)
 {
     QList<DocumentProblem> problems;
-    const SharedState &all = All();
-    const RadioModel *model = all.CurrentModel;
-    QStringList codes;
-    for (int i = 0; i < MacList().Count(); ++i)
-        codes.append(MacList().Items(i)->Code);
-    if (!model || all.ModelCode != model->Code) {
-        problems.append({Field::Model,
-                         0,
-                         {},
-                         all.ModelCode,
-                         model ? model->Code : codes.join(QStringLiteral(", "))});
-    }
-    if (model && !model->Bands.contains(all.BandLabel)) {
+    const RadioModel &model = data.model();
+    if (data.modelCode() != model.code())
+        problems.append({Field::Model, 0, {}, data.modelCode(), model.code()});
+    if (!model.bands().contains(data.band()))
         problems.append(
-            {Field::Band, 0, {}, all.BandLabel.trimmed(), model->Bands.join(QStringLiteral(", "))});
-    }
+            {Field::Band, 0, {}, data.band().trimmed(), model.bands().join(QStringLiteral(", "))});
 
-    if (model) {
-        const QString range =
-            QStringLiteral("%1 – %2 MHz").arg(mhz(model->MinFrequency), mhz(model->MaxFrequency));
-        const QString none = table.itemTexts().none;
-        for (int n = 1; n <= table.channelCount(); ++n) {
-            const int row = ChannelTable::rowOfChannel(n);
-            if (!table.isUsed(row))
+    const QString range =
+        QStringLiteral("%1 – %2 MHz").arg(mhz(model.minFrequency()), mhz(model.maxFrequency()));
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        const Channel channel = data.channel(n);
+        if (!channel.isUsed())
+            continue;
+        const std::pair<Field, QString> frequencies[] = {{Field::Rx, channel.rx().trimmed()},
+                                                         {Field::Tx, channel.tx().trimmed()}};
+        for (const auto &[field, text] : frequencies) {
+            if (field == Field::Tx && text.isEmpty())
                 continue;
-            const std::pair<Field, int> frequencies[] = {{Field::Rx, ChannelTable::ColRx},
-                                                         {Field::Tx, ChannelTable::ColTx}};
-            for (const auto &[field, column] : frequencies) {
-                const QString text = table.fore(row, column).trimmed();
-                if (field == Field::Tx && text.isEmpty())
-                    continue;
-                double value = 0.0;
-                if (!ParseDecimal(text, &value) || value < model->MinFrequency ||
-                    value > model->MaxFrequency)
-                    problems.append({field, n, {}, text, range});
-            }
-            const std::pair<Field, int> tones[] = {{Field::Decode, ChannelTable::ColDecode},
-                                                   {Field::Encode, ChannelTable::ColEncode}};
-            for (const auto &[field, column] : tones) {
-                const QString tone = table.fore(row, column);
-                if (tone != none && !IsValidToneText(tone))
-                    problems.append({field,
-                                     n,
-                                     {},
-                                     tone,
-                                     none + QStringLiteral(", 30.0 – 290.0 Hz, D000N – D777I")});
-            }
+            double value = 0.0;
+            if (!ChannelText::parseDecimal(text, &value) || value < model.minFrequency() ||
+                value > model.maxFrequency())
+                problems.append({field, n, {}, text, range});
+        }
+        const std::pair<Field, QString> tones[] = {{Field::Decode, channel.decodeTone()},
+                                                   {Field::Encode, channel.encodeTone()}};
+        for (const auto &[field, tone] : tones) {
+            if (!ChannelText::isValidTone(tone))
+                problems.append({field,
+                                 n,
+                                 {},
+                                 tone,
+                                 noneText + QStringLiteral(", 30.0 – 290.0 Hz, D000N – D777I")});
         }
     }
 
-    const RadioSettings &f = Fun();
-    struct Range
-    {
-        const char *key;
-        qint32 value;
-        qint32 low;
-        qint32 high;
-    };
-    const Range settings[] = {{"BatterySave", f.BatterySave, 0, 1},
-                              {"BeepTone", f.BeepTone, 0, 1},
-                              {"Squelch", f.Squelch, 0, 9},
-                              {"SideKey", f.SideKey, 0, 5},
-                              {"TxTimeout", f.TxTimeout, 0, 10},
-                              {"Vox", f.Vox, 0, 1},
-                              {"VoxInhibitOnReceive", f.VoxInhibitOnReceive, 0, 1},
-                              {"VoxLevel", f.VoxLevel, 0, 4},
-                              {"VoiceLanguage", f.VoiceLanguage, 0, 1},
-                              {"Scan", f.Scan, 0, 1},
-                              {"VoicePrompt", f.VoicePrompt, 0, 1},
-                              {"HighVoltInhibitTx", f.HighVoltInhibitTx, 0, 1},
-                              {"LowVoltInhibitTx", f.LowVoltInhibitTx, 0, 1},
-                              {"InceptAlarm", f.InceptAlarm, 0, 1},
-                              {"FmRadio", f.FmRadio, 0, 1}};
-    for (const Range &r : settings) {
-        if (r.value < r.low || r.value > r.high)
-            problems.append({Field::Setting, 0, QString::fromLatin1(r.key),
-                             QString::number(r.value),
+    const RadioSettings settings = data.settings();
+    for (int i = 0; i < RadioSettings::SettingCount; ++i) {
+        const RadioSettings::Setting setting = RadioSettings::settingAt(i);
+        const RadioSettings::Range r = RadioSettings::range(setting);
+        const int value = settings.value(setting);
+        if (value < r.low || value > r.high)
+            problems.append({Field::Setting, 0, RadioSettings::key(setting), QString::number(value),
                              QStringLiteral("%1 – %2").arg(r.low).arg(r.high)});
     }
 
-    const std::pair<Field, QString> messages[] = {{Field::MessageA, EnMsg().MessageA},
-                                                  {Field::MessageB, EnMsg().MessageB}};
+    const std::pair<Field, QString> messages[] = {{Field::MessageA, data.messages().messageA()},
+                                                  {Field::MessageB, data.messages().messageB()}};
     for (const auto &[field, text] : messages) {
         if (text.size() > EmbeddedMessages::MaxLength || !isPrintableAscii(text))
-            problems.append(
-                {field, 0, {}, text, QStringLiteral("≤ %1, ASCII").arg(EmbeddedMessages::MaxLength)});
+            problems.append({field,
+                             0,
+                             {},
+                             text,
+                             QStringLiteral("≤ %1, ASCII").arg(EmbeddedMessages::MaxLength)});
     }
     return problems;
 }
 
-QString DescribeProblem(const DocumentProblem &p, const ProblemWords &words)
+QString DocumentCheck::describe(const DocumentProblem &p, const ProblemWords &words)
 {
     QString where;
     switch (p.field) {
@@ -146,7 +105,7 @@ QString DescribeProblem(const DocumentProblem &p, const ProblemWords &words)
         break;
     }
     where = where.trimmed();
-    if (where.endsWith(u':'))
+    if (where.endsWith(u':') || where.endsWith(u'：'))
         where.chop(1);
     QString value = p.value;
     // Control characters would break the line; show them as codes.

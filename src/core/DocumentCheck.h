@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QString>
 
-class ChannelTable;
+class RadioData;
 
 // What the radio would not accept in the document: a model and band it does
 // not know, frequencies outside the model's range, tones and messages it
@@ -49,12 +49,14 @@ struct ProblemWords
     QMap<QString, QString> settings;
 };
 
-// Every problem of the current document, channels in order.
-QList<DocumentProblem> CheckDocument(const ChannelTable &table);
+namespace DocumentCheck {
+
+// Every problem of the data, channels in order. noneText is how "no tone" is
+// shown in the list of accepted tones.
+QList<DocumentProblem> check(const RadioData &data,
+                             const QString &noneText = QStringLiteral("None"));
 
 // One line for a problem: where, the value, and what is accepted.
-QString DescribeProblem(const DocumentProblem &problem, const ProblemWords &words = {});
+QString describe(const DocumentProblem &problem, const ProblemWords &words = {});
 
-// Whether a tone text is one the radio holds: no tone, CTCSS 30.0 to 290.0
-// with one decimal, or DCS "D", three octal digits and N or I.
-bool IsValidToneText(const QString &tone);
+} // namespace DocumentCheck

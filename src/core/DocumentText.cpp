@@ -1,15 +1,12 @@
 #include "core/DocumentText.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/ChannelTable.h"
 #include "core/ChannelText.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
+#include "core/RadioData.h"
+#include "core/RadioModel.h"
 
 #include <QHash>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
 
 namespace {
 
@@ -23,12 +20,16 @@ const QStringList PowerItems = {QStringLiteral("Low"), QStringLiteral("High")};
 const QStringList BandwidthItems = {QStringLiteral("Wide"), QStringLiteral("Narrow")};
 const QStringList YesNoItems = {QStringLiteral("Yes"), QStringLiteral("No")};
 
-const QStringList &itemsOf(int column)
+const QStringList &itemsOf(Field field)
 {
-    return column == CT::ColPower       ? PowerItems
-           : column == CT::ColBandwidth ? BandwidthItems
-                                        : YesNoItems;
+    return field == Field::Power       ? PowerItems
+           : field == Field::Bandwidth ? BandwidthItems
+                                       : YesNoItems;
 }
+
+// The five list fields, in column order.
+const Field ListFields[] = {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
+                            Field::BusyLockout};
 
 QString jsonString(const QString &text)
 {
@@ -60,12 +61,6 @@ QString jsonString(const QString &text)
     return out + u'"';
 }
 
-QString toneOf(const ChannelTable &table, int row, int column)
-{
-    const QString tone = table.fore(row, column);
-    return tone == table.itemTexts().none ? QString() : tone;
-}
-
 QString csvField(const QString &field)
 {
     if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
@@ -78,86 +73,68 @@ QString csvField(const QString &field)
 
 } // namespace
 
-QString DocumentText::ToJson(const ChannelTable &table)
+QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
 {
-    const SharedState &all = All();
     QStringList lines;
     lines << QStringLiteral("{");
-    lines << QStringLiteral("  \"model\": %1,").arg(jsonString(all.ModelCode));
-    lines << QStringLiteral("  \"modelName\": %1,").arg(jsonString(all.ModelName));
-    lines << QStringLiteral("  \"band\": %1,").arg(jsonString(all.BandLabel));
-    lines << QStringLiteral("  \"saved\": %1,").arg(jsonString(all.FileDate));
+    lines << QStringLiteral("  \"model\": %1,").arg(jsonString(data.modelCode()));
+    lines << QStringLiteral("  \"modelName\": %1,").arg(jsonString(data.model().displayName()));
+    lines << QStringLiteral("  \"band\": %1,").arg(jsonString(data.band()));
+    lines << QStringLiteral("  \"saved\": %1,").arg(jsonString(savedAt));
     lines << QStringLiteral("  \"channels\": [");
-    const int channels = table.channelCount();
+    const int channels = data.channelCount();
     for (int n = 1; n <= channels; ++n) {
-        const int row = CT::rowOfChannel(n);
+        const Channel c = data.channel(n);
         QString entry;
-        if (!table.isUsed(row)) {
+        if (!c.isUsed()) {
             entry = QStringLiteral("    {\"channel\": %1, \"used\": false}").arg(n);
         } else {
-            auto flag = [&](int column) { return table.back(row, column).toInt(); };
             entry = QStringLiteral("    {\"channel\": %1, \"used\": true, \"rx\": %2, \"tx\": %3, "
                                    "\"decode\": %4, \"encode\": %5, \"power\": %6, "
                                    "\"bandwidth\": %7, \"scanAdd\": %8, \"beatShift\": %9, "
                                    "\"busyLockout\": %10}")
                         .arg(n)
-                        .arg(jsonString(table.fore(row, CT::ColRx).trimmed()),
-                             jsonString(table.fore(row, CT::ColTx).trimmed()),
-                             jsonString(toneOf(table, row, CT::ColDecode)),
-                             jsonString(toneOf(table, row, CT::ColEncode)))
-                        .arg(flag(CT::ColPower))
-                        .arg(flag(CT::ColBandwidth))
-                        .arg(flag(CT::ColScanAdd))
-                        .arg(flag(CT::ColBeatShift))
-                        .arg(flag(CT::ColBusyLockout));
+                        .arg(jsonString(c.rx().trimmed()), jsonString(c.tx().trimmed()),
+                             jsonString(c.decodeTone()), jsonString(c.encodeTone()))
+                        .arg(c.listValue(Field::Power))
+                        .arg(c.listValue(Field::Bandwidth))
+                        .arg(c.listValue(Field::ScanAdd))
+                        .arg(c.listValue(Field::BeatShift))
+                        .arg(c.listValue(Field::BusyLockout));
         }
         lines << entry + (n < channels ? QStringLiteral(",") : QString());
     }
     lines << QStringLiteral("  ],");
-    const RadioSettings &f = Fun();
-    const std::pair<const char *, qint32> settings[] = {
-        {"BatterySave", f.BatterySave},
-        {"BeepTone", f.BeepTone},
-        {"Squelch", f.Squelch},
-        {"SideKey", f.SideKey},
-        {"TxTimeout", f.TxTimeout},
-        {"Vox", f.Vox},
-        {"VoxInhibitOnReceive", f.VoxInhibitOnReceive},
-        {"VoxLevel", f.VoxLevel},
-        {"VoiceLanguage", f.VoiceLanguage},
-        {"Scan", f.Scan},
-        {"VoicePrompt", f.VoicePrompt},
-        {"HighVoltInhibitTx", f.HighVoltInhibitTx},
-        {"LowVoltInhibitTx", f.LowVoltInhibitTx},
-        {"InceptAlarm", f.InceptAlarm},
-        {"FmRadio", f.FmRadio}};
+    const RadioSettings settings = data.settings();
     QStringList fields;
-    for (const auto &[name, value] : settings)
-        fields << QStringLiteral("\"%1\": %2").arg(QLatin1String(name)).arg(value);
+    for (int i = 0; i < RadioSettings::SettingCount; ++i) {
+        const RadioSettings::Setting setting = RadioSettings::settingAt(i);
+        fields << QStringLiteral("\"%1\": %2")
+                      .arg(RadioSettings::key(setting))
+                      .arg(settings.value(setting));
+    }
     lines << QStringLiteral("  \"settings\": {") + fields.join(QStringLiteral(", ")) +
                  QStringLiteral("},");
     lines << QStringLiteral("  \"messages\": {\"A\": %1, \"B\": %2}")
-                 .arg(jsonString(EnMsg().MessageA), jsonString(EnMsg().MessageB));
+                 .arg(jsonString(data.messages().messageA()),
+                      jsonString(data.messages().messageB()));
     lines << QStringLiteral("}");
     return lines.join(u'\n') + u'\n';
 }
 
-QString DocumentText::ToCsv(const ChannelTable &table)
+QString DocumentText::ToCsv(const RadioData &data)
 {
     QString out = ColumnTitles.join(u',') + QStringLiteral("\r\n");
-    for (int n = 1; n <= table.channelCount(); ++n) {
-        const int row = CT::rowOfChannel(n);
-        if (!table.isUsed(row))
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        const Channel c = data.channel(n);
+        if (!c.isUsed())
             continue;
         QStringList fields;
-        fields << QString::number(n) << table.fore(row, CT::ColRx).trimmed()
-               << table.fore(row, CT::ColTx).trimmed();
-        for (int c : {CT::ColDecode, CT::ColEncode}) {
-            const QString tone = toneOf(table, row, c);
+        fields << QString::number(n) << c.rx().trimmed() << c.tx().trimmed();
+        for (const QString &tone : {c.decodeTone(), c.encodeTone()})
             fields << (tone.isEmpty() ? QStringLiteral("None") : tone);
-        }
-        for (int c = CT::ColPower; c <= CT::ColBusyLockout; ++c)
-            fields << itemsOf(c).value(table.back(row, c).toInt());
+        for (Field field : ListFields)
+            fields << itemsOf(field).value(c.listValue(field));
         for (QString &field : fields)
             field = csvField(field);
         out += fields.join(u',') + QStringLiteral("\r\n");
@@ -216,7 +193,7 @@ bool DocumentText::ParseCsv(const QString &text, QList<QStringList> *records)
     return true;
 }
 
-bool DocumentText::FromCsv(const QString &csv, ChannelTable &table, QStringList *errors)
+bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *errors)
 {
     QString text = csv;
     if (text.startsWith(QChar(0xFEFF)))
@@ -239,8 +216,8 @@ bool DocumentText::FromCsv(const QString &csv, ChannelTable &table, QStringList 
         return false;
     }
 
-    const SharedState &all = All();
-    const int channels = table.channelCount();
+    const RadioModel &model = data->model();
+    const int channels = data->channelCount();
     struct Row
     {
         int channel;
@@ -283,14 +260,15 @@ bool DocumentText::FromCsv(const QString &csv, ChannelTable &table, QStringList 
             if (c == 2 && value.isEmpty())
                 continue; // no TX frequency
             double mhz = 0.0;
-            if (!ParseDecimal(value, &mhz)) {
+            if (!ChannelText::parseDecimal(value, &mhz)) {
                 fail(c, QStringLiteral("'%1' is not a frequency").arg(r[c]));
-            } else if (mhz > all.ModelMaxFrequency || mhz < all.ModelMinFrequency) {
+            } else if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
                 fail(c, QStringLiteral("%1 MHz is outside the model's range %2 to %3 MHz")
                             .arg(value)
-                            .arg(all.ModelMinFrequency)
-                            .arg(all.ModelMaxFrequency));
-            } else if (FormatFrequency(SnapFrequency(mhz)) != FormatFrequency(mhz) ||
+                            .arg(model.minFrequency())
+                            .arg(model.maxFrequency()));
+            } else if (ChannelText::formatFrequency(ChannelText::snapFrequency(mhz)) !=
+                           ChannelText::formatFrequency(mhz) ||
                        std::abs(mhz * 100000.0 - std::round(mhz * 100000.0)) > 1e-6) {
                 fail(c, QStringLiteral("%1 MHz is not on the 5 kHz or 6.25 kHz channel raster")
                             .arg(value));
@@ -300,11 +278,11 @@ bool DocumentText::FromCsv(const QString &csv, ChannelTable &table, QStringList 
             const QString tone = r[c].trimmed();
             if (tone.isEmpty() || tone.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
                 continue;
-            if (NormalizeTone(tone) != tone)
+            if (ChannelText::normalizeTone(tone) != tone)
                 fail(c, QStringLiteral("'%1' is not a tone (67.0 or D023N, D023I)").arg(r[c]));
         }
         for (int c = 5; c <= 9; ++c) {
-            const QStringList &items = itemsOf(c + 1);
+            const QStringList &items = itemsOf(ListFields[c - 5]);
             bool known = false;
             for (const QString &item : items)
                 known = known || item.compare(r[c].trimmed(), Qt::CaseInsensitive) == 0;
@@ -318,31 +296,29 @@ bool DocumentText::FromCsv(const QString &csv, ChannelTable &table, QStringList 
     if (!errors->isEmpty())
         return false;
 
-    table.beginUpdate();
-    table.ResetRows(channels);
+    data->clearChannels();
     for (const Row &row : rows) {
-        MemoryCodec::Channel channel;
-        ParseDecimal(row.fields[1], &channel.rx);
-        const QString tx = row.fields[2].trimmed();
-        if (tx.isEmpty() || !ParseDecimal(tx, &channel.tx))
-            channel.tx = -1.0;
+        Channel channel;
+        channel.setRx(ChannelText::formatFrequency(row.fields[1].trimmed().toDouble()));
+        double tx = 0.0;
+        const QString txText = row.fields[2].trimmed();
+        if (!txText.isEmpty() && ChannelText::parseDecimal(txText, &tx))
+            channel.setTx(ChannelText::formatFrequency(tx));
         for (int c : {3, 4}) {
             QString tone = row.fields[c].trimmed();
             if (tone.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
                 tone.clear();
-            (c == 3 ? channel.decode : channel.encode) = tone;
+            channel.setText(c == 3 ? Field::DecodeTone : Field::EncodeTone, tone);
         }
-        int *flags[] = {&channel.power, &channel.bandwidth, &channel.scanAdd, &channel.beatShift,
-                        &channel.busyLockout};
         for (int c = 5; c <= 9; ++c) {
-            const QStringList &items = itemsOf(c + 1);
+            const Field field = ListFields[c - 5];
+            const QStringList &items = itemsOf(field);
             for (int i = 0; i < items.size(); ++i) {
                 if (items[i].compare(row.fields[c].trimmed(), Qt::CaseInsensitive) == 0)
-                    *flags[c - 5] = i;
+                    channel.setListValue(field, i);
             }
         }
-        table.FillRow(CT::rowOfChannel(row.channel), channel);
+        data->setChannel(row.channel, channel);
     }
-    table.endUpdate();
     return true;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class ChannelTable;
+class RadioData;
 
 // The document as text for other programs: JSON for reading, CSV for
 // spreadsheets, and CSV back into the channel table.
@@ -11,15 +11,15 @@ namespace DocumentText {
 
 // The document (model, band, date saved, every channel, settings, messages)
 // as JSON; tones as tone texts with "" for none, list values as item indices.
-QString ToJson(const ChannelTable &table);
+QString ToJson(const RadioData &data, const QString &savedAt);
 
 // The used channels as RFC 4180 CSV with the grid's English column titles.
-QString ToCsv(const ChannelTable &table);
+QString ToCsv(const RadioData &data);
 
-// Reads CSV into the channel table of the current model. Every row is checked
-// by the rules of the grid, and a value the grid would replace is an error.
-// On any error the table is left as it was and every problem is listed.
-bool FromCsv(const QString &csv, ChannelTable &table, QStringList *errors);
+// Reads CSV into the channels of the data's model. Every row is checked by
+// the rules of the grid, and a value the grid would replace is an error. On
+// any error the data are left as they were and every problem is listed.
+bool FromCsv(const QString &csv, RadioData *data, QStringList *errors);
 
 // Splits RFC 4180 text into records of fields; false when a quote is left open.
 bool ParseCsv(const QString &text, QList<QStringList> *records);

@@ -2,18 +2,20 @@
 
 #include <QString>
 
-// The two embedded messages the radio stores, up to 32 characters each.
+// The two short texts the radio stores, up to 32 characters each.
 class EmbeddedMessages
 {
 public:
     static constexpr int MaxLength = 32;
 
-    void Clear()
-    {
-        MessageA.clear();
-        MessageB.clear();
-    }
+    QString messageA() const { return m_a; }
+    void setMessageA(const QString &text) { m_a = text; }
+    QString messageB() const { return m_b; }
+    void setMessageB(const QString &text) { m_b = text; }
 
-    QString MessageA;
-    QString MessageB;
+    bool operator==(const EmbeddedMessages &other) const = default;
+
+private:
+    QString m_a;
+    QString m_b;
 };

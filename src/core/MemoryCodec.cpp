@@ -1,15 +1,40 @@
 #include "core/MemoryCodec.h"
 
-#include "core/Tones.h"
+#include "core/Channel.h"
+#include "core/ChannelText.h"
 #include "core/RadioSettings.h"
-
-#include <QDateTime>
+#include "core/Tones.h"
 
 #include <cmath>
 
 namespace {
 
 const QString HexLetters = QStringLiteral("ABCDEF");
+
+bool hexToInt(const QString &text, qint64 *value)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 16);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+bool hexPairToByte(const QString &pair, quint8 *byte)
+{
+    if (pair.size() != 2)
+        return false;
+    qint64 value = 0;
+    if (!hexToInt(pair, &value))
+        return false;
+    *byte = quint8(value);
+    return true;
+}
+
+bool containsAny(const QString &text, const QString &characters)
+{
+    return std::any_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); });
+}
 
 QString hexByte(quint8 byte)
 {
@@ -26,7 +51,7 @@ bool encodeFrequency(Block &block, int offset, double mhz)
         return false;
     const QString digits = QString::number(n).rightJustified(8, u'0');
     for (int i = 0; i < 4; ++i)
-        MemoryCodec::HexPairToByte(digits.mid(6 - 2 * i, 2), &block[size_t(offset + i)]);
+        hexPairToByte(digits.mid(6 - 2 * i, 2), &block[size_t(offset + i)]);
     return true;
 }
 
@@ -36,7 +61,7 @@ bool decodeFrequency(const Block &block, int offset, double *mhz)
     QString digits;
     for (int i = 3; i >= 0; --i)
         digits += hexByte(block[size_t(offset + i)]);
-    if (MemoryCodec::ContainsAny(digits, HexLetters))
+    if (containsAny(digits, HexLetters))
         return false;
     *mhz = digits.toLongLong() / 100000.0;
     return true;
@@ -54,117 +79,127 @@ quint8 charByte(QChar c)
 
 } // namespace
 
-void MemoryCodec::FillBlank(Block &block)
+void MemoryCodec::fillBlank(Block &block)
 {
     block.fill(0xFF);
 }
 
-bool MemoryCodec::IsBlank(const Block &block)
+bool MemoryCodec::isBlank(const Block &block)
 {
     return std::all_of(block.begin(), block.end(), [](quint8 b) { return b == 0xFF; });
 }
 
-bool MemoryCodec::EncodeChannel(Block &block, const Channel &channel, QString *error)
+bool MemoryCodec::encodeChannel(Block &block, const Channel &channel, QString *error)
 {
-    FillBlank(block);
+    fillBlank(block);
     auto fail = [&](const QString &message) {
-        FillBlank(block);
+        fillBlank(block);
         if (error)
             *error = message;
         return false;
     };
-    if (!encodeFrequency(block, 0, channel.rx))
-        return fail(QStringLiteral("RX frequency %1 MHz does not fit a channel").arg(channel.rx));
-    if (channel.tx > -1.0 && !encodeFrequency(block, 4, channel.tx))
-        return fail(QStringLiteral("TX frequency %1 MHz does not fit a channel").arg(channel.tx));
-    ToneWord decode, encode;
-    if (!EncodeTone(channel.decode, &decode))
-        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.decode));
-    if (!EncodeTone(channel.encode, &encode))
-        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.encode));
+    double rx = 0.0;
+    if (!ChannelText::parseDecimal(channel.rx(), &rx))
+        return fail(QStringLiteral("'%1' is not a valid frequency").arg(channel.rx()));
+    double tx = -1.0;
+    const QString txText = channel.tx().trimmed();
+    if (!txText.isEmpty() && !ChannelText::parseDecimal(txText, &tx))
+        return fail(QStringLiteral("'%1' is not a valid frequency").arg(channel.tx()));
+    if (!encodeFrequency(block, 0, rx))
+        return fail(QStringLiteral("RX frequency %1 MHz does not fit a channel").arg(rx));
+    if (tx > -1.0 && !encodeFrequency(block, 4, tx))
+        return fail(QStringLiteral("TX frequency %1 MHz does not fit a channel").arg(tx));
+    Tones::ToneWord decode, encode;
+    if (!Tones::encodeTone(channel.decodeTone(), &decode))
+        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.decodeTone()));
+    if (!Tones::encodeTone(channel.encodeTone(), &encode))
+        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.encodeTone()));
     block[8] = decode.low;
     block[9] = decode.high;
     block[10] = encode.low;
     block[11] = encode.high;
-    block[12] = quint8((channel.busyLockout & 1) | (channel.beatShift & 1) << 1 |
-                       (channel.bandwidth & 1) << 2 | (channel.power & 1) << 3 |
-                       (channel.scanAdd & 1) << 4);
+    using F = Channel::Field;
+    block[12] = quint8(
+        (channel.listValue(F::BusyLockout) & 1) | (channel.listValue(F::BeatShift) & 1) << 1 |
+        (channel.listValue(F::Bandwidth) & 1) << 2 | (channel.listValue(F::Power) & 1) << 3 |
+        (channel.listValue(F::ScanAdd) & 1) << 4);
     return true;
 }
 
-bool MemoryCodec::DecodeChannel(const Block &block, Channel *channel)
+std::optional<Channel> MemoryCodec::decodeChannel(const Block &block)
 {
+    double rx = 0.0, tx = 0.0;
+    if (!decodeFrequency(block, 0, &rx))
+        return std::nullopt;
     Channel c;
-    if (!decodeFrequency(block, 0, &c.rx))
-        return false;
-    if (!decodeFrequency(block, 4, &c.tx))
-        c.tx = -1.0;
-    c.decode = DecodeTone(block[8], block[9]);
-    c.encode = DecodeTone(block[10], block[11]);
+    c.setRx(ChannelText::formatFrequency(rx));
+    if (decodeFrequency(block, 4, &tx))
+        c.setTx(ChannelText::formatFrequency(tx));
+    c.setDecodeTone(Tones::decodeTone(block[8], block[9]));
+    c.setEncodeTone(Tones::decodeTone(block[10], block[11]));
     const quint8 flags = block[12];
-    c.busyLockout = flags & 1;
-    c.beatShift = flags >> 1 & 1;
-    c.bandwidth = flags >> 2 & 1;
-    c.power = flags >> 3 & 1;
-    c.scanAdd = flags >> 4 & 1;
-    *channel = c;
-    return true;
+    using F = Channel::Field;
+    c.setListValue(F::BusyLockout, flags & 1);
+    c.setListValue(F::BeatShift, flags >> 1 & 1);
+    c.setListValue(F::Bandwidth, flags >> 2 & 1);
+    c.setListValue(F::Power, flags >> 3 & 1);
+    c.setListValue(F::ScanAdd, flags >> 4 & 1);
+    return c;
 }
 
-void MemoryCodec::EncodeBasicSettings(Block &block, const RadioSettings &fun)
+namespace {
+
+using Setting = RadioSettings::Setting;
+
+// The extended settings block, a byte each in this order.
+const Setting ExtendedSettings[] = {Setting::VoicePrompt,
+                                    Setting::VoiceLanguage,
+                                    Setting::Scan,
+                                    Setting::Vox,
+                                    Setting::VoxLevel,
+                                    Setting::VoxInhibitOnReceive,
+                                    Setting::LowVoltInhibitTx,
+                                    Setting::HighVoltInhibitTx,
+                                    Setting::InceptAlarm,
+                                    Setting::FmRadio};
+
+} // namespace
+
+void MemoryCodec::encodeBasicSettings(Block &block, const RadioSettings &settings)
 {
-    FillBlank(block);
-    block[0] = quint8((fun.BatterySave & 1) << 1 | (fun.BeepTone & 1));
-    block[1] = quint8(fun.Squelch);
-    block[2] = quint8(fun.SideKey);
-    block[3] = quint8(fun.TxTimeout);
+    fillBlank(block);
+    block[0] = quint8((settings.value(Setting::BatterySave) & 1) << 1 |
+                      (settings.value(Setting::BeepTone) & 1));
+    block[1] = quint8(settings.value(Setting::Squelch));
+    block[2] = quint8(settings.value(Setting::SideKey));
+    block[3] = quint8(settings.value(Setting::TxTimeout));
 }
 
-void MemoryCodec::DecodeBasicSettings(const Block &block, RadioSettings &fun)
+void MemoryCodec::decodeBasicSettings(const Block &block, RadioSettings *settings)
 {
-    fun.BatterySave = block[0] >> 1 & 1;
-    fun.BeepTone = block[0] & 1;
-    fun.Squelch = block[1];
-    fun.SideKey = block[2];
-    fun.TxTimeout = block[3];
+    settings->setValue(Setting::BatterySave, block[0] >> 1 & 1);
+    settings->setValue(Setting::BeepTone, block[0] & 1);
+    settings->setValue(Setting::Squelch, block[1]);
+    settings->setValue(Setting::SideKey, block[2]);
+    settings->setValue(Setting::TxTimeout, block[3]);
 }
 
-void MemoryCodec::EncodeExtendedSettings(Block &block, const RadioSettings &fun)
+void MemoryCodec::encodeExtendedSettings(Block &block, const RadioSettings &settings)
 {
-    FillBlank(block);
-    const qint32 values[] = {fun.VoicePrompt,
-                             fun.VoiceLanguage,
-                             fun.Scan,
-                             fun.Vox,
-                             fun.VoxLevel,
-                             fun.VoxInhibitOnReceive,
-                             fun.LowVoltInhibitTx,
-                             fun.HighVoltInhibitTx,
-                             fun.InceptAlarm,
-                             fun.FmRadio};
-    for (size_t i = 0; i < std::size(values); ++i)
-        block[i] = quint8(values[i]);
+    fillBlank(block);
+    for (size_t i = 0; i < std::size(ExtendedSettings); ++i)
+        block[i] = quint8(settings.value(ExtendedSettings[i]));
 }
 
-void MemoryCodec::DecodeExtendedSettings(const Block &block, RadioSettings &fun)
+void MemoryCodec::decodeExtendedSettings(const Block &block, RadioSettings *settings)
 {
-    qint32 *fields[] = {&fun.VoicePrompt,
-                        &fun.VoiceLanguage,
-                        &fun.Scan,
-                        &fun.Vox,
-                        &fun.VoxLevel,
-                        &fun.VoxInhibitOnReceive,
-                        &fun.LowVoltInhibitTx,
-                        &fun.HighVoltInhibitTx,
-                        &fun.InceptAlarm,
-                        &fun.FmRadio};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        *fields[i] = block[i];
+    for (size_t i = 0; i < std::size(ExtendedSettings); ++i)
+        settings->setValue(ExtendedSettings[i], block[i]);
 }
 
-void MemoryCodec::EncodeIdentity(Block &block, quint8 bandCode, const QString &modelCode)
+void MemoryCodec::encodeIdentity(Block &block, quint8 bandCode, const QString &modelCode)
 {
-    FillBlank(block);
+    fillBlank(block);
     block[0] = 0x00;
     block[1] = 0x00;
     block[2] = bandCode;
@@ -174,7 +209,7 @@ void MemoryCodec::EncodeIdentity(Block &block, quint8 bandCode, const QString &m
     block[7] = 'P';
 }
 
-quint8 MemoryCodec::DecodeIdentity(const Block &block, QString *modelCode)
+quint8 MemoryCodec::decodeIdentity(const Block &block, QString *modelCode)
 {
     QString code;
     for (int i = 6; i >= 3; --i)
@@ -184,14 +219,14 @@ quint8 MemoryCodec::DecodeIdentity(const Block &block, QString *modelCode)
     return block[2];
 }
 
-void MemoryCodec::EncodeMessagePart(Block &block, const QString &text)
+void MemoryCodec::encodeMessagePart(Block &block, const QString &text)
 {
-    FillBlank(block);
+    fillBlank(block);
     for (int i = 0; i < std::min<qsizetype>(text.size(), 16); ++i)
         block[size_t(i)] = charByte(text[i]);
 }
 
-QString MemoryCodec::DecodeMessagePart(const Block &block)
+QString MemoryCodec::decodeMessagePart(const Block &block)
 {
     QString text;
     for (quint8 byte : block) {
@@ -201,7 +236,7 @@ QString MemoryCodec::DecodeMessagePart(const Block &block)
     return text;
 }
 
-void MemoryCodec::EncodeFlagBitmap(Block &block, const QString &flags)
+void MemoryCodec::encodeFlagBitmap(Block &block, const QString &flags)
 {
     block.fill(0x00);
     for (int k = 0; k < std::min<qsizetype>(flags.size(), 128); ++k) {
@@ -210,15 +245,15 @@ void MemoryCodec::EncodeFlagBitmap(Block &block, const QString &flags)
     }
 }
 
-void MemoryCodec::EncodeHeader(Block &block, const QString &modelText, const QString &bandText,
+void MemoryCodec::encodeHeader(Block &block, const QString &modelText, const QString &bandText,
                                const QString &dateText)
 {
-    FillBlank(block);
+    fillBlank(block);
     const QString model = (modelText + QStringLiteral("        ")).left(5);
     for (int i = 0; i < 5; ++i)
         block[size_t(i)] = charByte(model[i]);
     for (int i = 0; i < 3; ++i)
-        HexPairToByte(bandText.mid(2 * i, 2), &block[size_t(5 + i)]);
+        hexPairToByte(bandText.mid(2 * i, 2), &block[size_t(5 + i)]);
     const int year = dateText.mid(0, 4).toInt();
     block[8] = quint8(year & 0xFF);
     block[9] = quint8(year >> 8 & 0xFF);
@@ -228,7 +263,7 @@ void MemoryCodec::EncodeHeader(Block &block, const QString &modelText, const QSt
     block[13] = quint8(dateText.mid(14, 2).toInt());
 }
 
-void MemoryCodec::DecodeHeader(const Block &block, QString *modelText, QString *bandText,
+void MemoryCodec::decodeHeader(const Block &block, QString *modelText, QString *bandText,
                                QString *dateText)
 {
     if (modelText) {
@@ -245,29 +280,4 @@ void MemoryCodec::DecodeHeader(const Block &block, QString *modelText, QString *
                         .arg(year)
                         .arg(two(block[10]), two(block[11]), two(block[12]), two(block[13]));
     }
-}
-
-bool MemoryCodec::HexPairToByte(const QString &pair, quint8 *byte)
-{
-    if (pair.size() != 2)
-        return false;
-    qint64 value = 0;
-    if (!HexToInt(pair, &value))
-        return false;
-    *byte = quint8(value);
-    return true;
-}
-
-bool MemoryCodec::HexToInt(const QString &text, qint64 *value)
-{
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok, 16);
-    if (ok)
-        *value = v;
-    return ok;
-}
-
-bool MemoryCodec::ContainsAny(const QString &text, const QString &characters)
-{
-    return std::any_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); });
 }

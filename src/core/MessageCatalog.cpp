@@ -1,66 +1,74 @@
 #include "core/MessageCatalog.h"
 
 #include "core/IniFile.h"
-#include "core/Program.h"
-#include "core/SysInfo.h"
-#include "core/SharedState.h"
 
-const QList<MessageCatalog::Entry> &MessageCatalog::entries()
+namespace {
+
+struct Entry
 {
-    static const QList<Entry> list = {
-        {"Confirmation", &MessageCatalog::Confirmation, "提示"},
-        {"ExitProgram", &MessageCatalog::ExitProgram, "确定要退出系统？"},
-        {"SaveProgram", &MessageCatalog::SaveProgram, "是否保存数据？"},
-        {"Channel", &MessageCatalog::Channel, "信道"},
-        {"Info", &MessageCatalog::Info, "信息"},
-        {"OutRange", &MessageCatalog::OutRange, "频率超出范围！"},
-        {"Caution", &MessageCatalog::Caution, "注意"},
-        {"FChBigT", &MessageCatalog::FChBigT, "起始频道应小于结束频道！"},
-        {"Close", &MessageCatalog::Close, "已关闭"},
-        {"Open", &MessageCatalog::Open, "已启动"},
-        {"ComError", &MessageCatalog::ComError, "检查所有连接及通信端口设置！"},
-        {"ModError", &MessageCatalog::ModError, "机型错误，是否强写？"},
-        {"ClearData", &MessageCatalog::ClearData, "是否清空数据？"},
-        {"Modforce", &MessageCatalog::Modforce, "是否强制改写？"},
-        {"ErrRange", &MessageCatalog::ErrRange, "频率出错！"},
-        {"ReadOk", &MessageCatalog::ReadOk, "读取完成！"},
-        {"WriteOk", &MessageCatalog::WriteOk, "写入完成！"},
-        {"LPortError", &MessageCatalog::LPortError, "无法打开端口！"},
-        {"BadFile", &MessageCatalog::BadFile, "不是有效的数据文件！"},
-        {"NotRead", &MessageCatalog::NotRead,
-         "未读取此文件（大于 1 MB 或不是普通文件），使用默认设置："},
-        {"PartWritten", &MessageCatalog::PartWritten, "对讲机只写入了一部分数据！请重新写入以恢复。"},
-        {"NotWritten", &MessageCatalog::NotWritten, "对讲机不接受以下数值，未写入任何数据："},
-        {"BadValues", &MessageCatalog::BadValues, "此文件含有对讲机不接受的数值："},
-    };
-    return list;
+    const char *key;
+    const char *builtIn; // UTF-8
+};
+
+// In the order of MessageCatalog::Message.
+const Entry Entries[] = {
+    {"Confirmation", "提示"},
+    {"ExitProgram", "确定要退出系统？"},
+    {"SaveProgram", "是否保存数据？"},
+    {"Channel", "信道"},
+    {"Info", "信息"},
+    {"OutRange", "频率超出范围！"},
+    {"Caution", "注意"},
+    {"FChBigT", "起始频道应小于结束频道！"},
+    {"Close", "已关闭"},
+    {"Open", "已启动"},
+    {"ComError", "检查所有连接及通信端口设置！"},
+    {"ModError", "机型错误，是否强写？"},
+    {"ClearData", "是否清空数据？"},
+    {"Modforce", "是否强制改写？"},
+    {"ErrRange", "频率出错！"},
+    {"ReadOk", "读取完成！"},
+    {"WriteOk", "写入完成！"},
+    {"LPortError", "无法打开端口！"},
+    {"BadFile", "不是有效的数据文件！"},
+    {"NotRead", "未读取此文件（大于 1 MB 或不是普通文件），使用默认设置："},
+    {"PartWritten", "对讲机只写入了一部分数据！请重新写入以恢复。"},
+    {"NotWritten", "对讲机不接受以下数值，未写入任何数据："},
+    {"BadValues", "此文件含有对讲机不接受的数值："},
+};
+static_assert(std::size(Entries) == MessageCatalog::MessageCount);
+
+} // namespace
+
+MessageCatalog::MessageCatalog()
+{
+    for (int i = 0; i < MessageCount; ++i)
+        m_texts[size_t(i)] = QString::fromUtf8(Entries[i].builtIn);
 }
 
-QString LanguageFilePath(const QString &languageName)
+void MessageCatalog::load(const IniFile &languageFile)
 {
-    return All().AppDir + languageName + QStringLiteral(".Ini");
-}
-
-void LoadLanguage(const QString &languageName)
-{
-    const IniFile ini(LanguageFilePath(languageName));
-    All().LanguageFileStatus = int(ini.loadStatus());
-    MessageCatalog &lang = Lang();
-    for (const MessageCatalog::Entry &e : MessageCatalog::entries()) {
-        lang.*(e.field) = ini.value(QStringLiteral("Language"), QString::fromLatin1(e.key),
-                                    QString::fromUtf8(e.builtIn));
+    for (int i = 0; i < MessageCount; ++i) {
+        m_texts[size_t(i)] =
+            languageFile.value(QStringLiteral("Language"), QString::fromLatin1(Entries[i].key),
+                               QString::fromUtf8(Entries[i].builtIn));
     }
 }
 
-void ListLanguages(QStringList *displayNames, QStringList *fileNames)
+QString MessageCatalog::key(Message message)
 {
-    const IniFile ini(SysInfoPath());
-    const QString section = QStringLiteral("SysInfo");
-    const QString files =
-        ini.value(section, QStringLiteral("Language"), QStringLiteral("Chinese|English"));
-    const QString names = ini.value(section, All().LanguageName, QString::fromUtf8("中文|英文"));
-    if (fileNames)
-        fileNames->append(files.split(u'|'));
-    if (displayNames)
-        displayNames->append(names.split(u'|'));
+    return QString::fromLatin1(Entries[size_t(message)].key);
+}
+
+QString MessageCatalog::builtIn(Message message)
+{
+    return QString::fromUtf8(Entries[size_t(message)].builtIn);
+}
+
+QList<MessageCatalog::Message> MessageCatalog::all()
+{
+    QList<Message> list;
+    for (int i = 0; i < MessageCount; ++i)
+        list.append(Message(i));
+    return list;
 }

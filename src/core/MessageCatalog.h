@@ -1,57 +1,58 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
-// The message table: the texts of every message box and a few report texts,
-// loaded from section "Language" of the current language file.
+#include <array>
+
+class IniFile;
+
+// The texts of the message boxes and a few report texts, from section
+// "Language" of the language file; a key the file lacks keeps its built-in
+// Chinese text.
 class MessageCatalog
 {
 public:
-    QString Confirmation;
-    QString ExitProgram;
-    QString SaveProgram;
-    QString Channel;
-    QString Info;
-    QString OutRange;
-    QString Caution;
-    QString FChBigT;
-    QString Close;
-    QString Open;
-    QString ComError;
-    QString ModError;
-    QString ClearData;
-    QString Modforce;
-    QString ErrRange;
-    QString ReadOk;
-    QString WriteOk;
-    QString LPortError;
-    // A file that is not a data file of this program.
-    QString BadFile;
-    // A settings or language file that was not read (too large, not a regular file).
-    QString NotRead;
-    // A write that failed or was cancelled part-way.
-    QString PartWritten;
-    // Before a write: values the radio would not accept.
-    QString NotWritten;
-    // After opening a file: values the radio would not accept.
-    QString BadValues;
-
-    struct Entry
+    enum class Message
     {
-        const char *key;
-        QString MessageCatalog::*field;
-        const char *builtIn; // UTF-8
+        Confirmation, // title of message boxes
+        ExitProgram,
+        SaveProgram,
+        Channel, // report: "Channel " + Info
+        Info,
+        OutRange,
+        Caution, // title of the frequency warnings
+        FChBigT, // the start channel of a batch is above the end channel
+        Close,   // report: a setting that is off
+        Open,    // report: a setting that is on
+        ComError,
+        ModError,
+        ClearData,
+        Modforce,
+        ErrRange,
+        ReadOk,
+        WriteOk,
+        LPortError,
+        BadFile,     // a file that is not a data file of this program
+        NotRead,     // a settings or language file that was not read
+        PartWritten, // a write that failed or was cancelled part-way
+        NotWritten,  // before a write: values the radio would not accept
+        BadValues,   // after opening a file: values the radio would not accept
     };
-    // Every message in declaration order with its key and built-in Chinese text.
-    static const QList<Entry> &entries();
+    static constexpr int MessageCount = 23;
+
+    // Every text is its built-in one.
+    MessageCatalog();
+
+    QString text(Message message) const { return m_texts[size_t(message)]; }
+
+    // Takes section "Language" of a language file; missing keys take their built-in texts.
+    void load(const IniFile &languageFile);
+
+    static QString key(Message message);
+    static QString builtIn(Message message);
+    static QList<Message> all();
+
+private:
+    std::array<QString, MessageCount> m_texts;
 };
-
-// Path of a language file: the executable's folder, the language name, ".Ini".
-QString LanguageFilePath(const QString &languageName);
-
-// Fills the message table from the named language file; missing keys take the built-in texts.
-void LoadLanguage(const QString &languageName);
-
-// Appends the languages' display names and file names listed in SysInfo.Ini.
-void ListLanguages(QStringList *displayNames, QStringList *fileNames);

@@ -2,21 +2,24 @@
 
 #include "core/RadioModel.h"
 
-#include <memory>
-#include <vector>
+#include <QList>
 
-// The model table, in catalogue order. Entries are never removed.
-class ModelCatalogue
-{
-public:
-    RadioModel *Add(std::unique_ptr<RadioModel> entry);
-    qint32 Count() const { return qint32(m_entries.size()); }
-    // The entry at a 0-based index, or none.
-    const RadioModel *Items(qint32 index) const;
-    const RadioModel *FindByCode(const QString &code) const;
-    const RadioModel *FindByName(const QString &name) const;
-    void GetNames(QStringList *names) const;
+// The radio models the program knows, in catalogue order: the UHF model
+// first, then the VHF model. Fixed data; entries never move.
+namespace ModelCatalogue {
 
-private:
-    std::vector<std::unique_ptr<RadioModel>> m_entries;
-};
+// "Veltrax": window captions, the report title and the model names are formed from it.
+QString productName();
+
+const QList<RadioModel> &models();
+// The entry at an index, or none.
+const RadioModel *at(int index);
+// The first entry whose code equals the text exactly, or none; callers trim first.
+const RadioModel *findByCode(const QString &code);
+// The first entry whose display name equals the text exactly, or none.
+const RadioModel *findByName(const QString &name);
+QStringList names();
+// The model the program starts with.
+const RadioModel &defaultModel();
+
+} // namespace ModelCatalogue

@@ -1,11 +1,9 @@
 #include "core/RadioModel.h"
 
-RadioModel::RadioModel(const QString &code, const QString &displayName, qint32 channelCount)
-    : Code(code), DisplayName(displayName), ChannelCount(channelCount)
+RadioModel::RadioModel(const QString &code, const QString &displayName, int channelCount,
+                       double minFrequency, double maxFrequency, int gapBlocks,
+                       const QStringList &bands, const QString &defaultBand)
+    : m_code(code), m_displayName(displayName), m_channelCount(channelCount),
+      m_minFrequency(minFrequency), m_maxFrequency(maxFrequency), m_gapBlocks(gapBlocks),
+      m_bands(bands), m_defaultBand(defaultBand)
 {}
-
-void RadioModel::SetLimits(double maxFrequency, double minFrequency)
-{
-    MaxFrequency = maxFrequency;
-    MinFrequency = minFrequency;
-}

@@ -8,19 +8,31 @@
 class RadioModel
 {
 public:
-    RadioModel(const QString &code, const QString &displayName, qint32 channelCount);
+    RadioModel(const QString &code, const QString &displayName, int channelCount,
+               double minFrequency, double maxFrequency, int gapBlocks, const QStringList &bands,
+               const QString &defaultBand);
 
-    void SetLimits(double maxFrequency, double minFrequency);
-    void SetGapBlocks(qint32 gapBlocks) { GapBlocks = gapBlocks; }
-    void SetDefaultBand(const QString &band) { DefaultBand = band; }
-    void AddBand(const QString &band) { Bands.append(band); }
+    // The 4-character code the radio reports and stores, such as "5520".
+    QString code() const { return m_code; }
+    // The product name and the band class, such as "Veltrax(UHF)".
+    QString displayName() const { return m_displayName; }
+    int channelCount() const { return m_channelCount; }
+    // Frequency limits in MHz.
+    double minFrequency() const { return m_minFrequency; }
+    double maxFrequency() const { return m_maxFrequency; }
+    // 16-byte blocks between the last channel block and the first message block.
+    int gapBlocks() const { return m_gapBlocks; }
+    // Band labels the model can be built for, in display order.
+    QStringList bands() const { return m_bands; }
+    QString defaultBand() const { return m_defaultBand; }
 
-    QString Code;
-    QString DisplayName;
-    qint32 ChannelCount = 0;
-    double MaxFrequency = 0.0;
-    double MinFrequency = 0.0;
-    QStringList Bands;
-    qint32 GapBlocks = 0;
-    QString DefaultBand;
+private:
+    QString m_code;
+    QString m_displayName;
+    int m_channelCount = 0;
+    double m_minFrequency = 0.0;
+    double m_maxFrequency = 0.0;
+    int m_gapBlocks = 0;
+    QStringList m_bands;
+    QString m_defaultBand;
 };

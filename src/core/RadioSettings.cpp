@@ -1,55 +1,74 @@
 #include "core/RadioSettings.h"
 
-#include "core/EmbeddedMessages.h"
-#include "core/Program.h"
-
-void RadioSettings::SetDefaults()
-{
-    BatterySave = 1;
-    BeepTone = 1;
-    Squelch = 5;
-    SideKey = 1;
-    TxTimeout = 6;
-    Vox = 0;
-    VoxInhibitOnReceive = 0;
-    VoxLevel = 4;
-    VoiceLanguage = 1;
-    Scan = 0;
-    VoicePrompt = 1;
-    HighVoltInhibitTx = 1;
-    LowVoltInhibitTx = 1;
-    InceptAlarm = 0;
-    FmRadio = 1;
-}
-
 namespace {
 
-qint32 inRangeOr(qint32 value, qint32 low, qint32 high, qint32 fallback)
+struct Definition
 {
-    return value >= low && value <= high ? value : fallback;
-}
+    const char *key;
+    int defaultValue;
+    int low;
+    int high;
+    int fallback; // what validation puts in place of a value out of range; -1 keeps bit 0
+};
+
+// In the order of RadioSettings::Setting.
+const Definition Definitions[] = {
+    {"BatterySave", 1, 0, 1, -1},
+    {"BeepTone", 1, 0, 1, -1},
+    {"Squelch", 5, 0, 9, 5},
+    {"SideKey", 1, 0, 5, 0},
+    {"TxTimeout", 6, 0, 10, 6},
+    {"Vox", 0, 0, 1, -1},
+    {"VoxInhibitOnReceive", 0, 0, 1, -1},
+    {"VoxLevel", 4, 0, 4, 4},
+    {"VoiceLanguage", 1, 0, 1, -1},
+    {"Scan", 0, 0, 1, -1},
+    {"VoicePrompt", 1, 0, 1, -1},
+    {"HighVoltInhibitTx", 1, 0, 1, -1},
+    {"LowVoltInhibitTx", 1, 0, 1, -1},
+    {"InceptAlarm", 0, 0, 1, -1},
+    {"FmRadio", 1, 0, 1, -1},
+};
+static_assert(std::size(Definitions) == RadioSettings::SettingCount);
 
 } // namespace
 
-void RadioSettings::Validate()
+RadioSettings::RadioSettings()
 {
-    for (qint32 *flag :
-         {&BatterySave, &BeepTone, &Vox, &VoxInhibitOnReceive, &VoiceLanguage, &Scan, &VoicePrompt,
-          &HighVoltInhibitTx, &LowVoltInhibitTx, &InceptAlarm, &FmRadio})
-        *flag &= 1;
-    Squelch = inRangeOr(Squelch, 0, 9, 5);
-    SideKey = inRangeOr(SideKey, 0, 5, 0);
-    TxTimeout = inRangeOr(TxTimeout, 0, 10, 6);
-    VoxLevel = inRangeOr(VoxLevel, 0, 4, 4);
+    for (size_t i = 0; i < m_values.size(); ++i)
+        m_values[i] = Definitions[i].defaultValue;
 }
 
-void ResetFunctionData()
+QString RadioSettings::key(Setting setting)
 {
-    Fun().SetDefaults();
-    EnMsg().Clear();
+    return QString::fromLatin1(Definitions[size_t(setting)].key);
 }
 
-void ValidateFunctionData()
+RadioSettings::Range RadioSettings::range(Setting setting)
 {
-    Fun().Validate();
+    const Definition &d = Definitions[size_t(setting)];
+    return {d.low, d.high};
+}
+
+RadioSettings RadioSettings::validated() const
+{
+    RadioSettings valid = *this;
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        const Definition &d = Definitions[i];
+        int &v = valid.m_values[i];
+        if (d.fallback < 0)
+            v &= 1;
+        else if (v < d.low || v > d.high)
+            v = d.fallback;
+    }
+    return valid;
+}
+
+bool RadioSettings::isValid() const
+{
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        if (m_values[i] < Definitions[i].low || m_values[i] > Definitions[i].high)
+            return false;
+    }
+    return true;
 }

@@ -1,35 +1,58 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
-// The radio-wide function settings; each is stored in the radio as its low byte.
+#include <array>
+
+// The radio-wide function settings; the radio stores each as its low byte.
 class RadioSettings
 {
 public:
-    RadioSettings() { SetDefaults(); }
+    enum class Setting
+    {
+        BatterySave,
+        BeepTone,
+        Squelch,
+        SideKey,
+        TxTimeout,
+        Vox,
+        VoxInhibitOnReceive,
+        VoxLevel,
+        VoiceLanguage,
+        Scan,
+        VoicePrompt,
+        HighVoltInhibitTx,
+        LowVoltInhibitTx,
+        InceptAlarm,
+        FmRadio,
+    };
+    static constexpr int SettingCount = 15;
 
-    void SetDefaults();
-    // Forces every field into the range the radio accepts.
-    void Validate();
+    struct Range
+    {
+        int low;
+        int high;
+    };
 
-    qint32 BatterySave;
-    qint32 BeepTone;
-    qint32 Squelch;
-    qint32 SideKey;
-    qint32 TxTimeout;
-    qint32 Vox;
-    qint32 VoxInhibitOnReceive;
-    qint32 VoxLevel;
-    qint32 VoiceLanguage;
-    qint32 Scan;
-    qint32 VoicePrompt;
-    qint32 HighVoltInhibitTx;
-    qint32 LowVoltInhibitTx;
-    qint32 InceptAlarm;
-    qint32 FmRadio;
+    // The defaults of a new document.
+    RadioSettings();
+
+    int value(Setting setting) const { return m_values[size_t(setting)]; }
+    void setValue(Setting setting, int value) { m_values[size_t(setting)] = value; }
+
+    // The key of a setting, such as "Squelch", in JSON and in problem lists.
+    static QString key(Setting setting);
+    // The values the radio accepts.
+    static Range range(Setting setting);
+    static Setting settingAt(int index) { return Setting(index); }
+
+    // Every setting forced into what the radio accepts: the two-state settings
+    // keep their lowest bit, the others outside their range take a fixed value.
+    RadioSettings validated() const;
+    bool isValid() const;
+
+    bool operator==(const RadioSettings &other) const = default;
+
+private:
+    std::array<int, SettingCount> m_values{};
 };
-
-// Function settings to their defaults and both embedded messages emptied.
-void ResetFunctionData();
-// The range check that follows a read from the radio.
-void ValidateFunctionData();

@@ -1,7 +1,5 @@
 #include "core/ReportTables.h"
 
-#include "core/ChannelTable.h"
-
 namespace {
 
 // Characters the system's code page stores in two bytes.
@@ -25,48 +23,36 @@ QString CutToWidth(const QString &text, int width)
 
 void ReportTables::clear()
 {
-    m_ado.clear();
-    m_main.clear();
+    m_records.clear();
+    m_header = {};
 }
 
 void ReportTables::setHeader(const ReportHeader &h)
 {
-    m_main.append({CutToWidth(h.Title, 20), CutToWidth(h.AField, 100), CutToWidth(h.AValue, 100),
-                   CutToWidth(h.BField, 100), CutToWidth(h.BValue, 100), CutToWidth(h.CField, 30),
-                   CutToWidth(h.CValue, 30)});
+    m_header = {CutToWidth(h.title, 20),   CutToWidth(h.aField, 100), CutToWidth(h.aValue, 100),
+                CutToWidth(h.bField, 100), CutToWidth(h.bValue, 100), CutToWidth(h.cField, 30),
+                CutToWidth(h.cValue, 30)};
 }
 
 void ReportTables::append(const ReportRecord &r)
 {
-    m_ado.append({r.TypeID, CutToWidth(r.TypeName, 20), CutToWidth(r.AField, 100),
-                  CutToWidth(r.AValue, 100), CutToWidth(r.BField, 100), CutToWidth(r.BValue, 100)});
+    m_records.append({r.section, CutToWidth(r.sectionName, 20), CutToWidth(r.aField, 100),
+                      CutToWidth(r.aValue, 100), CutToWidth(r.bField, 100),
+                      CutToWidth(r.bValue, 100)});
 }
 
-void FillChannelReport(const ChannelTable &table, const QString &typeName, ReportTables &report)
+bool ReportTables::operator==(const ReportTables &other) const
 {
-    constexpr qint32 ChannelSection = 8;
-    using CT = ChannelTable;
-    auto heading = [&](int column) { return table.fore(CT::HeaderRow, column); };
-    report.append({ChannelSection, typeName, {}, {}, {}, {}});
-    for (int row = CT::FirstChannelRow; row < table.rowCount(); ++row) {
-        if (table.fore(row, CT::ColRx).isEmpty())
-            continue;
-        auto cell = [&](int column) { return table.fore(row, column); };
-        report.append(
-            {ChannelSection, typeName, heading(CT::ColNumber) + cell(CT::ColNumber), {}, {}, {}});
-        report.append({ChannelSection, typeName, heading(CT::ColRx), cell(CT::ColRx),
-                       heading(CT::ColTx), cell(CT::ColTx)});
-        report.append({ChannelSection, typeName, heading(CT::ColDecode), cell(CT::ColDecode),
-                       heading(CT::ColEncode), cell(CT::ColEncode)});
-        report.append({ChannelSection, typeName, heading(CT::ColPower), cell(CT::ColPower),
-                       heading(CT::ColBandwidth), cell(CT::ColBandwidth)});
-        report.append({ChannelSection, typeName, heading(CT::ColScanAdd), cell(CT::ColScanAdd),
-                       heading(CT::ColBeatShift), cell(CT::ColBeatShift)});
-        report.append({ChannelSection,
-                       typeName,
-                       heading(CT::ColBusyLockout),
-                       cell(CT::ColBusyLockout),
-                       {},
-                       {}});
-    }
+    auto sameHeader = [](const ReportHeader &a, const ReportHeader &b) {
+        return a.title == b.title && a.aField == b.aField && a.aValue == b.aValue &&
+               a.bField == b.bField && a.bValue == b.bValue && a.cField == b.cField &&
+               a.cValue == b.cValue;
+    };
+    auto sameRecord = [](const ReportRecord &a, const ReportRecord &b) {
+        return a.section == b.section && a.sectionName == b.sectionName && a.aField == b.aField &&
+               a.aValue == b.aValue && a.bField == b.bField && a.bValue == b.bValue;
+    };
+    return sameHeader(m_header, other.m_header) &&
+           std::equal(m_records.begin(), m_records.end(), other.m_records.begin(),
+                      other.m_records.end(), sameRecord);
 }

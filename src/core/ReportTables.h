@@ -3,53 +3,52 @@
 #include <QList>
 #include <QString>
 
-class ChannelTable;
-
-// The report header table: one record for a print run.
+// The report's header record, one for a print run. Texts are cut to their
+// field widths (in single-byte characters) when stored.
 struct ReportHeader
 {
-    QString Title;  // 20
-    QString AField; // 100
-    QString AValue; // 100
-    QString BField; // 100
-    QString BValue; // 100
-    QString CField; // 30
-    QString CValue; // 30
+    QString title;  // 20
+    QString aField; // 100
+    QString aValue; // 100
+    QString bField; // 100
+    QString bValue; // 100
+    QString cField; // 30
+    QString cValue; // 30
 };
 
-// The report detail table: one record per printed row; records of one
-// section share a TypeID (9 function settings, 8 channels).
+// One printed row; the rows of one section share a section number
+// (9 function settings, 8 channels) and name.
 struct ReportRecord
 {
-    qint32 TypeID = 0;
-    QString TypeName; // 20
-    QString AField;   // 100
-    QString AValue;   // 100
-    QString BField;   // 100
-    QString BValue;   // 100
+    int section = 0;
+    QString sectionName; // 20
+    QString aField;      // 100
+    QString aValue;      // 100
+    QString bField;      // 100
+    QString bValue;      // 100
 };
 
-// The two in-memory tables a print or preview is drawn from. Texts longer
-// than their field are cut when appended.
+// The two tables a print or preview is drawn from.
 class ReportTables
 {
 public:
+    static constexpr int SettingsSection = 9;
+    static constexpr int ChannelSection = 8;
+
     void clear();
     void setHeader(const ReportHeader &header);
     void append(const ReportRecord &record);
 
-    const QList<ReportHeader> &myMain() const { return m_main; }
-    const QList<ReportRecord> &myAdo() const { return m_ado; }
+    const ReportHeader &header() const { return m_header; }
+    const QList<ReportRecord> &records() const { return m_records; }
+
+    bool operator==(const ReportTables &other) const;
 
 private:
-    QList<ReportHeader> m_main;
-    QList<ReportRecord> m_ado;
+    ReportHeader m_header;
+    QList<ReportRecord> m_records;
 };
 
 // Cuts a text to a field width counted in single-byte characters: a Chinese
 // (or any wide) character counts two.
 QString CutToWidth(const QString &text, int width);
-
-// Appends the channel section: a blank record, then six records for every
-// channel in use, with the shown texts of the grid and its headings.
-void FillChannelReport(const ChannelTable &table, const QString &typeName, ReportTables &report);

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::function<QStringList()> &source()
-{
-    static std::function<QStringList()> probe;
-    return probe;
-}
-
 // Sort key: the name's letters, then its trailing number ("ttyS2" before "ttyS10").
 std::pair<QString, qint64> sortKey(const QString &name)
 {
@@ -34,7 +28,9 @@ bool canOpenExclusively(const QSerialPortInfo &info)
     return true;
 }
 
-QStringList probePorts()
+} // namespace
+
+QStringList SerialPorts::available()
 {
     QStringList names;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
@@ -46,21 +42,7 @@ QStringList probePorts()
     return names;
 }
 
-} // namespace
-
-void ListSerialPorts(QStringList *list)
-{
-    if (!list)
-        return;
-    list->append(source() ? source()() : probePorts());
-}
-
-void SetSerialPortSource(std::function<QStringList()> probe)
-{
-    source() = std::move(probe);
-}
-
-bool PortNamesAreCaseInsensitive()
+bool SerialPorts::namesAreCaseInsensitive()
 {
 #ifdef Q_OS_WIN
     return true;
@@ -69,7 +51,7 @@ bool PortNamesAreCaseInsensitive()
 #endif
 }
 
-bool IsConfiguredDevicePath(const QString &portName)
+bool SerialPorts::isConfiguredDevicePath(const QString &portName)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(portName);

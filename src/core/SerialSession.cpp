@@ -1,11 +1,7 @@
 #include "core/SerialSession.h"
 
-#include "core/PortAdapter.h"
-#include "core/TransferWorker.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 #include "core/ModelCatalogue.h"
-#include "core/RadioSettings.h"
+#include "core/TransferWorker.h"
 
 #include <QThread>
 
@@ -14,6 +10,7 @@ namespace {
 constexpr quint8 Stx = 0x02;
 constexpr quint8 Ack = 0x06;
 constexpr quint8 ReadCommand = 0x52;
+// The radio answers a read with 12 bytes: 0x57, the address, 0x08, then 8 bytes of memory.
 constexpr quint8 ReadAnswerCommand = 0x57;
 constexpr quint8 WriteCommand = 0x57;
 constexpr quint8 WriteSettingsCommand = 0x59;
@@ -37,35 +34,35 @@ void SerialSession::block(int ms) const
 SerialSession::SerialSession(Kind kind, PortAdapter *port, QObject *parent)
     : QObject(parent), m_kind(kind), m_port(port)
 {
-    for (QTimer *timer : {&HeadTime, &TryTime, &ReTime, &CloseTime}) {
+    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer}) {
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(true);
     }
-    HeadTime.setInterval(500);
-    TryTime.setInterval(100);
-    ReTime.setInterval(500);
-    CloseTime.setInterval(300);
-    connect(&HeadTime, &QTimer::timeout, this, &SerialSession::HeadTimeTimer);
-    connect(&TryTime, &QTimer::timeout, this, &SerialSession::TryTimeTimer);
-    connect(&ReTime, &QTimer::timeout, this, &SerialSession::ReTimeTimer);
-    connect(&CloseTime, &QTimer::timeout, this, &SerialSession::CloseTimeTimer);
-    connect(m_port, &PortAdapter::dataAvailable, this, &SerialSession::myPortTrigger);
-    connect(m_port, &PortAdapter::lineError, this, &SerialSession::myPortTriggerLineError);
+    m_handshakeTimer.setInterval(500);
+    m_answerTimer.setInterval(100);
+    m_restartTimer.setInterval(500);
+    m_closeTimer.setInterval(300);
+    connect(&m_handshakeTimer, &QTimer::timeout, this, &SerialSession::onHandshakeTimeout);
+    connect(&m_answerTimer, &QTimer::timeout, this, &SerialSession::onAnswerTimeout);
+    connect(&m_restartTimer, &QTimer::timeout, this, &SerialSession::onRestartTimeout);
+    connect(&m_closeTimer, &QTimer::timeout, this, &SerialSession::onCloseTimeout);
+    connect(m_port, &PortAdapter::dataAvailable, this, &SerialSession::onDataAvailable);
+    connect(m_port, &PortAdapter::lineError, this, &SerialSession::onLineError);
 }
 
 SerialSession::~SerialSession()
 {
-    Close();
+    close();
 }
 
-void SerialSession::Close()
+void SerialSession::close()
 {
     if (m_closed)
         return;
     m_closed = true;
-    for (QTimer *timer : {&HeadTime, &TryTime, &ReTime, &CloseTime})
+    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer})
         timer->stop();
-    State = SessionState::Finished;
+    m_state = State::Finished;
     // A parked or running worker is let go; it ends without touching anything more.
     retireWorker();
     m_retired.clear();
@@ -77,19 +74,19 @@ void SerialSession::abort()
 {
     if (m_closed)
         return;
-    for (QTimer *timer : {&HeadTime, &TryTime, &ReTime, &CloseTime})
+    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer})
         timer->stop();
-    State = SessionState::Finished;
+    m_state = State::Finished;
     retireWorker();
     // A radio that heard the handshake waits in programming mode until it hears the end.
     if (m_handshakeSent && m_port && m_port->isOpen()) {
         m_port->write(QByteArray(1, char(EndCommand)));
         m_port->waitForWritten(1000);
     }
-    Close();
+    close();
 }
 
-int SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
+BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
 {
     SessionNotice notice;
     notice.type = type;
@@ -105,10 +102,17 @@ int SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
         notice.partlyWritten = true;
         m_partlyWrittenTold = true;
     }
-    if (!m_notify)
-        return notice.boxKind() == MsgYesNo         ? int(MsgNo)
-               : notice.boxKind() == MsgRetryCancel ? int(MsgCancel)
-                                                    : int(MsgOk);
+    if (!m_notify) {
+        switch (notice.boxKind()) {
+        case BoxKind::YesNo:
+            return BoxAnswer::No;
+        case BoxKind::RetryCancel:
+            return BoxAnswer::Cancel;
+        case BoxKind::Info:
+            break;
+        }
+        return BoxAnswer::Ok;
+    }
     return m_notify(notice);
 }
 
@@ -134,70 +138,67 @@ bool SerialSession::send(const QByteArray &bytes)
 void SerialSession::portFailed()
 {
     endAttempt(SessionOutcome::PortUnavailable);
-    if (!MessageShown.exchange(true))
+    if (!m_failureShown.exchange(true))
         notify(SessionNotice::Type::PortUnavailable, SessionOutcome::PortUnavailable);
 }
 
-bool SerialSession::OpenPort()
+bool SerialSession::openPort()
 {
-    MessageShown = false;
-    LineErrorFlag = false;
+    m_failureShown = false;
+    m_lineError = false;
     if (m_kind == Kind::Read) {
-        ReadDone = false;
-        FirstAttempt = true;
+        m_readDone = false;
+        m_firstAttempt = true;
     } else {
         retireWorker();
     }
     m_port->close();
     block(50);
-    const QString name = m_portName.isNull() ? All().PortName : m_portName;
-    bool ok = m_port->open(name);
+    bool ok = m_port->open(m_portName);
     if (ok && m_kind == Kind::Read)
         m_port->clear();
     if (!ok) {
         portFailed();
-        CloseTime.start();
+        m_closeTimer.start();
     }
     emit portOpened(ok);
     return ok;
 }
 
-void SerialSession::btnOkClick()
+void SerialSession::start()
 {
     if (m_kind == Kind::Write)
         block(450);
-    StartSession();
+    startAttempt();
 }
 
-void SerialSession::StartSession()
+void SerialSession::startAttempt()
 {
     ++m_attempts;
     m_outcome = SessionOutcome::Running;
     m_answerDue = false;
     retireWorker();
+    m_state = State::Transfer;
+    m_failureShown = false;
     if (m_kind == Kind::Read) {
-        ReadDone = false;
-        State = SessionState::Transfer;
-        MessageShown = false;
+        m_readDone = false;
         setOkEnabled(false);
         block(500);
-        ReceiveIndex = 0;
+        m_receiveIndex = 0;
     } else {
-        State = SessionState::Transfer;
-        MessageShown = false;
         m_port->clear();
         setOkEnabled(false);
-        ReceiveIndex = 0;
+        m_receiveIndex = 0;
         block(50);
     }
-    HeadTime.start();
-    SendHandshake();
+    m_handshakeTimer.start();
+    sendHandshake();
 }
 
-void SerialSession::SendHandshake()
+void SerialSession::sendHandshake()
 {
-    State = SessionState::AwaitAck;
-    ExpectedCount = 1;
+    m_state = State::AwaitAck;
+    m_expectedCount = 1;
     bool ok = send(QByteArray(1, char(Stx)));
     if (ok) {
         m_handshakeSent = true;
@@ -209,81 +210,81 @@ void SerialSession::SendHandshake()
         }
     }
     if (!ok) {
-        HeadTime.stop();
+        m_handshakeTimer.stop();
         portFailed();
         setOkEnabled(true);
     }
 }
 
-void SerialSession::myPortTrigger(int)
+void SerialSession::onDataAvailable()
 {
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
         return;
     // During the transfer only an answer that is due is collected.
-    if (State == SessionState::Transfer && !m_answerDue)
+    if (m_state == State::Transfer && !m_answerDue)
         return;
     for (const char byte : bytes) {
-        if (ReceiveIndex <= BufferSize - 1) {
-            ReceiveBuffer[size_t(ReceiveIndex)] = quint8(byte);
-            --ExpectedCount;
-            ++ReceiveIndex;
+        if (m_receiveIndex <= BufferSize - 1) {
+            m_receiveBuffer[size_t(m_receiveIndex)] = quint8(byte);
+            --m_expectedCount;
+            ++m_receiveIndex;
         }
     }
-    if (ExpectedCount > 0)
+    if (m_expectedCount > 0)
         return;
-    ReceiveIndex = 0;
-    switch (State) {
-    case SessionState::Transfer:
+    m_receiveIndex = 0;
+    switch (m_state) {
+    case State::Transfer:
         m_answerDue = false;
         if (!m_answerHeader.isEmpty() &&
-            QByteArray(reinterpret_cast<const char *>(ReceiveBuffer.data()), 4) != m_answerHeader) {
+            QByteArray(reinterpret_cast<const char *>(m_receiveBuffer.data()), 4) !=
+                m_answerHeader) {
             // The radio answered another request, or noise came first: nothing is taken from it.
-            TryTime.stop();
+            m_answerTimer.stop();
             requestFailed(SessionOutcome::BrokenAnswer);
             break;
         }
         if (m_kind == Kind::Read)
             block(5);
-        if (Worker) {
-            TryTime.stop();
+        if (m_worker) {
+            m_answerTimer.stop();
             {
                 const std::lock_guard<std::mutex> lock(m_answerLock);
-                m_answer = ReceiveBuffer;
+                m_answer = m_receiveBuffer;
             }
-            Worker->wake();
+            m_worker->wake();
         }
         break;
-    case SessionState::AwaitAck:
+    case State::AwaitAck:
         // Byte 1 may still hold a byte of an earlier answer.
-        if (ReceiveBuffer[0] == Ack || ReceiveBuffer[1] == Ack) {
-            State = SessionState::AwaitIdent;
-            ExpectedCount = 8;
-            HeadTime.stop();
+        if (m_receiveBuffer[0] == Ack || m_receiveBuffer[1] == Ack) {
+            m_state = State::AwaitIdentity;
+            m_expectedCount = 8;
+            m_handshakeTimer.stop();
             block(5);
             send(QByteArray(1, char(Stx)));
-            HeadTime.start();
+            m_handshakeTimer.start();
         }
         break;
-    case SessionState::AwaitIdent: {
-        HeadTime.stop();
-        TryTime.stop();
-        const QByteArray answer(reinterpret_cast<const char *>(ReceiveBuffer.data()), 8);
-        if (!IsIdentification(answer)) {
-            // Not a model code: no answer to go by. The session stays where it
-            // is, as after a silence.
+    case State::AwaitIdentity: {
+        m_handshakeTimer.stop();
+        m_answerTimer.stop();
+        const QByteArray answer(reinterpret_cast<const char *>(m_receiveBuffer.data()), 8);
+        if (!isIdentification(answer)) {
+            // Not a model code: no answer to go by, as after a silence.
             handshakeFailed(SessionOutcome::BrokenAnswer);
             break;
         }
         identified(answer);
         break;
     }
-    case SessionState::Finished:
+    case State::Finished:
         break;
     }
 }
 
-bool SerialSession::IsIdentification(const QByteArray &answer)
+bool SerialSession::isIdentification(const QByteArray &answer)
 {
     if (answer.size() < 5 || answer[0] != 'P')
         return false;
@@ -294,17 +295,17 @@ bool SerialSession::IsIdentification(const QByteArray &answer)
     return true;
 }
 
-SerialSession::ModelCheckResult SerialSession::ModelCheck(const QString &radioCode,
-                                                          const RadioModel *current)
+SerialSession::ModelCheck SerialSession::checkModel(const QString &radioCode,
+                                                    const RadioModel &current)
 {
-    const RadioModel *radio = MacList().FindByCode(radioCode);
+    const RadioModel *radio = ModelCatalogue::findByCode(radioCode);
     if (!radio)
-        return ModelCheckResult::AskForce;
-    if (current && radio->Code == current->Code)
-        return ModelCheckResult::Match;
-    if (current && radio->ChannelCount == current->ChannelCount)
-        return ModelCheckResult::AskForce;
-    return ModelCheckResult::Refuse;
+        return ModelCheck::AskForce;
+    if (radio->code() == current.code())
+        return ModelCheck::Match;
+    if (radio->channelCount() == current.channelCount())
+        return ModelCheck::AskForce;
+    return ModelCheck::Refuse;
 }
 
 void SerialSession::identified(const QByteArray &answer)
@@ -313,22 +314,23 @@ void SerialSession::identified(const QByteArray &answer)
     const QString code = QString::fromLatin1(answer.mid(1, 4));
     bool start = false;
     if (m_kind == Kind::Read) {
-        start = MacList().FindByCode(code) != nullptr;
+        start = ModelCatalogue::findByCode(code) != nullptr;
         if (!start) {
             endAttempt(SessionOutcome::UnknownModel);
             notify(SessionNotice::Type::UnknownModel, SessionOutcome::UnknownModel);
         }
     } else {
-        switch (ModelCheck(code, All().CurrentModel)) {
-        case ModelCheckResult::Match:
+        switch (checkModel(code, m_dataToWrite.model())) {
+        case ModelCheck::Match:
             start = true;
             break;
-        case ModelCheckResult::AskForce:
-            start = notify(SessionNotice::Type::OtherModel, SessionOutcome::Running) == MsgYes;
+        case ModelCheck::AskForce:
+            start =
+                notify(SessionNotice::Type::OtherModel, SessionOutcome::Running) == BoxAnswer::Yes;
             if (!start)
                 endAttempt(SessionOutcome::ForceDeclined);
             break;
-        case ModelCheckResult::Refuse:
+        case ModelCheck::Refuse:
             endAttempt(SessionOutcome::ModelRefused);
             notify(SessionNotice::Type::ModelRefused, SessionOutcome::ModelRefused);
             break;
@@ -336,48 +338,52 @@ void SerialSession::identified(const QByteArray &answer)
     }
     if (!start)
         return; // stays waiting for the identification; the user leaves with Cancel
-    State = SessionState::Transfer;
+    m_state = State::Transfer;
     block(5);
     startWorker(code);
 }
 
 void SerialSession::retireWorker()
 {
-    if (!Worker)
+    if (!m_worker)
         return;
-    Worker->abandon();
-    m_retired.push_back(std::move(Worker));
+    m_worker->abandon();
+    m_retired.push_back(std::move(m_worker));
 }
 
 void SerialSession::startWorker(const QString &modelCode)
 {
     retireWorker();
-    Worker = std::make_unique<TransferWorker>(this, ++m_attempt, modelCode);
-    Worker->start();
+    if (m_kind == Kind::Read)
+        m_worker = std::make_unique<TransferWorker>(this, ++m_attempt, modelCode);
+    else
+        m_worker = std::make_unique<TransferWorker>(this, ++m_attempt, m_dataToWrite);
+    m_worker->start();
 }
 
 void SerialSession::giveUpWorker()
 {
     retireWorker();
-    State = SessionState::Finished;
+    m_state = State::Finished;
     m_answerDue = false;
     if (m_kind == Kind::Write)
         setOkEnabled(true);
 }
 
-void SerialSession::WorkerDone(quint64 attempt, bool completed)
+void SerialSession::onWorkerDone(quint64 attempt, bool completed)
 {
-    if (!Worker || Worker->attempt() != attempt)
+    if (!m_worker || m_worker->attempt() != attempt)
         return; // a worker that was given up
+    const RadioData result = m_worker->result();
     retireWorker();
-    State = SessionState::Finished;
+    m_state = State::Finished;
     m_answerDue = false;
     // After a second line error of a read the pending timeout speaks instead.
-    const bool timeoutPending = m_kind == Kind::Read && TryTime.isActive();
+    const bool timeoutPending = m_kind == Kind::Read && m_answerTimer.isActive();
     if (!completed) {
         if (!timeoutPending) {
             endAttempt(SessionOutcome::LineError);
-            if (!MessageShown.exchange(true))
+            if (!m_failureShown.exchange(true))
                 notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
         }
     } else {
@@ -388,16 +394,15 @@ void SerialSession::WorkerDone(quint64 attempt, bool completed)
     if (m_kind == Kind::Read) {
         if (!completed)
             return;
-        TryTime.stop();
-        ++m_completions;
+        m_answerTimer.stop();
         notify(SessionNotice::Type::ReadComplete, SessionOutcome::Completed);
-        ValidateFunctionData();
-        All().Modified = true;
-        ReadDone = true;
-        CloseTime.start();
+        // What a radio holds is shown as it would accept it.
+        m_readData = result;
+        m_readData.setSettings(result.settings().validated());
+        m_readDone = true;
+        m_closeTimer.start();
     } else {
         if (completed) {
-            ++m_completions;
             notify(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
             emit progressChanged(0);
         }
@@ -405,99 +410,99 @@ void SerialSession::WorkerDone(quint64 attempt, bool completed)
     }
 }
 
-void SerialSession::HeadTimeTimer()
+void SerialSession::onHandshakeTimeout()
 {
-    HeadTime.stop();
+    m_handshakeTimer.stop();
     handshakeFailed(SessionOutcome::NoAnswer);
 }
 
 void SerialSession::handshakeFailed(SessionOutcome outcome)
 {
-    if (MessageShown)
+    if (m_failureShown)
         return;
     endAttempt(outcome);
     block(2500);
-    MessageShown = true;
-    const int answer = notify(SessionNotice::Type::NoAnswer, outcome);
+    m_failureShown = true;
+    const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
     setOkEnabled(true);
-    if (answer == MsgRetry)
-        btnOkClick();
+    if (answer == BoxAnswer::Retry)
+        start();
 }
 
-void SerialSession::TryTimeTimer()
+void SerialSession::onAnswerTimeout()
 {
-    TryTime.stop();
+    m_answerTimer.stop();
     requestFailed(SessionOutcome::NoAnswer);
 }
 
 void SerialSession::requestFailed(SessionOutcome outcome)
 {
-    if (MessageShown)
+    if (m_failureShown)
         return;
     giveUpWorker();
     endAttempt(outcome);
-    MessageShown = true;
-    const int answer = notify(SessionNotice::Type::NoAnswer, outcome);
+    m_failureShown = true;
+    const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
     if (m_kind == Kind::Read) {
-        if (answer == MsgRetry) {
+        if (answer == BoxAnswer::Retry) {
             block(1000);
             emit progressChanged(0);
             setOkEnabled(true);
-            btnOkClick();
+            start();
         } else {
             setOkEnabled(true);
         }
-    } else if (answer == MsgRetry) {
+    } else if (answer == BoxAnswer::Retry) {
         block(1000);
         emit progressChanged(0);
-        StartSession();
+        startAttempt();
     }
 }
 
-void SerialSession::ReTimeTimer()
+void SerialSession::onRestartTimeout()
 {
-    ReTime.stop();
+    m_restartTimer.stop();
     setOkEnabled(true);
-    btnOkClick();
+    start();
 }
 
-void SerialSession::CloseTimeTimer()
+void SerialSession::onCloseTimeout()
 {
-    CloseTime.stop();
-    if (m_kind == Kind::Read && LineErrorFlag)
+    m_closeTimer.stop();
+    if (m_kind == Kind::Read && m_lineError)
         return;
     emit closeRequested();
 }
 
-void SerialSession::myPortTriggerLineError()
+void SerialSession::onLineError()
 {
-    const bool parked = Worker && Worker->isParked();
+    const bool parked = m_worker && m_worker->isParked();
     if (m_kind == Kind::Read) {
         m_port->clear();
-        if (FirstAttempt) {
+        if (m_firstAttempt) {
             // One silent restart: no message for this attempt.
-            MessageShown = true;
-            FirstAttempt = false;
+            m_failureShown = true;
+            m_firstAttempt = false;
             if (parked) {
-                LineErrorFlag = true;
-                Worker->wake();
+                m_lineError = true;
+                m_worker->wake();
             }
-            ReTime.start();
+            m_restartTimer.start();
         } else {
             if (parked) {
-                LineErrorFlag = true;
-                Worker->wake();
+                m_lineError = true;
+                m_worker->wake();
             }
-            TryTime.start();
+            m_answerTimer.start();
         }
         return;
     }
     if (parked) {
-        LineErrorFlag = true;
-        Worker->wake();
+        m_lineError = true;
+        m_worker->wake();
     }
     endAttempt(SessionOutcome::LineError);
-    if (!MessageShown.exchange(true))
+    if (!m_failureShown.exchange(true))
         notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
 }
 
@@ -522,30 +527,29 @@ void SerialSession::drainPosted()
             m_posted.pop_front();
         }
         if (item.type == Posted::Done) {
-            WorkerDone(item.attempt, item.flag);
+            onWorkerDone(item.attempt, item.flag);
             continue;
         }
         // Only the current worker speaks; one that was given up is not heard.
-        if (!Worker || Worker->attempt() != item.attempt)
+        if (!m_worker || m_worker->attempt() != item.attempt)
             continue;
         switch (item.type) {
         case Posted::Send: {
             const quint8 command = item.bytes.isEmpty() ? 0 : quint8(item.bytes[0]);
             // Every request but the end byte is answered; its answer is collected from scratch.
             m_answerDue = command != EndCommand;
-            ReceiveIndex = 0;
+            m_receiveIndex = 0;
             m_answerHeader.clear();
-            if (command == ReadCommand && item.bytes.size() >= 4) {
+            if (command == ReadCommand && item.bytes.size() >= 4)
                 m_answerHeader = QByteArray(1, char(ReadAnswerCommand)) + item.bytes.mid(1, 3);
-            }
             if (m_kind == Kind::Write &&
                 (command == WriteCommand || command == WriteSettingsCommand))
                 m_partlyWritten = true;
-            // A write that fails is caught by TryTime as silence.
+            // A write that fails is caught by the answer timer as silence.
             send(item.bytes);
             if (item.flag)
-                TryTime.start();
-            Worker->poke();
+                m_answerTimer.start();
+            m_worker->poke();
             break;
         }
         case Posted::Progress:
@@ -561,9 +565,9 @@ void SerialSession::drainPosted()
     }
 }
 
-void SerialSession::postSend(quint64 attempt, const QByteArray &bytes, bool startTryTime)
+void SerialSession::postSend(quint64 attempt, const QByteArray &bytes, bool startAnswerTimer)
 {
-    post({Posted::Send, attempt, bytes, startTryTime, 0, 0});
+    post({Posted::Send, attempt, bytes, startAnswerTimer, 0, 0});
 }
 
 void SerialSession::postProgress(quint64 attempt, int value, int maximum)

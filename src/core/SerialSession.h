@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/PortAdapter.h"
-#include "core/SessionNotice.h"
-#include "core/MsgKind.h"
+#include "core/BoxKind.h"
 #include "core/MemoryCodec.h"
+#include "core/PortAdapter.h"
+#include "core/RadioData.h"
+#include "core/SessionNotice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TransferWorker;
 class RadioModel;
@@ -23,10 +25,9 @@ class RadioModel;
 // the radio into programming mode, the identification of its model, and the
 // block transfer that a worker thread runs while this object, on the UI
 // thread, takes the answers from the port, wakes the worker and watches for
-// silence. A read copies the radio's memory into the staging table and the
-// shared objects; a write stores the channel table and the shared objects in
-// the radio. Front ends see progress, the Ok button's state, typed notices
-// and the request to close; nothing here knows a widget or a message text.
+// silence. A read produces the radio's data; a write stores the data it was
+// given. Front ends see progress, the Ok button's state, typed notices and
+// the request to close; nothing here knows a widget or a message text.
 class SerialSession : public QObject
 {
     Q_OBJECT
@@ -37,22 +38,24 @@ public:
         Read,
         Write
     };
-    enum class SessionState
+    enum class State
     {
-        Transfer,
-        AwaitAck,
-        AwaitIdent,
-        Finished
+        Transfer,      // a worker moves blocks; every complete answer wakes it
+        AwaitAck,      // the handshake was sent; the radio's 0x06 is awaited
+        AwaitIdentity, // the identification request was sent; 8 bytes are awaited
+        Finished       // the worker ended or was given up; answers are ignored
     };
-    enum class ModelCheckResult
+    enum class ModelCheck
     {
         Match,
         AskForce,
         Refuse
     };
 
-    // Shows a notice and returns the button pressed (MsgOk, MsgYes, MsgRetry ...).
-    using NoticeHandler = std::function<int(const SessionNotice &notice)>;
+    // Shows a notice and returns the button pressed.
+    using NoticeHandler = std::function<BoxAnswer(const SessionNotice &notice)>;
+    // Sees every block the worker read or wrote, on the worker's thread.
+    using BlockObserver = std::function<void(bool written, int address, const Block &block)>;
 
     static constexpr int BufferSize = 49;
 
@@ -60,20 +63,19 @@ public:
     ~SerialSession() override;
 
     void setNoticeHandler(NoticeHandler handler) { m_notify = std::move(handler); }
-    // Sees every block the worker read or wrote, on the worker's thread.
-    using BlockObserver = std::function<void(bool written, int address, const Block &block)>;
     void setBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
-
     // The waits the UI thread makes between bytes; fuzzing the receive path runs without them.
     void setWaits(bool enabled) { m_waits = enabled; }
-
-    // The port to open; the shared PortName unless set.
     void setPortName(const QString &name) { m_portName = name; }
+    // What a write stores: a copy, taken now.
+    void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
 
     Kind kind() const { return m_kind; }
-    SessionState state() const { return State; }
-    bool readDone() const { return ReadDone; }
-    bool completedOnce() const { return m_completions > 0; }
+    State state() const { return m_state; }
+    // A read completed; its data are readData().
+    bool readDone() const { return m_readDone; }
+    // The radio's data, once a read completed: settings range-checked as a read does.
+    const RadioData &readData() const { return m_readData; }
     bool okEnabled() const { return m_okEnabled; }
     int attempts() const { return m_attempts; }
     PortAdapter *port() const { return m_port; }
@@ -84,20 +86,20 @@ public:
     // The front end was told so already.
     bool partlyWrittenTold() const { return m_partlyWrittenTold; }
 
-    // What the dialog's show, Ok and Cancel do.
-    bool OpenPort();
-    void btnOkClick();
-    void StartSession();
+    // Opens the port (the dialog's show); false, with a notice, when it cannot.
+    bool openPort();
+    // The Ok button: a fresh attempt from the handshake (a write first waits 450 ms).
+    void start();
     // Ends the session: the port closes and any worker is let go.
-    void Close();
+    void close();
     // Ends the session at once and takes the radio out of programming mode:
     // the worker is let go, the end byte is sent and the port closes.
     void abort();
 
-    static ModelCheckResult ModelCheck(const QString &radioCode, const RadioModel *current);
+    static ModelCheck checkModel(const QString &radioCode, const RadioModel &current);
     // Whether 8 bytes are an identification answer: "P", a model code of four
     // letters or digits, and three bytes that are not looked at.
-    static bool IsIdentification(const QByteArray &answer);
+    static bool isIdentification(const QByteArray &answer);
 
 signals:
     void progressMaximumChanged(int maximum);
@@ -111,27 +113,29 @@ signals:
 private:
     friend class TransferWorker;
 
-    int notify(SessionNotice::Type type, SessionOutcome outcome);
+    BoxAnswer notify(SessionNotice::Type type, SessionOutcome outcome);
     void endAttempt(SessionOutcome outcome);
     void setOkEnabled(bool enabled);
-    void SendHandshake();
-    void myPortTrigger(int count);
-    void myPortTriggerLineError();
+    void startAttempt();
+    void sendHandshake();
+    void onDataAvailable();
+    void onLineError();
     void identified(const QByteArray &answer);
     void startWorker(const QString &modelCode);
     void giveUpWorker();
     // Lets the current worker go (it wakes, touches nothing and ends) and keeps it to be joined.
     void retireWorker();
-    void WorkerDone(quint64 attempt, bool completed);
-    void HeadTimeTimer();
-    void TryTimeTimer();
-    void ReTimeTimer();
-    void CloseTimeTimer();
+    void onWorkerDone(quint64 attempt, bool completed);
+    void onHandshakeTimeout();
+    void onAnswerTimeout();
+    void onRestartTimeout();
+    void onCloseTimeout();
     // No answer, or a broken one, to the handshake or identification; to a request.
     void handshakeFailed(SessionOutcome outcome);
     void requestFailed(SessionOutcome outcome);
     bool send(const QByteArray &bytes);
     void portFailed();
+    void block(int ms) const;
 
     // What the worker hands to the UI thread, in order.
     struct Posted
@@ -153,7 +157,7 @@ private:
     Q_INVOKABLE void drainPosted();
 
     // Called from the worker thread; each runs on the UI thread later.
-    void postSend(quint64 attempt, const QByteArray &bytes, bool startTryTime);
+    void postSend(quint64 attempt, const QByteArray &bytes, bool startAnswerTimer);
     void postProgress(quint64 attempt, int value, int maximum);
     void postOkEnabled(quint64 attempt, bool enabled);
     void postDone(quint64 attempt, bool completed);
@@ -164,16 +168,22 @@ private:
     NoticeHandler m_notify;
     BlockObserver m_blockObserver;
     QString m_portName;
+    RadioData m_dataToWrite;
+    RadioData m_readData;
 
-    SessionState State = SessionState::Transfer;
-    std::atomic<int> ExpectedCount{0};
-    int ReceiveIndex = 0;
-    std::array<quint8, BufferSize> ReceiveBuffer{};
-    std::atomic<bool> MessageShown{false};
-    std::atomic<bool> LineErrorFlag{false};
+    State m_state = State::Transfer;
+    // Bytes still missing from the current answer; may go below zero.
+    std::atomic<int> m_expectedCount{0};
+    int m_receiveIndex = 0;
+    std::array<quint8, BufferSize> m_receiveBuffer{};
+    // A failure message was shown for this attempt; later ones and the timeouts keep quiet.
+    std::atomic<bool> m_failureShown{false};
+    // A line error woke the parked worker; its pending request counts as failed.
+    std::atomic<bool> m_lineError{false};
     std::atomic<qint64> m_outputPending{0};
-    bool FirstAttempt = false;
-    bool ReadDone = false;
+    // From the dialog's showing until the first line error: one silent restart allowed.
+    bool m_firstAttempt = false;
+    bool m_readDone = false;
 
     // A request of the worker is on the wire and its answer is due. Bytes that
     // come while none is due (a repeated acknowledge) are no answer to anything.
@@ -188,11 +198,10 @@ private:
     std::mutex m_postLock;
     std::deque<Posted> m_posted;
 
-    std::unique_ptr<TransferWorker> Worker;
+    std::unique_ptr<TransferWorker> m_worker;
     std::vector<std::unique_ptr<TransferWorker>> m_retired;
     quint64 m_attempt = 0;
     int m_attempts = 0;
-    int m_completions = 0;
     bool m_okEnabled = true;
     bool m_closed = false;
     bool m_waits = true;
@@ -201,10 +210,12 @@ private:
     bool m_partlyWritten = false;
     bool m_partlyWrittenTold = false;
 
-    void block(int ms) const;
-
-    QTimer HeadTime;
-    QTimer TryTime;
-    QTimer ReTime;
-    QTimer CloseTime;
+    // No answer to the handshake or the identification within 500 ms.
+    QTimer m_handshakeTimer;
+    // No answer to a read or write request within 100 ms.
+    QTimer m_answerTimer;
+    // The read's silent restart 500 ms after its first line error.
+    QTimer m_restartTimer;
+    // Closing the dialog 300 ms after a failed open or a completed read.
+    QTimer m_closeTimer;
 };

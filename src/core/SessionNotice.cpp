@@ -1,47 +1,48 @@
 #include "core/SessionNotice.h"
 
-#include "core/MsgKind.h"
 #include "core/MessageCatalog.h"
 
-int SessionNotice::boxKind() const
+BoxKind SessionNotice::boxKind() const
 {
     switch (type) {
     case Type::NoAnswer:
-        return MsgRetryCancel;
+        return BoxKind::RetryCancel;
     case Type::OtherModel:
-        return MsgYesNo;
+        return BoxKind::YesNo;
     default:
-        return MsgInfo;
+        return BoxKind::Info;
     }
 }
 
-QString NoticeText(const SessionNotice &notice, const MessageCatalog &lang)
+QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages)
 {
     using Type = SessionNotice::Type;
-    QString text;
+    using Message = MessageCatalog::Message;
+    Message message = Message::ComError;
     switch (notice.type) {
     case Type::PortUnavailable:
-        text = lang.LPortError;
+        message = Message::LPortError;
         break;
     case Type::NoAnswer:
     case Type::TransferFailed:
-        text = lang.ComError;
+        message = Message::ComError;
         break;
     case Type::UnknownModel:
     case Type::ModelRefused:
-        text = lang.ModError;
+        message = Message::ModError;
         break;
     case Type::OtherModel:
-        text = lang.Modforce;
+        message = Message::Modforce;
         break;
     case Type::ReadComplete:
-        text = lang.ReadOk;
+        message = Message::ReadOk;
         break;
     case Type::WriteComplete:
-        text = lang.WriteOk;
+        message = Message::WriteOk;
         break;
     }
+    QString text = messages.text(message);
     if (notice.partlyWritten)
-        text += u'\n' + lang.PartWritten;
+        text += u'\n' + messages.text(Message::PartWritten);
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoxKind.h"
 #include "core/PortAdapter.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ enum class SessionOutcome
 
 // What a session tells its front end: each front end puts it in its own words
 // (the windows in the language file's, the command line in its own) and, for
-// a question, answers with the button pressed (MsgYes, MsgRetry ...).
+// a question, answers with the button pressed.
 struct SessionNotice
 {
     enum class Type
@@ -45,10 +46,10 @@ struct SessionNotice
     PortFailure portFailure = PortFailure::None;
     QString systemReason;
 
-    // The message box kind of the notice (MsgInfo, MsgYesNo or MsgRetryCancel).
-    int boxKind() const;
+    // The message box that shows the notice.
+    BoxKind boxKind() const;
 };
 
-// The notice in the words of the language file: its message text (for a
-// partly written radio followed by the reminder to write again) and box kind.
-QString NoticeText(const SessionNotice &notice, const MessageCatalog &lang);
+// The notice in the words of the language file: its message text, for a
+// partly written radio followed by the reminder to write again.
+QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages);

@@ -48,7 +48,7 @@ bool hexPair(QChar hi, QChar lo, quint8 *byte)
 
 } // namespace
 
-const QStringList &ToneList()
+const QStringList &Tones::toneList()
 {
     static const QStringList list = [] {
         QStringList l{QStringLiteral("None")};
@@ -63,7 +63,7 @@ const QStringList &ToneList()
     return list;
 }
 
-const QStringList &TonePickerList()
+const QStringList &Tones::pickerList()
 {
     static const QStringList list = [] {
         QStringList l;
@@ -83,7 +83,7 @@ const QStringList &TonePickerList()
     return list;
 }
 
-bool EncodeTone(const QString &tone, ToneWord *word)
+bool Tones::encodeTone(const QString &tone, ToneWord *word)
 {
     *word = ToneWord{};
     if (tone.isEmpty())
@@ -100,7 +100,7 @@ bool EncodeTone(const QString &tone, ToneWord *word)
         return true;
     }
     double value = 0.0;
-    if (!ParseDecimal(tone, &value))
+    if (!ChannelText::parseDecimal(tone, &value))
         return false;
     const long long tenths = std::llround(value * 10.0);
     if (tenths < 0 || tenths > 9999)
@@ -113,7 +113,7 @@ bool EncodeTone(const QString &tone, ToneWord *word)
     return true;
 }
 
-QString DecodeTone(quint8 low, quint8 high)
+QString Tones::decodeTone(quint8 low, quint8 high)
 {
     if (low == 0xFF && high == 0xFF)
         return QString();

@@ -1,14 +1,7 @@
 #include "core/TransferWorker.h"
 
-#include "core/SerialSession.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/Catalogue.h"
-#include "core/ChannelTable.h"
-#include "core/BandTable.h"
 #include "core/ModelCatalogue.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
+#include "core/SerialSession.h"
 
 namespace {
 
@@ -23,7 +16,11 @@ constexpr int BitmapAddress = 0x2C0;
 } // namespace
 
 TransferWorker::TransferWorker(SerialSession *session, quint64 attempt, const QString &modelCode)
-    : m_session(session), m_attempt(attempt), m_modelCode(modelCode)
+    : m_session(session), m_attempt(attempt), m_reading(true), m_modelCode(modelCode)
+{}
+
+TransferWorker::TransferWorker(SerialSession *session, quint64 attempt, const RadioData &data)
+    : m_session(session), m_attempt(attempt), m_reading(false), m_data(data)
 {}
 
 TransferWorker::~TransferWorker()
@@ -93,20 +90,19 @@ void TransferWorker::run()
 {
     bool completed = false;
     try {
-        if (m_session->m_kind == SerialSession::Kind::Read)
+        if (m_reading)
             m_session->postOkEnabled(m_attempt, false);
-        m_session->MessageShown = false;
-        completed = RunTransfer();
+        m_session->m_failureShown = false;
+        completed = m_reading ? runRead() : runWrite();
     } catch (const Abandoned &) {
         return; // given up: nothing more is touched
     } catch (...) {
         completed = false;
     }
-    Completed = completed;
     m_session->postDone(m_attempt, completed);
 }
 
-void TransferWorker::request(const QByteArray &bytes, int expected, bool startTryTime)
+void TransferWorker::request(const QByteArray &bytes, int expected, bool startAnswerTimer)
 {
     {
         // A wake kept from before this request (a repeated acknowledge) is no
@@ -116,9 +112,9 @@ void TransferWorker::request(const QByteArray &bytes, int expected, bool startTr
             throw Abandoned{};
         m_signaled = false;
     }
-    m_session->ExpectedCount = expected;
-    m_session->LineErrorFlag = false;
-    m_session->postSend(m_attempt, bytes, startTryTime);
+    m_session->m_expectedCount = expected;
+    m_session->m_lineError = false;
+    m_session->postSend(m_attempt, bytes, startAnswerTimer);
 }
 
 quint8 TransferWorker::answerByte(int index)
@@ -133,24 +129,24 @@ void TransferWorker::advanceProgress()
     m_session->postProgress(m_attempt, m_progress, m_progressMaximum);
 }
 
-bool TransferWorker::ExchangeAck()
+bool TransferWorker::exchangeAck()
 {
     request(QByteArray(1, char(Ack)), 1, false);
     park();
     return answerByte(0) == Ack;
 }
 
-bool TransferWorker::ReadBlock(int address, Block *block)
+bool TransferWorker::readBlock(int address, Block *block)
 {
     for (int half = address; half <= address + 8; half += 8) {
         const char frame[] = {char(ReadCommand), char(half >> 8 & 0xFF), char(half & 0xFF), 8};
         request(QByteArray(frame, 4), 12, true);
         park();
-        if (m_session->LineErrorFlag)
+        if (m_session->m_lineError)
             return false;
         for (int i = 0; i < 8; ++i)
             (*block)[size_t(half - address + i)] = answerByte(4 + i);
-        if (!ExchangeAck())
+        if (!exchangeAck())
             return false;
     }
     if (m_session->m_blockObserver)
@@ -159,7 +155,7 @@ bool TransferWorker::ReadBlock(int address, Block *block)
     return true;
 }
 
-bool TransferWorker::WriteBlock(int address, const Block &block, quint8 command)
+bool TransferWorker::writeBlock(int address, const Block &block, quint8 command)
 {
     for (int half = address; half <= address + 8; half += 8) {
         QByteArray frame;
@@ -170,8 +166,9 @@ bool TransferWorker::WriteBlock(int address, const Block &block, quint8 command)
         frame.append(reinterpret_cast<const char *>(block.data()) + (half - address), 8);
         request(frame, 1, true);
         park();
+        // The radio's time to store what it was sent, counted from its answer.
         pause(28);
-        if (m_session->LineErrorFlag)
+        if (m_session->m_lineError)
             return false;
     }
     if (m_session->m_blockObserver)
@@ -180,7 +177,7 @@ bool TransferWorker::WriteBlock(int address, const Block &block, quint8 command)
     return true;
 }
 
-void TransferWorker::SendEnd()
+void TransferWorker::sendEnd()
 {
     // Wait until the end byte has left the port's output buffer, 5 s at the most.
     m_session->m_outputPending = 1;
@@ -196,121 +193,125 @@ void TransferWorker::SendEnd()
         throw Abandoned{};
 }
 
-bool TransferWorker::RunTransfer()
+bool TransferWorker::runRead()
 {
-    return m_session->m_kind == SerialSession::Kind::Read ? RunRead() : RunWrite();
-}
-
-bool TransferWorker::RunRead()
-{
-    if (!ExchangeAck())
+    if (!exchangeAck())
         return false;
-    const RadioModel *model = MacList().FindByCode(m_modelCode);
+    const RadioModel *model = ModelCatalogue::findByCode(m_modelCode);
     if (!model)
         return false;
-    SelectModel(model);
-    const int channels = model->ChannelCount;
-    ResetStaging(&Staging(), channels);
+    // The radio's data start from an empty document of its model.
+    m_data = RadioData(*model, model->defaultBand());
+    const int channels = model->channelCount();
     m_progressMaximum = channels + 6;
     m_progress = 0;
     m_session->postProgress(m_attempt, 0, m_progressMaximum);
 
     Block block;
-    if (!ReadBlock(0x000, &block))
+    if (!readBlock(0x000, &block))
         return false;
     for (int i = 1; i <= channels; ++i) {
-        if (!ReadBlock(0x10 * i, &block))
+        if (!readBlock(0x10 * i, &block))
             return false;
-        MemoryCodec::Channel channel;
-        if (MemoryCodec::DecodeChannel(block, &channel))
-            WriteStagingRow(&Staging(), ChannelTable::rowOfChannel(i), channel);
+        if (const std::optional<Channel> channel = MemoryCodec::decodeChannel(block))
+            m_data.setChannel(i, *channel);
     }
-    int address = 0x10 * (channels + model->GapBlocks + 1);
-    QString *messages[] = {&EnMsg().MessageA, &EnMsg().MessageB};
-    for (QString *message : messages) {
-        if (!ReadBlock(address, &block))
-            return false;
-        *message = MemoryCodec::DecodeMessagePart(block);
-        address += 0x10;
-        if (!ReadBlock(address, &block))
-            return false;
-        *message += MemoryCodec::DecodeMessagePart(block);
-        address += 0x10;
+    int address = 0x10 * (channels + model->gapBlocks() + 1);
+    QString texts[2];
+    for (QString &text : texts) {
+        for (int part = 0; part < 2; ++part) {
+            if (!readBlock(address, &block))
+                return false;
+            text += MemoryCodec::decodeMessagePart(block);
+            address += 0x10;
+        }
     }
-    if (!ReadBlock(address, &block))
+    EmbeddedMessages messages;
+    messages.setMessageA(texts[0]);
+    messages.setMessageB(texts[1]);
+    m_data.setMessages(messages);
+    RadioSettings settings;
+    if (!readBlock(address, &block))
         return false;
-    MemoryCodec::DecodeBasicSettings(block, Fun());
+    MemoryCodec::decodeBasicSettings(block, &settings);
     address += 0x10;
-    if (!ReadBlock(address, &block))
+    if (!readBlock(address, &block))
         return false;
-    const quint8 band = MemoryCodec::DecodeIdentity(block, &All().ModelCode);
-    SelectBand(FrqList().LabelOf(band));
-    if (!ReadBlock(ExtendedSettingsAddress, &block))
+    QString modelCode;
+    const quint8 band = MemoryCodec::decodeIdentity(block, &modelCode);
+    m_data.setModelCode(modelCode);
+    m_data.setBand(BandTable::labelOf(band));
+    if (!readBlock(ExtendedSettingsAddress, &block))
         return false;
-    MemoryCodec::DecodeExtendedSettings(block, Fun());
-    SendEnd();
+    MemoryCodec::decodeExtendedSettings(block, &settings);
+    m_data.setSettings(settings);
+    sendEnd();
     m_session->postProgress(m_attempt, m_progressMaximum, m_progressMaximum);
     return true;
 }
 
-bool TransferWorker::RunWrite()
+bool TransferWorker::runWrite()
 {
-    if (!ExchangeAck())
+    if (!exchangeAck())
         return false;
-    SharedState &all = All();
-    const RadioModel *model = all.CurrentModel;
-    if (!model)
-        return false;
-    const int channels = model->ChannelCount;
+    const RadioModel &model = m_data.model();
+    const int channels = model.channelCount();
     m_progressMaximum = channels <= 16 ? channels + 6 : channels + 10;
     m_progress = 0;
     m_session->postProgress(m_attempt, 0, m_progressMaximum);
 
     Block block;
-    MemoryCodec::FillBlank(block);
-    if (!WriteBlock(0x000, block, WriteCommand))
+    MemoryCodec::fillBlank(block);
+    if (!writeBlock(0x000, block, WriteCommand))
         return false;
-    all.UsedFlags.clear();
-    all.ScanFlags.clear();
-    const ChannelTable &table = Channels();
+    QString used, scanned;
     for (int i = 1; i <= channels; ++i) {
-        if (!table.EncodeChannelRow(ChannelTable::rowOfChannel(i), &block, &all.UsedFlags,
-                                    &all.ScanFlags))
-            return false;
-        if (!WriteBlock(0x10 * i, block, WriteCommand))
+        const Channel channel = m_data.channel(i);
+        if (!channel.isUsed()) {
+            MemoryCodec::fillBlank(block);
+            used += u'0';
+            scanned += u'0';
+        } else {
+            if (!MemoryCodec::encodeChannel(block, channel))
+                return false;
+            used += u'1';
+            scanned += channel.listValue(Channel::Field::ScanAdd) == 1 ? u'1' : u'0';
+        }
+        if (!writeBlock(0x10 * i, block, WriteCommand))
             return false;
     }
-    int address = 0x10 * (channels + model->GapBlocks + 1);
-    for (const QString &message : {EnMsg().MessageA, EnMsg().MessageB}) {
+    int address = 0x10 * (channels + model.gapBlocks() + 1);
+    const EmbeddedMessages messages = m_data.messages();
+    for (const QString &message : {messages.messageA(), messages.messageB()}) {
         for (int part = 0; part < 2; ++part) {
-            MemoryCodec::EncodeMessagePart(block, message.mid(16 * part, 16));
-            if (!WriteBlock(address, block, WriteCommand))
+            MemoryCodec::encodeMessagePart(block, message.mid(16 * part, 16));
+            if (!writeBlock(address, block, WriteCommand))
                 return false;
             address += 0x10;
         }
     }
-    MemoryCodec::EncodeBasicSettings(block, Fun());
-    if (!WriteBlock(address, block, WriteCommand))
+    MemoryCodec::encodeBasicSettings(block, m_data.settings());
+    if (!writeBlock(address, block, WriteCommand))
         return false;
     address += 0x10;
-    MemoryCodec::EncodeIdentity(block, FrqList().CodeOf(all.BandLabel), all.ModelCode);
-    if (!WriteBlock(address, block, WriteCommand))
+    MemoryCodec::encodeIdentity(block, BandTable::codeOf(m_data.band()), m_data.modelCode());
+    if (!writeBlock(address, block, WriteCommand))
         return false;
-    MemoryCodec::EncodeExtendedSettings(block, Fun());
-    if (!WriteBlock(ExtendedSettingsAddress, block, WriteSettingsCommand))
+    MemoryCodec::encodeExtendedSettings(block, m_data.settings());
+    if (!writeBlock(ExtendedSettingsAddress, block, WriteSettingsCommand))
         return false;
     if (channels > 16) {
         int bitmap = BitmapAddress;
-        for (const QString *flags : {&all.UsedFlags, &all.ScanFlags}) {
+        for (const QString &flags : {used, scanned}) {
             for (int part = 0; part < 2; ++part) {
-                MemoryCodec::EncodeFlagBitmap(block, flags->mid(128 * part, 128));
-                if (!WriteBlock(bitmap, block, WriteCommand))
+                MemoryCodec::encodeFlagBitmap(block, flags.mid(128 * part, 128));
+                if (!writeBlock(bitmap, block, WriteCommand))
                     return false;
                 bitmap += 0x10;
             }
         }
     }
-    SendEnd();
+    sendEnd();
     m_session->postProgress(m_attempt, m_progressMaximum, m_progressMaximum);
     return true;
 }

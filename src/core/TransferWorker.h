@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/MemoryCodec.h"
+#include "core/RadioData.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,11 +15,16 @@ class SerialSession;
 // The worker of a session: moves the memory blocks one request at a time.
 // After each request it parks until the UI thread wakes it with the answer.
 // The wake is an auto-reset event: one that comes before the worker parked is
-// kept for its next park, so none is lost, and several count as one.
+// kept for its next park, so none is lost, and several count as one. A read
+// decodes into data of its own and a write encodes from its own copy: the
+// worker touches no shared object.
 class TransferWorker
 {
 public:
+    // A read of a radio that identified with the model code.
     TransferWorker(SerialSession *session, quint64 attempt, const QString &modelCode);
+    // A write of the data.
+    TransferWorker(SerialSession *session, quint64 attempt, const RadioData &data);
     ~TransferWorker();
 
     void start();
@@ -31,8 +36,8 @@ public:
     void abandon();
     bool isParked();
     quint64 attempt() const { return m_attempt; }
-
-    bool Completed = false;
+    // What a completed read decoded; read on the UI thread after the worker said it is done.
+    RadioData result() const { return m_data; }
 
 private:
     struct Abandoned
@@ -40,22 +45,23 @@ private:
     };
 
     void run();
-    bool RunTransfer();
-    bool RunRead();
-    bool RunWrite();
-    bool ExchangeAck();
-    bool ReadBlock(int address, Block *block);
-    bool WriteBlock(int address, const Block &block, quint8 command);
-    void SendEnd();
+    bool runRead();
+    bool runWrite();
+    bool exchangeAck();
+    bool readBlock(int address, Block *block);
+    bool writeBlock(int address, const Block &block, quint8 command);
+    void sendEnd();
     void park();
     void pause(int ms);
-    void request(const QByteArray &bytes, int expected, bool startTryTime);
+    void request(const QByteArray &bytes, int expected, bool startAnswerTimer);
     quint8 answerByte(int index);
     void advanceProgress();
 
     SerialSession *const m_session;
     const quint64 m_attempt;
+    const bool m_reading;
     const QString m_modelCode;
+    RadioData m_data;
     std::mutex m_lock;
     std::condition_variable m_signal;
     bool m_signaled = false;

@@ -1,15 +1,18 @@
 #include "gui/AboutDialog.h"
 
+#include "core/AppConfig.h"
+#include "core/ModelCatalogue.h"
+#include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
-AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_config(config)
 {
     setObjectName(QStringLiteral("fFrmAbout"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -29,14 +32,11 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
                                                   {"Label8", 76}, {"Label4", 99}, {"Label9", 120}};
     int n = 1;
     for (const auto &[name, top] : lines)
-        makeLabel(this, name, QByteArray::number(n++).constData(), top);
+        makeLabel(name, QByteArray::number(n++).constData(), top);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->hide();
-    Label5 = makeLabel(panel, "Label5", "7", 0);
-    Label6 = makeLabel(panel, "Label6", "8", 20);
-    Label7 = makeLabel(panel, "Label7", "9", 40);
+    Label5 = new LocalizedTexts(QStringLiteral("Label5"), QStringLiteral("7"), this);
+    Label6 = new LocalizedTexts(QStringLiteral("Label6"), QStringLiteral("8"), this);
+    Label7 = new LocalizedTexts(QStringLiteral("Label7"), QStringLiteral("9"), this);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -44,9 +44,9 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     Memo1->setReadOnly(true);
 }
 
-QLabel *AboutDialog::makeLabel(QWidget *parent, const char *name, const char *caption, int top)
+QLabel *AboutDialog::makeLabel(const char *name, const char *caption, int top)
 {
-    auto *label = new QLabel(QString::fromLatin1(caption), parent);
+    auto *label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(97, top, 300, 20);
     label->installEventFilter(this);
@@ -63,8 +63,8 @@ void AboutDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ApplyLanguage(this, false);
-    setWindowTitle(All().ProductName);
+    Localizer::localize(this, m_config->languageFile(), false);
+    setWindowTitle(ModelCatalogue::productName());
     Memo1->setPlainText(Label5->text() + u'\n' + Label6->text() + QStringLiteral("\n\n") +
                         Label7->text());
 }

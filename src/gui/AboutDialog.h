@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class AppConfig;
+class LocalizedTexts;
 class QLabel;
 class QPlainTextEdit;
 
@@ -11,7 +13,7 @@ class AboutDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit AboutDialog(QWidget *parent = nullptr);
+    explicit AboutDialog(const AppConfig *config, QWidget *parent = nullptr);
 
     QString memoText() const;
 
@@ -21,10 +23,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *makeLabel(QWidget *parent, const char *name, const char *caption, int top);
+    QLabel *makeLabel(const char *name, const char *caption, int top);
 
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
+    const AppConfig *m_config = nullptr;
+    // The three lines of the box's text field.
+    LocalizedTexts *Label5 = nullptr;
+    LocalizedTexts *Label6 = nullptr;
+    LocalizedTexts *Label7 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
 };

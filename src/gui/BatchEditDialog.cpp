@@ -1,25 +1,27 @@
 #include "gui/BatchEditDialog.h"
 #include "ui_BatchEditDialog.h"
 
+#include "core/AppConfig.h"
+#include "core/ChannelText.h"
+#include "core/Document.h"
+#include "core/RadioModel.h"
 #include "gui/ChannelFields.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
-#include "core/ChannelText.h"
 
 #include <QShowEvent>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
 
-BatchEditDialog::BatchEditDialog(ChannelTable *table, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::BatchEditDialog>()), m_table(table)
+BatchEditDialog::BatchEditDialog(Document *document, const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::BatchEditDialog>()), m_document(document),
+      m_config(config)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ChannelFields::setupNewChannelLists(ui->cbfsgl, {ui->cbsmtj, ui->cbpppy, ui->cbfm});
+    // New channels: High power.
+    ui->cbfsgl->setCurrentIndex(1);
     for (QLineEdit *field : {ui->eReceive, ui->eSend}) {
         ChannelFields::setupFrequencyField(field);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { snapField(field); });
@@ -32,14 +34,8 @@ BatchEditDialog::BatchEditDialog(ChannelTable *table, QWidget *parent)
                 [tone] { ChannelFields::normalizeToneField(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
-    const std::pair<QCheckBox *, QComboBox *> flags[] = {
-        {ui->chsmtj, ui->cbsmtj}, {ui->chpppy, ui->cbpppy}, {ui->chfm, ui->cbfm}};
-    for (const auto &[box, list] : flags) {
-        connect(box, &QCheckBox::clicked, this,
-                [box = box, list = list] { ChannelFields::mirrorCheckBox(box, list); });
-    }
     connect(ui->rOne, &QRadioButton::toggled, ui->pPd, &QWidget::setEnabled);
-    connect(ui->btnOk, &QPushButton::clicked, this, &BatchEditDialog::btnOkClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, &BatchEditDialog::okClicked);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -55,93 +51,89 @@ void BatchEditDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        ApplyLanguage(this, true);
+        Localizer::localize(this, m_config->languageFile(), true);
 }
 
 void BatchEditDialog::snapField(QLineEdit *field)
 {
     double v = 0.0;
-    if (ParseDecimal(field->text(), &v))
-        field->setText(FormatFrequency(SnapFrequency(v)));
+    if (ChannelText::parseDecimal(field->text(), &v))
+        field->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
 }
 
-bool BatchEditDialog::CheckInput()
+bool BatchEditDialog::checkInput()
 {
     double rx = 0.0, tx = 0.0;
-    if (!ParseDecimal(ui->eReceive->text(), &rx) || !ParseDecimal(ui->eSend->text(), &tx))
+    if (!ChannelText::parseDecimal(ui->eReceive->text(), &rx) ||
+        !ChannelText::parseDecimal(ui->eSend->text(), &tx))
         return false;
     if (!ui->rOne->isChecked())
         return true;
-    const MessageCatalog &lang = Lang();
+    const MessageCatalog &messages = m_config->messages();
     if (ui->seFrom->value() > ui->seTo->value()) {
-        MsgBox(lang.Confirmation, lang.FChBigT, MsgInfo);
+        MessageBox::show(messages.text(Message::Confirmation), messages.text(Message::FChBigT),
+                         BoxKind::Info);
         return false;
     }
-    const SharedState &all = All();
+    const RadioModel &model = m_document->model();
     for (double f : {rx, tx}) {
-        if (f > all.ModelMaxFrequency || f < all.ModelMinFrequency) {
-            MsgBox(lang.Caution, lang.ErrRange, MsgInfo);
+        if (f > model.maxFrequency() || f < model.minFrequency()) {
+            MessageBox::show(messages.text(Message::Caution), messages.text(Message::ErrRange),
+                             BoxKind::Info);
             return false;
         }
     }
     return true;
 }
 
-void BatchEditDialog::ApplyBatch()
+void BatchEditDialog::applyBatch()
 {
-    const SharedState &all = All();
+    const RadioModel &model = m_document->model();
     const bool range = ui->rOne->isChecked();
     const int from = range ? ui->seFrom->value() : 1;
-    const int to = range ? ui->seTo->value() : m_table->channelCount();
+    const int to = range ? ui->seTo->value() : m_document->channelCount();
     double rx = 0.0, tx = 0.0, step = 0.0;
-    if (!ParseDecimal(ui->eReceive->text(), &rx) || !ParseDecimal(ui->eSend->text(), &tx) ||
-        !ParseDecimal(ui->cbStep->currentText(), &step)) {
-        MsgBox(Lang().Caution, Lang().ErrRange, MsgInfo);
+    if (!ChannelText::parseDecimal(ui->eReceive->text(), &rx) ||
+        !ChannelText::parseDecimal(ui->eSend->text(), &tx) ||
+        !ChannelText::parseDecimal(ui->cbStep->currentText(), &step)) {
+        MessageBox::show(m_config->message(Message::Caution), m_config->message(Message::ErrRange),
+                         BoxKind::Info);
         return;
     }
     step /= 1000.0;
     if (ui->rdesc->isChecked())
         step = -step;
 
-    const QString decode = ui->cbQT->currentText();
-    const QString encode = ui->cbDQT->currentText();
-    const std::pair<QComboBox *, int> lists[] = {{ui->cbfsgl, CT::ColPower},
-                                                 {ui->cbkz, CT::ColBandwidth},
-                                                 {ui->cbsmtj, CT::ColScanAdd},
-                                                 {ui->cbpppy, CT::ColBeatShift},
-                                                 {ui->cbfm, CT::ColBusyLockout}};
-
-    m_table->beginUpdate();
-    for (int channel = from; channel <= to; ++channel) {
-        const int r = CT::rowOfChannel(channel);
-        rx = std::clamp(rx, all.ModelMinFrequency, all.ModelMaxFrequency);
-        tx = std::clamp(tx, all.ModelMinFrequency, all.ModelMaxFrequency);
-        m_table->setBack(r, CT::ColNumber, QStringLiteral("1"));
-        m_table->setForeDirect(r, CT::ColRx, FormatFrequency(SnapFrequency(rx)));
-        m_table->setForeDirect(r, CT::ColTx, FormatFrequency(SnapFrequency(tx)));
-        m_table->setForeDirect(r, CT::ColDecode, decode);
-        m_table->setForeDirect(r, CT::ColEncode, encode);
-        for (const auto &[list, column] : lists) {
-            m_table->setForeDirect(r, column, list->currentText());
-            m_table->setBack(r, column, QString::number(list->currentIndex()));
-        }
-        All().Modified = true;
+    QList<Channel> channels = m_document->data().channels();
+    for (int n = from; n <= to && n <= channels.size(); ++n) {
+        rx = std::clamp(rx, model.minFrequency(), model.maxFrequency());
+        tx = std::clamp(tx, model.minFrequency(), model.maxFrequency());
+        Channel &channel = channels[n - 1];
+        channel.setRx(ChannelText::formatFrequency(ChannelText::snapFrequency(rx)));
+        channel.setTx(ChannelText::formatFrequency(ChannelText::snapFrequency(tx)));
+        channel.setDecodeTone(ChannelFields::toneOf(ui->cbQT));
+        channel.setEncodeTone(ChannelFields::toneOf(ui->cbDQT));
+        channel.setListValue(Field::Power, ui->cbfsgl->currentIndex());
+        channel.setListValue(Field::Bandwidth, ui->cbkz->currentIndex());
+        channel.setListValue(Field::ScanAdd, ChannelFields::yesNoOf(ui->chsmtj));
+        channel.setListValue(Field::BeatShift, ChannelFields::yesNoOf(ui->chpppy));
+        channel.setListValue(Field::BusyLockout, ChannelFields::yesNoOf(ui->chfm));
         rx += step;
         tx += step;
     }
-    m_table->setColumnReadOnly(CT::ColTx, false);
-    m_table->endUpdate();
+    if (from <= to)
+        m_document->setChannels(channels);
 }
 
-void BatchEditDialog::btnOkClick()
+void BatchEditDialog::okClicked()
 {
     // A tone still being typed counts as entered.
     for (QComboBox *tone : {ui->cbQT, ui->cbDQT})
         ChannelFields::normalizeToneField(tone);
     for (QLineEdit *field : {ui->eReceive, ui->eSend})
         snapField(field);
-    if (CheckInput())
-        ApplyBatch();
+    if (checkInput())
+        applyBatch();
 }
 
 bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)
@@ -149,7 +141,7 @@ bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
             if (watched == tone->lineEdit()) {
-                if (ChannelFields::pickTone(this, tone))
+                if (ChannelFields::pickTone(m_config, this, tone))
                     ChannelFields::normalizeToneField(tone);
                 return true;
             }

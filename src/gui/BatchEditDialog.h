@@ -7,8 +7,8 @@
 namespace Ui {
 class BatchEditDialog;
 }
-class ChannelTable;
-class QComboBox;
+class AppConfig;
+class Document;
 class QLineEdit;
 
 // Batch Channel Edit: fills all channels or a range of them from start
@@ -18,22 +18,23 @@ class BatchEditDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit BatchEditDialog(ChannelTable *table, QWidget *parent = nullptr);
+    BatchEditDialog(Document *document, const AppConfig *config, QWidget *parent = nullptr);
     ~BatchEditDialog() override;
 
     void setChannelLimit(int channels);
-
-    bool CheckInput();
-    void ApplyBatch();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The start frequencies are numbers, the range runs upwards and lies in the model's limits.
+    bool checkInput();
+    void applyBatch();
     void snapField(QLineEdit *field);
-    void btnOkClick();
+    void okClicked();
 
     std::unique_ptr<Ui::BatchEditDialog> ui;
-    ChannelTable *m_table = nullptr;
+    Document *m_document = nullptr;
+    const AppConfig *m_config = nullptr;
 };

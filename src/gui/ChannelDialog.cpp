@@ -1,26 +1,27 @@
 #include "gui/ChannelDialog.h"
 #include "ui_ChannelDialog.h"
 
+#include "core/AppConfig.h"
+#include "core/ChannelText.h"
+#include "core/Document.h"
 #include "gui/ChannelFields.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
-#include "core/ChannelText.h"
 
 #include <QMouseEvent>
 #include <QShowEvent>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
 
-ChannelDialog::ChannelDialog(ChannelTable *table, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ChannelDialog>()), m_table(table)
+ChannelDialog::ChannelDialog(Document *document, const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ChannelDialog>()), m_document(document),
+      m_config(config)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ChannelFields::setupNewChannelLists(ui->cbfsgl, {ui->cbsmtj, ui->cbpppy, ui->cbfm});
+    // A new channel: High power.
+    ui->cbfsgl->setCurrentIndex(1);
     ChannelFields::setupFrequencyField(ui->eReceive);
     ChannelFields::setupFrequencyField(ui->eSend);
     ChannelFields::setupToneField(ui->cbQT);
@@ -28,39 +29,33 @@ ChannelDialog::ChannelDialog(ChannelTable *table, QWidget *parent)
 
     connect(ui->sexd, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading)
-            LoadChannel();
+            loadChannel();
     });
     // A message box takes the focus and finishes the edit a second time: ignore that one.
     connect(ui->eReceive, &QLineEdit::editingFinished, this, [this] {
         if (m_checking || ui->eReceive->text() == m_shownRx)
             return;
         m_checking = true;
-        eReceivePropertiesEditValueChanged();
+        rxEdited();
         m_checking = false;
     });
     connect(ui->eSend, &QLineEdit::editingFinished, this, [this] {
         if (m_checking || ui->eSend->text() == m_shownTx)
             return;
         m_checking = true;
-        eSendPropertiesEditValueChanged();
+        txEdited();
         m_checking = false;
     });
     for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
-        connect(tone, &QComboBox::activated, this, [this, tone] { toneFieldChanged(tone); });
+        connect(tone, &QComboBox::activated, this, [this, tone] { toneEdited(tone); });
         connect(tone->lineEdit(), &QLineEdit::editingFinished, this,
-                [this, tone] { toneFieldChanged(tone); });
+                [this, tone] { toneEdited(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
     for (QComboBox *list : {ui->cbkz, ui->cbfsgl})
-        connect(list, &QComboBox::currentIndexChanged, this, &ChannelDialog::SaveChannel);
-    const std::pair<QCheckBox *, QComboBox *> flags[] = {
-        {ui->chsmtj, ui->cbsmtj}, {ui->chpppy, ui->cbpppy}, {ui->chfm, ui->cbfm}};
-    for (const auto &[box, list] : flags) {
-        connect(box, &QCheckBox::clicked, this, [this, box = box, list = list] {
-            ChannelFields::mirrorCheckBox(box, list);
-            SaveChannel();
-        });
-    }
+        connect(list, &QComboBox::currentIndexChanged, this, &ChannelDialog::storeChannel);
+    for (QCheckBox *box : {ui->chsmtj, ui->chpppy, ui->chfm})
+        connect(box, &QCheckBox::clicked, this, &ChannelDialog::storeChannel);
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -71,9 +66,9 @@ void ChannelDialog::setChannelLimit(int channels)
     ui->sexd->setMaximum(std::max(1, channels));
 }
 
-int ChannelDialog::row() const
+int ChannelDialog::channelNumber() const
 {
-    return CT::rowOfChannel(ui->sexd->value());
+    return ui->sexd->value();
 }
 
 void ChannelDialog::showEvent(QShowEvent *event)
@@ -82,50 +77,39 @@ void ChannelDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_loading = true;
-    ApplyLanguage(this, true);
+    Localizer::localize(this, m_config->languageFile(), true);
     ui->sexd->setValue(m_startChannel);
     m_loading = false;
-    LoadChannel();
+    loadChannel();
 }
 
-void ChannelDialog::LoadChannel()
+void ChannelDialog::loadChannel()
 {
     m_loading = true;
-    const int r = row();
-    ui->eReceive->setText(m_table->fore(r, CT::ColRx));
-    if (m_table->isUsed(r)) {
+    const Channel channel = m_document->channel(channelNumber());
+    ui->eReceive->setText(channel.rx());
+    if (channel.isUsed()) {
         ui->pMain->setEnabled(true);
-        ui->eSend->setText(m_table->fore(r, CT::ColTx));
-        const QString none = m_table->itemTexts().none;
-        const std::pair<QComboBox *, int> tones[] = {{ui->cbQT, CT::ColDecode},
-                                                     {ui->cbDQT, CT::ColEncode}};
-        for (const auto &[field, column] : tones) {
-            const QString tone = m_table->fore(r, column);
-            if (tone == none)
-                field->setCurrentIndex(0);
-            else
-                field->setEditText(tone);
-        }
-        ui->cbfsgl->setCurrentIndex(m_table->back(r, CT::ColPower).toInt());
-        ui->cbkz->setCurrentIndex(m_table->back(r, CT::ColBandwidth).toInt());
-        const std::tuple<QComboBox *, QCheckBox *, int> flags[] = {
-            {ui->cbsmtj, ui->chsmtj, CT::ColScanAdd},
-            {ui->cbpppy, ui->chpppy, CT::ColBeatShift},
-            {ui->cbfm, ui->chfm, CT::ColBusyLockout}};
-        for (const auto &[list, box, column] : flags) {
-            list->setCurrentIndex(m_table->back(r, column).toInt());
-            box->setChecked(list->currentIndex() != 1);
-        }
+        ui->eSend->setText(channel.tx());
+        ChannelFields::showTone(ui->cbQT, channel.decodeTone());
+        ChannelFields::showTone(ui->cbDQT, channel.encodeTone());
+        ui->cbfsgl->setCurrentIndex(channel.listValue(Field::Power));
+        ui->cbkz->setCurrentIndex(channel.listValue(Field::Bandwidth));
+        const std::pair<QCheckBox *, Field> flags[] = {{ui->chsmtj, Field::ScanAdd},
+                                                       {ui->chpppy, Field::BeatShift},
+                                                       {ui->chfm, Field::BusyLockout}};
+        for (const auto &[box, field] : flags)
+            box->setChecked(channel.listValue(field) != Channel::No);
     } else {
         ui->pMain->setEnabled(false);
-        ClearFields();
+        clearFields();
     }
     m_shownRx = ui->eReceive->text();
     m_shownTx = ui->eSend->text();
     m_loading = false;
 }
 
-void ChannelDialog::ClearFields()
+void ChannelDialog::clearFields()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
@@ -134,8 +118,6 @@ void ChannelDialog::ClearFields()
     ui->cbQT->setCurrentIndex(0);
     ui->cbDQT->setCurrentIndex(0);
     ui->cbkz->setCurrentIndex(0);
-    for (QComboBox *list : {ui->cbsmtj, ui->cbpppy, ui->cbfm})
-        list->setCurrentIndex(1);
     for (QCheckBox *box : {ui->chsmtj, ui->chpppy, ui->chfm})
         box->setChecked(false);
     m_shownRx.clear();
@@ -143,56 +125,51 @@ void ChannelDialog::ClearFields()
     m_loading = wasLoading;
 }
 
-void ChannelDialog::SaveChannel()
+void ChannelDialog::storeChannel()
 {
     if (m_loading)
         return;
-    const int r = row();
-    m_table->beginUpdate();
+    Channel channel;
     if (!ui->eReceive->text().isEmpty()) {
-        m_table->setBack(r, CT::ColNumber, QStringLiteral("1"));
-        m_table->setForeDirect(r, CT::ColRx, ui->eReceive->text());
-        m_table->setForeDirect(r, CT::ColTx, ui->eSend->text());
-        m_table->setForeDirect(r, CT::ColDecode, ui->cbQT->currentText());
-        m_table->setForeDirect(r, CT::ColEncode, ui->cbDQT->currentText());
-        const std::pair<QComboBox *, int> lists[] = {{ui->cbfsgl, CT::ColPower},
-                                                     {ui->cbkz, CT::ColBandwidth},
-                                                     {ui->cbsmtj, CT::ColScanAdd},
-                                                     {ui->cbpppy, CT::ColBeatShift},
-                                                     {ui->cbfm, CT::ColBusyLockout}};
-        for (const auto &[list, column] : lists) {
-            m_table->setForeDirect(r, column, list->currentText());
-            m_table->setBack(r, column, QString::number(list->currentIndex()));
-        }
-        m_table->setReadOnly(r, CT::ColTx, false);
-    } else {
-        m_table->ClearChannel(r);
+        channel.setRx(ui->eReceive->text());
+        channel.setTx(ui->eSend->text());
+        channel.setDecodeTone(ChannelFields::toneOf(ui->cbQT));
+        channel.setEncodeTone(ChannelFields::toneOf(ui->cbDQT));
+        channel.setListValue(Field::Power, ui->cbfsgl->currentIndex());
+        channel.setListValue(Field::Bandwidth, ui->cbkz->currentIndex());
+        channel.setListValue(Field::ScanAdd, ChannelFields::yesNoOf(ui->chsmtj));
+        channel.setListValue(Field::BeatShift, ChannelFields::yesNoOf(ui->chpppy));
+        channel.setListValue(Field::BusyLockout, ChannelFields::yesNoOf(ui->chfm));
     }
-    m_table->endUpdate();
-    All().Modified = true;
+    m_document->setChannel(channelNumber(), channel);
 }
 
 bool ChannelDialog::checkFrequency(const QString &text, double *mhz)
 {
-    const MessageCatalog &lang = Lang();
-    if (!ParseDecimal(text, mhz)) {
-        MsgBox(lang.Caution, lang.ErrRange, MsgInfo);
+    const MessageCatalog &messages = m_config->messages();
+    if (!ChannelText::parseDecimal(text, mhz)) {
+        MessageBox::show(messages.text(Message::Caution), messages.text(Message::ErrRange),
+                         BoxKind::Info);
         return false;
     }
-    for (FrequencyWarning warning : LimitFrequency(mhz))
-        MsgBox(lang.Caution, warning == FrequencyWarning::ErrRange ? lang.ErrRange : lang.OutRange,
-               MsgInfo);
+    for (ChannelText::FrequencyWarning warning :
+         ChannelText::limitFrequency(mhz, m_document->model(), m_document->data().bandEdges()))
+        MessageBox::show(messages.text(Message::Caution),
+                         messages.text(warning == ChannelText::FrequencyWarning::ErrRange
+                                           ? Message::ErrRange
+                                           : Message::OutRange),
+                         BoxKind::Info);
     return true;
 }
 
-void ChannelDialog::eReceivePropertiesEditValueChanged()
+void ChannelDialog::rxEdited()
 {
     if (m_loading)
         return;
     const QString text = ui->eReceive->text().trimmed();
     if (text.isEmpty()) {
-        SaveChannel();
-        ClearFields();
+        storeChannel();
+        clearFields();
         ui->pMain->setEnabled(false);
         return;
     }
@@ -202,17 +179,17 @@ void ChannelDialog::eReceivePropertiesEditValueChanged()
         ui->eReceive->setText(m_shownRx);
         return;
     }
-    ui->eReceive->setText(FormatFrequency(SnapFrequency(v)));
+    ui->eReceive->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
     m_shownRx = ui->eReceive->text();
     ui->pMain->setEnabled(true);
     if (ui->eSend->text().trimmed().isEmpty()) {
         ui->eSend->setText(ui->eReceive->text());
         m_shownTx = ui->eSend->text();
     }
-    SaveChannel();
+    storeChannel();
 }
 
-void ChannelDialog::eSendPropertiesEditValueChanged()
+void ChannelDialog::txEdited()
 {
     if (m_loading)
         return;
@@ -224,22 +201,22 @@ void ChannelDialog::eSendPropertiesEditValueChanged()
     } else {
         double v = 0.0;
         if (checkFrequency(text, &v)) {
-            ui->eSend->setText(FormatFrequency(SnapFrequency(v)));
+            ui->eSend->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
             ui->cbQT->setFocus();
         } else {
             ui->eSend->setText(m_shownTx);
         }
     }
     m_shownTx = ui->eSend->text();
-    SaveChannel();
+    storeChannel();
 }
 
-void ChannelDialog::toneFieldChanged(QComboBox *field)
+void ChannelDialog::toneEdited(QComboBox *field)
 {
     if (m_loading)
         return;
     ChannelFields::normalizeToneField(field);
-    SaveChannel();
+    storeChannel();
 }
 
 bool ChannelDialog::eventFilter(QObject *watched, QEvent *event)
@@ -247,8 +224,8 @@ bool ChannelDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
             if (watched == tone->lineEdit()) {
-                if (ChannelFields::pickTone(this, tone))
-                    toneFieldChanged(tone);
+                if (ChannelFields::pickTone(m_config, this, tone))
+                    toneEdited(tone);
                 return true;
             }
         }

@@ -7,40 +7,43 @@
 namespace Ui {
 class ChannelDialog;
 }
-class ChannelTable;
+class AppConfig;
+class Document;
 class QComboBox;
 
 // Channel Edit: one channel in ordinary fields; every accepted change goes
-// straight into the channel table.
+// straight into the document.
 class ChannelDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ChannelDialog(ChannelTable *table, QWidget *parent = nullptr);
+    ChannelDialog(Document *document, const AppConfig *config, QWidget *parent = nullptr);
     ~ChannelDialog() override;
 
     void setStartChannel(int channel) { m_startChannel = channel; }
     void setChannelLimit(int channels);
-
-    void LoadChannel();
-    void SaveChannel();
-    void ClearFields();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int row() const;
-    void eReceivePropertiesEditValueChanged();
-    void eSendPropertiesEditValueChanged();
-    void toneFieldChanged(QComboBox *field);
+    int channelNumber() const;
+    // Shows the chosen channel in the fields.
+    void loadChannel();
+    // Stores the fields as the chosen channel: a channel without RX is deleted.
+    void storeChannel();
+    void clearFields();
+    void rxEdited();
+    void txEdited();
+    void toneEdited(QComboBox *field);
     // Shows the warnings that apply to a typed frequency and limits it; false when it is no number.
     bool checkFrequency(const QString &text, double *mhz);
 
     std::unique_ptr<Ui::ChannelDialog> ui;
-    ChannelTable *m_table = nullptr;
+    Document *m_document = nullptr;
+    const AppConfig *m_config = nullptr;
     int m_startChannel = 1;
     bool m_loading = false;
     bool m_checking = false;

@@ -1,77 +1,84 @@
 #include "gui/ChannelEditor.h"
 
+#include "core/AppConfig.h"
+#include "core/ChannelText.h"
+#include "core/Document.h"
+#include "core/RadioModel.h"
+#include "core/Tones.h"
 #include "gui/ChannelFields.h"
 #include "gui/ChannelGridView.h"
 #include "gui/ChannelTableModel.h"
-#include "gui/CharFilterValidator.h"
 #include "gui/FrequencyDelegate.h"
-#include "gui/TonePickerDialog.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
-#include "core/ChannelText.h"
-#include "core/Tones.h"
-#include "core/ReportTables.h"
+#include "gui/TonePickerDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
 
 namespace {
 
-const char *const ColumnDefinitions[] = {"Channel No.",
-                                         "RX Frequency",
-                                         "TX Frequency",
-                                         "QT/DQT Dec",
-                                         "QT/DQT Enc",
-                                         "TX Power",
-                                         "W/N",
-                                         "Scan Add",
-                                         "Beat Shift",
-                                         "Busy Lockout",
-                                         "80",
-                                         "90",
-                                         "90",
-                                         "80",
-                                         "80",
-                                         "70",
-                                         "70",
-                                         "70",
-                                         "70",
-                                         "80",
-                                         "2",
-                                         "3",
-                                         "3",
-                                         "3",
-                                         "3",
-                                         "2",
-                                         "2",
-                                         "2",
-                                         "2",
-                                         "2"};
+// Titles, then widths in pixels, then alignment codes (1 left, 2 centre, 3 right).
+const QStringList ColumnDefinitions = {QStringLiteral("Channel No."),
+                                       QStringLiteral("RX Frequency"),
+                                       QStringLiteral("TX Frequency"),
+                                       QStringLiteral("QT/DQT Dec"),
+                                       QStringLiteral("QT/DQT Enc"),
+                                       QStringLiteral("TX Power"),
+                                       QStringLiteral("W/N"),
+                                       QStringLiteral("Scan Add"),
+                                       QStringLiteral("Beat Shift"),
+                                       QStringLiteral("Busy Lockout"),
+                                       QStringLiteral("80"),
+                                       QStringLiteral("90"),
+                                       QStringLiteral("90"),
+                                       QStringLiteral("80"),
+                                       QStringLiteral("80"),
+                                       QStringLiteral("70"),
+                                       QStringLiteral("70"),
+                                       QStringLiteral("70"),
+                                       QStringLiteral("70"),
+                                       QStringLiteral("80"),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("3"),
+                                       QStringLiteral("3"),
+                                       QStringLiteral("3"),
+                                       QStringLiteral("3"),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("2"),
+                                       QStringLiteral("2")};
 
 constexpr int RowHeight = 20;
 
 bool isToneEditor(const QComboBox *combo)
 {
-    return ComponentTag(combo) == -3;
+    return Localizer::tag(combo) == Localizer::FirstItemOnly;
+}
+
+QStringList itemsOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
 }
 
 } // namespace
 
-ChannelEditor::ChannelEditor(ChannelTable *table, QWidget *parent) : QWidget(parent), m_table(table)
+ChannelEditor::ChannelEditor(Document *document, const AppConfig *config, QWidget *parent)
+    : QWidget(parent), m_document(document), m_config(config)
 {
     setObjectName(QStringLiteral("fChInfo"));
     setWindowTitle(QStringLiteral("Channel Information"));
@@ -79,8 +86,8 @@ ChannelEditor::ChannelEditor(ChannelTable *table, QWidget *parent) : QWidget(par
 
     gvData = new ChannelGridView(this);
     gvData->setObjectName(QStringLiteral("gvData"));
-    SetComponentTag(gvData, -2);
-    m_model = new ChannelTableModel(m_table, this);
+    Localizer::setTag(gvData, Localizer::NeverLocalised);
+    m_model = new ChannelTableModel(m_document, this);
     gvData->setModel(m_model);
     gvData->verticalHeader()->hide();
     gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -93,51 +100,48 @@ ChannelEditor::ChannelEditor(ChannelTable *table, QWidget *parent) : QWidget(par
     gvData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::DoubleClicked);
     auto *frequencyDelegate = new FrequencyDelegate(this);
-    gvData->setItemDelegateForColumn(CT::ColRx - 1, frequencyDelegate);
-    gvData->setItemDelegateForColumn(CT::ColTx - 1, frequencyDelegate);
+    gvData->setItemDelegateForColumn(int(Field::Rx), frequencyDelegate);
+    gvData->setItemDelegateForColumn(int(Field::Tx), frequencyDelegate);
     gvData->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gvData);
 
-    const QStringList tones = ToneList();
-    cbQT = makeEditor("cbQT", tones, true, -3);
-    cbDQT = makeEditor("cbDQT", tones, true, -3);
+    const QStringList tones = Tones::toneList();
+    cbQT = makeEditor("cbQT", tones, true, Localizer::FirstItemOnly);
+    cbDQT = makeEditor("cbDQT", tones, true, Localizer::FirstItemOnly);
     cbfsgl = makeEditor("cbfsgl", {QStringLiteral("Low"), QStringLiteral("High")}, false, 0);
     cbkz = makeEditor("cbkz", {QStringLiteral("Wide"), QStringLiteral("Narrow")}, false, 0);
     cbHave = makeEditor("cbHave", {QStringLiteral("Yes"), QStringLiteral("No")}, false, 0);
-
-    lNone = new QLabel(QStringLiteral("None"), this);
-    lNone->setObjectName(QStringLiteral("lNone"));
-    // Holds the None text in use, taken from the tone list; never localised on its own.
-    lNone->setProperty("staticText", true);
-    lNone->hide();
-
-    BColText = new QListWidget(this);
-    BColText->setObjectName(QStringLiteral("BColText"));
-    for (const char *item : ColumnDefinitions)
-        BColText->addItem(QString::fromLatin1(item));
-    BColText->hide();
+    m_columns = new LocalizedTexts(QStringLiteral("BColText"), ColumnDefinitions, this);
 
     connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { gvDataSelectCell(current); });
+            [this](const QModelIndex &current) { selectCell(current); });
     connect(gvData, &QAbstractItemView::pressed, this,
-            [this](const QModelIndex &index) { gvDataMouseDown(index); });
-    connect(m_table, &ChannelTable::foreTextSet, this, &ChannelEditor::gvDataSetForeText);
-    connect(gvData->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChannelEditor::hideEditors);
-    connect(gvData->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ChannelEditor::hideEditors);
-    connect(gvData->horizontalHeader(), &QHeaderView::sectionResized, this, &ChannelEditor::hideEditors);
+            [this](const QModelIndex &index) { cellPressed(index); });
+    connect(m_model, &ChannelTableModel::frequencyEntered, this, &ChannelEditor::commitFrequency);
+    connect(m_document, &Document::dataReplaced, this, [this] {
+        hideEditors();
+        fitRowsToWindow();
+    });
+    connect(gvData->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ChannelEditor::hideEditors);
+    connect(gvData->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &ChannelEditor::hideEditors);
+    connect(gvData->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &ChannelEditor::hideEditors);
 }
 
 ChannelEditor::~ChannelEditor()
 {
     // An editor still open commits while the window is taken apart; this
     // window must not hear of it any more.
-    disconnect(m_table, nullptr, this, nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
 }
 
-QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items, bool editable, int tag)
+QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items, bool editable,
+                                     int tag)
 {
     auto *combo = new QComboBox(gvData->viewport());
     combo->setObjectName(QString::fromLatin1(name));
@@ -145,22 +149,22 @@ QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items,
     combo->addItems(items);
     combo->setMaxVisibleItems(16);
     if (tag != 0)
-        SetComponentTag(combo, tag);
+        Localizer::setTag(combo, tag);
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        ChannelFields::AttachToneFilter(combo);
+        ChannelFields::attachToneFilter(combo);
         combo->lineEdit()->installEventFilter(this);
     }
     combo->installEventFilter(this);
     combo->hide();
-    connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { ComBoxSetData(combo); });
+    connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { editorChanged(combo); });
     return combo;
 }
 
 QString ChannelEditor::noneText() const
 {
-    return lNone->text();
+    return cbQT->itemText(0);
 }
 
 void ChannelEditor::showEvent(QShowEvent *event)
@@ -168,109 +172,68 @@ void ChannelEditor::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        Localizer::localize(this, m_config->languageFile(), true);
+        applyTexts(true);
+        fitRowsToWindow();
     }
 }
 
-void ChannelEditor::FormShow()
+void ChannelEditor::applyTexts(bool resizeWindow)
 {
-    ApplyLanguage(this, true);
-    lNone->setText(cbQT->itemText(0));
-    syncItemTexts();
-    InitGrid();
-}
-
-void ChannelEditor::syncItemTexts()
-{
-    ChannelTable::ItemTexts items;
-    items.none = lNone->text();
-    auto texts = [](QComboBox *combo) {
-        QStringList l;
-        for (int i = 0; i < combo->count(); ++i)
-            l.append(combo->itemText(i));
-        return l;
-    };
-    items.power = texts(cbfsgl);
-    items.bandwidth = texts(cbkz);
-    items.yesNo = texts(cbHave);
-    m_table->setItemTexts(items);
-}
-
-void ChannelEditor::InitGrid()
-{
-    const int columns = BColText->count() / 3;
-    QStringList titles;
-    QList<int> alignment;
+    ChannelTableModel::Texts texts;
+    const int columns = int(m_columns->items().size()) / 3;
     int sum = 0;
-    for (int c = 1; c < columns + 1 && c < CT::ColumnCount; ++c) {
-        titles.append(BColText->item(c - 1)->text());
-        const int width = BColText->item(9 + c)->text().toInt();
-        gvData->setColumnWidth(c - 1, width);
-        alignment.append(BColText->item(19 + c)->text().toInt());
-        sum += width;
+    for (int c = 0; c < columns && c < Channel::FieldCount; ++c) {
+        texts.titles.append(m_columns->item(c));
+        texts.alignment.append(m_columns->item(20 + c).toInt());
+        if (resizeWindow) {
+            const int width = m_columns->item(10 + c).toInt();
+            gvData->setColumnWidth(c, width);
+            sum += width;
+        }
     }
-    m_table->setHeaders(titles);
-    m_model->setAlignmentCodes(alignment);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->resize(sum + 30, sub->height());
-    else
-        resize(sum + 30, height());
-    ResetRows();
-}
-
-void ChannelEditor::ResetRows()
-{
-    hideEditors();
-    const int channels = All().ChannelCount;
-    const bool rebuild = m_table->channelCount() != channels;
-    m_table->ResetRows(channels);
-    if (rebuild) {
-        QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-        if (!frame)
-            frame = this;
-        if (30 * channels < frame->height())
-            frame->resize(frame->width(), 30 * channels);
+    texts.none = noneText();
+    texts.power = itemsOf(cbfsgl);
+    texts.bandwidth = itemsOf(cbkz);
+    texts.yesNo = itemsOf(cbHave);
+    m_model->setTexts(texts);
+    if (resizeWindow) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->resize(sum + 30, sub->height());
+        else
+            resize(sum + 30, height());
     }
 }
 
-void ChannelEditor::RefreshLanguage()
+void ChannelEditor::fitRowsToWindow()
 {
-    All().Relocalising = true;
+    const int channels = m_document->channelCount();
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame)
+        frame = this;
+    if (30 * channels < frame->height())
+        frame->resize(frame->width(), 30 * channels);
+}
+
+void ChannelEditor::relocalize()
+{
+    m_relocalising = true;
     hideEditors();
-    const QString oldNone = lNone->text();
-    LocalizeForm(this, All().LanguageName, true);
-    QStringList titles;
-    for (int c = 0; c < 10 && c < BColText->count(); ++c)
-        titles.append(BColText->item(c)->text());
-    m_table->setHeaders(titles);
-    lNone->setText(cbQT->itemText(0));
-    syncItemTexts();
-    m_table->RetextRows(oldNone);
-    All().Relocalising = false;
+    Localizer::localize(this, m_config->languageFile(), true);
+    applyTexts(false);
+    m_relocalising = false;
 }
 
-void ChannelEditor::LoadFromStaging(const TextGrid &staging)
-{
-    ResetRows();
-    All().Modified = true;
-    m_table->LoadFromStaging(staging);
-}
-
-void ChannelEditor::CloseEditors()
+void ChannelEditor::closeEditors()
 {
     gvData->commitPendingEdit();
     hideEditors();
 }
 
-void ChannelEditor::FillReport(ReportTables &report) const
-{
-    FillChannelReport(*m_table, Lang().Channel + Lang().Info, report);
-}
-
 int ChannelEditor::currentChannel() const
 {
     const QModelIndex index = gvData->currentIndex();
-    return index.isValid() ? index.row() + 1 : 1;
+    return index.isValid() ? ChannelTableModel::channelOf(index) : 1;
 }
 
 QComboBox *ChannelEditor::visibleEditor() const
@@ -294,52 +257,52 @@ void ChannelEditor::hideEditors()
     }
 }
 
-void ChannelEditor::gvDataSelectCell(const QModelIndex &current)
+void ChannelEditor::selectCell(const QModelIndex &current)
 {
     if (!current.isValid())
         return;
-    m_editRow = ChannelTableModel::tableRow(current);
-    m_editColumn = ChannelTableModel::tableColumn(current);
-    ShowCellEditor();
+    m_editChannel = ChannelTableModel::channelOf(current);
+    m_editField = ChannelTableModel::fieldOf(current);
+    showCellEditor();
 }
 
-void ChannelEditor::gvDataMouseDown(const QModelIndex &index)
+void ChannelEditor::cellPressed(const QModelIndex &index)
 {
-    const int row = ChannelTableModel::tableRow(index);
-    const int column = ChannelTableModel::tableColumn(index);
-    if (column == CT::ColRx || (column == CT::ColTx && m_table->isUsed(row))) {
-        if (!m_table->isReadOnly(row, column))
+    const Field field = ChannelTableModel::fieldOf(index);
+    if (field == Field::Rx || field == Field::Tx) {
+        if (m_model->flags(index) & Qt::ItemIsEditable)
             gvData->edit(index);
         return;
     }
-    m_editRow = row;
-    m_editColumn = column;
-    ShowCellEditor();
+    m_editChannel = ChannelTableModel::channelOf(index);
+    m_editField = field;
+    showCellEditor();
 }
 
-void ChannelEditor::ShowCellEditor()
+void ChannelEditor::showCellEditor()
 {
     hideEditors();
-    const int row = m_editRow;
-    if (!m_table->isUsed(row))
+    const Channel channel = m_document->channel(m_editChannel);
+    if (!channel.isUsed())
         return;
     QComboBox *editor = nullptr;
-    switch (m_editColumn) {
-    case CT::ColDecode:
+    switch (m_editField) {
+    case Field::DecodeTone:
         editor = cbQT;
         break;
-    case CT::ColEncode:
-        editor = m_table->fore(row, CT::ColTx).isEmpty() ? nullptr : cbDQT;
+    case Field::EncodeTone:
+        // No encode tone without a TX frequency.
+        editor = channel.tx().isEmpty() ? nullptr : cbDQT;
         break;
-    case CT::ColPower:
+    case Field::Power:
         editor = cbfsgl;
         break;
-    case CT::ColBandwidth:
+    case Field::Bandwidth:
         editor = cbkz;
         break;
-    case CT::ColScanAdd:
-    case CT::ColBeatShift:
-    case CT::ColBusyLockout:
+    case Field::ScanAdd:
+    case Field::BeatShift:
+    case Field::BusyLockout:
         editor = cbHave;
         break;
     default:
@@ -351,16 +314,15 @@ void ChannelEditor::ShowCellEditor()
     // Filling the editor from the cell is no edit.
     m_fillingEditor = true;
     if (isToneEditor(editor)) {
-        editor->setEditText(m_table->fore(row, m_editColumn));
+        const QString tone = channel.text(m_editField);
+        editor->setEditText(tone.isEmpty() ? noneText() : tone);
     } else {
-        bool ok = false;
-        const int index = m_table->back(row, m_editColumn).toInt(&ok);
-        editor->setCurrentIndex(ok && index >= 0 && index < editor->count() ? index : 0);
+        const int index = channel.listValue(m_editField);
+        editor->setCurrentIndex(index >= 0 && index < editor->count() ? index : 0);
     }
     m_fillingEditor = false;
 
-    const QModelIndex cell = m_model->index(row - 2, m_editColumn - 1);
-    editor->setGeometry(gvData->visualRect(cell));
+    editor->setGeometry(gvData->visualRect(m_model->indexOf(m_editChannel, m_editField)));
     editor->show();
     editor->raise();
     editor->setFocus();
@@ -369,72 +331,86 @@ void ChannelEditor::ShowCellEditor()
         editor->lineEdit()->selectAll();
 }
 
-void ChannelEditor::gvDataSetForeText(int row, int column)
+void ChannelEditor::commitFrequency(int number, Field field, const QString &typed)
 {
-    All().Modified = true;
-    if (column != CT::ColRx && column != CT::ColTx)
-        return;
-    const QString text = m_table->fore(row, column).trimmed();
+    Channel channel = m_document->channel(number);
+    const QString text = typed.trimmed();
     if (text.isEmpty()) {
         // Deleting RX deletes the channel; deleting TX leaves the rest as it is.
-        if (column == CT::ColRx)
-            m_table->ClearChannel(row);
+        if (field == Field::Rx)
+            channel = Channel();
+        else
+            channel.setTx(QString());
+        m_document->setChannel(number, channel);
         return;
     }
-    const MessageCatalog &lang = Lang();
+    const MessageCatalog &messages = m_config->messages();
+    const BandEdges band = m_document->data().bandEdges();
     double v = 0.0;
     bool shown = false;
-    if (!ParseDecimal(text, &v)) {
-        v = All().BandHigh;
-        MsgBox(lang.Caution, lang.OutRange, MsgInfo);
+    if (!ChannelText::parseDecimal(text, &v)) {
+        v = band.high;
+        MessageBox::show(messages.text(Message::Caution), messages.text(Message::OutRange),
+                         BoxKind::Info);
         shown = true;
     }
-    const QList<FrequencyWarning> warnings = LimitFrequency(&v);
+    const QList<ChannelText::FrequencyWarning> warnings =
+        ChannelText::limitFrequency(&v, m_document->model(), band);
     if (!shown && !warnings.isEmpty()) {
-        MsgBox(lang.Caution,
-               warnings.first() == FrequencyWarning::ErrRange ? lang.ErrRange : lang.OutRange,
-               MsgInfo);
+        MessageBox::show(messages.text(Message::Caution),
+                         messages.text(warnings.first() == ChannelText::FrequencyWarning::ErrRange
+                                           ? Message::ErrRange
+                                           : Message::OutRange),
+                         BoxKind::Info);
     }
-    m_table->setForeDirect(row, column, FormatFrequency(SnapFrequency(v)));
-    if (column == CT::ColRx && !m_table->hasUsedMarker(row))
-        m_table->SetChannelUsed(row);
+    const QString mhz = ChannelText::formatFrequency(ChannelText::snapFrequency(v));
+    // RX typed into an empty row makes a new channel with the defaults.
+    if (field == Field::Rx && !channel.isUsed())
+        channel = Channel::withDefaults(mhz);
+    else
+        channel.setText(field, mhz);
+    m_document->setChannel(number, channel);
 }
 
-void ChannelEditor::ComBoxSetData(QComboBox *combo)
+void ChannelEditor::editorChanged(QComboBox *combo)
 {
-    if (All().Relocalising || m_fillingEditor)
+    if (m_relocalising || m_fillingEditor)
         return;
-    if (m_editRow < CT::FirstChannelRow || m_editRow >= m_table->rowCount())
+    if (m_editChannel < 1 || m_editChannel > m_document->channelCount())
         return;
     // An editor writes only into the cells it edits.
-    const int column = m_editColumn;
-    const bool fits = (combo == cbQT && column == CT::ColDecode) ||
-                      (combo == cbDQT && column == CT::ColEncode) ||
-                      (combo == cbfsgl && column == CT::ColPower) ||
-                      (combo == cbkz && column == CT::ColBandwidth) ||
-                      (combo == cbHave && column >= CT::ColScanAdd && column <= CT::ColBusyLockout);
-    if (!fits || !m_table->isUsed(m_editRow))
+    const Field field = m_editField;
+    const bool fits = (combo == cbQT && field == Field::DecodeTone) ||
+                      (combo == cbDQT && field == Field::EncodeTone) ||
+                      (combo == cbfsgl && field == Field::Power) ||
+                      (combo == cbkz && field == Field::Bandwidth) ||
+                      (combo == cbHave && field >= Field::ScanAdd && field <= Field::BusyLockout);
+    Channel channel = m_document->channel(m_editChannel);
+    if (!fits || !channel.isUsed())
         return;
-    QString text = combo->currentText();
     if (isToneEditor(combo)) {
-        text = text.isEmpty() || text == lNone->text() ? lNone->text() : NormalizeTone(text);
+        const QString text = combo->currentText();
+        channel.setText(field, text.isEmpty() || text == noneText()
+                                   ? QString()
+                                   : ChannelText::normalizeTone(text));
     } else {
         if (combo->currentIndex() < 0)
             return;
-        m_table->setBack(m_editRow, column, QString::number(combo->currentIndex()));
+        channel.setListValue(field, combo->currentIndex());
     }
-    m_table->setForeDirect(m_editRow, column, text);
-    All().Modified = true;
+    m_document->setChannel(m_editChannel, channel);
 }
 
-void ChannelEditor::ComBoxDblClick(QComboBox *combo)
+void ChannelEditor::pickTone(QComboBox *combo)
 {
-    TonePickerDialog picker(this);
+    TonePickerDialog picker(m_config, this);
     picker.exec();
     const QString result = picker.result();
     if (result.isEmpty())
         return;
-    m_table->setForeDirect(m_editRow, m_editColumn, result);
+    Channel channel = m_document->channel(m_editChannel);
+    channel.setText(m_editField, result);
+    m_document->setChannel(m_editChannel, channel);
     combo->setEditText(result);
 }
 
@@ -475,7 +451,7 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonDblClick:
         if (isToneEditor(combo)) {
-            ComBoxDblClick(combo);
+            pickTone(combo);
             return true;
         }
         break;

@@ -1,42 +1,38 @@
 #pragma once
 
+#include "core/Channel.h"
+
 #include <QWidget>
 
+class AppConfig;
 class ChannelGridView;
-class ChannelTable;
 class ChannelTableModel;
+class Document;
+class LocalizedTexts;
 class QComboBox;
-class QLabel;
-class QListWidget;
 class QModelIndex;
-class ReportTables;
-class TextGrid;
 
-// The Channel Information window: the channel table in its grid. RX and TX
-// are typed into the cells; tones and list values are chosen in editors that
-// appear over the selected cell; a double-click on a tone editor opens the
-// tone picker.
+// The Channel Information window: the document's channels in a grid. RX and
+// TX are typed into the cells; tones and list values are chosen in editors
+// that appear over the selected cell; a double-click on a tone editor opens
+// the tone picker.
 class ChannelEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ChannelEditor(ChannelTable *table, QWidget *parent = nullptr);
+    ChannelEditor(Document *document, const AppConfig *config, QWidget *parent = nullptr);
     ~ChannelEditor() override;
 
-    ChannelTable *table() const { return m_table; }
     ChannelGridView *grid() const { return gvData; }
+    ChannelTableModel *tableModel() const { return m_model; }
+    // How "no tone" is shown in the window's language.
     QString noneText() const;
 
-    void InitGrid();
-    void ResetRows();
-    void RefreshLanguage();
-    // Moves the staging table into the channel table and sets Modified.
-    void LoadFromStaging(const TextGrid &staging);
+    // Takes the texts of the language now in use.
+    void relocalize();
     // Commits a pending cell edit and hides the list editors.
-    void CloseEditors();
-    // Appends the channel section to the report, from the grid as shown.
-    void FillReport(ReportTables &report) const;
+    void closeEditors();
     // The channel number of the grid's current row, 1 when there is none.
     int currentChannel() const;
     // The editor shown over the edit cell, or none.
@@ -47,24 +43,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void syncItemTexts();
     QComboBox *makeEditor(const char *name, const QStringList &items, bool editable, int tag);
+    // Hands the localised titles, widths, alignments and list texts to the grid.
+    void applyTexts(bool resizeWindow);
+    void fitRowsToWindow();
 
-    void gvDataSelectCell(const QModelIndex &current);
-    void gvDataMouseDown(const QModelIndex &index);
-    void gvDataSetForeText(int row, int column);
-    void ShowCellEditor();
+    void selectCell(const QModelIndex &current);
+    void cellPressed(const QModelIndex &index);
+    // Checks a frequency typed into a cell, warns, snaps it to the raster and stores it.
+    void commitFrequency(int channel, Channel::Field field, const QString &text);
+    void showCellEditor();
     void hideEditors();
-    void ComBoxSetData(QComboBox *combo);
-    void ComBoxDblClick(QComboBox *combo);
+    void editorChanged(QComboBox *combo);
+    void pickTone(QComboBox *combo);
 
-    ChannelTable *m_table = nullptr;
+    Document *m_document = nullptr;
+    const AppConfig *m_config = nullptr;
     ChannelTableModel *m_model = nullptr;
     bool m_shown = false;
     bool m_fillingEditor = false;
-    int m_editRow = -1;
-    int m_editColumn = -1;
+    bool m_relocalising = false;
+    int m_editChannel = 0;
+    Channel::Field m_editField = Channel::Field::Number;
 
     ChannelGridView *gvData = nullptr;
     QComboBox *cbQT = nullptr;
@@ -72,6 +72,6 @@ private:
     QComboBox *cbfsgl = nullptr;
     QComboBox *cbkz = nullptr;
     QComboBox *cbHave = nullptr;
-    QLabel *lNone = nullptr;
-    QListWidget *BColText = nullptr;
+    // Column titles, widths and alignment codes: three groups of ten.
+    LocalizedTexts *m_columns = nullptr;
 };

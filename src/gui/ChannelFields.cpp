@@ -1,9 +1,10 @@
 #include "gui/ChannelFields.h"
 
-#include "gui/CharFilterValidator.h"
-#include "gui/TonePickerDialog.h"
+#include "core/Channel.h"
 #include "core/ChannelText.h"
 #include "core/Tones.h"
+#include "gui/CharFilterValidator.h"
+#include "gui/TonePickerDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,16 +13,16 @@
 void ChannelFields::setupToneField(QComboBox *field)
 {
     field->clear();
-    field->addItems(ToneList());
+    field->addItems(Tones::toneList());
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
     field->setCompleter(nullptr);
     field->setMaxVisibleItems(16);
-    AttachToneFilter(field);
+    attachToneFilter(field);
     field->setCurrentIndex(0);
 }
 
-void ChannelFields::AttachToneFilter(QComboBox *field)
+void ChannelFields::attachToneFilter(QComboBox *field)
 {
     CharFilterValidator *filter = CharFilterValidator::forTone(field);
     filter->setExemption([field](const QString &text) { return text == field->itemText(0); });
@@ -37,8 +38,22 @@ void ChannelFields::normalizeToneField(QComboBox *field)
     }
     if (text == field->itemText(0))
         return;
-    const QString tone = NormalizeTone(text);
+    const QString tone = ChannelText::normalizeTone(text);
     if (tone != field->currentText())
+        field->setEditText(tone);
+}
+
+QString ChannelFields::toneOf(const QComboBox *field)
+{
+    const QString text = field->currentText();
+    return text.isEmpty() || text == field->itemText(0) ? QString() : text;
+}
+
+void ChannelFields::showTone(QComboBox *field, const QString &tone)
+{
+    if (tone.isEmpty())
+        field->setCurrentIndex(0);
+    else
         field->setEditText(tone);
 }
 
@@ -47,24 +62,14 @@ void ChannelFields::setupFrequencyField(QLineEdit *field)
     CharFilterValidator::forFrequency(field)->attach(field);
 }
 
-void ChannelFields::setupNewChannelLists(QComboBox *power,
-                                         std::initializer_list<QComboBox *> yesNoLists)
+int ChannelFields::yesNoOf(const QCheckBox *box)
 {
-    for (QComboBox *hidden : yesNoLists) {
-        hidden->hide();
-        hidden->setCurrentIndex(1);
-    }
-    power->setCurrentIndex(1);
+    return box->isChecked() ? Channel::Yes : Channel::No;
 }
 
-void ChannelFields::mirrorCheckBox(const QCheckBox *box, QComboBox *yesNo)
+bool ChannelFields::pickTone(const AppConfig *config, QWidget *parent, QComboBox *field)
 {
-    yesNo->setCurrentIndex(box->isChecked() ? 0 : 1);
-}
-
-bool ChannelFields::pickTone(QWidget *parent, QComboBox *field)
-{
-    TonePickerDialog picker(parent);
+    TonePickerDialog picker(config, parent);
     picker.exec();
     if (picker.result().isEmpty())
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <initializer_list>
+#include <QString>
 
+class AppConfig;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,17 +15,18 @@ namespace ChannelFields {
 // completion and no insertion of typed texts into the list.
 void setupToneField(QComboBox *field);
 // Typed and pasted text limited to tone characters; the "None" item passes whole.
-void AttachToneFilter(QComboBox *field);
+void attachToneFilter(QComboBox *field);
 // An empty field selects "None"; any other text becomes a valid tone text.
 void normalizeToneField(QComboBox *field);
+// The tone of a field as a channel stores it: empty for "None".
+QString toneOf(const QComboBox *field);
+// Shows a channel's tone in a field: "None" for none.
+void showTone(QComboBox *field, const QString &tone);
 // A frequency field: digits and the point only.
 void setupFrequencyField(QLineEdit *field);
-// The hidden yes/no lists behind the check boxes, at "No", and the power list at "High":
-// the values of a channel that is new.
-void setupNewChannelLists(QComboBox *power, std::initializer_list<QComboBox *> yesNoLists);
-// The hidden yes/no list behind a check box: ticked is item 0 "Yes", else item 1 "No".
-void mirrorCheckBox(const QCheckBox *box, QComboBox *yesNo);
+// The yes/no value behind a check box: ticked is item 0 "Yes", else item 1 "No".
+int yesNoOf(const QCheckBox *box);
 // Opens the tone picker; a chosen tone becomes the field's text. False when nothing was chosen.
-bool pickTone(QWidget *parent, QComboBox *field);
+bool pickTone(const AppConfig *config, QWidget *parent, QComboBox *field);
 
 } // namespace ChannelFields

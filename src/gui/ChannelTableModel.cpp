@@ -1,25 +1,34 @@
 #include "gui/ChannelTableModel.h"
 
-#include "core/ChannelTable.h"
+#include "core/Document.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QPalette>
 
-ChannelTableModel::ChannelTableModel(ChannelTable *table, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table), m_rows(table->channelCount())
+using Field = Channel::Field;
+
+ChannelTableModel::ChannelTableModel(Document *document, QObject *parent)
+    : QAbstractTableModel(parent), m_document(document), m_rows(document->channelCount())
 {
-    connect(m_table, &ChannelTable::cellChanged, this, &ChannelTableModel::onCellChanged);
-    connect(m_table, &ChannelTable::tableReset, this, &ChannelTableModel::onTableReset);
-    connect(m_table, &ChannelTable::headerChanged, this,
-            [this] { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); });
+    connect(m_document, &Document::dataReplaced, this, &ChannelTableModel::onDataReplaced);
+    connect(m_document, &Document::channelChanged, this, &ChannelTableModel::onChannelChanged);
+    connect(m_document, &Document::channelsChanged, this, &ChannelTableModel::onChannelsChanged);
 }
 
-void ChannelTableModel::setAlignmentCodes(const QList<int> &codes)
+void ChannelTableModel::setTexts(const Texts &texts)
 {
-    m_alignment = codes;
-    if (m_rows > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    m_texts = texts;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    onChannelsChanged();
+}
+
+QString ChannelTableModel::listText(Field field, int value) const
+{
+    const QStringList &items = field == Field::Power       ? m_texts.power
+                               : field == Field::Bandwidth ? m_texts.bandwidth
+                                                           : m_texts.yesNo;
+    return value >= 0 && value < items.size() ? items[value] : QString();
 }
 
 int ChannelTableModel::rowCount(const QModelIndex &parent) const
@@ -29,21 +38,33 @@ int ChannelTableModel::rowCount(const QModelIndex &parent) const
 
 int ChannelTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ChannelTable::ColumnCount - 1;
+    return parent.isValid() ? 0 : Channel::FieldCount;
 }
 
 QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const int row = tableRow(index);
-    const int column = tableColumn(index);
+    const int number = channelOf(index);
+    const Field field = fieldOf(index);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return m_table->fore(row, column);
+    case Qt::EditRole: {
+        if (field == Field::Number)
+            return QString::number(number);
+        const Channel channel = m_document->channel(number);
+        if (!channel.isUsed())
+            return QString();
+        if (Channel::isListField(field))
+            return listText(field, channel.listValue(field));
+        if (field == Field::DecodeTone || field == Field::EncodeTone) {
+            const QString tone = channel.text(field);
+            return tone.isEmpty() ? m_texts.none : tone;
+        }
+        return channel.text(field);
+    }
     case Qt::TextAlignmentRole:
-        switch (m_alignment.value(index.column())) {
+        switch (m_texts.alignment.value(index.column())) {
         case 1:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case 2:
@@ -54,9 +75,8 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::BackgroundRole:
-        return column == ChannelTable::ColNumber
-                   ? QBrush(QApplication::palette().color(QPalette::Button))
-                   : QBrush(Qt::white);
+        return field == Field::Number ? QBrush(QApplication::palette().color(QPalette::Button))
+                                      : QBrush(Qt::white);
     case Qt::ForegroundRole:
         return QBrush(Qt::black);
     default:
@@ -68,14 +88,14 @@ bool ChannelTableModel::setData(const QModelIndex &index, const QVariant &value,
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    if (m_table->isReadOnly(tableRow(index), tableColumn(index)))
+    if (!(flags(index) & Qt::ItemIsEditable))
         return false;
     // A message shown while the text is checked takes the focus from the
     // editor, which commits the same text again: that second commit is dropped.
     if (m_committing)
         return false;
     m_committing = true;
-    m_table->setForeText(tableRow(index), tableColumn(index), value.toString());
+    emit frequencyEntered(channelOf(index), fieldOf(index), value.toString());
     m_committing = false;
     return true;
 }
@@ -85,7 +105,7 @@ QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return m_table->fore(ChannelTable::HeaderRow, section + 1);
+        return m_texts.titles.value(section);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
@@ -96,27 +116,34 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex &index) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_table->isReadOnly(tableRow(index), tableColumn(index)))
+    // RX is typed into any row; TX only into a channel in use.
+    const Field field = fieldOf(index);
+    if (field == Field::Rx ||
+        (field == Field::Tx && m_document->channel(channelOf(index)).isUsed()))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
-void ChannelTableModel::onCellChanged(int row, int column)
+void ChannelTableModel::onDataReplaced()
 {
-    const int r = row - 2;
-    const int c = column - 1;
-    if (r >= 0 && r < m_rows && c >= 0 && c < columnCount())
-        emit dataChanged(index(r, c), index(r, c));
+    if (m_rows != m_document->channelCount()) {
+        beginResetModel();
+        m_rows = m_document->channelCount();
+        endResetModel();
+    } else {
+        // Same rows: keep the view's current cell and selection.
+        onChannelsChanged();
+    }
 }
 
-void ChannelTableModel::onTableReset()
+void ChannelTableModel::onChannelChanged(int channel)
 {
-    if (m_rows != m_table->channelCount()) {
-        beginResetModel();
-        m_rows = m_table->channelCount();
-        endResetModel();
-    } else if (m_rows > 0) {
-        // Same rows: keep the view's current cell and selection.
+    if (channel >= 1 && channel <= m_rows)
+        emit dataChanged(index(channel - 1, 0), index(channel - 1, columnCount() - 1));
+}
+
+void ChannelTableModel::onChannelsChanged()
+{
+    if (m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-    }
 }

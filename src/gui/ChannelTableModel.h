@@ -1,21 +1,48 @@
 #pragma once
 
+#include "core/Channel.h"
+
 #include <QAbstractTableModel>
-#include <QList>
+#include <QStringList>
 
-class ChannelTable;
+class Document;
 
-// Shows the channel table in a view: model row i is channel i + 1, model
-// column j is table column j + 1, the header is the table's header row.
+// The channels of a document as the grid shows them: row n - 1 is channel n,
+// column i is Channel::Field i. List values and "no tone" are shown in the
+// window's language; only the RX and TX cells are edited as text, and what is
+// typed there goes to the editor's check (frequencyEntered) before it is stored.
 class ChannelTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit ChannelTableModel(ChannelTable *table, QObject *parent = nullptr);
+    // The shown texts of the grid, in the window's language.
+    struct Texts
+    {
+        QStringList titles;
+        QList<int> alignment; // 1 left, 2 centre, 3 right; others the default
+        QString none = QStringLiteral("None");
+        QStringList power{QStringLiteral("Low"), QStringLiteral("High")};
+        QStringList bandwidth{QStringLiteral("Wide"), QStringLiteral("Narrow")};
+        QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+    };
 
-    // Alignment codes of the columns: 1 left, 2 centre, 3 right; others the default.
-    void setAlignmentCodes(const QList<int> &codes);
+    explicit ChannelTableModel(Document *document, QObject *parent = nullptr);
+
+    void setTexts(const Texts &texts);
+    const Texts &texts() const { return m_texts; }
+    // The shown text of a list value, empty when it is no item of the list.
+    QString listText(Channel::Field field, int value) const;
+
+    static int channelOf(const QModelIndex &index) { return index.row() + 1; }
+    static Channel::Field fieldOf(const QModelIndex &index)
+    {
+        return Channel::Field(index.column());
+    }
+    QModelIndex indexOf(int channel, Channel::Field field) const
+    {
+        return index(channel - 1, int(field));
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -25,16 +52,17 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    ChannelTable *table() const { return m_table; }
-    static int tableRow(const QModelIndex &index) { return index.row() + 2; }
-    static int tableColumn(const QModelIndex &index) { return index.column() + 1; }
+signals:
+    // Text typed into an RX or TX cell, to be checked and stored by the editor.
+    void frequencyEntered(int channel, Channel::Field field, const QString &text);
 
 private:
-    void onCellChanged(int row, int column);
-    void onTableReset();
+    void onDataReplaced();
+    void onChannelChanged(int channel);
+    void onChannelsChanged();
 
-    ChannelTable *m_table = nullptr;
-    QList<int> m_alignment;
+    Document *m_document = nullptr;
+    Texts m_texts;
     int m_rows = 0;
     bool m_committing = false;
 };

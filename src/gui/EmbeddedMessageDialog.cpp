@@ -1,22 +1,22 @@
 #include "gui/EmbeddedMessageDialog.h"
 #include "ui_EmbeddedMessageDialog.h"
 
-#include "core/EmbeddedMessages.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/AppConfig.h"
 #include "gui/CharFilterValidator.h"
 #include "gui/Localizer.h"
 
 #include <QShowEvent>
 
-EmbeddedMessageDialog::EmbeddedMessageDialog(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::EmbeddedMessageDialog>())
+EmbeddedMessageDialog::EmbeddedMessageDialog(const EmbeddedMessages &messages,
+                                             const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::EmbeddedMessageDialog>()), m_messages(messages),
+      m_config(config)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     CharFilterValidator::forMessage(ui->edEMA)->attach(ui->edEMA);
     CharFilterValidator::forMessage(ui->edEMB)->attach(ui->edEMB);
-    connect(ui->btnOk, &QPushButton::clicked, this, &EmbeddedMessageDialog::btnOkClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -27,15 +27,15 @@ void EmbeddedMessageDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ApplyLanguage(this, true);
-    ui->edEMA->setText(EnMsg().MessageA);
-    ui->edEMB->setText(EnMsg().MessageB);
+    Localizer::localize(this, m_config->languageFile(), true);
+    ui->edEMA->setText(m_messages.messageA());
+    ui->edEMB->setText(m_messages.messageB());
 }
 
-void EmbeddedMessageDialog::btnOkClick()
+EmbeddedMessages EmbeddedMessageDialog::messages() const
 {
-    // Only the messages change; they alone do not make the document modified.
-    EnMsg().MessageA = ui->edEMA->text();
-    EnMsg().MessageB = ui->edEMB->text();
-    accept();
+    EmbeddedMessages messages;
+    messages.setMessageA(ui->edEMA->text());
+    messages.setMessageB(ui->edEMB->text());
+    return messages;
 }

@@ -1,20 +1,18 @@
 #include "gui/LanguageDialog.h"
 #include "ui_LanguageDialog.h"
 
+#include "core/AppConfig.h"
 #include "gui/Localizer.h"
-#include "core/MessageCatalog.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 
 #include <QShowEvent>
 
-LanguageDialog::LanguageDialog(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::LanguageDialog>())
+LanguageDialog::LanguageDialog(const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::LanguageDialog>()), m_config(config),
+      m_index(config->languageIndex()), m_name(config->languageName())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->Language->hide();
-    connect(ui->btnOk, &QPushButton::clicked, this, &LanguageDialog::btnOkClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, &LanguageDialog::okClicked);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -25,25 +23,24 @@ void LanguageDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    const QStringList names = m_config->languageDisplayNames();
+    m_fileNames = m_config->languageFileNames();
     ui->cbLanguage->clear();
-    ui->Language->clear();
-    QStringList names, files;
-    ListLanguages(&names, &files);
     ui->cbLanguage->addItems(names);
-    ui->Language->addItems(files);
-    ApplyLanguage(this, false);
-    ui->cbLanguage->setCurrentIndex(All().LanguageIndex < names.size() ? All().LanguageIndex : -1);
-    Changed = false;
+    Localizer::localize(this, m_config->languageFile(), false);
+    const int current = m_config->languageIndex();
+    ui->cbLanguage->setCurrentIndex(current >= 0 && current < names.size() ? current : -1);
+    m_changed = false;
 }
 
-void LanguageDialog::btnOkClick()
+void LanguageDialog::okClicked()
 {
     // Nothing is selected, or the lists disagree: nothing changes.
     const int selected = ui->cbLanguage->currentIndex();
-    if (selected >= 0 && selected != All().LanguageIndex && selected < ui->Language->count()) {
-        Changed = true;
-        All().LanguageName = ui->Language->item(selected)->text();
-        All().LanguageIndex = selected;
+    if (selected >= 0 && selected != m_config->languageIndex() && selected < m_fileNames.size()) {
+        m_changed = true;
+        m_index = selected;
+        m_name = m_fileNames[selected];
     }
     accept();
 }

@@ -1,30 +1,40 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
 namespace Ui {
 class LanguageDialog;
 }
+class AppConfig;
 
-// Language File Setup: the user picks the language file the program uses.
+// Language File Setup: the user picks the language the program speaks.
 class LanguageDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit LanguageDialog(QWidget *parent = nullptr);
+    explicit LanguageDialog(const AppConfig *config, QWidget *parent = nullptr);
     ~LanguageDialog() override;
 
     // Ok was pressed on a language other than the current one.
-    bool Changed = false;
+    bool isChanged() const { return m_changed; }
+    int languageIndex() const { return m_index; }
+    QString languageName() const { return m_name; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void btnOkClick();
+    void okClicked();
 
     std::unique_ptr<Ui::LanguageDialog> ui;
+    const AppConfig *m_config = nullptr;
+    // The language files, in the order of the shown names.
+    QStringList m_fileNames;
+    bool m_changed = false;
+    int m_index = 0;
+    QString m_name;
 };

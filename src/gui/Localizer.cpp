@@ -1,9 +1,7 @@
 #include "gui/Localizer.h"
 
 #include "core/IniFile.h"
-#include "core/MessageCatalog.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "gui/LocalizedTexts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,12 +18,12 @@
 #include <QToolButton>
 #include <QVariant>
 
-int ComponentTag(const QObject *component)
+int Localizer::tag(const QObject *component)
 {
     return component->property("tag").toInt();
 }
 
-void SetComponentTag(QObject *component, int tag)
+void Localizer::setTag(QObject *component, int tag)
 {
     component->setProperty("tag", tag);
 }
@@ -40,7 +38,15 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
         return; // Qt's own parts of a widget
     const QString caption = name + QStringLiteral(".Caption");
-    if (auto *label = qobject_cast<QLabel *>(object)) {
+    if (auto *texts = qobject_cast<LocalizedTexts *>(object)) {
+        if (!texts->isList()) {
+            texts->setText(text(caption, texts->text()));
+            return;
+        }
+        const QStringList items = texts->items();
+        for (int i = 0; i < items.size(); ++i)
+            texts->setItem(i, text(name + u'.' + QString::number(i), items[i]));
+    } else if (auto *label = qobject_cast<QLabel *>(object)) {
         if (label->property("staticText").toBool())
             return; // a static text shows data, not a caption
         label->setText(text(caption, label->text()));
@@ -49,13 +55,19 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
     } else if (auto *action = qobject_cast<QAction *>(object)) {
         action->setText(text(caption, action->text()));
     } else if (auto *tool = qobject_cast<QToolButton *>(object)) {
-        tool->setText(text(caption, tool->text()));
-        tool->setToolTip(text(name + QStringLiteral(".Hint"), tool->toolTip()));
+        // A tool bar's button shows its action: the texts go there.
+        if (QAction *shown = tool->defaultAction()) {
+            shown->setText(text(caption, shown->text()));
+            shown->setToolTip(text(name + QStringLiteral(".Hint"), shown->toolTip()));
+        } else {
+            tool->setText(text(caption, tool->text()));
+            tool->setToolTip(text(name + QStringLiteral(".Hint"), tool->toolTip()));
+        }
     } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         // Push buttons, check boxes and radio buttons all show a caption.
         button->setText(text(caption, button->text()));
     } else if (auto *table = qobject_cast<QTableWidget *>(object)) {
-        if (ComponentTag(table) == -2)
+        if (Localizer::tag(table) == Localizer::NeverLocalised)
             return;
         for (int c = 0; c < table->columnCount(); ++c) {
             QTableWidgetItem *item = table->horizontalHeaderItem(c);
@@ -66,11 +78,12 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
             item->setText(text(name + u'.' + QString::number(c + 1), item->text()));
         }
     } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
-        const int tag = ComponentTag(combo);
-        if (!combos || tag == -2)
+        const int tag = Localizer::tag(combo);
+        if (!combos || tag == Localizer::NeverLocalised)
             return;
         const int selected = combo->currentIndex();
-        const int last = tag == -3 ? std::min(combo->count(), 1) : combo->count();
+        const int last =
+            tag == Localizer::FirstItemOnly ? std::min(combo->count(), 1) : combo->count();
         for (int i = 0; i < last; ++i)
             combo->setItemText(i, text(name + u'.' + QString::number(i), combo->itemText(i)));
         combo->setCurrentIndex(selected);
@@ -83,7 +96,7 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
                 tabs->setTabText(i, text(page + QStringLiteral(".Caption"), tabs->tabText(i)));
         }
     } else if (auto *list = qobject_cast<QListWidget *>(object)) {
-        if (ComponentTag(list) == -2)
+        if (Localizer::tag(list) == Localizer::NeverLocalised)
             return;
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem *item = list->item(i);
@@ -131,23 +144,17 @@ template <typename TextFn> void visitWindow(QWidget *window, bool combos, TextFn
 
 } // namespace
 
-void LocalizeForm(QWidget *window, const QString &languageName, bool localiseCombos)
+void Localizer::localize(QWidget *window, const IniFile &languageFile, bool localiseCombos)
 {
     if (!window)
         return;
-    const IniFile ini(LanguageFilePath(languageName));
     const QString section = window->objectName();
     visitWindow(window, localiseCombos, [&](const QString &key, const QString &current) {
-        return ini.value(section, key, current);
+        return languageFile.value(section, key, current);
     });
 }
 
-void ApplyLanguage(QWidget *window, bool localiseCombos)
-{
-    LocalizeForm(window, All().LanguageName, localiseCombos);
-}
-
-QList<std::pair<QString, QString>> LocalizableTexts(QWidget *window, bool localiseCombos)
+QList<std::pair<QString, QString>> Localizer::localizableTexts(QWidget *window, bool localiseCombos)
 {
     QList<std::pair<QString, QString>> texts;
     visitWindow(window, localiseCombos, [&](const QString &key, const QString &current) {

@@ -1,43 +1,35 @@
 #include "gui/MainWindow.h"
 
+#include "core/AppConfig.h"
 #include "core/DataFile.h"
+#include "core/Document.h"
 #include "core/DocumentCheck.h"
-#include "core/DocumentSnapshot.h"
-#include "core/Program.h"
-#include "core/SysInfo.h"
-#include "core/SharedState.h"
-#include "gui/ChannelGridView.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioModel.h"
+#include "core/ReportBuilder.h"
+#include "core/SerialPorts.h"
+#include "gui/AboutDialog.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
 #include "gui/ChannelEditor.h"
-#include "core/IniFile.h"
+#include "gui/ChannelTableModel.h"
+#include "gui/EmbeddedMessageDialog.h"
+#include "gui/LanguageDialog.h"
+#include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "gui/AboutDialog.h"
-#include "gui/LanguageDialog.h"
-#include "core/SerialPorts.h"
+#include "gui/ModelDialog.h"
 #include "gui/PortDialog.h"
+#include "gui/RadioSettingsDialog.h"
+#include "gui/ReportPreview.h"
 #include "gui/TestFrequencyDialog.h"
 #include "gui/TransferDialog.h"
-#include "core/Catalogue.h"
-#include "core/ChannelTable.h"
-#include "core/ModelCatalogue.h"
-#include "core/TextGrid.h"
-#include "gui/ModelDialog.h"
-#include "gui/ReportPreview.h"
-#include "core/ReportTables.h"
-#include "core/RadioSettings.h"
-#include "gui/RadioSettingsDialog.h"
-#include "gui/EmbeddedMessageDialog.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -45,13 +37,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+using Message = MessageCatalog::Message;
 
 // The pictures live in the GUI library, a static library: register them before use.
 static void initResources()
@@ -60,12 +53,6 @@ static void initResources()
 }
 
 namespace {
-
-QString &helpViewer()
-{
-    static QString program;
-    return program;
-}
 
 // The first character of the system's format that is not a letter, or the fallback.
 QChar systemSeparator(const QString &format, QChar fallback)
@@ -77,45 +64,38 @@ QChar systemSeparator(const QString &format, QChar fallback)
     return fallback;
 }
 
-struct ToolDef
+QString clockText()
 {
-    const char *name;
-    const char *hint;
-    const char *icon;
-    int tag;
-};
+    const QChar separator =
+        systemSeparator(QLocale::system().timeFormat(QLocale::ShortFormat), u':');
+    return QTime::currentTime().toString(QStringLiteral("HH%1mm%1ss").arg(separator));
+}
 
-const ToolDef Tools[] = {
-    {"tbNew", "New", "new", 1},
-    {"tbOpen", "Open", "open", 2},
-    {"tbSave", "Save", "save", 3},
-    {nullptr, nullptr, nullptr, 0},
-    {"ToolButton3", "Channel Edit", "edit", 10},
-    {nullptr, nullptr, nullptr, 0},
-    {"tbPrint", "Print", "print", 7},
-    {nullptr, nullptr, nullptr, 0},
-    {"tbRead", "Read", "read", 20},
-    {nullptr, nullptr, nullptr, 0},
-    {"tbWrite", "Write", "write", 21},
-    {nullptr, nullptr, nullptr, 0},
-    {"tbHelp", "Help", "help", 34},
-};
+// The data file dialogs: Qt's own, so that they look and behave alike everywhere.
+QString chooseDataFile(QWidget *parent, bool save)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
 
 } // namespace
 
-void MainWindow::SetHelpViewer(const QString &program)
-{
-    helpViewer() = program;
-}
-
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppConfig *config, QWidget *parent)
+    : QMainWindow(parent), m_config(config), m_document(new Document(this))
 {
     initResources();
     setObjectName(QStringLiteral("fMainFrm"));
-    setWindowTitle(All().ProductName);
+    setWindowTitle(ModelCatalogue::productName());
     setWindowIcon(QIcon(QStringLiteral(":/images/veltrax.png")));
-
-    ImBack.load(QStringLiteral(":/images/background.png"));
+    m_background.load(QStringLiteral(":/images/background.png"));
 
     createMenus();
 
@@ -124,38 +104,25 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     createToolBar();
-    layout->addWidget(pBar);
+    layout->addWidget(m_toolBarPanel);
     createStrip();
-    layout->addWidget(lMode->parentWidget());
+    layout->addWidget(m_modelCaption->parentWidget());
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    m_mdi->setBackground(QBrush(ImBack));
+    m_mdi->setBackground(QBrush(m_background));
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
     createStatusBar();
 
-    lCom = new QLabel(QStringLiteral("Port: "), this);
-    lCom->setObjectName(QStringLiteral("lCom"));
-    lCom->hide();
-    cbCom = new QComboBox(this);
-    cbCom->setObjectName(QStringLiteral("cbCom"));
-    SetComponentTag(cbCom, -2);
-    cbCom->hide();
-    auto *cbFreq = new QComboBox(this);
-    cbFreq->setObjectName(QStringLiteral("cbFreq"));
-    SetComponentTag(cbFreq, -2);
-    cbFreq->hide();
-    auto *button1 = new QPushButton(QStringLiteral("Save Lang"), this);
-    button1->setObjectName(QStringLiteral("Button1"));
-    button1->hide();
+    m_portCaption = new LocalizedTexts(QStringLiteral("lCom"), QStringLiteral("Port: "), this);
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, &MainWindow::TimerTimer);
-    Timer->start();
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
+    m_clock->start();
 
     m_helpViewer = new QProcess(this);
+    connect(m_document, &Document::fileNameChanged, this, &MainWindow::refreshStatus);
 }
 
 MainWindow::~MainWindow()
@@ -167,16 +134,13 @@ MainWindow::~MainWindow()
     }
 }
 
-QAction *MainWindow::addCommand(QMenu *menu, const char *name, const char *caption, int tag,
+QAction *MainWindow::addAction(QMenu *menu, const char *name, const char *caption,
                                const QKeySequence &shortcut)
 {
     auto *action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
-    SetComponentTag(action, tag);
     menu->addAction(action);
-    if (tag > 0)
-        connect(action, &QAction::triggered, this, [this, tag] { DispatchCommand(tag); });
     return action;
 }
 
@@ -188,98 +152,136 @@ void MainWindow::createMenus()
         return m;
     };
     auto hiddenSeparator = [](QMenu *m) { m->addSeparator()->setVisible(false); };
+    auto command = [this](QMenu *m, const char *name, const char *caption, auto slot,
+                          const QKeySequence &shortcut = QKeySequence()) {
+        QAction *action = addAction(m, name, caption, shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    using Key = QKeySequence;
 
-    QMenu *nFile = menu("nFile", "&File");
-    addCommand(nFile, "N1", "&New", 1, QKeySequence(QStringLiteral("Ctrl+N")));
-    addCommand(nFile, "O1", "&Open", 2, QKeySequence(QStringLiteral("Ctrl+O")));
-    addCommand(nFile, "S2", "&Save", 3, QKeySequence(QStringLiteral("Ctrl+S")));
-    addCommand(nFile, "A1", "Save &As", 4, QKeySequence(QStringLiteral("Ctrl+A")));
-    nFile->addSeparator();
-    addCommand(nFile, "P2", "&Print", 7, QKeySequence(QStringLiteral("Ctrl+P")));
-    addCommand(nFile, "V2", "Print Pre&view", 8, QKeySequence(QStringLiteral("Ctrl+V")));
-    nFile->addSeparator();
-    QAction *nExit = addCommand(nFile, "nExit", "&Exit", 0, QKeySequence(QStringLiteral("Ctrl+X")));
-    connect(nExit, &QAction::triggered, this, &QWidget::close);
+    QMenu *file = menu("nFile", "&File");
+    command(file, "N1", "&New", &MainWindow::newDocument, Key(QStringLiteral("Ctrl+N")));
+    command(file, "O1", "&Open", &MainWindow::openDocument, Key(QStringLiteral("Ctrl+O")));
+    command(file, "S2", "&Save", &MainWindow::saveDocument, Key(QStringLiteral("Ctrl+S")));
+    command(file, "A1", "Save &As", &MainWindow::saveDocumentAs, Key(QStringLiteral("Ctrl+A")));
+    file->addSeparator();
+    command(file, "P2", "&Print", &MainWindow::printReport, Key(QStringLiteral("Ctrl+P")));
+    command(file, "V2", "Print Pre&view", &MainWindow::previewReport,
+            Key(QStringLiteral("Ctrl+V")));
+    file->addSeparator();
+    command(file, "nExit", "&Exit", &QWidget::close, Key(QStringLiteral("Ctrl+X")));
 
-    QMenu *nEdit = menu("nEdit", "&Edit");
-    addCommand(nEdit, "E1", "&Channel Edit", 10, QKeySequence(Qt::Key_F11));
-    addCommand(nEdit, "E2", "&Batch Channel Edit", 36, QKeySequence(Qt::Key_F10));
-    nEdit->addSeparator();
-    addCommand(nEdit, "E12", "Function &Setting", 37);
-    hiddenSeparator(nEdit);
-    addCommand(nEdit, "E10", "&Test Frequency", 18)->setVisible(false);
-    addCommand(nEdit, "E11", "Embedded &Message", 19)->setVisible(false);
+    QMenu *edit = menu("nEdit", "&Edit");
+    command(edit, "E1", "&Channel Edit", &MainWindow::editChannel, Key(Qt::Key_F11));
+    command(edit, "E2", "&Batch Channel Edit", &MainWindow::batchEdit, Key(Qt::Key_F10));
+    edit->addSeparator();
+    command(edit, "E12", "Function &Setting", &MainWindow::editSettings);
+    hiddenSeparator(edit);
+    command(edit, "E10", "&Test Frequency", &MainWindow::editTestFrequencies)->setVisible(false);
+    command(edit, "E11", "Embedded &Message", &MainWindow::editMessages)->setVisible(false);
 
-    QMenu *nProgram = menu("nProgram", "&Program");
-    addCommand(nProgram, "R1", "&Read From Radio", 20, QKeySequence(QStringLiteral("Ctrl+R")));
-    addCommand(nProgram, "W2", "&Write To Radio", 21, QKeySequence(QStringLiteral("Ctrl+W")));
-    nProgram->addSeparator();
-    T1 = addCommand(nProgram, "T1", "&Test Online", 22);
-    T1->setVisible(false);
+    QMenu *program = menu("nProgram", "&Program");
+    command(program, "R1", "&Read From Radio", &MainWindow::readFromRadio,
+            Key(QStringLiteral("Ctrl+R")));
+    command(program, "W2", "&Write To Radio", &MainWindow::writeToRadio,
+            Key(QStringLiteral("Ctrl+W")));
+    program->addSeparator();
+    // Testing a radio on line has no function behind it; its entry stays hidden.
+    addAction(program, "T1", "&Test Online")->setVisible(false);
 
-    QMenu *nSetup = menu("nSetup", "&Setup");
-    addCommand(nSetup, "N4", "&Model Information", 9);
-    nSetup->addSeparator();
-    addCommand(nSetup, "C2", "&Communication Port", 24);
-    addCommand(nSetup, "nLanguage", "Language File Setup", 25);
+    QMenu *setup = menu("nSetup", "&Setup");
+    command(setup, "N4", "&Model Information", &MainWindow::chooseModel);
+    setup->addSeparator();
+    command(setup, "C2", "&Communication Port", &MainWindow::choosePort);
+    command(setup, "nLanguage", "Language File Setup", &MainWindow::chooseLanguage);
 
-    QMenu *nView = menu("nView", "&View");
-    addCommand(nView, "T4", "Tree &View", 0)->setVisible(false);
-    hiddenSeparator(nView);
-    nCool = addCommand(nView, "nCool", "&Toolbar", 0);
-    nCool->setCheckable(true);
-    nCool->setChecked(true);
-    connect(nCool, &QAction::triggered, this, [this](bool on) { pBar->setVisible(on); });
-    nBar = addCommand(nView, "nBar", "&Status bar", 0);
-    nBar->setCheckable(true);
-    nBar->setChecked(true);
-    connect(nBar, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+    QMenu *view = menu("nView", "&View");
+    addAction(view, "T4", "Tree &View")->setVisible(false);
+    hiddenSeparator(view);
+    QAction *toolbar = addAction(view, "nCool", "&Toolbar");
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::triggered, this,
+            [this](bool on) { m_toolBarPanel->setVisible(on); });
+    QAction *status = addAction(view, "nBar", "&Status bar");
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    QMenu *nWindow = menu("nWindow", "&Window");
-    addCommand(nWindow, "nC", "&Cascade", 29);
-    addCommand(nWindow, "nH", "Tile Windows &Horizontally", 30);
-    addCommand(nWindow, "nV", "Tile Windows &Vertically", 31);
-    addCommand(nWindow, "npl", "&Arrange Icons", 32);
-    nWindow->addSeparator();
-    addCommand(nWindow, "nCloseAll", "Close All &Windows", 33);
-    nWindow->menuAction()->setVisible(false);
+    QMenu *window = menu("nWindow", "&Window");
+    connect(addAction(window, "nC", "&Cascade"), &QAction::triggered, this,
+            [this] { m_mdi->cascadeSubWindows(); });
+    connect(addAction(window, "nH", "Tile Windows &Horizontally"), &QAction::triggered, this,
+            [this] { tileWindows(Qt::Horizontal); });
+    connect(addAction(window, "nV", "Tile Windows &Vertically"), &QAction::triggered, this,
+            [this] { tileWindows(Qt::Vertical); });
+    connect(addAction(window, "npl", "&Arrange Icons"), &QAction::triggered, this,
+            &MainWindow::arrangeIcons);
+    window->addSeparator();
+    connect(addAction(window, "nCloseAll", "Close All &Windows"), &QAction::triggered, this,
+            &MainWindow::closeAllWindows);
+    window->menuAction()->setVisible(false);
 
-    QMenu *nHelp = menu("nHelp", "&Help");
-    addCommand(nHelp, "nHelpTopics", "&Help Topics", 34);
-    nHelp->addSeparator();
-    addCommand(nHelp, "nAbout", "About...", 35);
+    QMenu *help = menu("nHelp", "&Help");
+    command(help, "nHelpTopics", "&Help Topics", &MainWindow::showHelp);
+    help->addSeparator();
+    command(help, "nAbout", "About...", &MainWindow::showAbout);
 }
 
 void MainWindow::createToolBar()
 {
-    pBar = new QWidget(this);
-    pBar->setObjectName(QStringLiteral("pBar"));
-    auto *layout = new QHBoxLayout(pBar);
+    m_toolBarPanel = new QWidget(this);
+    m_toolBarPanel->setObjectName(QStringLiteral("pBar"));
+    auto *layout = new QHBoxLayout(m_toolBarPanel);
     layout->setContentsMargins(2, 0, 2, 0);
-    tbar = new QToolBar(pBar);
-    tbar->setObjectName(QStringLiteral("tbar"));
-    tbar->setIconSize(QSize(16, 16));
-    tbar->setMovable(false);
-    tbar->setFloatable(false);
-    layout->addWidget(tbar);
+    m_toolBar = new QToolBar(m_toolBarPanel);
+    m_toolBar->setObjectName(QStringLiteral("tbar"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    layout->addWidget(m_toolBar);
     layout->addStretch();
-    for (const ToolDef &def : Tools) {
-        if (!def.name) {
-            tbar->addSeparator();
+
+    struct Tool
+    {
+        const char *name; // the button's name in the language file
+        const char *hint;
+        const char *icon;
+        void (MainWindow::*slot)();
+    };
+    const Tool tools[] = {
+        {"tbNew", "New", "new", &MainWindow::newDocument},
+        {"tbOpen", "Open", "open", &MainWindow::openDocument},
+        {"tbSave", "Save", "save", &MainWindow::saveDocument},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"ToolButton3", "Channel Edit", "edit", &MainWindow::editChannel},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"tbPrint", "Print", "print", &MainWindow::printReport},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"tbRead", "Read", "read", &MainWindow::readFromRadio},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"tbWrite", "Write", "write", &MainWindow::writeToRadio},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"tbHelp", "Help", "help", &MainWindow::showHelp},
+    };
+    for (const Tool &tool : tools) {
+        if (!tool.name) {
+            m_toolBar->addSeparator();
             continue;
         }
-        auto *button = new QToolButton(tbar);
-        button->setObjectName(QString::fromLatin1(def.name));
-        button->setText(QString::fromLatin1(def.hint));
-        button->setToolTip(QString::fromLatin1(def.hint));
-        button->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(def.icon))));
+        // The button's own texts differ from the menu's, so it has an action of its own.
+        auto *action =
+            new QAction(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(tool.icon))),
+                        QString::fromLatin1(tool.hint), this);
+        action->setToolTip(QString::fromLatin1(tool.hint));
+        connect(action, &QAction::triggered, this, tool.slot);
+        m_toolBar->addAction(action);
+        auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action));
+        button->setObjectName(QString::fromLatin1(tool.name));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setFixedWidth(25);
-        SetComponentTag(button, def.tag);
-        const int tag = def.tag;
-        connect(button, &QToolButton::clicked, this, [this, tag] { DispatchCommand(tag); });
-        tbar->addWidget(button);
     }
 }
 
@@ -289,26 +291,26 @@ void MainWindow::createStrip()
     strip->setObjectName(QStringLiteral("pModel"));
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(8, 3, 8, 3);
-    auto label = [strip](const char *name, const char *text, bool isStatic) {
+    auto label = [strip](const char *name, const char *text, bool showsData) {
         auto *l = new QLabel(QString::fromUtf8(text), strip);
         l->setObjectName(QString::fromLatin1(name));
-        // Static texts show data and are never localised.
-        if (isStatic) {
+        // Labels that show data are never localised.
+        if (showsData) {
             l->setProperty("staticText", true);
             l->setFrameShape(QFrame::StyledPanel);
             l->setMinimumWidth(120);
         }
         return l;
     };
-    lMode = label("lMode", "Model Type: ", false);
-    stModel = label("stModel", "", true);
-    Label4 = label("Label4", "Frequency: ", false);
-    stFreq = label("stFreq", "", true);
-    layout->addWidget(lMode);
-    layout->addWidget(stModel);
+    m_modelCaption = label("lMode", "Model Type: ", false);
+    m_modelText = label("stModel", "", true);
+    m_bandCaption = label("Label4", "Frequency: ", false);
+    m_bandText = label("stFreq", "", true);
+    layout->addWidget(m_modelCaption);
+    layout->addWidget(m_modelText);
     layout->addSpacing(24);
-    layout->addWidget(Label4);
-    layout->addWidget(stFreq);
+    layout->addWidget(m_bandCaption);
+    layout->addWidget(m_bandText);
     layout->addStretch();
 }
 
@@ -335,251 +337,375 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        setUpOnFirstShow();
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::setUpOnFirstShow()
 {
-    SharedState &all = All();
-    T1->setVisible(all.TestOnlineVisible);
-    SelectModel(MacList().Items(0));
-    all.BandLabel = all.CurrentModel ? all.CurrentModel->DefaultBand : QString();
-
-    QStringList ports;
-    ListSerialPorts(&ports);
-    if (IsConfiguredDevicePath(all.PortName) && !ports.contains(all.PortName))
-        ports.append(all.PortName);
-    cbCom->clear();
-    cbCom->addItems(ports);
-    if (PortNamesAreCaseInsensitive())
-        all.PortName = all.PortName.toUpper();
-    const int match = ports.indexOf(all.PortName);
-    if (match >= 0) {
-        cbCom->setCurrentIndex(match);
-    } else if (!ports.isEmpty()) {
-        cbCom->setCurrentIndex(0);
-        all.PortName = ports.front();
-    }
-
-    ParseBandLabel();
-    FileName.clear();
-    ApplyLanguage(this, true);
-    setWindowTitle(all.ProductName);
-    lCom->hide();
-    lMode->show();
-    RefreshStatus();
-    ShowChannelWindow();
-    all.Modified = false;
+    const RadioModel &model = ModelCatalogue::defaultModel();
+    m_document->setData(RadioData(model, model.defaultBand()));
+    m_document->setFileName(QString());
+    if (SerialPorts::namesAreCaseInsensitive())
+        m_config->setPortName(m_config->portName().toUpper());
+    Localizer::localize(this, m_config->languageFile(), true);
+    setWindowTitle(ModelCatalogue::productName());
+    refreshStatus();
+    showChannelWindow();
+    m_document->setModified(false);
+    // Listing the ports means opening each: done once the window is on the screen.
+    m_mdi->viewport()->installEventFilter(this);
+    QTimer::singleShot(200, this, &MainWindow::checkPort);
     noteUnreadFiles(true);
+}
+
+void MainWindow::checkPort()
+{
+    if (m_portChecked)
+        return;
+    m_portChecked = true;
+    QStringList ports = m_config->availablePorts();
+    const QString configured = m_config->portName();
+    if (SerialPorts::isConfiguredDevicePath(configured) && !ports.contains(configured))
+        ports.append(configured);
+    if (!ports.contains(configured) && !ports.isEmpty())
+        m_config->setPortName(ports.front());
+    refreshStatus();
 }
 
 void MainWindow::noteUnreadFiles(bool withSettings)
 {
-    const SharedState &all = All();
     QStringList unread;
-    auto check = [&](int status, const QString &path) {
-        const auto s = IniFile::LoadStatus(status);
-        if (s != IniFile::LoadStatus::Loaded && s != IniFile::LoadStatus::Missing)
+    auto check = [&](IniFile::LoadStatus status, const QString &path) {
+        if (status != IniFile::LoadStatus::Loaded && status != IniFile::LoadStatus::Missing)
             unread.append(QDir::toNativeSeparators(path));
     };
     if (withSettings)
-        check(all.SysInfoStatus, SysInfoPath());
-    check(all.LanguageFileStatus, LanguageFilePath(all.LanguageName));
+        check(m_config->settingsStatus(), m_config->settingsPath());
+    check(m_config->languageFileStatus(), m_config->languageFilePath());
     if (!unread.isEmpty())
-        MsgBox(Lang().Confirmation, Lang().NotRead + u'\n' + unread.join(u'\n'), MsgInfo);
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::NotRead) + u'\n' + unread.join(u'\n'),
+                         BoxKind::Info);
 }
 
-void MainWindow::RefreshStatus()
+void MainWindow::refreshStatus()
 {
-    const SharedState &all = All();
     const QLocale locale = QLocale::system();
-    const QChar dateSep = systemSeparator(locale.dateFormat(QLocale::ShortFormat), u'/');
-    const QChar timeSep = systemSeparator(locale.timeFormat(QLocale::ShortFormat), u':');
-    const QDateTime now = QDateTime::currentDateTime();
+    const QChar dateSeparator = systemSeparator(locale.dateFormat(QLocale::ShortFormat), u'/');
     m_panels[0]->clear();
-    m_panels[1]->setText(now.date().toString(QStringLiteral("yyyy%1MM%1dd").arg(dateSep)));
-    m_panels[2]->setText(now.time().toString(QStringLiteral("HH%1mm%1ss").arg(timeSep)));
+    m_panels[1]->setText(
+        QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(dateSeparator)));
+    m_panels[2]->setText(clockText());
     m_panels[4]->clear();
-    stModel->setText(all.ModelName);
-    stFreq->setText(all.BandLabel);
-    m_panels[3]->setText(lCom->text() + all.PortName);
-    setWindowTitle(FileName.isEmpty() ? all.ProductName
-                                      : all.ProductName + QStringLiteral(" [") + FileName + u']');
+    m_modelText->setText(m_document->model().displayName());
+    m_bandText->setText(m_document->data().band());
+    m_panels[3]->setText(m_portCaption->text() + m_config->portName());
+    const QString product = ModelCatalogue::productName();
+    const QString file = m_document->fileName();
+    setWindowTitle(file.isEmpty() ? product : product + QStringLiteral(" [") + file + u']');
 }
 
-void MainWindow::TimerTimer()
+void MainWindow::updateClock()
 {
-    const QChar timeSep = systemSeparator(QLocale::system().timeFormat(QLocale::ShortFormat), u':');
-    m_panels[2]->setText(QTime::currentTime().toString(QStringLiteral("HH%1mm%1ss").arg(timeSep)));
+    m_panels[2]->setText(clockText());
 }
 
-void MainWindow::ShowChannelWindow()
+void MainWindow::showChannelWindow()
 {
-    if (!m_chInfo) {
-        m_chInfo = new ChannelEditor(&Channels());
-        m_chInfoWindow = m_mdi->addSubWindow(m_chInfo);
-        m_chInfoWindow->setObjectName(QStringLiteral("chInfoWindow"));
-        m_chInfoWindow->setWindowTitle(m_chInfo->windowTitle());
-        m_chInfoWindow->installEventFilter(this);
-        m_chInfoWindow->resize(m_chInfo->size());
+    if (!m_channelEditor) {
+        m_channelEditor = new ChannelEditor(m_document, m_config);
+        m_channelWindow = m_mdi->addSubWindow(m_channelEditor);
+        m_channelWindow->setObjectName(QStringLiteral("chInfoWindow"));
+        m_channelWindow->installEventFilter(this);
+        m_channelWindow->resize(m_channelEditor->size());
     }
-    m_chInfoWindow->showNormal();
-    m_chInfoWindow->setWindowTitle(m_chInfo->windowTitle());
+    m_channelWindow->showNormal();
+    m_channelWindow->setWindowTitle(m_channelEditor->windowTitle());
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Closing the channel window only minimises it: the table lives for the whole run.
-    if (watched == m_chInfoWindow && event->type() == QEvent::Close) {
+    // Closing the channel window only minimises it: the grid lives for the whole run.
+    if (watched == m_channelWindow && event->type() == QEvent::Close) {
         event->ignore();
-        m_chInfoWindow->showMinimized();
+        m_channelWindow->showMinimized();
         return true;
+    }
+    if (m_mdi && watched == m_mdi->viewport() && event->type() == QEvent::Paint && !m_portChecked) {
+        m_mdi->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::checkPort);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    finishCellEdit();
+    if (!confirmClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    saveSettingsAtExit();
     event->accept();
 }
 
-bool MainWindow::FormCloseQuery()
+bool MainWindow::confirmClose()
 {
-    const MessageCatalog &lang = Lang();
-    if (MsgBox(lang.Confirmation, lang.ExitProgram, MsgYesNo) == MsgNo)
+    if (MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::ExitProgram), BoxKind::YesNo) == BoxAnswer::No)
         return false;
-    if (All().Modified && MsgBox(lang.Confirmation, lang.SaveProgram, MsgYesNo) == MsgYes)
-        SaveData();
+    // The window closes also when the save dialog was cancelled.
+    offerToSave();
     return true;
 }
 
-void MainWindow::FormClose()
+void MainWindow::saveSettingsAtExit()
 {
     QString error;
-    if (!SaveSysInfo(&error)) {
-        MsgBox(Lang().Confirmation,
-               QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(SysInfoWritePath()), error),
-               MsgInfo);
+    if (!m_config->save(&error)) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         QStringLiteral("%1\n%2").arg(
+                             QDir::toNativeSeparators(m_config->settingsWritePath()), error),
+                         BoxKind::Info);
     }
 }
 
-void MainWindow::DispatchCommand(int tag)
+void MainWindow::finishCellEdit()
 {
-    if (m_chInfo)
-        m_chInfo->CloseEditors();
-    switch (tag) {
-    case 1:
-        New();
-        break;
-    case 2:
-        Open();
-        break;
-    case 3:
-        SaveCommand(false);
-        break;
-    case 4:
-        SaveCommand(true);
-        break;
-    case 7:
-        PrintReport(false);
-        break;
-    case 8:
-        PrintReport(true);
-        break;
-    case 9:
-        ChooseModel();
-        break;
-    case 10:
-        EditChannel();
-        break;
-    case 18:
-        EditTestFrequencies();
-        break;
-    case 19:
-        EditEmbeddedMessage();
-        break;
-    case 20:
-        ReadFromRadio();
-        break;
-    case 21:
-        WriteToRadio();
-        break;
-    case 24:
-        ChoosePort();
-        break;
-    case 25:
-        ChangeLanguage();
-        break;
-    case 29:
-        m_mdi->cascadeSubWindows();
-        break;
-    case 30:
-        tileWindows(Qt::Horizontal);
-        break;
-    case 31:
-        tileWindows(Qt::Vertical);
-        break;
-    case 32:
-        arrangeIcons();
-        break;
-    case 33:
-        closeAllWindows();
-        break;
-    case 34:
-        ShowHelp();
-        break;
-    case 35:
-        ShowAbout();
-        break;
-    case 36:
-        BatchEdit();
-        break;
-    case 37:
-        EditFunctions();
-        break;
-    default:
-        break;
-    }
+    if (m_channelEditor)
+        m_channelEditor->closeEditors();
 }
 
-void MainWindow::ChooseModel()
+void MainWindow::offerToSave()
 {
-    ModelDialog dialog(this);
+    if (m_document->isModified() &&
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::SaveProgram), BoxKind::YesNo) == BoxAnswer::Yes)
+        save();
+}
+
+void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
+{
+    m_document->setData(RadioData(model, band));
+    m_document->setFileName(QString());
+    refreshStatus();
+    m_document->setModified(false);
+}
+
+void MainWindow::newDocument()
+{
+    finishCellEdit();
+    offerToSave();
+    startNewDocument(m_document->model(), m_document->data().band());
+}
+
+void MainWindow::openDocument()
+{
+    finishCellEdit();
+    offerToSave();
+    const QString path = chooseDataFile(this, false);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool MainWindow::openFile(const QString &path)
+{
+    const DataFile::Loaded loaded = DataFile::load(path);
+    switch (loaded.status) {
+    case DataFile::Loaded::Status::Loaded:
+        m_document->setData(loaded.data);
+        m_document->setFileDate(loaded.savedAt);
+        m_document->setFileName(path);
+        m_document->setModified(false);
+        refreshStatus();
+        reportProblems(m_config->message(Message::BadValues));
+        return true;
+    case DataFile::Loaded::Status::ModelUnknown:
+        m_document->setFileName(QString());
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::ModError), BoxKind::Info);
+        refreshStatus();
+        return false;
+    case DataFile::Loaded::Status::NotDataFile:
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::BadFile) + u'\n' +
+                             QDir::toNativeSeparators(path) + u'\n' + loaded.error,
+                         BoxKind::Info);
+        return false;
+    }
+    return false;
+}
+
+bool MainWindow::save()
+{
+    if (m_document->fileName().isEmpty()) {
+        const QString path = chooseDataFile(this, true);
+        if (path.isEmpty())
+            return false;
+        m_document->setFileName(path);
+    }
+    QString error;
+    if (!DataFile::save(m_document->fileName(), m_document->data(), &error)) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         QDir::toNativeSeparators(m_document->fileName()) + u'\n' + error,
+                         BoxKind::Info);
+        return false;
+    }
+    m_document->setModified(false);
+    return true;
+}
+
+void MainWindow::saveDocument()
+{
+    finishCellEdit();
+    save();
+    refreshStatus();
+}
+
+void MainWindow::saveDocumentAs()
+{
+    finishCellEdit();
+    m_document->setFileName(QString());
+    save();
+    refreshStatus();
+}
+
+ReportTables MainWindow::reportTables() const
+{
+    return ReportBuilder::build(m_document->data(), m_config->languageFile(), m_config->messages());
+}
+
+void MainWindow::printReport()
+{
+    finishCellEdit();
+    ReportPreview::print(this, reportTables());
+}
+
+void MainWindow::previewReport()
+{
+    finishCellEdit();
+    ReportPreview::preview(this, reportTables(), m_config->message(Message::Confirmation));
+}
+
+void MainWindow::editChannel()
+{
+    finishCellEdit();
+    ChannelDialog dialog(m_document, m_config, this);
+    dialog.setStartChannel(m_channelEditor->currentChannel());
+    dialog.setChannelLimit(m_document->channelCount());
+    dialog.exec();
+}
+
+void MainWindow::batchEdit()
+{
+    finishCellEdit();
+    BatchEditDialog dialog(m_document, m_config, this);
+    dialog.setChannelLimit(m_document->channelCount());
+    dialog.exec();
+}
+
+void MainWindow::editSettings()
+{
+    finishCellEdit();
+    RadioSettingsDialog dialog(m_document->data().settings(), m_config, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->setSettings(dialog.settings());
+}
+
+void MainWindow::editTestFrequencies()
+{
+    finishCellEdit();
+    TestFrequencyDialog dialog(m_document->testFrequencies(), m_document->model(),
+                               m_document->data().bandEdges(), m_config, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->setTestFrequencies(dialog.frequencies());
+}
+
+void MainWindow::editMessages()
+{
+    finishCellEdit();
+    EmbeddedMessageDialog dialog(m_document->data().messages(), m_config, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->setMessages(dialog.messages());
+}
+
+void MainWindow::readFromRadio()
+{
+    finishCellEdit();
+    ReadRadioDialog dialog(m_config, this);
+    dialog.exec();
+    // A read that did not complete changes nothing.
+    if (!dialog.readDone())
+        return;
+    m_document->setData(dialog.readData());
+    m_document->setFileName(QString());
+    m_document->setModified(true);
+    refreshStatus();
+}
+
+void MainWindow::writeToRadio()
+{
+    finishCellEdit();
+    // What the radio would not accept is never sent to it.
+    if (reportProblems(m_config->message(Message::NotWritten)))
+        return;
+    WriteRadioDialog dialog(m_document->data(), m_config, this);
+    dialog.exec();
+}
+
+void MainWindow::chooseModel()
+{
+    finishCellEdit();
+    ModelDialog dialog(m_document->model().displayName(), m_document->data().band(), m_config,
+                       this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const MessageCatalog &lang = Lang();
-    if (All().Modified && MsgBox(lang.Confirmation, lang.ClearData, MsgYesNo) == MsgNo)
+    if (m_document->isModified() &&
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::ClearData), BoxKind::YesNo) == BoxAnswer::No)
         return;
-    SelectModel(MacList().FindByName(dialog.modelName()));
-    All().BandLabel = dialog.bandLabel();
-    ParseBandLabel();
-    ResetFunctionData();
-    New();
+    const RadioModel *model = ModelCatalogue::findByName(dialog.modelName());
+    if (!model)
+        return;
+    // The save question is about the document as it stands, before the model changes.
+    offerToSave();
+    startNewDocument(*model, dialog.bandLabel());
 }
 
-void MainWindow::ChoosePort()
+void MainWindow::choosePort()
 {
-    PortDialog dialog(this);
+    finishCellEdit();
+    PortDialog dialog(m_config, this);
     dialog.exec();
-    RefreshStatus();
+    refreshStatus();
 }
 
-void MainWindow::ShowHelp()
+void MainWindow::chooseLanguage()
 {
+    finishCellEdit();
+    LanguageDialog dialog(m_config, this);
+    dialog.exec();
+    if (!dialog.isChanged())
+        return;
+    m_config->setLanguage(dialog.languageIndex(), dialog.languageName());
+    Localizer::localize(this, m_config->languageFile(), true);
+    refreshStatus();
+    m_channelEditor->relocalize();
+    m_channelWindow->setWindowTitle(m_channelEditor->windowTitle());
+    noteUnreadFiles(false);
+}
+
+void MainWindow::showHelp()
+{
+    finishCellEdit();
     // One viewer at a time: while the one started last is running, nothing more opens.
     if (m_helpViewer->state() != QProcess::NotRunning)
         return;
-    const SharedState &all = All();
-    const QString path =
-        all.AppDir + all.HelpPrefix + u'_' + all.LanguageName + QStringLiteral(".chm");
-    if (!helpViewer().isEmpty()) {
-        m_helpViewer->start(helpViewer(), {path});
+    const QString path = m_config->appDir() + m_config->helpPrefix() + u'_' +
+                         m_config->languageName() + QStringLiteral(".chm");
+    if (!m_helpViewerProgram.isEmpty()) {
+        m_helpViewer->start(m_helpViewerProgram, {path});
         return;
     }
 #ifdef Q_OS_WIN
@@ -587,6 +713,50 @@ void MainWindow::ShowHelp()
 #else
     m_helpViewer->start(QStringLiteral("xdg-open"), {path});
 #endif
+}
+
+void MainWindow::showAbout()
+{
+    finishCellEdit();
+    AboutDialog dialog(m_config, this);
+    dialog.exec();
+}
+
+ProblemWords MainWindow::problemWords()
+{
+    ProblemWords words;
+    words.model = m_modelCaption->text();
+    words.band = m_bandCaption->text();
+    words.channel = m_config->message(Message::Channel);
+    using Field = DocumentProblem::Field;
+    const ChannelTableModel::Texts &texts = m_channelEditor->tableModel()->texts();
+    words.fields[Field::Rx] = texts.titles.value(int(Channel::Field::Rx));
+    words.fields[Field::Tx] = texts.titles.value(int(Channel::Field::Tx));
+    words.fields[Field::Decode] = texts.titles.value(int(Channel::Field::DecodeTone));
+    words.fields[Field::Encode] = texts.titles.value(int(Channel::Field::EncodeTone));
+    const IniFile &language = m_config->languageFile();
+    const QString section = QStringLiteral("fEmbeddedMessage");
+    words.fields[Field::MessageA] =
+        language.value(section, QStringLiteral("Label1.Caption"), QStringLiteral("Message A"));
+    words.fields[Field::MessageB] =
+        language.value(section, QStringLiteral("Label2.Caption"), QStringLiteral("Message B"));
+    RadioSettingsDialog settings(m_document->data().settings(), m_config, this);
+    words.settings = settings.settingNames();
+    return words;
+}
+
+bool MainWindow::reportProblems(const QString &heading)
+{
+    const QList<DocumentProblem> problems =
+        DocumentCheck::check(m_document->data(), m_channelEditor->noneText());
+    if (problems.isEmpty())
+        return false;
+    const ProblemWords words = problemWords();
+    QStringList lines{heading};
+    for (const DocumentProblem &problem : problems)
+        lines.append(DocumentCheck::describe(problem, words));
+    MessageBox::show(m_config->message(Message::Caution), lines.join(u'\n'), BoxKind::Info);
+    return true;
 }
 
 void MainWindow::tileWindows(Qt::Orientation orientation)
@@ -622,239 +792,4 @@ void MainWindow::closeAllWindows()
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         (*it)->close();
-}
-
-void MainWindow::New()
-{
-    const MessageCatalog &lang = Lang();
-    if (All().Modified && MsgBox(lang.Confirmation, lang.SaveProgram, MsgYesNo) == MsgYes)
-        SaveData();
-    NewData();
-}
-
-void MainWindow::NewData()
-{
-    ResetFunctionData();
-    m_chInfo->ResetRows();
-    FileName.clear();
-    RefreshStatus();
-    All().Modified = false;
-}
-namespace {
-
-// The data file dialogs: Qt's own, so that they look and behave alike everywhere.
-QString chooseDataFile(QWidget *parent, bool save, const QString &current)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!current.isEmpty())
-        dialog.selectFile(current);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-} // namespace
-
-void MainWindow::Open()
-{
-    const MessageCatalog &lang = Lang();
-    if (All().Modified && MsgBox(lang.Confirmation, lang.SaveProgram, MsgYesNo) == MsgYes)
-        SaveData();
-    const QString path = chooseDataFile(this, false, QString());
-    if (!path.isEmpty())
-        OpenFile(path);
-}
-
-bool MainWindow::OpenFile(const QString &path)
-{
-    QString error;
-    switch (LoadDataFile(path, Channels(), &error)) {
-    case DataFile::LoadResult::Loaded:
-        FileName = path;
-        RefreshStatus();
-        reportProblems(Lang().BadValues);
-        return true;
-    case DataFile::LoadResult::ModelUnknown:
-        FileName.clear();
-        MsgBox(Lang().Confirmation, Lang().ModError, MsgInfo);
-        RefreshStatus();
-        return false;
-    case DataFile::LoadResult::NotDataFile:
-        MsgBox(Lang().Confirmation,
-               Lang().BadFile + u'\n' + QDir::toNativeSeparators(path) + u'\n' + error, MsgInfo);
-        return false;
-    }
-    return false;
-}
-
-bool MainWindow::SaveData()
-{
-    if (FileName.isEmpty()) {
-        const QString path = chooseDataFile(this, true, QString());
-        if (path.isEmpty())
-            return false;
-        FileName = path;
-    }
-    QString error;
-    if (!SaveDataFile(FileName, Channels(), &error)) {
-        MsgBox(Lang().Confirmation, QDir::toNativeSeparators(FileName) + u'\n' + error, MsgInfo);
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::SaveCommand(bool saveAs)
-{
-    if (saveAs)
-        FileName.clear();
-    SaveData();
-    RefreshStatus();
-}
-void MainWindow::EditChannel()
-{
-    ChannelDialog dialog(&Channels(), this);
-    dialog.setStartChannel(m_chInfo->currentChannel());
-    dialog.setChannelLimit(Channels().channelCount());
-    dialog.exec();
-}
-
-void MainWindow::BatchEdit()
-{
-    BatchEditDialog dialog(&Channels(), this);
-    dialog.setChannelLimit(Channels().channelCount());
-    dialog.exec();
-}
-
-void MainWindow::EditFunctions()
-{
-    RadioSettingsDialog dialog(this);
-    dialog.exec();
-}
-
-void MainWindow::EditEmbeddedMessage()
-{
-    EmbeddedMessageDialog dialog(this);
-    dialog.exec();
-}
-
-void MainWindow::EditTestFrequencies()
-{
-    TestFrequencyDialog dialog(this);
-    dialog.exec();
-}
-void MainWindow::ReadFromRadio()
-{
-    // A read that does not complete leaves the document as it was: the radio's
-    // model, band, settings and messages decoded so far are put back.
-    const DocumentSnapshot before = DocumentSnapshot::take();
-    ReadRadioDialog dialog(this);
-    dialog.exec();
-    if (!dialog.ReadDone()) {
-        before.restore();
-        return;
-    }
-    m_chInfo->LoadFromStaging(Staging());
-    FileName.clear();
-    RefreshStatus();
-}
-
-ProblemWords MainWindow::problemWords()
-{
-    ProblemWords words;
-    words.model = lMode->text();
-    words.band = Label4->text();
-    words.channel = Lang().Channel;
-    using Field = DocumentProblem::Field;
-    const ChannelTable &table = Channels();
-    words.fields[Field::Rx] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColRx);
-    words.fields[Field::Tx] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColTx);
-    words.fields[Field::Decode] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColDecode);
-    words.fields[Field::Encode] = table.fore(ChannelTable::HeaderRow, ChannelTable::ColEncode);
-    const IniFile language(LanguageFilePath(All().LanguageName));
-    const QString section = QStringLiteral("fEmbeddedMessage");
-    words.fields[Field::MessageA] =
-        language.value(section, QStringLiteral("Label1.Caption"), QStringLiteral("Message A"));
-    words.fields[Field::MessageB] =
-        language.value(section, QStringLiteral("Label2.Caption"), QStringLiteral("Message B"));
-    RadioSettingsDialog settings(this);
-    words.settings = settings.settingNames();
-    return words;
-}
-
-bool MainWindow::reportProblems(const QString &heading)
-{
-    const QList<DocumentProblem> problems = CheckDocument(Channels());
-    if (problems.isEmpty())
-        return false;
-    const ProblemWords words = problemWords();
-    QStringList lines{heading};
-    for (const DocumentProblem &problem : problems)
-        lines.append(DescribeProblem(problem, words));
-    MsgBox(Lang().Caution, lines.join(u'\n'), MsgInfo);
-    return true;
-}
-
-void MainWindow::WriteToRadio()
-{
-    // What the radio would not accept is never sent to it.
-    if (reportProblems(Lang().NotWritten))
-        return;
-    WriteRadioDialog dialog(this);
-    dialog.exec();
-}
-
-void MainWindow::ChangeLanguage()
-{
-    LanguageDialog dialog(this);
-    dialog.exec();
-    if (!dialog.Changed)
-        return;
-    const QString language = All().LanguageName;
-    LoadLanguage(language);
-    noteUnreadFiles(false);
-    LocalizeForm(this, language, true);
-    RefreshStatus();
-    m_chInfo->RefreshLanguage();
-    m_chInfoWindow->setWindowTitle(m_chInfo->windowTitle());
-}
-void MainWindow::FillReportTables()
-{
-    ReportTables &report = Report();
-    report.clear();
-    report.setHeader({All().ProductName,
-                      lMode->text(),
-                      All().ModelName,
-                      {},
-                      {},
-                      Label4->text(),
-                      stFreq->text()});
-    AddFunctionRecords(report);
-    m_chInfo->FillReport(report);
-}
-
-void MainWindow::PrintReport(bool preview)
-{
-    FillReportTables();
-    const ReportTables &report = Report();
-    if (preview)
-        ReportPreview::preview(this, report);
-    else
-        ReportPreview::print(this, report);
-}
-
-void MainWindow::AddFunctionRecords(ReportTables &report)
-{
-    RadioSettingsDialog settings(this);
-    settings.FillReport(report);
-}
-void MainWindow::ShowAbout()
-{
-    AboutDialog dialog(this);
-    dialog.exec();
 }

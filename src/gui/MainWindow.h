@@ -3,47 +3,66 @@
 #include <QMainWindow>
 #include <QPixmap>
 
-class QComboBox;
+class AppConfig;
+class ChannelEditor;
+class Document;
+class LocalizedTexts;
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProcess;
-class QToolBar;
 class QTimer;
-class QAction;
-class ChannelEditor;
+class QToolBar;
+class RadioModel;
 class ReportTables;
 struct ProblemWords;
 
 // The main window: menus, toolbar, model and band strip, status bar and the
-// channel window. Every menu item and tool button carries a command tag, and
-// DispatchCommand routes the tag to its command.
+// channel window. It owns the open document and runs every command of the
+// menus and the toolbar.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(AppConfig *config, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void DispatchCommand(int tag);
-    // Saves to FileName, asking for a path when there is none; false when not saved.
-    bool SaveData();
-    // Fills the report tables from the document as this window shows it.
-    void FillReportTables();
-    // Replaces the document by a data file; false, with a message, when refused.
-    bool OpenFile(const QString &path);
-    void RefreshStatus();
-    void ShowChannelWindow();
-
-    ChannelEditor *channelWindow() const { return m_chInfo; }
+    Document *document() const { return m_document; }
+    ChannelEditor *channelEditor() const { return m_channelEditor; }
     QString statusText(int panel) const;
+    // What Print and Print Preview print.
+    ReportTables reportTables() const;
 
-    // Path of the current data file; empty when the document was never saved or opened.
-    QString FileName;
+    // Replaces the document by a data file; false, with a message, when refused.
+    bool openFile(const QString &path);
+    // Saves to the document's file, asking for a path when there is none; false when not saved.
+    bool save();
+    void refreshStatus();
 
     // The program that opens help files (tests replace it); empty for the system's handler.
-    static void SetHelpViewer(const QString &program);
+    void setHelpViewer(const QString &program) { m_helpViewerProgram = program; }
+
+public slots:
+    void newDocument();
+    void openDocument();
+    void saveDocument();
+    void saveDocumentAs();
+    void printReport();
+    void previewReport();
+    void editChannel();
+    void batchEdit();
+    void editSettings();
+    void editTestFrequencies();
+    void editMessages();
+    void readFromRadio();
+    void writeToRadio();
+    void chooseModel();
+    void choosePort();
+    void chooseLanguage();
+    void showHelp();
+    void showAbout();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,36 +70,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QAction *addAction(QMenu *menu, const char *name, const char *caption,
+                       const QKeySequence &shortcut = QKeySequence());
     void createMenus();
     void createToolBar();
     void createStrip();
     void createStatusBar();
-    QAction *addCommand(QMenu *menu, const char *name, const char *caption, int tag,
-                        const QKeySequence &shortcut = QKeySequence());
 
-    void FormShow();
-    void TimerTimer();
-    bool FormCloseQuery();
-    void FormClose();
-
-    void New();
-    void NewData();
-    void Open();
-    void SaveCommand(bool saveAs);
-    void ChooseModel();
-    void ChoosePort();
-    void ShowHelp();
-    void EditChannel();
-    void BatchEdit();
-    void EditFunctions();
-    void EditTestFrequencies();
-    void EditEmbeddedMessage();
-    void ReadFromRadio();
-    void WriteToRadio();
-    void ChangeLanguage();
-    void PrintReport(bool preview);
-    void AddFunctionRecords(ReportTables &report);
-    void ShowAbout();
+    // The start: model and band, language, the channel window, an unmodified document.
+    void setUpOnFirstShow();
+    // Replaces a configured port that is gone by the first one listed; runs once painted.
+    void checkPort();
+    void updateClock();
+    void showChannelWindow();
+    // A pending cell edit counts before any command.
+    void finishCellEdit();
+    // Asks to save a modified document; false when the user cancelled a save dialog.
+    void offerToSave();
+    // An empty document of a model in a band, with no file name.
+    void startNewDocument(const RadioModel &model, const QString &band);
+    bool confirmClose();
+    void saveSettingsAtExit();
     // Tells the dealer what the radio would not accept; false when all is well.
     bool reportProblems(const QString &heading);
     ProblemWords problemWords();
@@ -90,23 +100,23 @@ private:
     void arrangeIcons();
     void closeAllWindows();
 
+    AppConfig *m_config = nullptr;
+    Document *m_document = nullptr;
     bool m_shown = false;
-    QPixmap ImBack;
+    bool m_portChecked = false;
+    QString m_helpViewerProgram;
+    QPixmap m_background;
     QMdiArea *m_mdi = nullptr;
-    QMdiSubWindow *m_chInfoWindow = nullptr;
-    ChannelEditor *m_chInfo = nullptr;
-    QWidget *pBar = nullptr;
-    QToolBar *tbar = nullptr;
-    QLabel *lMode = nullptr;
-    QLabel *stModel = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *stFreq = nullptr;
-    QLabel *lCom = nullptr;
+    QMdiSubWindow *m_channelWindow = nullptr;
+    ChannelEditor *m_channelEditor = nullptr;
+    QWidget *m_toolBarPanel = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_modelCaption = nullptr;
+    QLabel *m_modelText = nullptr;
+    QLabel *m_bandCaption = nullptr;
+    QLabel *m_bandText = nullptr;
+    LocalizedTexts *m_portCaption = nullptr;
     QLabel *m_panels[5] = {};
-    QTimer *Timer = nullptr;
-    QComboBox *cbCom = nullptr;
-    QAction *T1 = nullptr;
-    QAction *nCool = nullptr;
-    QAction *nBar = nullptr;
+    QTimer *m_clock = nullptr;
     QProcess *m_helpViewer = nullptr;
 };

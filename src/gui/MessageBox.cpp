@@ -5,23 +5,21 @@
 
 namespace {
 
-MsgBoxHandler &handler()
+MessageBox::Handler &handler()
 {
-    static MsgBoxHandler h;
+    static MessageBox::Handler h;
     return h;
 }
 
 } // namespace
 
-void SetMsgBoxHandler(MsgBoxHandler h)
+void MessageBox::setHandler(Handler h)
 {
     handler() = std::move(h);
 }
 
-int MsgBox(const QString &caption, const QString &text, int kind)
+BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind kind)
 {
-    if (kind != MsgInfo && kind != MsgYesNo && kind != MsgRetryCancel)
-        return MsgOk;
     if (handler())
         return handler()(caption, text, kind);
 
@@ -40,18 +38,19 @@ int MsgBox(const QString &caption, const QString &text, int kind)
         box.setText(text);
     }
     switch (kind) {
-    case MsgInfo:
+    case BoxKind::Info:
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
-        return MsgOk;
-    case MsgYesNo:
+        return BoxAnswer::Ok;
+    case BoxKind::YesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? MsgYes : MsgNo;
-    default:
+        return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxKind::RetryCancel:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Retry ? MsgRetry : MsgCancel;
+        return box.exec() == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
     }
+    return BoxAnswer::Ok;
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "core/MsgKind.h"
+#include "core/BoxKind.h"
 
 #include <QString>
 
 #include <functional>
 
-class QWidget;
+// The program's one message box: a modal box of a kind, titled with a
+// caption, answered with the button pressed.
+namespace MessageBox {
 
-// Shows a modal message box of the given kind and returns the button pressed
-// (MsgOk, MsgYes/MsgNo, MsgRetry/MsgCancel). A kind it does not know shows
-// nothing and returns MsgOk.
-int MsgBox(const QString &caption, const QString &text, int kind);
+BoxAnswer show(const QString &caption, const QString &text, BoxKind kind);
 
 // Tests answer message boxes here instead of a real modal box; an empty
 // handler restores the real one.
-using MsgBoxHandler = std::function<int(const QString &caption, const QString &text, int kind)>;
-void SetMsgBoxHandler(MsgBoxHandler handler);
+using Handler = std::function<BoxAnswer(const QString &caption, const QString &text, BoxKind kind)>;
+void setHandler(Handler handler);
+
+} // namespace MessageBox

@@ -7,6 +7,7 @@
 namespace Ui {
 class ModelDialog;
 }
+class AppConfig;
 
 // Model Information: the user picks a model and one of its bands.
 class ModelDialog : public QDialog
@@ -14,7 +15,9 @@ class ModelDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit ModelDialog(QWidget *parent = nullptr);
+    // Shows the current model and band; a band the model lacks shows its first.
+    ModelDialog(const QString &modelName, const QString &band, const AppConfig *config,
+                QWidget *parent = nullptr);
     ~ModelDialog() override;
 
     QString modelName() const;
@@ -24,8 +27,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
-    void cbCopmutChange();
+    void fillLists();
+    void modelChosen();
 
     std::unique_ptr<Ui::ModelDialog> ui;
+    QString m_modelName;
+    QString m_band;
+    const AppConfig *m_config = nullptr;
 };

@@ -1,34 +1,40 @@
 #include "gui/ProgramDialogs.h"
 
+#include "core/AppConfig.h"
+#include "core/Document.h"
+#include "core/RadioModel.h"
 #include "gui/AboutDialog.h"
-#include "gui/LanguageDialog.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
-#include "gui/TonePickerDialog.h"
-#include "gui/PortDialog.h"
-#include "gui/TestFrequencyDialog.h"
-#include "gui/TransferDialog.h"
-#include "gui/ModelDialog.h"
-#include "gui/RadioSettingsDialog.h"
 #include "gui/EmbeddedMessageDialog.h"
+#include "gui/LanguageDialog.h"
+#include "gui/ModelDialog.h"
+#include "gui/PortDialog.h"
+#include "gui/RadioSettingsDialog.h"
+#include "gui/TestFrequencyDialog.h"
+#include "gui/TonePickerDialog.h"
+#include "gui/TransferDialog.h"
 
-std::vector<ProgramDialog> CreateProgramDialogs(ChannelTable *table)
+std::vector<ProgramDialog> CreateProgramDialogs(Document *document, AppConfig *config)
 {
     std::vector<ProgramDialog> dialogs;
     auto add = [&](QWidget *window, bool combos) {
         dialogs.push_back({std::unique_ptr<QWidget>(window), combos});
     };
-    add(new ChannelDialog(table), true);
-    add(new BatchEditDialog(table), true);
-    add(new TonePickerDialog, false);
-    add(new RadioSettingsDialog, true);
-    add(new EmbeddedMessageDialog, true);
-    add(new PortDialog, true);
-    add(new ReadRadioDialog, false);
-    add(new WriteRadioDialog, false);
-    add(new TestFrequencyDialog, true);
-    add(new ModelDialog, false);
-    add(new LanguageDialog, false);
-    add(new AboutDialog, false);
+    const RadioData &data = document->data();
+    add(new ChannelDialog(document, config), true);
+    add(new BatchEditDialog(document, config), true);
+    add(new TonePickerDialog(config), false);
+    add(new RadioSettingsDialog(data.settings(), config), true);
+    add(new EmbeddedMessageDialog(data.messages(), config), true);
+    add(new PortDialog(config), true);
+    add(new ReadRadioDialog(config), false);
+    add(new WriteRadioDialog(data, config), false);
+    add(new TestFrequencyDialog(document->testFrequencies(), data.model(), data.bandEdges(),
+                                config),
+        true);
+    add(new ModelDialog(data.model().displayName(), data.band(), config), false);
+    add(new LanguageDialog(config), false);
+    add(new AboutDialog(config), false);
     return dialogs;
 }

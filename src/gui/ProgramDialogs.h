@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-class ChannelTable;
+class AppConfig;
+class Document;
 
 // A dialog of the program and whether its combo boxes are localised.
 struct ProgramDialog
@@ -16,4 +17,4 @@ struct ProgramDialog
 
 // One of each dialog of the program (the main and the channel window aside),
 // not shown: for checking and timing their localisation.
-std::vector<ProgramDialog> CreateProgramDialogs(ChannelTable *table);
+std::vector<ProgramDialog> CreateProgramDialogs(Document *document, AppConfig *config);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/RadioSettings.h"
 
+#include <QDialog>
 #include <QMap>
 
 #include <memory>
@@ -9,24 +10,21 @@
 namespace Ui {
 class RadioSettingsDialog;
 }
-class ReportTables;
-class RadioSettings;
+class AppConfig;
 
-// Function Setting: the radio-wide settings, edited in one dialog.
+// Function Setting: the radio-wide settings, edited in one dialog on a copy
+// that the caller takes back on Ok.
 class RadioSettingsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit RadioSettingsDialog(QWidget *parent = nullptr);
+    RadioSettingsDialog(const RadioSettings &settings, const AppConfig *config,
+                        QWidget *parent = nullptr);
     ~RadioSettingsDialog() override;
 
-    // Localises the dialog when a language file is active and shows the settings.
-    void LoadFromData(const RadioSettings &fun);
-    void StoreToData(RadioSettings &fun) const;
-    // Appends the function settings section to the report: each setting's
-    // caption and the value the dialog shows.
-    void FillReport(ReportTables &report);
+    // The settings as the dialog shows them.
+    RadioSettings settings() const;
     // The caption of each setting, by the setting's key ("Squelch", "SideKey" ...).
     QMap<QString, QString> settingNames();
 
@@ -34,10 +32,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void chVoxFunClick();
-    void btnOkClick();
+    // Localises the dialog and shows the settings as the radio would accept them.
+    void showSettings();
+    void voxToggled();
 
     std::unique_ptr<Ui::RadioSettingsDialog> ui;
+    RadioSettings m_settings;
+    const AppConfig *m_config = nullptr;
     // A side key value the list has no item for (4 or 5), kept unless the user picks another.
     int m_extraSideKey = -1;
 };

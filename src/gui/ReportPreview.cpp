@@ -1,10 +1,8 @@
 #include "gui/ReportPreview.h"
 
-#include "report/ReportRenderer.h"
 #include "core/ReportTables.h"
-#include "core/Program.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
+#include "report/ReportRenderer.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,7 +15,7 @@
 
 namespace {
 
-void exportPdf(QWidget *parent, const ReportTables &tables)
+void exportPdf(QWidget *parent, const ReportTables &tables, const QString &caption)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("sdPdf"));
@@ -29,12 +27,12 @@ void exportPdf(QWidget *parent, const ReportTables &tables)
         return;
     const QString path = dialog.selectedFiles().constFirst();
     if (!ReportRenderer(tables).writePdf(path))
-        MsgBox(Lang().Confirmation, QDir::toNativeSeparators(path), MsgInfo);
+        MessageBox::show(caption, QDir::toNativeSeparators(path), BoxKind::Info);
 }
 
 } // namespace
 
-void ReportPreview::preview(QWidget *parent, const ReportTables &tables)
+void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const QString &caption)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
@@ -51,7 +49,7 @@ void ReportPreview::preview(QWidget *parent, const ReportTables &tables)
         pdf->setObjectName(QStringLiteral("actionExportPdf"));
         pdf->setToolTip(QStringLiteral("Export to PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialog,
-                         [&dialog, &tables] { exportPdf(&dialog, tables); });
+                         [&dialog, &tables, caption] { exportPdf(&dialog, tables, caption); });
     }
     dialog.resize(900, 800);
     dialog.exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 class QPrinter;
+class QString;
 class QWidget;
 class ReportTables;
 
@@ -8,7 +9,8 @@ class ReportTables;
 // Print through the print dialog, where Cancel prints nothing.
 namespace ReportPreview {
 
-void preview(QWidget *parent, const ReportTables &tables);
+// A PDF that cannot be written is told in a box titled caption.
+void preview(QWidget *parent, const ReportTables &tables, const QString &caption);
 // True when pages were sent to the printer.
 bool print(QWidget *parent, const ReportTables &tables);
 

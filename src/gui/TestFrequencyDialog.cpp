@@ -1,18 +1,15 @@
 #include "gui/TestFrequencyDialog.h"
 
-#include "core/TestFrequencies.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/AppConfig.h"
+#include "core/ChannelText.h"
 #include "gui/CharFilterValidator.h"
+#include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -49,7 +46,7 @@ public:
             return;
         m_checking = true;
         QTableWidgetItem *cell = m_dialog->grid()->item(index.row(), index.column());
-        m_dialog->gvDataSetForeText(cell, static_cast<QLineEdit *>(editor)->text());
+        m_dialog->enterFrequency(cell, static_cast<QLineEdit *>(editor)->text());
         m_checking = false;
     }
 
@@ -60,7 +57,12 @@ private:
 
 } // namespace
 
-TestFrequencyDialog::TestFrequencyDialog(QWidget *parent) : QDialog(parent)
+using Message = MessageCatalog::Message;
+
+TestFrequencyDialog::TestFrequencyDialog(const TestFrequencies &frequencies,
+                                         const RadioModel &model, BandEdges band,
+                                         const AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_frequencies(frequencies), m_model(model), m_band(band), m_config(config)
 {
     setObjectName(QStringLiteral("fTestFrequency"));
     setWindowTitle(QStringLiteral("Test Frequency"));
@@ -95,15 +97,13 @@ TestFrequencyDialog::TestFrequencyDialog(QWidget *parent) : QDialog(parent)
     }
     gvData->setMinimumSize(60 + 200 + 24, 22 * 10);
 
-    Label1 = new QLabel(
+    m_reminder = new LocalizedTexts(
+        QStringLiteral("Label1"),
         QStringLiteral(
             "Test Frequency mismatch.#10#13Execute read data from radio or write to radio."),
         this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->hide();
-    lNotNumber = new QLabel(QStringLiteral("The text is not a valid number."), this);
-    lNotNumber->setObjectName(QStringLiteral("lNotNumber"));
-    lNotNumber->hide();
+    m_notNumber = new LocalizedTexts(QStringLiteral("lNotNumber"),
+                                     QStringLiteral("The text is not a valid number."), this);
 
     auto *btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -111,7 +111,7 @@ TestFrequencyDialog::TestFrequencyDialog(QWidget *parent) : QDialog(parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton *button : {btnOk, btnCancel})
         button->setAutoDefault(false);
-    connect(btnOk, &QPushButton::clicked, this, &TestFrequencyDialog::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -129,16 +129,15 @@ void TestFrequencyDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ApplyLanguage(this, true);
-    const TestFrequencies &fre = TestFre();
-    for (int slot = 0; slot < TestFrequencies::SlotCount; ++slot) {
-        gvData->item(slot, 1)->setText(fre.RxTest[size_t(slot)]);
-        gvData->item(slot, 2)->setText(fre.TxTest[size_t(slot)]);
+    Localizer::localize(this, m_config->languageFile(), true);
+    for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
+        gvData->item(slot - 1, 1)->setText(m_frequencies.rx(slot));
+        gvData->item(slot - 1, 2)->setText(m_frequencies.tx(slot));
     }
-    Edited = false;
+    m_edited = false;
 }
 
-bool TestFrequencyDialog::gvDataSetForeText(QTableWidgetItem *cell, const QString &text)
+bool TestFrequencyDialog::enterFrequency(QTableWidgetItem *cell, const QString &text)
 {
     if (!cell)
         return false;
@@ -147,33 +146,37 @@ bool TestFrequencyDialog::gvDataSetForeText(QTableWidgetItem *cell, const QStrin
         cell->setText(QString());
         return true;
     }
+    const MessageCatalog &messages = m_config->messages();
     double v = 0.0;
-    if (!ParseDecimal(text, &v)) {
-        MsgBox(Lang().Caution, lNotNumber->text(), MsgInfo);
+    if (!ChannelText::parseDecimal(text, &v)) {
+        MessageBox::show(messages.text(Message::Caution), m_notNumber->text(), BoxKind::Info);
         return false;
     }
-    const MessageCatalog &lang = Lang();
-    for (FrequencyWarning warning : LimitFrequency(&v))
-        MsgBox(lang.Caution, warning == FrequencyWarning::ErrRange ? lang.ErrRange : lang.OutRange,
-               MsgInfo);
-    cell->setText(FormatFrequency(v));
-    Edited = true;
+    for (ChannelText::FrequencyWarning warning : ChannelText::limitFrequency(&v, m_model, m_band))
+        MessageBox::show(messages.text(Message::Caution),
+                         messages.text(warning == ChannelText::FrequencyWarning::ErrRange
+                                           ? Message::ErrRange
+                                           : Message::OutRange),
+                         BoxKind::Info);
+    cell->setText(ChannelText::formatFrequency(v));
+    m_edited = true;
     return true;
 }
 
-void TestFrequencyDialog::btnOkClick()
+TestFrequencies TestFrequencyDialog::frequencies() const
 {
-    TestFrequencies &fre = TestFre();
-    for (int slot = 0; slot < TestFrequencies::SlotCount; ++slot) {
-        fre.RxTest[size_t(slot)] = gvData->item(slot, 1)->text();
-        fre.TxTest[size_t(slot)] = gvData->item(slot, 2)->text();
+    TestFrequencies frequencies;
+    for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
+        frequencies.setRx(slot, gvData->item(slot - 1, 1)->text());
+        frequencies.setTx(slot, gvData->item(slot - 1, 2)->text());
     }
-    accept();
+    return frequencies;
 }
 
 void TestFrequencyDialog::done(int result)
 {
-    if (Edited)
-        MsgBox(Lang().Confirmation, Label1->text(), MsgInfo);
+    if (m_edited)
+        MessageBox::show(m_config->message(Message::Confirmation), m_reminder->text(),
+                         BoxKind::Info);
     QDialog::done(result);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/BandTable.h"
+#include "core/TestFrequencies.h"
+
 #include <QDialog>
 
-class QLabel;
+class AppConfig;
+class LocalizedTexts;
+class RadioModel;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -13,23 +18,32 @@ class TestFrequencyDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TestFrequencyDialog(QWidget *parent = nullptr);
+    TestFrequencyDialog(const TestFrequencies &frequencies, const RadioModel &model, BandEdges band,
+                        const AppConfig *config, QWidget *parent = nullptr);
 
     QTableWidget *grid() const { return gvData; }
-    bool Edited = false;
+    // A cell was changed since the dialog was shown.
+    bool isEdited() const { return m_edited; }
+    // The pairs as the grid holds them; what Ok hands back.
+    TestFrequencies frequencies() const;
 
-    // The check of a new cell text; false when the text is not a number and
-    // the cell keeps what it held.
-    bool gvDataSetForeText(QTableWidgetItem *cell, const QString &text);
+    // Checks a new cell text and stores it formatted; false when the text is
+    // not a number and the cell keeps what it held.
+    bool enterFrequency(QTableWidgetItem *cell, const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
-    void btnOkClick();
+    TestFrequencies m_frequencies;
+    const RadioModel &m_model;
+    BandEdges m_band;
+    const AppConfig *m_config = nullptr;
+    bool m_edited = false;
 
     QTableWidget *gvData = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *lNotNumber = nullptr;
+    // The reminder shown on closing once the pairs were edited.
+    LocalizedTexts *m_reminder = nullptr;
+    LocalizedTexts *m_notNumber = nullptr;
 };

@@ -1,14 +1,13 @@
 #include "gui/TonePickerDialog.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "gui/Localizer.h"
+#include "core/AppConfig.h"
 #include "core/Tones.h"
+#include "gui/LocalizedTexts.h"
+#include "gui/Localizer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -24,7 +23,7 @@ QTableWidget *makeGrid(QWidget *parent, const char *name, int columns, int rows,
 {
     auto *grid = new QTableWidget(rows, columns, parent);
     grid->setObjectName(QString::fromLatin1(name));
-    SetComponentTag(grid, -2);
+    Localizer::setTag(grid, Localizer::NeverLocalised);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -72,7 +71,8 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text, const
 
 } // namespace
 
-TonePickerDialog::TonePickerDialog(QWidget *parent) : QDialog(parent)
+TonePickerDialog::TonePickerDialog(const AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_config(config)
 {
     setObjectName(QStringLiteral("fToneOption"));
     setWindowTitle(QStringLiteral("Channel Tone Option"));
@@ -90,23 +90,17 @@ TonePickerDialog::TonePickerDialog(QWidget *parent) : QDialog(parent)
     rDCSI->setObjectName(QStringLiteral("rDCSI"));
     int tag = 0;
     for (QRadioButton *radio : {rCTCSS, rDCSN, rDCSI}) {
-        SetComponentTag(radio, tag);
+        Localizer::setTag(radio, tag);
         selectionLayout->addWidget(radio);
-        connect(radio, &QRadioButton::clicked, this, [this, tag] { rCTCSSClick(tag); });
+        connect(radio, &QRadioButton::clicked, this, [this, tag] { showList(tag); });
         ++tag;
     }
     selectionLayout->addStretch();
     layout->addWidget(selection);
 
-    lbSel = new QListWidget(this);
-    lbSel->setObjectName(QStringLiteral("lbSel"));
-    lbSel->addItems({QStringLiteral("CTCSS"), QStringLiteral("DCS-N"), QStringLiteral("DCS-I")});
-    lbSel->hide();
-    lbValue = new QListWidget(this);
-    lbValue->setObjectName(QStringLiteral("lbValue"));
-    SetComponentTag(lbValue, -2);
-    lbValue->addItems(TonePickerList());
-    lbValue->hide();
+    m_listCaptions = new LocalizedTexts(
+        QStringLiteral("lbSel"),
+        {QStringLiteral("CTCSS"), QStringLiteral("DCS-N"), QStringLiteral("DCS-I")}, this);
 
     gbList = new QGroupBox(QStringLiteral(" Code List"), this);
     gbList->setObjectName(QStringLiteral("gbList"));
@@ -130,7 +124,8 @@ QTableWidget *TonePickerDialog::grid(int tag) const
     return tag == 0 ? gvCtcss : tag == 1 ? gvDcsN : gvDcsI;
 }
 
-void TonePickerDialog::SplitEntry(const QString &entry, QString *first, QString *middle, QString *last)
+void TonePickerDialog::splitEntry(const QString &entry, QString *first, QString *middle,
+                                  QString *last)
 {
     first->clear();
     middle->clear();
@@ -150,7 +145,7 @@ void TonePickerDialog::SplitEntry(const QString &entry, QString *first, QString 
     }
 }
 
-void TonePickerDialog::FillGrids()
+void TonePickerDialog::fillGrids()
 {
     const QColor indexColour(249, 141, 227);
     const QColor codeColour(225, 249, 112);
@@ -163,7 +158,7 @@ void TonePickerDialog::FillGrids()
         gvCtcss->setColumnWidth(3 * g + 1, 43);
         gvCtcss->setColumnWidth(3 * g + 2, 32);
         for (int j = 0; j < 9; ++j) {
-            SplitEntry(lbValue->item(g * 9 + j)->text(), &first, &middle, &last);
+            splitEntry(Tones::pickerList().value(g * 9 + j), &first, &middle, &last);
             setCell(gvCtcss, j, 3 * g, first, indexColour, false, false);
             setCell(gvCtcss, j, 3 * g + 1, middle, Qt::white, true, true);
             setCell(gvCtcss, j, 3 * g + 2, last, codeColour, false, false);
@@ -183,7 +178,7 @@ void TonePickerDialog::FillGrids()
             grid->setColumnWidth(2 * g + 1, 43);
         }
         for (int j = 0; j < 11; ++j) {
-            SplitEntry(lbValue->item(45 + g * 11 + j)->text(), &first, &middle, &last);
+            splitEntry(Tones::pickerList().value(45 + g * 11 + j), &first, &middle, &last);
             const bool any = !middle.isEmpty();
             setCell(gvDcsN, j, 2 * g, first, numberColour, false, false);
             setCell(gvDcsI, j, 2 * g, first, numberColour, false, false);
@@ -205,21 +200,21 @@ void TonePickerDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FillGrids();
+    fillGrids();
     m_result.clear();
-    ApplyLanguage(this, false);
+    Localizer::localize(this, m_config->languageFile(), false);
     rCTCSS->setChecked(true);
-    rCTCSSClick(0);
+    showList(0);
     adjustSize();
     setFixedSize(size());
 }
 
-void TonePickerDialog::rCTCSSClick(int tag)
+void TonePickerDialog::showList(int kind)
 {
     gbList->setEnabled(false);
     m_pages->setCurrentWidget(rDCSN->isChecked() ? gvDcsN : rDCSI->isChecked() ? gvDcsI : gvCtcss);
-    if (QListWidgetItem *caption = lbSel->item(tag))
-        gbList->setTitle(caption->text());
+    if (kind >= 0 && kind < m_listCaptions->items().size())
+        gbList->setTitle(m_listCaptions->item(kind));
     gbList->setEnabled(true);
 }
 

@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
+class AppConfig;
+class LocalizedTexts;
 class QGroupBox;
-class QListWidget;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
@@ -15,13 +16,13 @@ class TonePickerDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TonePickerDialog(QWidget *parent = nullptr);
+    explicit TonePickerDialog(const AppConfig *config, QWidget *parent = nullptr);
 
     // The chosen tone text; empty when nothing was chosen.
     QString result() const { return m_result; }
 
     // Splits "0D-100.0-1Z" into 0D, 100.0, 1Z and "47-D351" into 47, D351, D351.
-    static void SplitEntry(const QString &entry, QString *first, QString *middle, QString *last);
+    static void splitEntry(const QString &entry, QString *first, QString *middle, QString *last);
 
     QTableWidget *grid(int tag) const;
 
@@ -29,16 +30,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FillGrids();
-    void rCTCSSClick(int tag);
+    void fillGrids();
+    void showList(int kind);
     void gridDoubleClick(QTableWidget *grid);
 
+    const AppConfig *m_config = nullptr;
     QString m_result;
     QRadioButton *rCTCSS = nullptr;
     QRadioButton *rDCSN = nullptr;
     QRadioButton *rDCSI = nullptr;
-    QListWidget *lbSel = nullptr;
-    QListWidget *lbValue = nullptr;
+    // The captions of the three lists.
+    LocalizedTexts *m_listCaptions = nullptr;
     QGroupBox *gbList = nullptr;
     QStackedWidget *m_pages = nullptr;
     QTableWidget *gvCtcss = nullptr;

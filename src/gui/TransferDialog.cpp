@@ -1,11 +1,9 @@
 #include "gui/TransferDialog.h"
 
+#include "core/AppConfig.h"
 #include "core/SerialPortAdapter.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -13,9 +11,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+using Message = MessageCatalog::Message;
+
 TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
-                                   const char *caption, QWidget *parent)
-    : QDialog(parent)
+                               const char *caption, const AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_config(config)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromLatin1(caption));
@@ -44,49 +44,53 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
 
     m_port = new SerialPortAdapter(this);
     m_session = new SerialSession(kind, m_port, this);
-    m_session->setNoticeHandler([](const SessionNotice &notice) {
-        return MsgBox(Lang().Confirmation, NoticeText(notice, Lang()), notice.boxKind());
+    m_session->setPortName(m_config->portName());
+    m_session->setNoticeHandler([this](const SessionNotice &notice) {
+        return MessageBox::show(m_config->message(Message::Confirmation),
+                                NoticeText(notice, m_config->messages()), notice.boxKind());
     });
     connect(m_session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
     connect(m_session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
     connect(m_session, &SerialSession::okEnabledChanged, btnOk, &QWidget::setEnabled);
     connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
-    connect(btnOk, &QPushButton::clicked, m_session, &SerialSession::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, m_session, &SerialSession::start);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TransferDialog::~TransferDialog()
 {
-    m_session->Close();
+    m_session->close();
 }
 
 void TransferDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TransferDialog::FormShow()
-{
-    ApplyLanguage(this, false);
-    m_session->OpenPort();
+    if (event->spontaneous())
+        return;
+    Localizer::localize(this, m_config->languageFile(), false);
+    m_session->openPort();
 }
 
 void TransferDialog::done(int result)
 {
     // Closing ends the session: the port closes and no worker touches this dialog again.
-    m_session->Close();
+    m_session->close();
     // A write left part-way says so once, also when it was only cancelled.
     if (m_session->radioPartlyWritten() && !m_session->partlyWrittenTold())
-        MsgBox(Lang().Confirmation, Lang().PartWritten, MsgInfo);
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::PartWritten), BoxKind::Info);
     QDialog::done(result);
 }
 
-ReadRadioDialog::ReadRadioDialog(QWidget *parent)
-    : TransferDialog(SerialSession::Kind::Read, "fReadRadio", "Read data From radio", parent)
+ReadRadioDialog::ReadRadioDialog(const AppConfig *config, QWidget *parent)
+    : TransferDialog(SerialSession::Kind::Read, "fReadRadio", "Read data From radio", config,
+                     parent)
 {}
 
-WriteRadioDialog::WriteRadioDialog(QWidget *parent)
-    : TransferDialog(SerialSession::Kind::Write, "fWriteRadio", "Write data to radio", parent)
-{}
+WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *config,
+                                   QWidget *parent)
+    : TransferDialog(SerialSession::Kind::Write, "fWriteRadio", "Write data to radio", config,
+                     parent)
+{
+    session()->setDataToWrite(toWrite);
+}

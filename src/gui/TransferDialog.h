@@ -4,12 +4,14 @@
 
 #include <QDialog>
 
+class AppConfig;
 class QProgressBar;
 class QPushButton;
 class SerialPortAdapter;
 
 // The read and write dialogs: a progress bar, Ok to start a transfer and
-// Cancel to leave; the session behind them does the work.
+// Cancel to leave; the session behind them does the work and the dialog puts
+// its notices in the language file's words.
 class TransferDialog : public QDialog
 {
     Q_OBJECT
@@ -23,13 +25,12 @@ public:
 
 protected:
     TransferDialog(SerialSession::Kind kind, const char *objectName, const char *caption,
-                     QWidget *parent);
+                   const AppConfig *config, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
-    void FormShow();
-
+    const AppConfig *m_config = nullptr;
     SerialPortAdapter *m_port = nullptr;
     SerialSession *m_session = nullptr;
     QProgressBar *pBar = nullptr;
@@ -37,22 +38,23 @@ private:
     QPushButton *btnCancel = nullptr;
 };
 
-// Read data From radio: the radio's memory into the staging table, settings,
-// messages, model and band; the main window takes the channels over when ReadDone.
+// Read data From radio: the radio's memory into data of its own, which the
+// main window takes over when the read completed.
 class ReadRadioDialog : public TransferDialog
 {
     Q_OBJECT
 
 public:
-    explicit ReadRadioDialog(QWidget *parent = nullptr);
-    bool ReadDone() const { return session()->readDone(); }
+    explicit ReadRadioDialog(const AppConfig *config, QWidget *parent = nullptr);
+    bool readDone() const { return session()->readDone(); }
+    const RadioData &readData() const { return session()->readData(); }
 };
 
-// Write data to radio: the channel table, settings, messages and identity into the radio.
+// Write data to radio: the data it is given into the radio.
 class WriteRadioDialog : public TransferDialog
 {
     Q_OBJECT
 
 public:
-    explicit WriteRadioDialog(QWidget *parent = nullptr);
+    WriteRadioDialog(const RadioData &toWrite, const AppConfig *config, QWidget *parent = nullptr);
 };

@@ -112,7 +112,7 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     number.setPointSizeF(BodyPoints);
     number.setBold(true);
 
-    const ReportHeader header = m_tables.myMain().value(0);
+    const ReportHeader header = m_tables.header();
     const QString date = dateText();
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     const Qt::Alignment vcenter = Qt::AlignVCenter;
@@ -123,13 +123,13 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
         if (pages > 0)
             device->newPage();
         ++pages;
-        page.text(0, 0, 195, 11, header.Title, Qt::AlignCenter, title);
+        page.text(0, 0, 195, 11, header.title, Qt::AlignCenter, title);
         page.text(134, 11, 30, 5, date, Qt::AlignRight | vcenter, regular);
         page.text(165, 11, 25, 5, time, Qt::AlignLeft | vcenter, regular);
         page.line(0, 16, 195);
-        const QString fields[3][2] = {{header.AField, header.AValue},
-                                      {header.BField, header.BValue},
-                                      {header.CField, header.CValue}};
+        const QString fields[3][2] = {{header.aField, header.aValue},
+                                      {header.bField, header.bValue},
+                                      {header.cField, header.cValue}};
         for (int i = 0; i < 3; ++i) {
             page.text(0, 18 + 5 * i, 66, 5, fields[i][0], Qt::AlignRight | vcenter, bold);
             page.text(67, 18 + 5 * i, 113, 5, fields[i][1], Qt::AlignLeft | vcenter, bold);
@@ -143,22 +143,22 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     startPage();
     bool firstGroup = true;
     qint32 group = 0;
-    for (const ReportRecord &r : m_tables.myAdo()) {
-        if (firstGroup || r.TypeID != group) {
+    for (const ReportRecord &r : m_tables.records()) {
+        if (firstGroup || r.section != group) {
             if (!firstGroup || y + GroupHeaderHeight + DetailHeight > footerTop)
                 startPage();
-            page.text(0, y + 1, 51, 5, r.TypeName, Qt::AlignLeft | vcenter, bold);
+            page.text(0, y + 1, 51, 5, r.sectionName, Qt::AlignLeft | vcenter, bold);
             y += GroupHeaderHeight;
             firstGroup = false;
-            group = r.TypeID;
+            group = r.section;
         }
         if (y + DetailHeight > footerTop)
             startPage();
-        page.text(5, y, 44, DetailHeight, r.AField, Qt::AlignLeft | vcenter, regular);
-        page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.AValue, Qt::AlignLeft | vcenter,
+        page.text(5, y, 44, DetailHeight, r.aField, Qt::AlignLeft | vcenter, regular);
+        page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.aValue, Qt::AlignLeft | vcenter,
                   regular);
-        page.text(94, y, 48, DetailHeight, r.BField, Qt::AlignLeft | vcenter, regular);
-        page.text(143, y, 52, DetailHeight, r.BValue, Qt::AlignLeft | vcenter, regular);
+        page.text(94, y, 48, DetailHeight, r.bField, Qt::AlignLeft | vcenter, regular);
+        page.text(143, y, 52, DetailHeight, r.bValue, Qt::AlignLeft | vcenter, regular);
         y += DetailHeight;
     }
     painter.end();
@@ -169,6 +169,6 @@ bool ReportRenderer::writePdf(const QString &path) const
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
-    writer.setTitle(m_tables.myMain().value(0).Title);
+    writer.setTitle(m_tables.header().title);
     return render(&writer) > 0;
 }

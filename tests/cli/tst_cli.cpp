@@ -1,10 +1,6 @@
 #include "support/LinkFixture.h"
 
 #include "core/DataFile.h"
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/ChannelTable.h"
-#include "core/EmbeddedMessages.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QElapsedTimer>
@@ -97,10 +93,8 @@ void TestCli::cleanup()
 
 QString TestCli::saveSample(const QString &code, const QString &band, const QString &name)
 {
-    m_fixture->selectModel(code, band);
-    FillSampleDocument();
     const QString path = m_fixture->path(name);
-    if (!SaveDataFile(path, Channels(), nullptr))
+    if (!DataFile::save(path, SampleData(code, band)))
         qFatal("cannot save the sample");
     return path;
 }

@@ -1,10 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/Catalogue.h"
 #include "core/BandTable.h"
 #include "core/ModelCatalogue.h"
+#include "core/RadioData.h"
+#include "core/RadioModel.h"
 
 #include <QtTest>
 
@@ -17,44 +16,43 @@ private slots:
     void lookups();
     void bandCodes_data();
     void bandCodes();
-    void parseBandLabel_data();
-    void parseBandLabel();
-    void selectModelAndBand();
+    void bandEdges_data();
+    void bandEdges();
+    void dataOfAModel();
 };
 
 void TestCatalogue::modelTable()
 {
-    ProgramFixture fixture;
-    QCOMPARE(MacList().Count(), 2);
-    const RadioModel *uhf = MacList().Items(0);
-    QCOMPARE(uhf->Code, QStringLiteral("5520"));
-    QCOMPARE(uhf->DisplayName, QStringLiteral("Veltrax(UHF)"));
-    QCOMPARE(uhf->ChannelCount, 16);
-    QCOMPARE(uhf->GapBlocks, 39);
-    QCOMPARE(uhf->Bands.size(), 9);
-    QCOMPARE(uhf->DefaultBand, QStringLiteral("450 - 470MHz"));
-    const RadioModel *vhf = MacList().Items(1);
-    QCOMPARE(vhf->DisplayName, QStringLiteral("Veltrax(VHF)"));
-    QCOMPARE(vhf->MaxFrequency, 300.0);
-    QCOMPARE(vhf->MinFrequency, 67.0);
-    QCOMPARE(vhf->Bands,
+    QCOMPARE(ModelCatalogue::models().size(), 2);
+    const RadioModel *uhf = ModelCatalogue::at(0);
+    QCOMPARE(uhf->code(), QStringLiteral("5520"));
+    QCOMPARE(uhf->displayName(), QStringLiteral("Veltrax(UHF)"));
+    QCOMPARE(uhf->channelCount(), 16);
+    QCOMPARE(uhf->gapBlocks(), 39);
+    QCOMPARE(uhf->bands().size(), 9);
+    QCOMPARE(uhf->defaultBand(), QStringLiteral("450 - 470MHz"));
+    QCOMPARE(uhf->minFrequency(), 300.0);
+    QCOMPARE(uhf->maxFrequency(), 650.0);
+    const RadioModel *vhf = ModelCatalogue::at(1);
+    QCOMPARE(vhf->displayName(), QStringLiteral("Veltrax(VHF)"));
+    QCOMPARE(vhf->maxFrequency(), 300.0);
+    QCOMPARE(vhf->minFrequency(), 67.0);
+    QCOMPARE(vhf->bands(),
              QStringList({"136 - 150MHz", "136 - 174MHz", "150 - 174MHz", "216 - 223MHz"}));
-    QCOMPARE(All().ProductName, QStringLiteral("Veltrax"));
-    QCOMPARE(FrqList().Count(), 14);
+    QCOMPARE(ModelCatalogue::productName(), QStringLiteral("Veltrax"));
+    QCOMPARE(BandTable::labels().size(), 14);
+    QCOMPARE(&ModelCatalogue::defaultModel(), uhf);
 }
 
 void TestCatalogue::lookups()
 {
-    ProgramFixture fixture;
-    QVERIFY(MacList().Items(2) == nullptr);
-    QVERIFY(MacList().Items(-1) == nullptr);
-    QCOMPARE(MacList().FindByCode("5510"), MacList().Items(1));
-    QVERIFY(MacList().FindByCode("5520 ") == nullptr);
-    QCOMPARE(MacList().FindByName("Veltrax(UHF)"), MacList().Items(0));
-    QVERIFY(MacList().FindByName("veltrax(uhf)") == nullptr);
-    QStringList names{"old"};
-    MacList().GetNames(&names);
-    QCOMPARE(names, QStringList({"Veltrax(UHF)", "Veltrax(VHF)"}));
+    QVERIFY(ModelCatalogue::at(2) == nullptr);
+    QVERIFY(ModelCatalogue::at(-1) == nullptr);
+    QCOMPARE(ModelCatalogue::findByCode("5510"), ModelCatalogue::at(1));
+    QVERIFY(ModelCatalogue::findByCode("5520 ") == nullptr);
+    QCOMPARE(ModelCatalogue::findByName("Veltrax(UHF)"), ModelCatalogue::at(0));
+    QVERIFY(ModelCatalogue::findByName("veltrax(uhf)") == nullptr);
+    QCOMPARE(ModelCatalogue::names(), QStringList({"Veltrax(UHF)", "Veltrax(VHF)"}));
 }
 
 void TestCatalogue::bandCodes_data()
@@ -71,15 +69,14 @@ void TestCatalogue::bandCodes()
 {
     QFETCH(QString, label);
     QFETCH(int, code);
-    ProgramFixture fixture;
-    QCOMPARE(int(FrqList().CodeOf(label)), code);
-    QCOMPARE(FrqList().LabelOf(quint8(code)), label);
+    QCOMPARE(int(BandTable::codeOf(label)), code);
+    QCOMPARE(BandTable::labelOf(quint8(code)), label);
     // Fallbacks: entry 0 of the band table.
-    QCOMPARE(int(FrqList().CodeOf("999 - 999MHz")), 253);
-    QCOMPARE(FrqList().LabelOf(0x00), QStringLiteral(" 27 -  72MHz"));
+    QCOMPARE(int(BandTable::codeOf("999 - 999MHz")), 253);
+    QCOMPARE(BandTable::labelOf(0x00), QStringLiteral(" 27 -  72MHz"));
 }
 
-void TestCatalogue::parseBandLabel_data()
+void TestCatalogue::bandEdges_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<double>("low");
@@ -89,31 +86,30 @@ void TestCatalogue::parseBandLabel_data()
     QTest::newRow("garbage") << "abc" << 0.0 << 0.0;
 }
 
-void TestCatalogue::parseBandLabel()
+void TestCatalogue::bandEdges()
 {
     QFETCH(QString, label);
     QFETCH(double, low);
     QFETCH(double, high);
-    double l = -1, h = -1;
-    ParseBandLabel(label, &l, &h);
-    QCOMPARE(l, low);
-    QCOMPARE(h, high);
+    const BandEdges edges = BandTable::edges(label);
+    QCOMPARE(edges.low, low);
+    QCOMPARE(edges.high, high);
 }
 
-void TestCatalogue::selectModelAndBand()
+void TestCatalogue::dataOfAModel()
 {
-    ProgramFixture fixture;
-    SelectModel(MacList().FindByCode("5510"));
-    SelectBand("136 - 174MHz");
-    const SharedState &all = All();
-    QCOMPARE(all.ModelCode, QStringLiteral("5510"));
-    QCOMPARE(all.ModelName, QStringLiteral("Veltrax(VHF)"));
-    QCOMPARE(all.ModelMaxFrequency, 300.0);
-    QCOMPARE(all.ModelMinFrequency, 67.0);
-    QCOMPARE(all.ChannelCount, 16);
-    QCOMPARE(all.CurrentModel, MacList().Items(1));
-    QCOMPARE(all.BandLow, 136.0);
-    QCOMPARE(all.BandHigh, 174.0);
+    const RadioData data = EmptyData("5510", "136 - 174MHz");
+    QCOMPARE(data.modelCode(), QStringLiteral("5510"));
+    QCOMPARE(data.model().displayName(), QStringLiteral("Veltrax(VHF)"));
+    QCOMPARE(data.channelCount(), 16);
+    QCOMPARE(data.bandEdges().low, 136.0);
+    QCOMPARE(data.bandEdges().high, 174.0);
+    // A new document: no channel in use, the default settings.
+    QVERIFY(std::none_of(data.channels().begin(), data.channels().end(),
+                         [](const Channel &c) { return c.isUsed(); }));
+    QCOMPARE(data.settings(), RadioSettings());
+    QCOMPARE(RadioData().model().code(), QStringLiteral("5520"));
+    QCOMPARE(RadioData().band(), QStringLiteral("450 - 470MHz"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

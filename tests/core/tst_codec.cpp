@@ -1,15 +1,15 @@
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/ChannelTable.h"
+#include "core/Channel.h"
+#include "core/ChannelText.h"
 #include "core/MemoryCodec.h"
-#include "core/Tones.h"
 #include "core/RadioSettings.h"
+#include "core/Tones.h"
 
 #include <QtTest>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Setting = RadioSettings::Setting;
 
 namespace {
 
@@ -50,9 +50,8 @@ private slots:
     void header();
     void messageParts();
     void flagBitmap();
-    void encodeChannelRow();
-    void encodeChannelRowRefusesBadCells_data();
-    void encodeChannelRowRefusesBadCells();
+    void encodeChannelRefusesBadTexts_data();
+    void encodeChannelRefusesBadTexts();
 };
 
 void TestCodec::toneWords_data()
@@ -76,21 +75,21 @@ void TestCodec::toneWords()
     QFETCH(QString, tone);
     QFETCH(int, low);
     QFETCH(int, high);
-    ToneWord w;
-    QVERIFY(EncodeTone(tone, &w));
+    Tones::ToneWord w;
+    QVERIFY(Tones::encodeTone(tone, &w));
     QCOMPARE(int(w.low), low);
     QCOMPARE(int(w.high), high);
-    QCOMPARE(DecodeTone(quint8(low), quint8(high)), tone);
+    QCOMPARE(Tones::decodeTone(quint8(low), quint8(high)), tone);
 }
 
 void TestCodec::everyListedToneRoundTrips()
 {
-    for (const QString &tone : ToneList().mid(1)) {
-        ToneWord w;
-        QVERIFY2(EncodeTone(tone, &w), qPrintable(tone));
-        QCOMPARE(DecodeTone(w.low, w.high), tone);
+    for (const QString &tone : Tones::toneList().mid(1)) {
+        Tones::ToneWord w;
+        QVERIFY2(Tones::encodeTone(tone, &w), qPrintable(tone));
+        QCOMPARE(Tones::decodeTone(w.low, w.high), tone);
     }
-    for (const QString &entry : TonePickerList()) {
+    for (const QString &entry : Tones::pickerList()) {
         if (entry.isEmpty())
             continue;
         const QStringList parts = entry.split(u'-');
@@ -98,24 +97,24 @@ void TestCodec::everyListedToneRoundTrips()
                                       ? QStringList{parts[1] + u'N', parts[1] + u'I'}
                                       : QStringList{parts[1]};
         for (const QString &tone : tones) {
-            ToneWord w;
-            QVERIFY2(EncodeTone(tone, &w), qPrintable(tone));
-            QCOMPARE(DecodeTone(w.low, w.high), tone);
+            Tones::ToneWord w;
+            QVERIFY2(Tones::encodeTone(tone, &w), qPrintable(tone));
+            QCOMPARE(Tones::decodeTone(w.low, w.high), tone);
         }
     }
     // A lower-case polarity encodes like the upper-case one.
-    ToneWord w;
-    QVERIFY(EncodeTone("D023n", &w));
+    Tones::ToneWord w;
+    QVERIFY(Tones::encodeTone("D023n", &w));
     QCOMPARE(int(w.high), 0x80);
     // Words that are no tone.
-    QCOMPARE(DecodeTone(0x00, 0xA0), QString());
-    QCOMPARE(DecodeTone(0x1F, 0x06), QString());
-    QVERIFY(!EncodeTone("abc", &w));
+    QCOMPARE(Tones::decodeTone(0x00, 0xA0), QString());
+    QCOMPARE(Tones::decodeTone(0x1F, 0x06), QString());
+    QVERIFY(!Tones::encodeTone("abc", &w));
 }
 
 void TestCodec::toneLists()
 {
-    const QStringList &list = ToneList();
+    const QStringList &list = Tones::toneList();
     QCOMPARE(list.size(), 206);
     QCOMPARE(list[0], QStringLiteral("None"));
     QCOMPARE(list[39], QStringLiteral("250.3"));
@@ -124,7 +123,7 @@ void TestCodec::toneLists()
     QCOMPARE(list[123], QStringLiteral("D023I"));
     QCOMPARE(list[205], QStringLiteral("D754I"));
 
-    const QStringList &picker = TonePickerList();
+    const QStringList &picker = Tones::pickerList();
     QCOMPARE(picker.size(), 133);
     QCOMPARE(picker[0], QStringLiteral("01-67.0-XZ"));
     QCOMPARE(picker[41], QStringLiteral("2A-254.1-0Z"));
@@ -150,65 +149,58 @@ void TestCodec::frequencyBytes()
 {
     QFETCH(double, mhz);
     QFETCH(QByteArray, bytes);
-    MemoryCodec::Channel c;
-    c.rx = mhz;
+    Channel c;
+    c.setRx(ChannelText::formatFrequency(mhz));
     Block b;
-    QVERIFY(MemoryCodec::EncodeChannel(b, c));
+    QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).left(11), bytes);
-    MemoryCodec::Channel back;
-    QVERIFY(MemoryCodec::DecodeChannel(b, &back));
-    QCOMPARE(back.rx, mhz);
+    const std::optional<Channel> back = MemoryCodec::decodeChannel(b);
+    QVERIFY(back);
+    QCOMPARE(back->rx(), ChannelText::formatFrequency(mhz));
 }
 
 void TestCodec::wholeChannelBlock()
 {
-    MemoryCodec::Channel c;
-    c.rx = 462.5625;
-    c.tx = 467.5625;
-    c.encode = "D023N";
-    c.power = 1;
-    c.beatShift = 1;
+    Channel c;
+    c.setRx("462.56250");
+    c.setTx("467.56250");
+    c.setEncodeTone("D023N");
+    c.setListValue(Field::Power, 1);
+    c.setListValue(Field::BeatShift, 1);
     Block b;
-    QVERIFY(MemoryCodec::EncodeChannel(b, c));
+    QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b), QByteArray("50 62 25 46 50 62 75 46 ff ff 23 80 0a ff ff ff"));
-    MemoryCodec::Channel d;
-    QVERIFY(MemoryCodec::DecodeChannel(b, &d));
-    QCOMPARE(d.tx, 467.5625);
-    QCOMPARE(d.decode, QString());
-    QCOMPARE(d.encode, QStringLiteral("D023N"));
-    QCOMPARE(d.power, 1);
-    QCOMPARE(d.bandwidth, 0);
-    QCOMPARE(d.scanAdd, 0);
-    QCOMPARE(d.beatShift, 1);
-    QCOMPARE(d.busyLockout, 0);
+    const std::optional<Channel> d = MemoryCodec::decodeChannel(b);
+    QVERIFY(d);
+    QCOMPARE(*d, c);
 
     // Every flag at its own bit.
-    c = MemoryCodec::Channel{};
-    c.rx = 1.0;
-    c.scanAdd = 1;
-    c.bandwidth = 1;
-    c.busyLockout = 1;
-    QVERIFY(MemoryCodec::EncodeChannel(b, c));
+    c = Channel();
+    c.setRx("1.00000");
+    c.setListValue(Field::ScanAdd, 1);
+    c.setListValue(Field::Bandwidth, 1);
+    c.setListValue(Field::BusyLockout, 1);
+    QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(int(b[12]), 0x15);
 }
 
 void TestCodec::channelWithoutTx()
 {
-    MemoryCodec::Channel c;
-    c.rx = 462.5625;
+    Channel c;
+    c.setRx(" 462.56250 ");
     Block b;
-    QVERIFY(MemoryCodec::EncodeChannel(b, c));
+    QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).mid(12, 11), QByteArray("ff ff ff ff"));
-    MemoryCodec::Channel d;
-    QVERIFY(MemoryCodec::DecodeChannel(b, &d));
-    QCOMPARE(d.tx, -1.0);
+    const std::optional<Channel> d = MemoryCodec::decodeChannel(b);
+    QVERIFY(d);
+    QCOMPARE(d->tx(), QString());
 
     // A frequency that does not fit eight digits is refused, not wrapped.
-    c.rx = 1000.0;
+    c.setRx("1000.0");
     QString error;
-    QVERIFY(!MemoryCodec::EncodeChannel(b, c, &error));
+    QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(MemoryCodec::IsBlank(b));
+    QVERIFY(MemoryCodec::isBlank(b));
 }
 
 void TestCodec::notAChannel_data()
@@ -222,151 +214,113 @@ void TestCodec::notAChannel_data()
 void TestCodec::notAChannel()
 {
     QFETCH(QByteArray, hex);
-    MemoryCodec::Channel c;
-    c.rx = 123.0;
-    QVERIFY(!MemoryCodec::DecodeChannel(blockOf(hex), &c));
-    QCOMPARE(c.rx, 123.0);
+    QVERIFY(!MemoryCodec::decodeChannel(blockOf(hex)));
 }
 
 void TestCodec::settingsDefaults()
 {
-    RadioSettings fun;
+    RadioSettings settings;
     Block b;
-    MemoryCodec::EncodeBasicSettings(b, fun);
+    MemoryCodec::encodeBasicSettings(b, settings);
     QCOMPARE(hexOf(b), QByteArray("03 05 01 06 ff ff ff ff ff ff ff ff ff ff ff ff"));
-    MemoryCodec::EncodeExtendedSettings(b, fun);
+    MemoryCodec::encodeExtendedSettings(b, settings);
     QCOMPARE(hexOf(b), QByteArray("01 01 00 00 04 00 01 01 00 01 ff ff ff ff ff ff"));
 }
 
 void TestCodec::settingsDecodeAndValidate()
 {
-    RadioSettings fun;
-    MemoryCodec::DecodeBasicSettings(blockOf("02ffffff"), fun);
-    MemoryCodec::DecodeExtendedSettings(blockOf("ffffffffffffffffffff"), fun);
-    QCOMPARE(fun.BatterySave, 1);
-    QCOMPARE(fun.BeepTone, 0);
-    QCOMPARE(fun.Squelch, 255);
-    QCOMPARE(fun.VoxLevel, 255);
-    fun.Validate();
-    QCOMPARE(fun.Squelch, 5);
-    QCOMPARE(fun.SideKey, 0);
-    QCOMPARE(fun.TxTimeout, 6);
-    QCOMPARE(fun.VoxLevel, 4);
-    for (int v : {fun.Vox, fun.VoxInhibitOnReceive, fun.VoiceLanguage, fun.Scan, fun.VoicePrompt,
-                  fun.HighVoltInhibitTx, fun.LowVoltInhibitTx, fun.InceptAlarm, fun.FmRadio})
-        QCOMPARE(v, 1);
-    fun.SideKey = 5;
-    fun.Validate();
-    QCOMPARE(fun.SideKey, 5);
+    RadioSettings s;
+    MemoryCodec::decodeBasicSettings(blockOf("02ffffff"), &s);
+    MemoryCodec::decodeExtendedSettings(blockOf("ffffffffffffffffffff"), &s);
+    QCOMPARE(s.value(Setting::BatterySave), 1);
+    QCOMPARE(s.value(Setting::BeepTone), 0);
+    QCOMPARE(s.value(Setting::Squelch), 255);
+    QCOMPARE(s.value(Setting::VoxLevel), 255);
+    s = s.validated();
+    QCOMPARE(s.value(Setting::Squelch), 5);
+    QCOMPARE(s.value(Setting::SideKey), 0);
+    QCOMPARE(s.value(Setting::TxTimeout), 6);
+    QCOMPARE(s.value(Setting::VoxLevel), 4);
+    for (Setting t : {Setting::Vox, Setting::VoxInhibitOnReceive, Setting::VoiceLanguage,
+                      Setting::Scan, Setting::VoicePrompt, Setting::HighVoltInhibitTx,
+                      Setting::LowVoltInhibitTx, Setting::InceptAlarm, Setting::FmRadio})
+        QCOMPARE(s.value(t), 1);
+    s.setValue(Setting::SideKey, 5);
+    QCOMPARE(s.validated().value(Setting::SideKey), 5);
 }
 
 void TestCodec::identity()
 {
     Block b;
-    MemoryCodec::EncodeIdentity(b, 0xF4, "5520");
+    MemoryCodec::encodeIdentity(b, 0xF4, "5520");
     QCOMPARE(hexOf(b), QByteArray("00 00 f4 30 32 35 35 50 ff ff ff ff ff ff ff ff"));
     QString code;
-    QCOMPARE(int(MemoryCodec::DecodeIdentity(b, &code)), 0xF4);
+    QCOMPARE(int(MemoryCodec::decodeIdentity(b, &code)), 0xF4);
     QCOMPARE(code, QStringLiteral("5520"));
-    MemoryCodec::EncodeIdentity(b, 0xF0, "55");
+    MemoryCodec::encodeIdentity(b, 0xF0, "55");
     QCOMPARE(hexOf(b).left(23), QByteArray("00 00 f0 20 20 35 35 50"));
-    QVERIFY(MemoryCodec::DecodeIdentity(blockOf("0000f020202020"), &code) == 0xF0);
+    QVERIFY(MemoryCodec::decodeIdentity(blockOf("0000f020202020"), &code) == 0xF0);
     QCOMPARE(code, QString());
 }
 
 void TestCodec::header()
 {
     Block b;
-    MemoryCodec::EncodeHeader(b, "P5520", "450470", "2008-03-15 14:30");
+    MemoryCodec::encodeHeader(b, "P5520", "450470", "2008-03-15 14:30");
     QCOMPARE(hexOf(b), QByteArray("50 35 35 32 30 45 04 70 d8 07 03 0f 0e 1e ff ff"));
     QString model, band, date;
-    MemoryCodec::DecodeHeader(b, &model, &band, &date);
+    MemoryCodec::decodeHeader(b, &model, &band, &date);
     QCOMPARE(model, QStringLiteral("P5520"));
     QCOMPARE(band, QStringLiteral("450470"));
     QCOMPARE(date, QStringLiteral("2008-03-15 14:30"));
-    MemoryCodec::EncodeHeader(b, "P5510", "027072", "2026-01-02 03:04");
+    MemoryCodec::encodeHeader(b, "P5510", "027072", "2026-01-02 03:04");
     QCOMPARE(hexOf(b).mid(15, 8), QByteArray("02 70 72"));
 }
 
 void TestCodec::messageParts()
 {
     Block b;
-    MemoryCodec::EncodeMessagePart(b, "HELLO");
+    MemoryCodec::encodeMessagePart(b, "HELLO");
     QCOMPARE(hexOf(b), QByteArray("48 45 4c 4c 4f ff ff ff ff ff ff ff ff ff ff ff"));
-    QCOMPARE(MemoryCodec::DecodeMessagePart(b), QStringLiteral("HELLO"));
-    QCOMPARE(MemoryCodec::DecodeMessagePart(blockOf("4142ff43")), QStringLiteral("ABC"));
-    MemoryCodec::EncodeMessagePart(b, "0123456789ABCDEFGH");
-    QCOMPARE(MemoryCodec::DecodeMessagePart(b), QStringLiteral("0123456789ABCDEF"));
-    MemoryCodec::FillBlank(b);
-    QCOMPARE(MemoryCodec::DecodeMessagePart(b), QString());
+    QCOMPARE(MemoryCodec::decodeMessagePart(b), QStringLiteral("HELLO"));
+    QCOMPARE(MemoryCodec::decodeMessagePart(blockOf("4142ff43")), QStringLiteral("ABC"));
+    MemoryCodec::encodeMessagePart(b, "0123456789ABCDEFGH");
+    QCOMPARE(MemoryCodec::decodeMessagePart(b), QStringLiteral("0123456789ABCDEF"));
+    MemoryCodec::fillBlank(b);
+    QCOMPARE(MemoryCodec::decodeMessagePart(b), QString());
 }
 
 void TestCodec::flagBitmap()
 {
     Block b;
-    MemoryCodec::EncodeFlagBitmap(b, "11010000");
+    MemoryCodec::encodeFlagBitmap(b, "11010000");
     QCOMPARE(int(b[0]), 0x0B);
-    MemoryCodec::EncodeFlagBitmap(b, "1");
+    MemoryCodec::encodeFlagBitmap(b, "1");
     QCOMPARE(hexOf(b), QByteArray("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
-    MemoryCodec::EncodeFlagBitmap(b, QString(127, u'0') + "1" + "1111");
+    MemoryCodec::encodeFlagBitmap(b, QString(127, u'0') + "1" + "1111");
     QCOMPARE(int(b[15]), 0x80);
 }
 
-void TestCodec::encodeChannelRow()
+void TestCodec::encodeChannelRefusesBadTexts_data()
 {
-    ProgramFixture fixture;
-    CT table;
-    table.ResetRows(16);
-    table.setForeDirect(2, CT::ColRx, " 462.56250 ");
-    table.SetChannelUsed(2);
-    table.setForeDirect(2, CT::ColTx, "467.56250");
-    table.setForeDirect(2, CT::ColEncode, "D023N");
-    table.setBack(2, CT::ColScanAdd, "0");
-    table.setBack(2, CT::ColBusyLockout, "0");
-    table.setForeDirect(3, CT::ColRx, "146.52000");
-    table.SetChannelUsed(3);
-    table.setForeDirect(3, CT::ColTx, "");
-
-    QString used, scan;
-    Block b;
-    QVERIFY(table.EncodeChannelRow(2, &b, &used, &scan));
-    QCOMPARE(hexOf(b), QByteArray("50 62 25 46 50 62 75 46 ff ff 23 80 0a ff ff ff"));
-    QVERIFY(table.EncodeChannelRow(3, &b, &used, &scan));
-    QCOMPARE(hexOf(b).mid(12, 11), QByteArray("ff ff ff ff"));
-    QVERIFY(table.EncodeChannelRow(4, &b, &used, &scan));
-    QVERIFY(MemoryCodec::IsBlank(b));
-    QCOMPARE(used, QStringLiteral("110"));
-    QCOMPARE(scan, QStringLiteral("010"));
-}
-
-void TestCodec::encodeChannelRowRefusesBadCells_data()
-{
-    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("back");
-    QTest::newRow("RX") << int(CT::ColRx) << "abc" << false;
-    QTest::newRow("TX") << int(CT::ColTx) << "4.6.0" << false;
-    QTest::newRow("tone") << int(CT::ColDecode) << "Q12" << false;
-    QTest::newRow("list value") << int(CT::ColPower) << "" << true;
+    QTest::newRow("RX") << int(Field::Rx) << "abc";
+    QTest::newRow("TX") << int(Field::Tx) << "4.6.0";
+    QTest::newRow("tone") << int(Field::DecodeTone) << "Q12";
 }
 
-void TestCodec::encodeChannelRowRefusesBadCells()
+void TestCodec::encodeChannelRefusesBadTexts()
 {
-    QFETCH(int, column);
+    QFETCH(int, field);
     QFETCH(QString, text);
-    QFETCH(bool, back);
-    CT table;
-    table.ResetRows(16);
-    table.setForeDirect(2, CT::ColRx, "460.00000");
-    table.SetChannelUsed(2);
-    if (back)
-        table.setBack(2, column, text);
-    else
-        table.setForeDirect(2, column, text);
-    QString used, scan, error;
+    Channel c = Channel::withDefaults("460.00000");
+    c.setText(Field(field), text);
+    QString error;
     Block b;
-    QVERIFY(!table.EncodeChannelRow(2, &b, &used, &scan, &error));
-    QVERIFY(error.startsWith("Channel 1:"));
+    QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));
+    QVERIFY(error.contains(text));
+    QVERIFY(MemoryCodec::isBlank(b));
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

@@ -1,13 +1,8 @@
 #include "support/LinkFixture.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "core/MessageCatalog.h"
-#include "core/SessionNotice.h"
-#include "core/ChannelTable.h"
 #include "core/ModelCatalogue.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
+#include "core/RadioModel.h"
+#include "core/SessionNotice.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -18,14 +13,22 @@ namespace {
 
 constexpr int Patience = 20000;
 
+using Type = SessionNotice::Type;
+
 // The radio image of a sample document of a model.
 QByteArray sampleImage(const QString &code, const QString &band)
 {
-    ProgramFixture document;
-    document.selectModel(code, band);
-    FillSampleDocument();
-    return ImageOfDocument();
+    return ImageOf(SampleData(code, band));
 }
+
+// The messages the windows show for the notices, in the built-in texts.
+const QString ReadOk = TextOf(Type::ReadComplete);
+const QString WriteOk = TextOf(Type::WriteComplete);
+const QString ComError = TextOf(Type::NoAnswer);
+const QString ModError = TextOf(Type::UnknownModel);
+const QString Modforce = TextOf(Type::OtherModel);
+const QString LPortError = TextOf(Type::PortUnavailable);
+const QString ComErrorPartlyWritten = TextOf(Type::NoAnswer, true);
 
 } // namespace
 
@@ -92,10 +95,8 @@ void TestSession::completeRead()
     QFETCH(QString, radioCode);
     QFETCH(QString, radioBand);
     QFETCH(QString, currentCode);
+    Q_UNUSED(currentCode); // a read does not depend on the open document
     const QByteArray image = sampleImage(radioCode, radioBand);
-    m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->selectModel(currentCode);
-
     LinkFixture link(Kind::Read, image);
     SimulatedRadio::Behaviour b;
     b.identCode = radioCode;
@@ -104,37 +105,37 @@ void TestSession::completeRead()
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
 
-    QCOMPARE(link.texts(), QStringList{Lang().ReadOk});
+    QCOMPARE(link.texts(), QStringList{ReadOk});
     QVERIFY(link.session.readDone());
-    QVERIFY(All().Modified);
-    QCOMPARE(All().ModelCode, radioCode);
-    QCOMPARE(All().CurrentModel, MacList().FindByCode(radioCode));
-    QCOMPARE(All().BandLabel, radioBand);
-    QCOMPARE(EnMsg().MessageA, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 12345"));
-    QCOMPARE(Fun().TxTimeout, 10);
+    const RadioData &read = link.session.readData();
+    QCOMPARE(read.modelCode(), radioCode);
+    QCOMPARE(&read.model(), ModelCatalogue::findByCode(radioCode));
+    QCOMPARE(read.band(), radioBand);
+    QCOMPARE(read.messages().messageA(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 12345"));
+    QCOMPARE(read.settings().value(RadioSettings::Setting::TxTimeout), 10);
     QCOMPARE(link.radio.readRequests(), 48);
     QCOMPARE(link.radio.endCommands(), 1);
     QVERIFY(progress.size() > 20);
     QCOMPARE(progress.last().first().toInt(), 22);
 
     // Everything read goes back into the same image, byte for byte.
-    Channels().ResetRows(16);
-    Channels().LoadFromStaging(Staging());
-    QCOMPARE(Staging().fore(3, ChannelTable::ColTx), QString());
-    QCOMPARE(ImageOfDocument().toHex(), image.toHex());
+    QCOMPARE(read.channel(2).tx(), QString());
+    QCOMPARE(read, AsStored(SampleData(radioCode, radioBand)));
+    QCOMPARE(ImageOf(read).toHex(), image.toHex());
 }
 
 void TestSession::completeWrite()
 {
-    FillSampleDocument();
-    const QByteArray expected = ImageOfDocument();
+    const RadioData data = SampleData();
+    const QByteArray expected = ImageOf(data);
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0x00)));
+    link.session.setDataToWrite(data);
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(Lang().WriteOk), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
 
-    QCOMPARE(link.texts(), QStringList{Lang().WriteOk});
+    QCOMPARE(link.texts(), QStringList{WriteOk});
     QVERIFY(link.session.okEnabled());
     QCOMPARE(progress.last().first().toInt(), 0);
     QCOMPARE(link.radio.writeRequests(), 48);
@@ -147,50 +148,49 @@ void TestSession::completeWrite()
     QCOMPARE(link.radio.image().mid(0x200, 16), QByteArray(16, char(0x00)));
     // The extended settings block goes last, with its own command byte.
     QCOMPARE(link.radio.writeCommands(), QByteArray(46, 'W') + "YY");
-    QCOMPARE(All().UsedFlags, QStringLiteral("1100100000000001"));
-    QVERIFY(!All().Modified);
     QCOMPARE(link.closeRequests, 0);
 }
 
 void TestSession::modelCheck()
 {
-    using R = SerialSession::ModelCheckResult;
-    const RadioModel *uhf = MacList().FindByCode("5520");
-    QCOMPARE(SerialSession::ModelCheck("5520", uhf), R::Match);
-    QCOMPARE(SerialSession::ModelCheck("5510", uhf), R::AskForce);
-    QCOMPARE(SerialSession::ModelCheck("9999", uhf), R::AskForce);
+    using R = SerialSession::ModelCheck;
+    const RadioModel &uhf = *ModelCatalogue::findByCode("5520");
+    QCOMPARE(SerialSession::checkModel("5520", uhf), R::Match);
+    QCOMPARE(SerialSession::checkModel("5510", uhf), R::AskForce);
+    QCOMPARE(SerialSession::checkModel("9999", uhf), R::AskForce);
     // Another model with another channel count is refused.
-    RadioModel big("7777", "Big", 32);
-    QCOMPARE(SerialSession::ModelCheck("5520", &big), R::Refuse);
+    const RadioModel big("7777", "Big", 32, 100.0, 500.0, 39, {}, QString());
+    QCOMPARE(SerialSession::checkModel("5520", big), R::Refuse);
 }
 
 void TestSession::writeToOtherModelAsksModforce()
 {
-    FillSampleDocument();
     {
         LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+        link.session.setDataToWrite(SampleData());
         SimulatedRadio::Behaviour b;
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(Lang().WriteOk), Patience);
-        QCOMPARE(link.texts(), QStringList({Lang().Modforce, Lang().WriteOk}));
+        QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
+        QCOMPARE(link.texts(), QStringList({Modforce, WriteOk}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
     }
     for (const char *code : {"5510", "ABCD"}) {
         LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+        link.session.setDataToWrite(SampleData());
         SimulatedRadio::Behaviour b;
         b.identCode = code;
         link.radio.setBehaviour(b);
-        link.answer = [](const QString &, int) { return int(MsgNo); };
+        link.answer = [](const SessionNotice &) { return BoxAnswer::No; };
         QVERIFY(link.start());
-        QTRY_COMPARE_WITH_TIMEOUT(link.messages.size(), 1, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
         QTest::qWait(300);
-        QCOMPARE(link.texts(), QStringList{Lang().Modforce});
+        QCOMPARE(link.texts(), QStringList{Modforce});
         QCOMPARE(link.radio.writeRequests(), 0);
         QVERIFY(!link.session.okEnabled());
-        QCOMPARE(link.session.state(), SerialSession::SessionState::AwaitIdent);
+        QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
     }
 }
 
@@ -201,12 +201,12 @@ void TestSession::unknownModelOnRead()
     b.identCode = "9999";
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.messages.size(), 1, Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().ModError});
+    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+    QCOMPARE(link.texts(), QStringList{ModError});
     QTest::qWait(700);
-    QCOMPARE(link.messages.size(), 1);
+    QCOMPARE(link.notices.size(), 1);
     QVERIFY(!link.session.okEnabled());
-    QCOMPARE(link.session.state(), SerialSession::SessionState::AwaitIdent);
+    QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
     QCOMPARE(link.radio.readRequests(), 0);
 }
 
@@ -218,7 +218,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().ReadOk});
+    QCOMPARE(link.texts(), QStringList{ReadOk});
 }
 
 void TestSession::handshakeRefusedThenRetry()
@@ -229,20 +229,19 @@ void TestSession::handshakeRefusedThenRetry()
     link.radio.setBehaviour(refusing);
     QElapsedTimer clock;
     qint64 askedAfter = 0;
-    link.answer = [&](const QString &text, int kind) {
-        if (kind == MsgRetryCancel) {
+    link.answer = [&](const SessionNotice &notice) {
+        if (notice.boxKind() == BoxKind::RetryCancel) {
             askedAfter = clock.elapsed();
             link.radio.setBehaviour(SimulatedRadio::Behaviour{});
-            return int(MsgRetry);
+            return BoxAnswer::Retry;
         }
-        return int(MsgOk);
-        Q_UNUSED(text);
+        return BoxAnswer::Ok;
     };
     clock.start();
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
-    QCOMPARE(link.texts(), QStringList({Lang().ComError, Lang().ReadOk}));
-    QCOMPARE(link.messages.first().kind, int(MsgRetryCancel));
+    QCOMPARE(link.texts(), QStringList({ComError, ReadOk}));
+    QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // 500 ms wait, then the 500 ms handshake timer and 2500 ms more.
     QVERIFY2(askedAfter >= 3400, qPrintable(QString::number(askedAfter)));
     QCOMPARE(link.radio.handshakes(), 2);
@@ -268,34 +267,31 @@ void TestSession::splitAndOverlongAnswers()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().ReadOk});
+    QCOMPARE(link.texts(), QStringList{ReadOk});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
-    Channels().ResetRows(16);
-    Channels().LoadFromStaging(Staging());
-    QCOMPARE(ImageOfDocument().toHex(), image.toHex());
+    QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
 }
 
 void TestSession::requestTimeoutRetriesFromHandshake()
 {
     for (Kind kind : {Kind::Read, Kind::Write}) {
-        FillSampleDocument();
         LinkFixture link(kind, sampleImage("5520", "450 - 470MHz"));
+        link.session.setDataToWrite(SampleData());
         SimulatedRadio::Behaviour b;
         b.answerRequests = 7;
         link.radio.setBehaviour(b);
-        link.answer = [&](const QString &, int k) {
-            if (k == MsgRetryCancel) {
+        link.answer = [&](const SessionNotice &notice) {
+            if (notice.boxKind() == BoxKind::RetryCancel) {
                 link.radio.setBehaviour(SimulatedRadio::Behaviour{});
-                return int(MsgRetry);
+                return BoxAnswer::Retry;
             }
-            return int(MsgOk);
+            return BoxAnswer::Ok;
         };
         QVERIFY(link.start());
-        const QString done = kind == Kind::Read ? Lang().ReadOk : Lang().WriteOk;
+        const QString done = kind == Kind::Read ? ReadOk : WriteOk;
         // A write that stopped part-way says the radio is partly programmed.
-        const QString failed =
-            kind == Kind::Read ? Lang().ComError : Lang().ComError + u'\n' + Lang().PartWritten;
+        const QString failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
         QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
         QCOMPARE(link.texts(), QStringList({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
@@ -317,7 +313,7 @@ void TestSession::firstLineErrorRestartsSilently()
     });
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().ReadOk});
+    QCOMPARE(link.texts(), QStringList{ReadOk});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
 }
@@ -333,9 +329,9 @@ void TestSession::secondLineErrorActsAsTimeout()
         }
     });
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.messages.size(), 1, Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().ComError});
-    QCOMPARE(link.messages.first().kind, int(MsgRetryCancel));
+    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+    QCOMPARE(link.texts(), QStringList{ComError});
+    QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     QVERIFY(!link.session.readDone());
     QVERIFY(link.session.okEnabled());
 }
@@ -347,9 +343,9 @@ void TestSession::radioStopsPartWay()
     b.answerRequests = 40;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.messages.size(), 1, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
     QTest::qWait(300);
-    QCOMPARE(link.texts(), QStringList{Lang().ComError});
+    QCOMPARE(link.texts(), QStringList{ComError});
     QVERIFY(!link.session.readDone());
     QCOMPARE(link.closeRequests, 0);
     QVERIFY(link.session.okEnabled());
@@ -364,27 +360,27 @@ void TestSession::unansweredAcknowledgeWaitsForCancel()
     QVERIFY(link.start());
     QTRY_COMPARE_WITH_TIMEOUT(link.radio.readRequests(), 1, Patience);
     QTest::qWait(1500);
-    QVERIFY(link.messages.isEmpty());
+    QVERIFY(link.notices.isEmpty());
     QCOMPARE(link.radio.readRequests(), 1);
     // Cancel: the parked worker is let go and nothing hangs.
     QElapsedTimer clock;
     clock.start();
-    link.session.Close();
+    link.session.close();
     QVERIFY(clock.elapsed() < 1000);
 }
 
 void TestSession::vanishingDeviceEndsAttempt()
 {
-    FillSampleDocument();
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+    link.session.setDataToWrite(SampleData());
     QObject::connect(&link.session, &SerialSession::progressChanged, [&](int value) {
         if (value == 4)
             link.radio.disconnect();
     });
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(!link.messages.isEmpty(), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(!link.notices.isEmpty(), Patience);
     QTest::qWait(500);
-    QCOMPARE(link.texts(), QStringList{Lang().ComError + u'\n' + Lang().PartWritten});
+    QCOMPARE(link.texts(), QStringList{ComErrorPartlyWritten});
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
     QCOMPARE(link.notices.first().portFailure, PortFailure::Vanished);
     QVERIFY(link.session.radioPartlyWritten());
@@ -396,13 +392,13 @@ void TestSession::portThatCannotOpen()
 {
     LinkFixture link(Kind::Read, QByteArray());
     link.session.setPortName(QString(""));
-    QVERIFY(!link.session.OpenPort());
-    QCOMPARE(link.texts(), QStringList{Lang().LPortError});
+    QVERIFY(!link.session.openPort());
+    QCOMPARE(link.texts(), QStringList{LPortError});
     QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, 1000);
-    link.messages.clear();
+    link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
-    QVERIFY(!link.session.OpenPort());
-    QCOMPARE(link.texts(), QStringList{Lang().LPortError});
+    QVERIFY(!link.session.openPort());
+    QCOMPARE(link.texts(), QStringList{LPortError});
 }
 
 void TestSession::identificationForm_data()
@@ -421,7 +417,7 @@ void TestSession::identificationForm()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, valid);
-    QCOMPARE(SerialSession::IsIdentification(answer), valid);
+    QCOMPARE(SerialSession::isIdentification(answer), valid);
 }
 
 void TestSession::misbehavingRadio_data()
@@ -459,10 +455,11 @@ void TestSession::misbehavingRadio()
     QFETCH(int, answerRequests);
     QFETCH(int, outcome);
     QFETCH(bool, partlyWritten);
-    FillSampleDocument();
-    const QByteArray image = sampleImage("5520", "450 - 470MHz");
+    const RadioData data = SampleData();
+    const QByteArray image = ImageOf(data);
     const QByteArray blank(SimulatedRadio::ImageSize, char(0xFF));
     LinkFixture link(Kind(kind), kind == int(Kind::Read) ? image : blank);
+    link.session.setDataToWrite(data);
     SimulatedRadio::Behaviour b;
     b.noiseBeforeAnswer = noiseBefore;
     b.misaddressedAnswer = misaddressed;
@@ -473,18 +470,18 @@ void TestSession::misbehavingRadio()
     SessionOutcome seen = SessionOutcome::Running;
     bool doneWhenAsked = true;
     bool partlyWhenAsked = false;
-    link.answer = [&](const QString &, int boxKind) {
-        if (boxKind == MsgRetryCancel) {
+    link.answer = [&](const SessionNotice &notice) {
+        if (notice.boxKind() == BoxKind::RetryCancel) {
             seen = link.session.outcome();
             doneWhenAsked = link.session.readDone();
             partlyWhenAsked = link.session.radioPartlyWritten();
             link.radio.setBehaviour(SimulatedRadio::Behaviour{});
-            return int(MsgRetry);
+            return BoxAnswer::Retry;
         }
-        return int(MsgOk);
+        return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    const QString done = kind == int(Kind::Read) ? Lang().ReadOk : Lang().WriteOk;
+    const QString done = kind == int(Kind::Read) ? ReadOk : WriteOk;
     QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
     QCOMPARE(seen, SessionOutcome(outcome));
     QVERIFY(!doneWhenAsked);
@@ -495,41 +492,35 @@ void TestSession::misbehavingRadio()
     QCOMPARE(link.notices[0].partlyWritten, partlyWritten);
     QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
     if (kind == int(Kind::Read)) {
-        // Nothing of the broken attempt was taken: the document is the radio's, byte for byte.
-        Channels().ResetRows(16);
-        Channels().LoadFromStaging(Staging());
-        QCOMPARE(ImageOfDocument().toHex(), image.toHex());
+        // Nothing of the broken attempt was taken: the data are the radio's, byte for byte.
+        QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
     } else {
-        QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(),
-                 ImageOfDocument().mid(0x10, 0x100).toHex());
+        QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
     }
 }
 
 void TestSession::repeatedAcknowledgeKeepsThePause()
 {
-    FillSampleDocument();
+    const RadioData data = SampleData();
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+    link.session.setDataToWrite(data);
     SimulatedRadio::Behaviour b;
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(Lang().WriteOk), Patience);
-    QCOMPARE(link.texts(), QStringList{Lang().WriteOk});
+    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
+    QCOMPARE(link.texts(), QStringList{WriteOk});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
     const double pause = link.radio.shortestPauseAfterWrite();
     QVERIFY2(pause >= 27.5, qPrintable(QString::number(pause)));
-    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(),
-             ImageOfDocument().mid(0x10, 0x100).toHex());
+    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), ImageOf(data).mid(0x10, 0x100).toHex());
 }
 
 void TestSession::outcomesDoNotDependOnTexts()
 {
-    // A language file may leave every message empty: the session still tells
-    // a failed read from a complete one.
-    m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\nModError=\n");
-    LoadLanguage("Blank");
-    QVERIFY(Lang().ReadOk.isEmpty());
+    // The session reports what happened, never a text: a failed read and a
+    // complete one are told apart whatever a language file says.
     {
         LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
         SimulatedRadio::Behaviour b;

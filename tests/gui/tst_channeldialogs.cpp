@@ -1,13 +1,11 @@
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/Document.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
+#include "gui/ChannelTableModel.h"
 #include "gui/TonePickerDialog.h"
-#include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +17,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
 
 namespace {
 
@@ -62,26 +61,44 @@ private slots:
     void pickerChoices();
 
 private:
+    // What the grid would show for a channel's field.
+    QString shown(int channel, Field field) const
+    {
+        return m_grid->data(m_grid->indexOf(channel, field)).toString();
+    }
+    Channel channel(int number) const { return m_document->channel(number); }
+    void setChannel(int number, const Channel &c)
+    {
+        m_document->setChannel(number, c);
+        m_document->setModified(false);
+    }
+    QString message(Message m) const { return m_fixture->config()->message(m); }
+
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<Document> m_document;
+    std::unique_ptr<ChannelTableModel> m_grid;
 };
 
 void TestChannelDialogs::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
     m_messages = std::make_unique<MessageRecorder>();
-    All().Modified = false;
+    m_document = std::make_unique<Document>();
+    m_grid = std::make_unique<ChannelTableModel>(m_document.get());
 }
 
 void TestChannelDialogs::cleanup()
 {
+    m_grid.reset();
+    m_document.reset();
     m_messages.reset();
     m_fixture.reset();
 }
 
 void TestChannelDialogs::newChannelInDialog()
 {
-    ChannelDialog dialog(&Channels());
+    ChannelDialog dialog(m_document.get(), m_fixture->config());
     dialog.setStartChannel(3);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -92,97 +109,96 @@ void TestChannelDialogs::newChannelInDialog()
     enter(dialog.findChild<QLineEdit *>("eReceive"), "460.0125");
     QVERIFY(m_messages->shown().isEmpty());
     QVERIFY(panel->isEnabled());
-    const QStringList fore{"460.01250", "460.01250", "None", "None", "High",
-                           "Wide",      "No",        "No",   "No"};
-    for (int c = CT::ColRx; c <= CT::ColBusyLockout; ++c)
-        QCOMPARE(Channels().fore(4, c), fore[c - CT::ColRx]);
-    QCOMPARE(Channels().back(4, CT::ColScanAdd), QStringLiteral("1"));
-    QVERIFY(Channels().hasUsedMarker(4));
-    QVERIFY(!Channels().isReadOnly(4, CT::ColTx));
-    QVERIFY(All().Modified);
+    const QStringList texts{"460.01250", "460.01250", "None", "None", "High",
+                            "Wide",      "No",        "No",   "No"};
+    for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
+        QCOMPARE(shown(3, Field(f)), texts[f - int(Field::Rx)]);
+    QCOMPARE(channel(3), Channel::withDefaults("460.01250"));
+    QCOMPARE(QString::number(channel(3).listValue(Field::ScanAdd)), QStringLiteral("1"));
+    QVERIFY(channel(3).isUsed());
+    QVERIFY((m_grid->flags(m_grid->indexOf(3, Field::Tx)) & Qt::ItemIsEditable));
+    QVERIFY(m_document->isModified());
 }
 
 void TestChannelDialogs::rxAndTxChecks()
 {
-    ChannelDialog dialog(&Channels());
+    ChannelDialog dialog(m_document.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
     auto *rx = dialog.findChild<QLineEdit *>("eReceive");
     auto *tx = dialog.findChild<QLineEdit *>("eSend");
     enter(rx, "700");
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ErrRange});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
     QCOMPARE(rx->text(), QStringLiteral("470.00000"));
-    QCOMPARE(Channels().fore(2, CT::ColRx), QStringLiteral("470.00000"));
+    QCOMPARE(shown(1, Field::Rx), QStringLiteral("470.00000"));
 
     m_messages->clear();
     enter(tx, "440");
-    QCOMPARE(m_messages->texts(), QStringList{Lang().OutRange});
-    QCOMPARE(Channels().fore(2, CT::ColTx), QStringLiteral("440.00000"));
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::OutRange)});
+    QCOMPARE(shown(1, Field::Tx), QStringLiteral("440.00000"));
 
     // Not a number: a message, and nothing of it reaches the table.
     m_messages->clear();
     enter(rx, "1.2.3");
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ErrRange});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
     QCOMPARE(rx->text(), QStringLiteral("470.00000"));
     enter(tx, "4..5");
-    QCOMPARE(Channels().fore(2, CT::ColTx), QStringLiteral("440.00000"));
+    QCOMPARE(shown(1, Field::Tx), QStringLiteral("440.00000"));
 }
 
 void TestChannelDialogs::emptyingTxAndRx()
 {
-    Channels().setForeDirect(2, CT::ColRx, "460.00000");
-    Channels().SetChannelUsed(2);
-    Channels().setForeDirect(2, CT::ColEncode, "D023N");
-    ChannelDialog dialog(&Channels());
+    Channel c = Channel::withDefaults("460.00000");
+    c.setEncodeTone("D023N");
+    setChannel(1, c);
+    ChannelDialog dialog(m_document.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
     QCOMPARE(dialog.findChild<QComboBox *>("cbDQT")->currentText(), QStringLiteral("D023N"));
 
     enter(dialog.findChild<QLineEdit *>("eSend"), "");
-    QCOMPARE(Channels().fore(2, CT::ColTx), QString());
-    QCOMPARE(Channels().fore(2, CT::ColEncode), QStringLiteral("None"));
+    QCOMPARE(shown(1, Field::Tx), QString());
+    QCOMPARE(shown(1, Field::EncodeTone), QStringLiteral("None"));
 
     enter(dialog.findChild<QLineEdit *>("eReceive"), "");
-    QVERIFY(!Channels().isUsed(2));
-    QVERIFY(!Channels().hasUsedMarker(2));
-    QVERIFY(Channels().isReadOnly(2, CT::ColTx));
+    QVERIFY(!channel(1).isUsed());
+    QVERIFY(!channel(1).isUsed());
+    QVERIFY(!(m_grid->flags(m_grid->indexOf(1, Field::Tx)) & Qt::ItemIsEditable));
     QVERIFY(!dialog.findChild<QWidget *>("pMain")->isEnabled());
 }
 
 void TestChannelDialogs::flagsAndTones()
 {
-    Channels().setForeDirect(2, CT::ColRx, "460.00000");
-    Channels().SetChannelUsed(2);
-    ChannelDialog dialog(&Channels());
+    setChannel(1, Channel::withDefaults("460.00000"));
+    ChannelDialog dialog(m_document.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
 
     dialog.findChild<QCheckBox *>("chsmtj")->click();
-    QCOMPARE(Channels().back(2, CT::ColScanAdd), QStringLiteral("0"));
-    QCOMPARE(Channels().fore(2, CT::ColScanAdd), QStringLiteral("Yes"));
+    QCOMPARE(QString::number(channel(1).listValue(Field::ScanAdd)), QStringLiteral("0"));
+    QCOMPARE(shown(1, Field::ScanAdd), QStringLiteral("Yes"));
 
     enterTone(dialog.findChild<QComboBox *>("cbDQT"), "88.54");
-    QCOMPARE(Channels().fore(2, CT::ColEncode), QStringLiteral("88.5"));
+    QCOMPARE(shown(1, Field::EncodeTone), QStringLiteral("88.5"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "d023n");
-    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("D023n"));
+    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("D023n"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "");
-    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("None"));
+    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("None"));
 
     dialog.findChild<QComboBox *>("cbkz")->setCurrentIndex(1);
-    QCOMPARE(Channels().back(2, CT::ColBandwidth), QStringLiteral("1"));
-    QCOMPARE(Channels().fore(2, CT::ColBandwidth), QStringLiteral("Narrow"));
+    QCOMPARE(QString::number(channel(1).listValue(Field::Bandwidth)), QStringLiteral("1"));
+    QCOMPARE(shown(1, Field::Bandwidth), QStringLiteral("Narrow"));
 }
 
 void TestChannelDialogs::steppingChannels()
 {
-    Channels().setForeDirect(6, CT::ColRx, "462.50000");
-    Channels().SetChannelUsed(6);
-    Channels().setBack(6, CT::ColPower, "0");
-    Channels().setForeDirect(6, CT::ColPower, "Low");
-    ChannelDialog dialog(&Channels());
+    Channel c = Channel::withDefaults("462.50000");
+    c.setListValue(Field::Power, 0);
+    setChannel(5, c);
+    ChannelDialog dialog(m_document.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -194,7 +210,7 @@ void TestChannelDialogs::steppingChannels()
     QCOMPARE(number->value(), 16);
     QVERIFY(dialog.findChild<QLineEdit *>("eReceive")->text().isEmpty());
     // Stepping only shows; it changes nothing.
-    QVERIFY(!All().Modified);
+    QVERIFY(!m_document->isModified());
 }
 
 void TestChannelDialogs::batchFill_data()
@@ -243,7 +259,7 @@ void TestChannelDialogs::batchFill()
     QFETCH(QStringList, expectedRx);
     QFETCH(QString, lastTx);
 
-    BatchEditDialog dialog(&Channels());
+    BatchEditDialog dialog(m_document.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     enter(dialog.findChild<QLineEdit *>("eReceive"), rx);
@@ -259,23 +275,23 @@ void TestChannelDialogs::batchFill()
 
     QVERIFY(m_messages->shown().isEmpty());
     for (int i = 0; i < expectedRx.size(); ++i)
-        QCOMPARE(Channels().fore(CT::rowOfChannel(i + 1), CT::ColRx), expectedRx[i]);
-    QCOMPARE(Channels().fore(17, CT::ColTx), lastTx);
-    for (int r = 2; r < 18; ++r) {
-        QVERIFY(Channels().hasUsedMarker(r));
-        QCOMPARE(Channels().fore(r, CT::ColDecode), QStringLiteral("67.0"));
-        QCOMPARE(Channels().fore(r, CT::ColEncode), QStringLiteral("D754i"));
-        QCOMPARE(Channels().back(r, CT::ColPower), QStringLiteral("0"));
-        QCOMPARE(Channels().fore(r, CT::ColBusyLockout), QStringLiteral("Yes"));
-        QCOMPARE(Channels().back(r, CT::ColScanAdd), QStringLiteral("1"));
+        QCOMPARE(shown(i + 1, Field::Rx), expectedRx[i]);
+    QCOMPARE(shown(16, Field::Tx), lastTx);
+    for (int n = 1; n <= 16; ++n) {
+        QVERIFY(channel(n).isUsed());
+        QCOMPARE(shown(n, Field::DecodeTone), QStringLiteral("67.0"));
+        QCOMPARE(shown(n, Field::EncodeTone), QStringLiteral("D754i"));
+        QCOMPARE(channel(n).listValue(Field::Power), 0);
+        QCOMPARE(shown(n, Field::BusyLockout), QStringLiteral("Yes"));
+        QCOMPARE(channel(n).listValue(Field::ScanAdd), Channel::No);
     }
-    QVERIFY(All().Modified);
+    QVERIFY(m_document->isModified());
     QVERIFY(dialog.isVisible());
 }
 
 void TestChannelDialogs::batchRangeChecks()
 {
-    BatchEditDialog dialog(&Channels());
+    BatchEditDialog dialog(m_document.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     dialog.findChild<QRadioButton *>("rOne")->setChecked(true);
@@ -285,23 +301,23 @@ void TestChannelDialogs::batchRangeChecks()
     enter(dialog.findChild<QLineEdit *>("eReceive"), "460");
     enter(dialog.findChild<QLineEdit *>("eSend"), "460");
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QCOMPARE(m_messages->texts(), QStringList{Lang().FChBigT});
-    QCOMPARE(m_messages->shown().first().caption, Lang().Confirmation);
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::FChBigT)});
+    QCOMPARE(m_messages->shown().first().caption, message(Message::Confirmation));
 
     m_messages->clear();
     dialog.findChild<QSpinBox *>("seTo")->setValue(8);
     enter(dialog.findChild<QLineEdit *>("eReceive"), "700");
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ErrRange});
-    QCOMPARE(m_messages->shown().first().caption, Lang().Caution);
-    for (int r = 2; r < 18; ++r)
-        QVERIFY(!Channels().isUsed(r));
-    QVERIFY(!All().Modified);
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
+    QCOMPARE(m_messages->shown().first().caption, message(Message::Caution));
+    for (int n = 1; n <= 16; ++n)
+        QVERIFY(!channel(n).isUsed());
+    QVERIFY(!m_document->isModified());
 }
 
 void TestChannelDialogs::batchRangeOnly()
 {
-    BatchEditDialog dialog(&Channels());
+    BatchEditDialog dialog(m_document.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     dialog.findChild<QRadioButton *>("rOne")->setChecked(true);
@@ -310,22 +326,23 @@ void TestChannelDialogs::batchRangeOnly()
     enter(dialog.findChild<QLineEdit *>("eReceive"), "460");
     enter(dialog.findChild<QLineEdit *>("eSend"), "465");
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QCOMPARE(Channels().fore(4, CT::ColRx), QStringLiteral("460.00000"));
-    QCOMPARE(Channels().fore(4, CT::ColTx), QStringLiteral("465.00000"));
-    QVERIFY(!Channels().isUsed(3));
-    QVERIFY(!Channels().isUsed(5));
-    // TX cells of every row are editable after a fill.
-    QVERIFY(!Channels().isReadOnly(10, CT::ColTx));
+    QCOMPARE(shown(3, Field::Rx), QStringLiteral("460.00000"));
+    QCOMPARE(shown(3, Field::Tx), QStringLiteral("465.00000"));
+    QVERIFY(!channel(2).isUsed());
+    QVERIFY(!channel(4).isUsed());
+    // TX is typed only into a channel in use; the fill adds no TX to empty rows.
+    QVERIFY(m_grid->flags(m_grid->indexOf(3, Field::Tx)) & Qt::ItemIsEditable);
+    QVERIFY(!(m_grid->flags(m_grid->indexOf(9, Field::Tx)) & Qt::ItemIsEditable));
 }
 
 void TestChannelDialogs::splitEntry()
 {
     QString a, b, c;
-    TonePickerDialog::SplitEntry("0D-100.0-1Z", &a, &b, &c);
+    TonePickerDialog::splitEntry("0D-100.0-1Z", &a, &b, &c);
     QCOMPARE(QStringList({a, b, c}), QStringList({"0D", "100.0", "1Z"}));
-    TonePickerDialog::SplitEntry("47-D351", &a, &b, &c);
+    TonePickerDialog::splitEntry("47-D351", &a, &b, &c);
     QCOMPARE(QStringList({a, b, c}), QStringList({"47", "D351", "D351"}));
-    TonePickerDialog::SplitEntry("", &a, &b, &c);
+    TonePickerDialog::splitEntry("", &a, &b, &c);
     QVERIFY(a.isEmpty() && b.isEmpty() && c.isEmpty());
 }
 
@@ -339,7 +356,7 @@ void TestChannelDialogs::pickerChoices()
         emit grid->cellDoubleClicked(row, column);
     };
     {
-        TonePickerDialog picker;
+        TonePickerDialog picker(m_fixture->config());
         picker.show();
         QCOMPARE(picker.findChild<QGroupBox *>("gbList")->title(), QStringLiteral("CTCSS"));
         // Index and code columns cannot be chosen.
@@ -351,20 +368,20 @@ void TestChannelDialogs::pickerChoices()
         QVERIFY(!picker.isVisible());
     }
     {
-        TonePickerDialog picker;
+        TonePickerDialog picker(m_fixture->config());
         picker.show();
         choose(picker, "rCTCSS", 0, 5, 13); // group 5, row 6: 2A
         QCOMPARE(picker.result(), QStringLiteral("254.1"));
     }
     {
-        TonePickerDialog picker;
+        TonePickerDialog picker(m_fixture->config());
         picker.show();
         choose(picker, "rDCSI", 2, 7, 15); // group 8, row 8: code 85
         QCOMPARE(picker.findChild<QGroupBox *>("gbList")->title(), QStringLiteral("DCS-I"));
         QCOMPARE(picker.result(), QStringLiteral("D754I"));
     }
     {
-        TonePickerDialog picker;
+        TonePickerDialog picker(m_fixture->config());
         picker.show();
         choose(picker, "rDCSN", 1, 8, 11); // group 6, row 9: code 64
         QCOMPARE(picker.result(), QStringLiteral("D525N"));
@@ -373,7 +390,7 @@ void TestChannelDialogs::pickerChoices()
     }
     {
         // An empty slot of a selectable column closes with nothing chosen.
-        TonePickerDialog picker;
+        TonePickerDialog picker(m_fixture->config());
         picker.show();
         choose(picker, "rCTCSS", 0, 8, 13);
         QVERIFY(!picker.isVisible());

@@ -1,22 +1,24 @@
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "gui/ChannelGridView.h"
+#include "core/Document.h"
+#include "core/IniFile.h"
 #include "gui/ChannelEditor.h"
-#include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/ChannelTable.h"
+#include "gui/ChannelGridView.h"
+#include "gui/ChannelTableModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
-using CT = ChannelTable;
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
 
 class TestChannelEditor : public QObject
 {
@@ -38,17 +40,29 @@ private slots:
     void pickerFillsToneCell();
     void pendingEditIsCommitted();
     void loadedRowKeepsItsValues();
+    void viewModel();
+    void otherLanguageShownFromTheSameValues();
 
 private:
-    QModelIndex cell(int channel, int column) const
+    QModelIndex cell(int channel, Field field) const
     {
-        return m_window->grid()->model()->index(channel - 1, column - 1);
+        return m_window->grid()->model()->index(channel - 1, int(field));
     }
-    void click(int channel, int column);
-    void typeFrequency(int channel, int column, const QString &text);
+    // What the grid shows in a cell.
+    QString shown(int channel, Field field) const { return cell(channel, field).data().toString(); }
+    Channel channel(int number) const { return m_document->channel(number); }
+    void setChannel(int number, const Channel &c)
+    {
+        m_document->setChannel(number, c);
+        m_document->setModified(false);
+    }
+    QString message(Message m) const { return m_fixture->config()->message(m); }
+    void click(int channel, Field field);
+    void typeFrequency(int channel, Field field, const QString &text);
 
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<Document> m_document;
     std::unique_ptr<ChannelEditor> m_window;
 };
 
@@ -56,31 +70,31 @@ void TestChannelEditor::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
     m_messages = std::make_unique<MessageRecorder>();
-    Channels().ResetRows(0);
-    m_window = std::make_unique<ChannelEditor>(&Channels());
+    m_document = std::make_unique<Document>();
+    m_window = std::make_unique<ChannelEditor>(m_document.get(), m_fixture->config());
     m_window->resize(870, 521);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    All().Modified = false;
 }
 
 void TestChannelEditor::cleanup()
 {
     m_window.reset();
+    m_document.reset();
     m_messages.reset();
     m_fixture.reset();
 }
 
-void TestChannelEditor::click(int channel, int column)
+void TestChannelEditor::click(int channel, Field field)
 {
     ChannelGridView *grid = m_window->grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(cell(channel, column)).center());
+                      grid->visualRect(cell(channel, field)).center());
 }
 
-void TestChannelEditor::typeFrequency(int channel, int column, const QString &text)
+void TestChannelEditor::typeFrequency(int channel, Field field, const QString &text)
 {
-    click(channel, column);
+    click(channel, field);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY2(editor, "no text editor opened");
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -93,22 +107,22 @@ void TestChannelEditor::typeFrequency(int channel, int column, const QString &te
 
 void TestChannelEditor::newChannelFromRx()
 {
-    typeFrequency(1, CT::ColRx, "460.0125");
+    typeFrequency(1, Field::Rx, "460.0125");
     QVERIFY(m_messages->shown().isEmpty());
-    const QStringList fore{"460.01250", "460.01250", "None", "None", "High",
-                           "Wide",      "No",        "No",   "No"};
-    for (int c = CT::ColRx; c <= CT::ColBusyLockout; ++c)
-        QCOMPARE(Channels().fore(2, c), fore[c - CT::ColRx]);
-    QVERIFY(Channels().hasUsedMarker(2));
-    QVERIFY(!Channels().isReadOnly(2, CT::ColTx));
-    QVERIFY(All().Modified);
+    const QStringList texts{"460.01250", "460.01250", "None", "None", "High",
+                            "Wide",      "No",        "No",   "No"};
+    for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
+        QCOMPARE(shown(1, Field(f)), texts[f - int(Field::Rx)]);
+    QCOMPARE(channel(1), Channel::withDefaults("460.01250"));
+    QVERIFY(m_window->tableModel()->flags(cell(1, Field::Tx)) & Qt::ItemIsEditable);
+    QVERIFY(m_document->isModified());
 }
 
 void TestChannelEditor::frequencyEntry_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");
     QTest::newRow("above the model") << "700"
                                      << "470.00000"
                                      << "ErrRange";
@@ -132,63 +146,65 @@ void TestChannelEditor::frequencyEntry_data()
 void TestChannelEditor::frequencyEntry()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(QString, message);
-    typeFrequency(3, CT::ColRx, typed);
-    QCOMPARE(Channels().fore(4, CT::ColRx), shown);
-    QCOMPARE(Channels().fore(4, CT::ColTx), shown);
-    if (message.isEmpty()) {
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+    typeFrequency(3, Field::Rx, typed);
+    QCOMPARE(channel(3).rx(), expected);
+    QCOMPARE(channel(3).tx(), expected);
+    if (warning.isEmpty()) {
         QVERIFY(m_messages->shown().isEmpty());
     } else {
         QCOMPARE(m_messages->shown().size(), 1);
-        QCOMPARE(m_messages->shown().first().caption, Lang().Caution);
+        QCOMPARE(m_messages->shown().first().caption, message(Message::Caution));
         QCOMPARE(m_messages->shown().first().text,
-                 message == "ErrRange" ? Lang().ErrRange : Lang().OutRange);
+                 message(warning == "ErrRange" ? Message::ErrRange : Message::OutRange));
     }
 
     // The TX cell is checked the same way, on its own.
     m_messages->clear();
-    typeFrequency(3, CT::ColTx, "700");
-    QCOMPARE(Channels().fore(4, CT::ColTx), QStringLiteral("470.00000"));
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ErrRange});
+    typeFrequency(3, Field::Tx, "700");
+    QCOMPARE(channel(3).tx(), QStringLiteral("470.00000"));
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
 }
 
 void TestChannelEditor::deletingRxDeletesChannel()
 {
-    typeFrequency(2, CT::ColRx, "460");
-    typeFrequency(2, CT::ColRx, "");
-    for (int c = CT::ColRx; c <= CT::ColBusyLockout; ++c)
-        QVERIFY(Channels().fore(3, c).isEmpty());
-    QVERIFY(!Channels().hasUsedMarker(3));
-    QVERIFY(Channels().isReadOnly(3, CT::ColTx));
+    typeFrequency(2, Field::Rx, "460");
+    typeFrequency(2, Field::Rx, "");
+    for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
+        QVERIFY(shown(2, Field(f)).isEmpty());
+    QCOMPARE(channel(2), Channel());
+    QVERIFY(!(m_window->tableModel()->flags(cell(2, Field::Tx)) & Qt::ItemIsEditable));
 }
 
 void TestChannelEditor::deletingTxKeepsTheRest()
 {
-    typeFrequency(2, CT::ColRx, "460");
-    Channels().setForeDirect(3, CT::ColEncode, "D023N");
-    typeFrequency(2, CT::ColTx, "");
-    QCOMPARE(Channels().fore(3, CT::ColTx), QString());
-    QCOMPARE(Channels().fore(3, CT::ColEncode), QStringLiteral("D023N"));
-    QCOMPARE(Channels().fore(3, CT::ColRx), QStringLiteral("460.00000"));
+    typeFrequency(2, Field::Rx, "460");
+    Channel c = channel(2);
+    c.setEncodeTone("D023N");
+    setChannel(2, c);
+    typeFrequency(2, Field::Tx, "");
+    QCOMPARE(channel(2).tx(), QString());
+    QCOMPARE(channel(2).encodeTone(), QStringLiteral("D023N"));
+    QCOMPARE(channel(2).rx(), QStringLiteral("460.00000"));
 
     // Without TX there is no encode editor.
-    click(2, CT::ColEncode);
+    click(2, Field::EncodeTone);
     QVERIFY(m_window->visibleEditor() == nullptr);
-    click(2, CT::ColDecode);
+    click(2, Field::DecodeTone);
     QVERIFY(m_window->visibleEditor());
     QCOMPARE(m_window->visibleEditor()->objectName(), QStringLiteral("cbQT"));
 }
 
 void TestChannelEditor::emptyRowOffersNoEditors()
 {
-    click(5, CT::ColTx);
+    click(5, Field::Tx);
     QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-    for (int c = CT::ColDecode; c <= CT::ColBusyLockout; ++c) {
-        click(5, c);
+    for (int f = int(Field::DecodeTone); f <= int(Field::BusyLockout); ++f) {
+        click(5, Field(f));
         QVERIFY(m_window->visibleEditor() == nullptr);
     }
-    QVERIFY(!All().Modified);
+    QVERIFY(!m_document->isModified());
 }
 
 void TestChannelEditor::toneEditor_data()
@@ -206,53 +222,55 @@ void TestChannelEditor::toneEditor_data()
     QTest::newRow("other letters dropped") << "D0X2Y3N"
                                            << "D023N";
     QTest::newRow("cleared") << ""
-                             << "None";
+                             << "";
 }
 
 void TestChannelEditor::toneEditor()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    typeFrequency(1, CT::ColRx, "460");
-    Channels().setForeDirect(2, CT::ColDecode, "100.0");
-    click(1, CT::ColDecode);
+    typeFrequency(1, Field::Rx, "460");
+    Channel c = channel(1);
+    c.setDecodeTone("100.0");
+    setChannel(1, c);
+    click(1, Field::DecodeTone);
     QComboBox *editor = m_window->visibleEditor();
     QVERIFY(editor);
     QCOMPARE(editor->currentText(), QStringLiteral("100.0"));
-    All().Modified = false;
     editor->lineEdit()->selectAll();
     QTest::keyClick(editor->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(editor->lineEdit(), typed);
-    QCOMPARE(Channels().fore(2, CT::ColDecode), stored);
-    QVERIFY(All().Modified);
+    QCOMPARE(channel(1).decodeTone(), stored);
+    QCOMPARE(shown(1, Field::DecodeTone), stored.isEmpty() ? QStringLiteral("None") : stored);
+    QVERIFY(m_document->isModified());
 }
 
 void TestChannelEditor::listEditorsWriteIndexAndText()
 {
-    typeFrequency(1, CT::ColRx, "460");
-    click(1, CT::ColPower);
+    typeFrequency(1, Field::Rx, "460");
+    click(1, Field::Power);
     QComboBox *power = m_window->visibleEditor();
     QCOMPARE(power->objectName(), QStringLiteral("cbfsgl"));
     QCOMPARE(power->currentIndex(), 1);
     power->setCurrentIndex(0);
-    QCOMPARE(Channels().fore(2, CT::ColPower), QStringLiteral("Low"));
-    QCOMPARE(Channels().back(2, CT::ColPower), QStringLiteral("0"));
+    QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
+    QCOMPARE(channel(1).listValue(Field::Power), 0);
 
     // The yes/no editor serves three columns, each written on its own.
-    click(1, CT::ColBeatShift);
+    click(1, Field::BeatShift);
     QComboBox *yesNo = m_window->visibleEditor();
     QCOMPARE(yesNo->objectName(), QStringLiteral("cbHave"));
     QTest::keyClick(yesNo, Qt::Key_Up);
-    QCOMPARE(Channels().fore(2, CT::ColBeatShift), QStringLiteral("Yes"));
-    QCOMPARE(Channels().back(2, CT::ColBeatShift), QStringLiteral("0"));
-    QCOMPARE(Channels().back(2, CT::ColScanAdd), QStringLiteral("1"));
-    QCOMPARE(Channels().back(2, CT::ColBusyLockout), QStringLiteral("1"));
+    QCOMPARE(shown(1, Field::BeatShift), QStringLiteral("Yes"));
+    QCOMPARE(channel(1).listValue(Field::BeatShift), Channel::Yes);
+    QCOMPARE(channel(1).listValue(Field::ScanAdd), Channel::No);
+    QCOMPARE(channel(1).listValue(Field::BusyLockout), Channel::No);
 }
 
 void TestChannelEditor::enterHidesEditor()
 {
-    typeFrequency(1, CT::ColRx, "460");
-    click(1, CT::ColBandwidth);
+    typeFrequency(1, Field::Rx, "460");
+    click(1, Field::Bandwidth);
     QComboBox *editor = m_window->visibleEditor();
     QVERIFY(editor && editor->hasFocus());
     QTest::keyClick(editor, Qt::Key_Return);
@@ -262,8 +280,8 @@ void TestChannelEditor::enterHidesEditor()
 
 void TestChannelEditor::pickerFillsToneCell()
 {
-    typeFrequency(1, CT::ColRx, "460");
-    click(1, CT::ColDecode);
+    typeFrequency(1, Field::Rx, "460");
+    click(1, Field::DecodeTone);
     QComboBox *editor = m_window->visibleEditor();
     QTimer::singleShot(0, [] {
         QWidget *picker = QApplication::activeModalWidget();
@@ -274,22 +292,22 @@ void TestChannelEditor::pickerFillsToneCell()
         emit grid->cellDoubleClicked(0, 1);
     });
     QTest::mouseDClick(editor->lineEdit(), Qt::LeftButton);
-    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("D023N"));
+    QCOMPARE(channel(1).decodeTone(), QStringLiteral("D023N"));
     QCOMPARE(editor->currentText(), QStringLiteral("D023N"));
 }
 
 void TestChannelEditor::pendingEditIsCommitted()
 {
-    click(6, CT::ColRx);
+    click(6, Field::Rx);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "461");
-    QVERIFY(Channels().fore(7, CT::ColRx).isEmpty());
-    m_window->CloseEditors();
-    QCOMPARE(Channels().fore(7, CT::ColRx), QStringLiteral("461.00000"));
+    QVERIFY(channel(6).rx().isEmpty());
+    m_window->closeEditors();
+    QCOMPARE(channel(6).rx(), QStringLiteral("461.00000"));
 
     // Pasting obeys the frequency filter too.
-    click(6, CT::ColTx);
+    click(6, Field::Tx);
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     QGuiApplication::clipboard()->setText("4 6 2 , 5 MHz");
@@ -300,19 +318,70 @@ void TestChannelEditor::pendingEditIsCommitted()
 
 void TestChannelEditor::loadedRowKeepsItsValues()
 {
-    MemoryCodec::Channel channel;
-    channel.rx = 462.5625;
-    channel.tx = 467.5625;
-    channel.decode = "D023N";
-    channel.power = 0;
-    channel.scanAdd = 0;
-    Channels().FillRow(2, channel);
-    typeFrequency(1, CT::ColRx, "463");
-    QCOMPARE(Channels().fore(2, CT::ColRx), QStringLiteral("463.00000"));
-    QCOMPARE(Channels().fore(2, CT::ColTx), QStringLiteral("467.56250"));
-    QCOMPARE(Channels().fore(2, CT::ColDecode), QStringLiteral("D023N"));
-    QCOMPARE(Channels().fore(2, CT::ColPower), QStringLiteral("Low"));
-    QCOMPARE(Channels().back(2, CT::ColScanAdd), QStringLiteral("0"));
+    Channel loaded;
+    loaded.setRx("462.56250");
+    loaded.setTx("467.56250");
+    loaded.setDecodeTone("D023N");
+    loaded.setListValue(Field::Power, 0);
+    loaded.setListValue(Field::ScanAdd, 0);
+    setChannel(1, loaded);
+    typeFrequency(1, Field::Rx, "463");
+    Channel expected = loaded;
+    expected.setRx("463.00000");
+    QCOMPARE(channel(1), expected);
+    QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
+}
+
+void TestChannelEditor::viewModel()
+{
+    Document document;
+    ChannelTableModel model(&document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 16);
+    QCOMPARE(model.columnCount(), 10);
+    ChannelTableModel::Texts texts;
+    texts.titles = QStringList{"Channel No.", "RX Frequency"};
+    model.setTexts(texts);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("RX Frequency"));
+    QCOMPARE(model.data(model.index(4, 0)).toString(), QStringLiteral("5"));
+
+    QSignalSpy entered(&model, &ChannelTableModel::frequencyEntered);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(0, 2)) & Qt::ItemIsEditable));
+    QVERIFY(!model.setData(model.index(0, 2), "1.0"));
+    QVERIFY(model.setData(model.index(0, 1), "446.00625"));
+    QCOMPARE(entered.size(), 1);
+    document.setChannel(1, Channel::withDefaults("446.00625"));
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("446.00625"));
+    QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    QVERIFY(!changed.isEmpty());
+    document.setData(RadioData());
+    QCOMPARE(model.rowCount(), 16);
+    QVERIFY(model.data(model.index(0, 1)).toString().isEmpty());
+}
+
+void TestChannelEditor::otherLanguageShownFromTheSameValues()
+{
+    Channel c = Channel::withDefaults("446.00625");
+    c.setEncodeTone("67.0");
+    setChannel(2, c);
+    IniFile chinese;
+    chinese.parse(QString::fromUtf8("[fChInfo]\ncbQT.0=无\ncbfsgl.0=低\ncbfsgl.1=高\n"
+                                    "cbHave.0=是\ncbHave.1=否\nBColText.1=接收频率\n")
+                      .toUtf8());
+    m_fixture->writeFile("Chinese.Ini", chinese.toBytes());
+    m_fixture->config()->setLanguage(0, "Chinese");
+    m_window->relocalize();
+    QCOMPARE(shown(2, Field::DecodeTone), QString::fromUtf8("无"));
+    QCOMPARE(shown(2, Field::EncodeTone), QStringLiteral("67.0"));
+    QCOMPARE(shown(2, Field::Power), QString::fromUtf8("高"));
+    QCOMPARE(shown(2, Field::ScanAdd), QString::fromUtf8("否"));
+    QCOMPARE(m_window->tableModel()->headerData(1, Qt::Horizontal).toString(),
+             QString::fromUtf8("接收频率"));
+    // The values stay as they were.
+    QCOMPARE(channel(2), c);
+    QVERIFY(shown(3, Field::Power).isEmpty());
 }
 
 QTEST_MAIN(TestChannelEditor)

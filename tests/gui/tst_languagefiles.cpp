@@ -1,40 +1,106 @@
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "gui/MainWindow.h"
-#include "gui/BatchEditDialog.h"
-#include "gui/ChannelDialog.h"
-#include "gui/ChannelEditor.h"
-#include "gui/TonePickerDialog.h"
+#include "core/Document.h"
 #include "core/IniFile.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
-#include "gui/ProgramDialogs.h"
-#include "core/MessageCatalog.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioModel.h"
+#include "core/ReportTables.h"
 #include "gui/AboutDialog.h"
+#include "gui/ChannelEditor.h"
+#include "gui/ChannelTableModel.h"
 #include "gui/LanguageDialog.h"
-#include "gui/PortDialog.h"
-#include "gui/TestFrequencyDialog.h"
-#include "gui/TransferDialog.h"
-#include "core/ChannelTable.h"
-#include "gui/ModelDialog.h"
+#include "gui/Localizer.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramDialogs.h"
 #include "gui/RadioSettingsDialog.h"
-#include "gui/EmbeddedMessageDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+
+using Message = MessageCatalog::Message;
+using Field = Channel::Field;
 
 namespace {
 
 const QString Shipped = QStringLiteral(VELTRAX_LANGUAGE_DIR);
+
+// The report as the windows show its texts: the main window's strip, the
+// Function Setting dialog's captions and choices, and the channel grid.
+ReportTables reportFromWindows(MainWindow &window, const AppConfig &config)
+{
+    ReportTables report;
+    const RadioData &data = window.document()->data();
+    report.setHeader({ModelCatalogue::productName(),
+                      window.findChild<QLabel *>("lMode")->text(),
+                      window.findChild<QLabel *>("stModel")->text(),
+                      {},
+                      {},
+                      window.findChild<QLabel *>("Label4")->text(),
+                      window.findChild<QLabel *>("stFreq")->text()});
+
+    RadioSettingsDialog dialog(data.settings(), &config);
+    dialog.show();
+    const QString settings = dialog.windowTitle();
+    auto onOff = [&](const char *box) {
+        return config.message(dialog.findChild<QCheckBox *>(box)->isChecked() ? Message::Open
+                                                                              : Message::Close);
+    };
+    auto text = [&](const char *label) { return dialog.findChild<QLabel *>(label)->text(); };
+    auto caption = [&](const char *box) { return dialog.findChild<QCheckBox *>(box)->text(); };
+    auto choice = [&](const char *combo) {
+        return dialog.findChild<QComboBox *>(combo)->currentText();
+    };
+    const std::pair<QString, QString> rows[] = {
+        {caption("cbBattSave"), onOff("cbBattSave")},
+        {caption("cbBeepTone"), onOff("cbBeepTone")},
+        {caption("cbVolhigh"), onOff("cbVolhigh")},
+        {caption("cbVolLow"), onOff("cbVolLow")},
+        {text("Label1"), choice("cbSQvelch")},
+        {text("Label2"), choice("cbMonikey")},
+        {text("Label3"), choice("cbTxTimeout")},
+        {text("Label5"), choice("cxScan")},
+        {text("Label4"), choice("cxWaveof")},
+        {text("Label10"), choice("cbVoice")},
+        {text("Label6"), choice("cxAlt")},
+        {text("Label7"), choice("cxFM")},
+        {caption("chVoxFun"), onOff("chVoxFun")},
+        {text("Label8"), dialog.findChild<QSpinBox *>("seVoxLevel")->text()},
+        {caption("chVoxInhibit"), onOff("chVoxInhibit")},
+    };
+    for (const auto &[field, value] : rows)
+        report.append({ReportTables::SettingsSection, settings, field, value, {}, {}});
+
+    const ChannelTableModel *grid = window.channelEditor()->tableModel();
+    const QString channels = config.message(Message::Channel) + config.message(Message::Info);
+    auto heading = [&](Field f) { return grid->headerData(int(f), Qt::Horizontal).toString(); };
+    auto cell = [&](int n, Field f) { return grid->data(grid->indexOf(n, f)).toString(); };
+    auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {
+        report.append({ReportTables::ChannelSection, channels, a, av, b, bv});
+    };
+    add({}, {}, {}, {});
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        if (!data.channel(n).isUsed())
+            continue;
+        add(heading(Field::Number) + cell(n, Field::Number), {}, {}, {});
+        for (auto [a, b] :
+             {std::pair{Field::Rx, Field::Tx}, std::pair{Field::DecodeTone, Field::EncodeTone},
+              std::pair{Field::Power, Field::Bandwidth},
+              std::pair{Field::ScanAdd, Field::BeatShift}})
+            add(heading(a), cell(n, a), heading(b), cell(n, b));
+        add(heading(Field::BusyLockout), cell(n, Field::BusyLockout), {}, {});
+    }
+    return report;
+}
 
 } // namespace
 
@@ -47,6 +113,8 @@ private slots:
     void cleanup();
     void everyComponentHasItsKeyInBothFiles();
     void switchingLanguageAtRunTime();
+    void reportMatchesWhatTheWindowsShow_data();
+    void reportMatchesWhatTheWindowsShow();
     void aboutBoxFromLanguageFile();
     void aboutBoxWithoutLanguageFile();
     void languageDialogOkWithoutChange();
@@ -61,8 +129,8 @@ private:
 void TestLanguageFiles::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
+    m_fixture->config()->setPortLister([] { return QStringList{"ttyS0"}; });
     m_messages = std::make_unique<MessageRecorder>();
-    Channels().ResetRows(0);
 }
 
 void TestLanguageFiles::cleanup()
@@ -79,22 +147,23 @@ void TestLanguageFiles::copyShippedFiles()
 
 void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
 {
-    MainWindow main;
+    MainWindow main(m_fixture->config());
     main.show();
-    ChannelTable table;
-    std::vector<std::pair<QWidget *, bool>> windows{{&main, true}, {main.channelWindow(), true}};
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&table);
+    std::vector<std::pair<QWidget *, bool>> windows{{&main, true}, {main.channelEditor(), true}};
+    Document document;
+    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&document, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
     QCOMPARE(windows.size(), size_t(14));
 
     for (const char *language : {"English", "Chinese"}) {
         const IniFile ini(Shipped + u'/' + QLatin1String(language) + QStringLiteral(".Ini"));
-        for (const MessageCatalog::Entry &e : MessageCatalog::entries())
-            QVERIFY2(ini.contains("Language", e.key), qPrintable(QString(language) + ": " + e.key));
+        for (Message m : MessageCatalog::all())
+            QVERIFY2(ini.contains("Language", MessageCatalog::key(m)),
+                     qPrintable(QString(language) + ": " + MessageCatalog::key(m)));
         for (const auto &[window, combos] : windows) {
             const QString section = window->objectName();
-            for (const auto &[key, text] : LocalizableTexts(window, combos)) {
+            for (const auto &[key, text] : Localizer::localizableTexts(window, combos)) {
                 QVERIFY2(ini.contains(section, key),
                          qPrintable(QStringLiteral("%1 [%2] %3").arg(language, section, key)));
             }
@@ -105,16 +174,16 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
 void TestLanguageFiles::switchingLanguageAtRunTime()
 {
     copyShippedFiles();
-    All().LanguageIndex = 1;
-    All().LanguageName = QStringLiteral("English");
-    LoadLanguage(All().LanguageName);
-    MainWindow window;
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(1, QStringLiteral("English"));
+    MainWindow window(config);
     window.show();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
-    Channels().setForeDirect(2, ChannelTable::ColRx, "460.00000");
-    Channels().SetChannelUsed(2);
-    Channels().setBack(2, ChannelTable::ColScanAdd, "0");
-    Channels().setForeDirect(2, ChannelTable::ColScanAdd, "Yes");
+    Channel c = Channel::withDefaults("460.00000");
+    c.setListValue(Field::ScanAdd, Channel::Yes);
+    window.document()->setChannel(1, c);
+    const ChannelTableModel *grid = window.channelEditor()->tableModel();
+    auto shown = [grid](Field f) { return grid->data(grid->indexOf(1, f)).toString(); };
 
     onNextDialog([](QDialog *dialog) {
         auto *list = dialog->findChild<QComboBox *>("cbLanguage");
@@ -122,47 +191,86 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
         list->setCurrentIndex(0);
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
-    window.DispatchCommand(25);
+    window.findChild<QAction *>("nLanguage")->trigger();
 
-    QCOMPARE(All().LanguageName, QStringLiteral("Chinese"));
-    QCOMPARE(All().LanguageIndex, 0);
+    QCOMPARE(config->languageName(), QStringLiteral("Chinese"));
+    QCOMPARE(config->languageIndex(), 0);
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QString::fromUtf8("文件(&F)"));
     QCOMPARE(window.findChild<QAction *>("R1")->text(), QString::fromUtf8("从对讲机读取(&R)"));
     QCOMPARE(window.findChild<QLabel *>("lMode")->text(), QString::fromUtf8("机型："));
-    QCOMPARE(window.statusText(3), QString::fromUtf8("端口：") + All().PortName);
-    QCOMPARE(Channels().fore(ChannelTable::HeaderRow, ChannelTable::ColRx),
+    QCOMPARE(window.statusText(3), QString::fromUtf8("端口：") + config->portName());
+    QCOMPARE(grid->headerData(int(Field::Rx), Qt::Horizontal).toString(),
              QString::fromUtf8("接收频率"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColDecode), QString::fromUtf8("无"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColPower), QString::fromUtf8("高"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColScanAdd), QString::fromUtf8("是"));
-    QCOMPARE(Channels().back(2, ChannelTable::ColScanAdd), QStringLiteral("0"));
-    QCOMPARE(Channels().itemTexts().none, QString::fromUtf8("无"));
-    QCOMPARE(Lang().Confirmation, QString::fromUtf8("提示"));
-    QCOMPARE(Lang().BadFile, QString::fromUtf8("不是有效的数据文件！"));
+    QCOMPARE(shown(Field::DecodeTone), QString::fromUtf8("无"));
+    QCOMPARE(shown(Field::Power), QString::fromUtf8("高"));
+    QCOMPARE(shown(Field::ScanAdd), QString::fromUtf8("是"));
+    QCOMPARE(window.document()->channel(1), c);
+    QCOMPARE(window.channelEditor()->noneText(), QString::fromUtf8("无"));
+    QCOMPARE(config->message(Message::Confirmation), QString::fromUtf8("提示"));
+    QCOMPARE(config->message(Message::BadFile), QString::fromUtf8("不是有效的数据文件！"));
 
     // A dialog opened afterwards comes up in the new language.
-    RadioSettingsDialog settings;
+    RadioSettingsDialog settings(RadioSettings(), config);
     settings.show();
     QCOMPARE(settings.windowTitle(), QString::fromUtf8("功能设置"));
     QCOMPARE(settings.findChild<QComboBox *>("cxFM")->itemText(0), QString::fromUtf8("禁止"));
 
-    // And back to English, the back texts still as they were.
+    // And back to English, the values still as they were.
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QComboBox *>("cbLanguage")->setCurrentIndex(1);
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
-    window.DispatchCommand(25);
+    window.findChild<QAction *>("nLanguage")->trigger();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColDecode), QStringLiteral("None"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColScanAdd), QStringLiteral("Yes"));
-    QCOMPARE(Lang().ReadOk, QStringLiteral("Read complete!"));
+    QCOMPARE(shown(Field::DecodeTone), QStringLiteral("None"));
+    QCOMPARE(shown(Field::ScanAdd), QStringLiteral("Yes"));
+    QCOMPARE(config->message(Message::ReadOk), QStringLiteral("Read complete!"));
+}
+
+void TestLanguageFiles::reportMatchesWhatTheWindowsShow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Chinese") << "Chinese";
+    QTest::newRow("no language file") << "Nowhere";
+}
+
+void TestLanguageFiles::reportMatchesWhatTheWindowsShow()
+{
+    QFETCH(QString, language);
+    copyShippedFiles();
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(0, language);
+    MainWindow window(config);
+    window.show();
+    RadioData data = SampleData("5510", "136 - 174MHz");
+    RadioSettings settings = data.settings();
+    settings.setValue(RadioSettings::Setting::SideKey, 4);
+    settings.setValue(RadioSettings::Setting::Squelch, 42); // shown as the radio would take it
+    data.setSettings(settings);
+    window.document()->setData(data);
+    window.refreshStatus();
+
+    const ReportTables built = window.reportTables();
+    const ReportTables shown = reportFromWindows(window, *config);
+    QCOMPARE(built.records().size(), shown.records().size());
+    for (int i = 0; i < built.records().size(); ++i) {
+        const ReportRecord &a = built.records()[i];
+        const ReportRecord &b = shown.records()[i];
+        QCOMPARE(a.sectionName, b.sectionName);
+        QCOMPARE(a.aField, b.aField);
+        QCOMPARE(a.aValue, b.aValue);
+        QCOMPARE(a.bField, b.bField);
+        QCOMPARE(a.bValue, b.bValue);
+    }
+    QVERIFY(built == shown);
 }
 
 void TestLanguageFiles::aboutBoxFromLanguageFile()
 {
     copyShippedFiles();
-    All().LanguageName = QStringLiteral("English");
-    AboutDialog about;
+    m_fixture->config()->setLanguage(1, QStringLiteral("English"));
+    AboutDialog about(m_fixture->config());
     about.show();
     QCOMPARE(about.windowTitle(), QStringLiteral("Veltrax"));
     QCOMPARE(about.findChild<QLabel *>("Label2")->text(), QStringLiteral("Version 1.0"));
@@ -173,7 +281,7 @@ void TestLanguageFiles::aboutBoxFromLanguageFile()
 
 void TestLanguageFiles::aboutBoxWithoutLanguageFile()
 {
-    AboutDialog about;
+    AboutDialog about(m_fixture->config());
     about.show();
     QCOMPARE(about.findChild<QLabel *>("Label9")->text(), QStringLiteral("6"));
     QCOMPARE(about.memoText(), QStringLiteral("7\n8\n\n9"));
@@ -181,23 +289,23 @@ void TestLanguageFiles::aboutBoxWithoutLanguageFile()
 
 void TestLanguageFiles::languageDialogOkWithoutChange()
 {
-    LanguageDialog dialog;
+    LanguageDialog dialog(m_fixture->config());
     dialog.show();
     auto *list = dialog.findChild<QComboBox *>("cbLanguage");
     QCOMPARE(list->itemText(0), QString::fromUtf8("中文"));
     QCOMPARE(list->itemText(1), QString::fromUtf8("英文"));
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QVERIFY(!dialog.Changed);
+    QVERIFY(!dialog.isChanged());
 
     // A language list longer than the names, and nothing selected: nothing changes.
     m_fixture->writeFile("SysInfo.Ini", "[SysInfo]\nLanguage=Chinese|English|German\n");
-    All().LanguageIndex = 2;
-    LanguageDialog odd;
+    m_fixture->config()->setLanguage(2, QStringLiteral("German"));
+    LanguageDialog odd(m_fixture->config());
     odd.show();
     QCOMPARE(odd.findChild<QComboBox *>("cbLanguage")->currentIndex(), -1);
     odd.findChild<QPushButton *>("btnOk")->click();
-    QVERIFY(!odd.Changed);
-    QCOMPARE(All().LanguageIndex, 2);
+    QVERIFY(!odd.isChanged());
+    QCOMPARE(m_fixture->config()->languageIndex(), 2);
 }
 
 QTEST_MAIN(TestLanguageFiles)

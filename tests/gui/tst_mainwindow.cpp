@@ -1,14 +1,12 @@
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
-#include "gui/MainWindow.h"
-#include "gui/ChannelEditor.h"
+#include "core/Document.h"
 #include "core/IniFile.h"
-#include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/SerialPorts.h"
-#include "core/ChannelTable.h"
+#include "core/RadioModel.h"
+#include "gui/ChannelEditor.h"
+#include "gui/ChannelTableModel.h"
+#include "gui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,9 +14,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+
+using Message = MessageCatalog::Message;
 
 class TestMainWindow : public QObject
 {
@@ -32,7 +33,7 @@ private slots:
     void portCheckAtStart();
     void statusBarTexts();
     void toolbarAndStatusBarToggles();
-    void unknownTagDoesNothing();
+    void hiddenCommandsDoNothing();
     void exitAnsweredNoKeepsWindow();
     void exitWithChangesAsksToSaveAndWritesSysInfo();
     void modelChangeRefusedKeepsDocument();
@@ -42,6 +43,12 @@ private slots:
     void unreadSettingsAreNotedOnce();
 
 private:
+    QString message(Message m) { return m_fixture->config()->message(m); }
+    void usePorts(const QStringList &ports)
+    {
+        m_fixture->config()->setPortLister([ports] { return ports; });
+    }
+
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
 };
@@ -50,32 +57,29 @@ void TestMainWindow::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
     m_messages = std::make_unique<MessageRecorder>();
-    SetSerialPortSource([] { return QStringList{"ttyS0", "ttyUSB0"}; });
-    Channels().ResetRows(0);
+    usePorts({"ttyS0", "ttyUSB0"});
 }
 
 void TestMainWindow::cleanup()
 {
-    SetSerialPortSource({});
-    MainWindow::SetHelpViewer(QString());
     m_messages.reset();
     m_fixture.reset();
 }
 
 void TestMainWindow::startShowsModelBandAndEmptyGrid()
 {
-    All().Modified = true;
-    MainWindow window;
+    MainWindow window(m_fixture->config());
+    window.document()->setModified(true);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltrax"));
     QCOMPARE(window.findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(UHF)"));
     QCOMPARE(window.findChild<QLabel *>("stFreq")->text(), QStringLiteral("450 - 470MHz"));
-    QCOMPARE(All().BandLow, 450.0);
-    QCOMPARE(Channels().channelCount(), 16);
-    QCOMPARE(Channels().fore(ChannelTable::HeaderRow, ChannelTable::ColRx),
+    QCOMPARE(window.document()->data().bandEdges().low, 450.0);
+    QCOMPARE(window.document()->channelCount(), 16);
+    QCOMPARE(window.channelEditor()->tableModel()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("RX Frequency"));
-    QVERIFY(window.channelWindow()->isVisible());
-    QVERIFY(!All().Modified);
+    QVERIFY(window.channelEditor()->isVisible());
+    QVERIFY(!window.document()->isModified());
     // Hidden entries stay hidden.
     QVERIFY(!window.findChild<QAction *>("T1")->isVisible());
     QVERIFY(!window.findChild<QAction *>("E10")->isVisible());
@@ -98,20 +102,21 @@ void TestMainWindow::portCheckAtStart()
     QFETCH(QString, configured);
     QFETCH(QStringList, ports);
     QFETCH(QString, expected);
-    SetSerialPortSource([ports] { return ports; });
     m_fixture->writeFile("SysInfo.Ini", "[SysInfo]\nCom=" + configured.toUtf8() + "\n");
-    DataModuleCreate(m_fixture->dir());
-    MainWindow window;
+    m_fixture->reload();
+    usePorts(ports);
+    MainWindow window(m_fixture->config());
     window.show();
-    QCOMPARE(All().PortName, expected);
-    QCOMPARE(window.statusText(3), QStringLiteral("Port: ") + expected);
+    // The ports are listed once the window is on the screen.
+    QTRY_COMPARE(window.statusText(3), QStringLiteral("Port: ") + expected);
+    QCOMPARE(m_fixture->config()->portName(), expected);
     window.close();
     QCOMPARE(IniFile(m_fixture->path("SysInfo.Ini")).value("SysInfo", "Com"), expected);
 }
 
 void TestMainWindow::statusBarTexts()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
     QCOMPARE(window.statusText(0), QString());
     QVERIFY(
@@ -119,14 +124,13 @@ void TestMainWindow::statusBarTexts()
     QVERIFY(
         QRegularExpression("^\\d{2}\\D\\d{2}\\D\\d{2}$").match(window.statusText(2)).hasMatch());
     QCOMPARE(window.statusText(4), QString());
-    window.FileName = QStringLiteral("/tmp/radio.dat");
-    window.RefreshStatus();
+    window.document()->setFileName(QStringLiteral("/tmp/radio.dat"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltrax [/tmp/radio.dat]"));
 }
 
 void TestMainWindow::toolbarAndStatusBarToggles()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
     auto *toolbar = window.findChild<QWidget *>("pBar");
     auto *strip = window.findChild<QLabel *>("stModel");
@@ -143,37 +147,39 @@ void TestMainWindow::toolbarAndStatusBarToggles()
     QVERIFY(!window.statusBar()->isVisible());
 }
 
-void TestMainWindow::unknownTagDoesNothing()
+void TestMainWindow::hiddenCommandsDoNothing()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
-    for (int tag : {0, 5, 22, 26, 99})
-        window.DispatchCommand(tag);
+    for (const char *name : {"T1", "T4"})
+        window.findChild<QAction *>(name)->trigger();
     QVERIFY(m_messages->shown().isEmpty());
-    QVERIFY(!All().Modified);
+    QVERIFY(!window.document()->isModified());
 }
 
 void TestMainWindow::exitAnsweredNoKeepsWindow()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
-    All().Modified = true;
-    m_messages->answer({MsgNo});
+    window.document()->setModified(true);
+    m_messages->answer({BoxAnswer::No});
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ExitProgram});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitProgram)});
     QVERIFY(m_fixture->readFile("SysInfo.Ini").isEmpty());
 }
 
 void TestMainWindow::exitWithChangesAsksToSaveAndWritesSysInfo()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
-    All().Modified = true;
-    m_messages->answer({MsgYes, MsgNo});
+    window.document()->setModified(true);
+    m_messages->answer({BoxAnswer::Yes, BoxAnswer::No});
+    QTRY_COMPARE(window.statusText(3), QStringLiteral("Port: ttyS0"));
     QVERIFY(window.close());
-    QCOMPARE(m_messages->texts(), QStringList({Lang().ExitProgram, Lang().SaveProgram}));
-    QCOMPARE(m_messages->shown().first().caption, Lang().Confirmation);
+    QCOMPARE(m_messages->texts(),
+             QStringList({message(Message::ExitProgram), message(Message::SaveProgram)}));
+    QCOMPARE(m_messages->shown().first().caption, message(Message::Confirmation));
     const IniFile ini(m_fixture->path("SysInfo.Ini"));
     QCOMPARE(ini.value("SysInfo", "Com"), QStringLiteral("ttyS0"));
     QCOMPARE(ini.value("SysInfo", "DefaultLanguage"), QStringLiteral("0"));
@@ -181,11 +187,11 @@ void TestMainWindow::exitWithChangesAsksToSaveAndWritesSysInfo()
 
 void TestMainWindow::modelChangeRefusedKeepsDocument()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
-    Channels().setForeDirect(2, ChannelTable::ColRx, "460.00000");
-    All().Modified = true;
-    m_messages->answer({MsgNo});
+    Document *document = window.document();
+    document->setChannel(1, Channel::withDefaults("460.00000"));
+    m_messages->answer({BoxAnswer::No});
     onNextDialog([](QDialog *dialog) {
         auto *models = dialog->findChild<QComboBox *>("cbCopmut");
         models->setCurrentIndex(1);
@@ -193,44 +199,64 @@ void TestMainWindow::modelChangeRefusedKeepsDocument()
                  QStringLiteral("150 - 174MHz"));
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
-    window.DispatchCommand(9);
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ClearData});
-    QCOMPARE(All().ModelCode, QStringLiteral("5520"));
-    QCOMPARE(All().BandLabel, QStringLiteral("450 - 470MHz"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColRx), QStringLiteral("460.00000"));
+    window.findChild<QAction *>("N4")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ClearData)});
+    QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
+    QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
+    QCOMPARE(document->channel(1).rx(), QStringLiteral("460.00000"));
 }
 
 void TestMainWindow::modelChangeStartsNewDocument()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
-    Channels().setForeDirect(2, ChannelTable::ColRx, "460.00000");
+    Document *document = window.document();
+    document->setChannel(1, Channel::withDefaults("460.00000"));
+    document->setModified(false);
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(1);
         dialog->findChild<QComboBox *>("cbPd")->setCurrentIndex(1);
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
-    window.DispatchCommand(9);
+    window.findChild<QAction *>("N4")->trigger();
     QVERIFY(m_messages->shown().isEmpty());
-    QCOMPARE(All().ModelCode, QStringLiteral("5510"));
-    QCOMPARE(All().BandLabel, QStringLiteral("136 - 174MHz"));
-    QCOMPARE(All().BandHigh, 174.0);
+    QCOMPARE(document->data().modelCode(), QStringLiteral("5510"));
+    QCOMPARE(document->data().band(), QStringLiteral("136 - 174MHz"));
+    QCOMPARE(document->data().bandEdges().high, 174.0);
     QCOMPARE(window.findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColRx), QString());
+    QVERIFY(!document->channel(1).isUsed());
 
     // Cancel changes nothing.
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(0);
         dialog->findChild<QPushButton *>("btnCancel")->click();
     });
-    window.DispatchCommand(9);
-    QCOMPARE(All().ModelCode, QStringLiteral("5510"));
+    window.findChild<QAction *>("N4")->trigger();
+    QCOMPARE(document->data().modelCode(), QStringLiteral("5510"));
+
+    // With changes, Yes to clearing: the save question is about the document
+    // as it stood, and the file keeps its own model.
+    document->setChannel(2, Channel::withDefaults("146.52000"));
+    const QString saved = m_fixture->path("before.dat");
+    document->setFileName(saved);
+    m_messages->answer({BoxAnswer::Yes, BoxAnswer::Yes});
+    onNextDialog([](QDialog *dialog) {
+        dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(0);
+        dialog->findChild<QPushButton *>("btnOk")->click();
+    });
+    window.findChild<QAction *>("N4")->trigger();
+    QCOMPARE(m_messages->texts(),
+             QStringList({message(Message::ClearData), message(Message::SaveProgram)}));
+    QCOMPARE(document->model().code(), QStringLiteral("5520"));
+    QVERIFY(!document->isModified());
+    QCOMPARE(m_fixture->readFile("before.dat").mid(1, 4), QByteArray("5510"));
 }
 
 void TestMainWindow::communicationPortDialog()
 {
-    MainWindow window;
+    MainWindow window(m_fixture->config());
     window.show();
+    QTRY_COMPARE(window.statusText(3), QStringLiteral("Port: ttyS0"));
     onNextDialog([](QDialog *dialog) {
         auto *ports = dialog->findChild<QComboBox *>("cbCom");
         QCOMPARE(ports->count(), 2);
@@ -238,15 +264,15 @@ void TestMainWindow::communicationPortDialog()
         ports->setCurrentIndex(1);
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
-    window.DispatchCommand(24);
-    QCOMPARE(All().PortName, QStringLiteral("ttyUSB0"));
+    window.findChild<QAction *>("C2")->trigger();
+    QCOMPARE(m_fixture->config()->portName(), QStringLiteral("ttyUSB0"));
     QCOMPARE(window.statusText(3), QStringLiteral("Port: ttyUSB0"));
 
     // Cancel leaves the port, even one that is not listed.
-    All().PortName = QStringLiteral("gone");
+    m_fixture->config()->setPortName(QStringLiteral("gone"));
     onNextDialog([](QDialog *dialog) { dialog->findChild<QPushButton *>("btnCancel")->click(); });
-    window.DispatchCommand(24);
-    QCOMPARE(All().PortName, QStringLiteral("gone"));
+    window.findChild<QAction *>("C2")->trigger();
+    QCOMPARE(m_fixture->config()->portName(), QStringLiteral("gone"));
 }
 
 void TestMainWindow::secondHelpOpensNoSecondViewer()
@@ -256,15 +282,14 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     m_fixture->writeFile("viewer.sh",
                          "#!/bin/sh\necho \"$1\" >> '" + log.toUtf8() + "'\nsleep 2\n");
     QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    MainWindow::SetHelpViewer(viewer);
-    All().HelpPrefix = QStringLiteral("VX");
-    All().LanguageName = QStringLiteral("English");
+    m_fixture->config()->setLanguage(1, QStringLiteral("English"));
 
-    MainWindow window;
+    MainWindow window(m_fixture->config());
+    window.setHelpViewer(viewer);
     window.show();
-    window.DispatchCommand(34);
+    window.findChild<QAction *>("nHelpTopics")->trigger();
     QTRY_VERIFY(QFile::exists(log));
-    window.DispatchCommand(34);
+    window.findChild<QAction *>("nHelpTopics")->trigger();
     QTest::qWait(200);
     QCOMPARE(m_fixture->readFile("viewer.log"),
              (m_fixture->path("VX_English.chm") + u'\n').toUtf8());
@@ -274,16 +299,18 @@ void TestMainWindow::unreadSettingsAreNotedOnce()
 {
     QByteArray big = "[SysInfo]\r\nCom=ttyUSB0\r\n" + QByteArray(IniFile::MaxFileSize, ';');
     m_fixture->writeFile("SysInfo.Ini", big);
-    DataModuleCreate(m_fixture->dir());
+    m_fixture->reload();
+    usePorts({"ttyS0", "ttyUSB0"});
     {
-        MainWindow window;
+        MainWindow window(m_fixture->config());
         window.show();
         QCOMPARE(m_messages->shown().size(), 1);
         QCOMPARE(m_messages->shown().first().text,
-                 Lang().NotRead + u'\n' + QDir::toNativeSeparators(m_fixture->path("SysInfo.Ini")));
+                 message(Message::NotRead) + u'\n' +
+                     QDir::toNativeSeparators(m_fixture->path("SysInfo.Ini")));
         // The defaults apply, and the file is left as it was at exit.
-        QCOMPARE(All().PortName, QStringLiteral("ttyS0"));
-        m_messages->answer({MsgYes});
+        QTRY_COMPARE(m_fixture->config()->portName(), QStringLiteral("ttyS0"));
+        m_messages->answer({BoxAnswer::Yes});
         window.close();
     }
     QCOMPARE(m_fixture->readFile("SysInfo.Ini"), big);

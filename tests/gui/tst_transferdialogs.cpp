@@ -1,20 +1,21 @@
+#include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/Document.h"
+#include "core/RadioModel.h"
+#include "gui/ChannelEditor.h"
+#include "gui/ChannelTableModel.h"
 #include "gui/MainWindow.h"
-#include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
 #include "gui/TransferDialog.h"
-#include "core/ChannelTable.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using Message = MessageCatalog::Message;
 
 namespace {
 
@@ -61,6 +62,9 @@ private slots:
     void cancelledWriteSaysRadioIsPartlyWritten();
 
 private:
+    QString message(Message m) const { return m_fixture->config()->message(m); }
+    std::unique_ptr<MainWindow> openWindow();
+
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
 };
@@ -68,8 +72,8 @@ private:
 void TestTransferDialogs::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
+    m_fixture->config()->setPortLister([] { return QStringList(); });
     m_messages = std::make_unique<MessageRecorder>();
-    Channels().ResetRows(0);
 }
 
 void TestTransferDialogs::cleanup()
@@ -78,80 +82,89 @@ void TestTransferDialogs::cleanup()
     m_fixture.reset();
 }
 
+std::unique_ptr<MainWindow> TestTransferDialogs::openWindow()
+{
+    auto window = std::make_unique<MainWindow>(m_fixture->config());
+    window->show();
+    return window;
+}
+
 void TestTransferDialogs::readThroughMainWindow()
 {
-    m_fixture->selectModel("5510");
-    FillSampleDocument();
-    SimulatedRadio radio(ImageOfDocument());
+    const RadioData radioData = SampleData("5510");
+    SimulatedRadio radio(ImageOf(radioData));
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     radio.setBehaviour(b);
     QVERIFY(radio.start());
-    m_fixture->selectModel("5520");
 
-    MainWindow window;
-    window.show();
-    All().PortName = radio.devicePath();
-    window.FileName = "old.dat";
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
+    window->document()->setFileName("old.dat");
     QList<int> progress;
-    runNextTransfer([this] { return m_messages->texts().contains(Lang().ReadOk); }, &progress);
-    window.DispatchCommand(20);
+    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); },
+                    &progress);
+    window->findChild<QAction *>("R1")->trigger();
 
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ReadOk});
-    QCOMPARE(Channels().fore(2, ChannelTable::ColEncode), QStringLiteral("D023N"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColPower), QStringLiteral("High"));
-    QCOMPARE(Channels().fore(3, ChannelTable::ColTx), QString());
-    QVERIFY(!Channels().isReadOnly(3, ChannelTable::ColTx));
-    QVERIFY(All().Modified);
-    QCOMPARE(window.FileName, QString());
-    QCOMPARE(window.findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ReadOk)});
+    const Document *document = window->document();
+    QCOMPARE(document->data(), AsStored(radioData));
+    const ChannelTableModel *grid = window->channelEditor()->tableModel();
+    QCOMPARE(grid->data(grid->indexOf(1, Channel::Field::EncodeTone)).toString(),
+             QStringLiteral("D023N"));
+    QCOMPARE(grid->data(grid->indexOf(1, Channel::Field::Power)).toString(),
+             QStringLiteral("High"));
+    QCOMPARE(document->channel(2).tx(), QString());
+    QVERIFY(grid->flags(grid->indexOf(2, Channel::Field::Tx)) & Qt::ItemIsEditable);
+    QVERIFY(document->isModified());
+    QCOMPARE(document->fileName(), QString());
+    QCOMPARE(window->findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
     QVERIFY(progress.size() > 10);
     QCOMPARE(*std::max_element(progress.begin(), progress.end()), 22);
 }
 
 void TestTransferDialogs::failedReadChangesNothing()
 {
-    m_fixture->selectModel("5510");
-    FillSampleDocument();
-    SimulatedRadio radio(ImageOfDocument());
+    SimulatedRadio radio(ImageOf(SampleData("5510")));
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     b.answerRequests = 44; // silent from the basic settings on
     radio.setBehaviour(b);
     QVERIFY(radio.start());
 
-    m_fixture->selectModel("5520");
-    MainWindow window;
-    window.show();
-    Channels().setForeDirect(2, ChannelTable::ColRx, "460.00000");
-    Channels().SetChannelUsed(2);
-    EnMsg().MessageA = "MINE";
-    Fun().Squelch = 7;
-    All().Modified = false;
-    All().PortName = radio.devicePath();
-    m_messages->answer({MsgCancel});
-    runNextTransfer([this] { return m_messages->texts().contains(Lang().ComError); });
-    window.DispatchCommand(20);
+    auto window = openWindow();
+    Document *document = window->document();
+    RadioData mine = document->data();
+    mine.setChannel(1, Channel::withDefaults("460.00000"));
+    EmbeddedMessages messages;
+    messages.setMessageA("MINE");
+    mine.setMessages(messages);
+    RadioSettings settings;
+    settings.setValue(RadioSettings::Setting::Squelch, 7);
+    mine.setSettings(settings);
+    document->setData(mine);
+    document->setModified(false);
+    m_fixture->config()->setPortName(radio.devicePath());
+    m_messages->answer({BoxAnswer::Cancel});
+    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ComError)); });
+    window->findChild<QAction *>("R1")->trigger();
 
-    QCOMPARE(m_messages->texts(), QStringList{Lang().ComError});
-    QCOMPARE(Channels().fore(2, ChannelTable::ColRx), QStringLiteral("460.00000"));
-    QCOMPARE(Channels().fore(2, ChannelTable::ColEncode), QStringLiteral("None"));
-    QCOMPARE(All().ModelCode, QStringLiteral("5520"));
-    QCOMPARE(All().BandLabel, QStringLiteral("450 - 470MHz"));
-    QCOMPARE(EnMsg().MessageA, QStringLiteral("MINE"));
-    QCOMPARE(Fun().Squelch, 7);
-    QVERIFY(!All().Modified);
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
+    QCOMPARE(document->data(), mine);
+    QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
+    QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
+    QVERIFY(!document->isModified());
 }
 
 void TestTransferDialogs::writeThroughDialog()
 {
-    FillSampleDocument();
-    const QByteArray expected = ImageOfDocument();
+    const RadioData data = SampleData();
+    const QByteArray expected = ImageOf(data);
     SimulatedRadio radio;
     QVERIFY(radio.start());
-    All().PortName = radio.devicePath();
+    m_fixture->config()->setPortName(radio.devicePath());
 
-    WriteRadioDialog dialog;
+    WriteRadioDialog dialog(data, m_fixture->config());
     QList<int> progress;
     connect(dialog.findChild<QProgressBar *>("pBar"), &QProgressBar::valueChanged,
             [&progress](int v) { progress.append(v); });
@@ -159,7 +172,7 @@ void TestTransferDialogs::writeThroughDialog()
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     QVERIFY(ok->isEnabled());
     ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->texts().contains(Lang().WriteOk), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->texts().contains(message(Message::WriteOk)), 20000);
     QVERIFY(dialog.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(dialog.findChild<QProgressBar *>("pBar")->value(), 0);
@@ -172,53 +185,52 @@ void TestTransferDialogs::writeThroughDialog()
 void TestTransferDialogs::emptyLanguageTextsChangeNothing()
 {
     m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\n");
-    All().LanguageName = "Blank";
-    LoadLanguage("Blank");
-    FillSampleDocument();
-    SimulatedRadio radio(ImageOfDocument());
+    m_fixture->config()->setLanguage(0, "Blank");
+    const RadioData radioData = SampleData();
+    SimulatedRadio radio(ImageOf(radioData));
     QVERIFY(radio.start());
-    MainWindow window;
-    window.show();
-    Channels().ResetRows(16);
-    All().PortName = radio.devicePath();
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
 
     // No handshake: the read fails and the channels stay as they were.
     SimulatedRadio::Behaviour refusing;
     refusing.handshakeReply = 0x15;
     radio.setBehaviour(refusing);
-    m_messages->answer({MsgCancel});
+    m_messages->answer({BoxAnswer::Cancel});
     runNextTransfer([this] { return !m_messages->shown().isEmpty(); });
-    window.DispatchCommand(20);
+    window->findChild<QAction *>("R1")->trigger();
     QCOMPARE(m_messages->shown().size(), 1);
-    QCOMPARE(m_messages->shown().first().kind, int(MsgRetryCancel));
-    QVERIFY(!Channels().isUsed(2));
+    QCOMPARE(m_messages->shown().first().kind, BoxKind::RetryCancel);
+    QVERIFY(!window->document()->channel(1).isUsed());
 
     // A complete read, whose message is empty, loads the radio's channels.
     radio.setBehaviour(SimulatedRadio::Behaviour{});
     m_messages->clear();
     runNextTransfer([this] { return !m_messages->shown().isEmpty(); });
-    window.DispatchCommand(20);
+    window->findChild<QAction *>("R1")->trigger();
     QCOMPARE(m_messages->texts(), QStringList{QString()});
-    QCOMPARE(Channels().fore(2, ChannelTable::ColRx), QStringLiteral("462.56250"));
+    QCOMPARE(window->document()->data(), AsStored(radioData));
 }
 
 void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
 {
     SimulatedRadio radio;
     QVERIFY(radio.start());
-    MainWindow window;
-    window.show();
-    All().PortName = radio.devicePath();
-    Channels().setForeDirect(2, ChannelTable::ColRx, "276.11478");
-    Channels().SetChannelUsed(2);
-    Fun().Squelch = 158;
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
+    Document *document = window->document();
+    document->setChannel(1, Channel::withDefaults("276.11478"));
+    RadioSettings settings;
+    settings.setValue(RadioSettings::Setting::Squelch, 158);
+    document->setSettings(settings);
     m_messages->clear();
-    window.DispatchCommand(21);
+    window->findChild<QAction *>("W2")->trigger();
     // No write dialog opened; the dealer reads every problem.
     QCOMPARE(m_messages->shown().size(), 1);
     const QString text = m_messages->shown().first().text;
-    QVERIFY(text.startsWith(Lang().NotWritten));
-    QVERIFY2(text.contains(Lang().Channel + "1, RX Frequency: \"276.11478\" (300.0 – 650.0 MHz)"),
+    QVERIFY(text.startsWith(message(Message::NotWritten)));
+    QVERIFY2(text.contains(message(Message::Channel) +
+                           "1, RX Frequency: \"276.11478\" (300.0 – 650.0 MHz)"),
              qPrintable(text));
     QVERIFY2(text.contains("Squelch level: \"158\" (0 – 9)"), qPrintable(text));
     QCOMPARE(radio.handshakes(), 0);
@@ -226,19 +238,18 @@ void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
 
 void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
 {
-    FillSampleDocument();
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.wirePace = true; // slow enough to cancel in the middle
     radio.setBehaviour(b);
     QVERIFY(radio.start());
-    All().PortName = radio.devicePath();
-    WriteRadioDialog dialog;
+    m_fixture->config()->setPortName(radio.devicePath());
+    WriteRadioDialog dialog(SampleData(), m_fixture->config());
     dialog.show();
     dialog.findChild<QPushButton *>("btnOk")->click();
     QTRY_VERIFY_WITH_TIMEOUT(radio.writeRequests() >= 6, 20000);
     dialog.findChild<QPushButton *>("btnCancel")->click();
-    QCOMPARE(m_messages->texts(), QStringList{Lang().PartWritten});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::PartWritten)});
 }
 
 QTEST_MAIN(TestTransferDialogs)

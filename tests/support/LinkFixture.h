@@ -1,18 +1,22 @@
 #pragma once
 
-#include "support/TestSupport.h"
-
-#include "core/MsgKind.h"
 #include "core/SerialPortAdapter.h"
 #include "core/SerialSession.h"
 #include "sim/SimulatedRadio.h"
+#include "support/TestSupport.h"
 
 #include <QList>
 #include <functional>
-#include <memory>
+
+// What the session told its front end.
+struct ToldNotice
+{
+    SessionNotice notice;
+    QString text; // in the words of the built-in message texts
+};
 
 // A session of the program against a simulated radio on a pseudo-terminal,
-// through the real port adapter; messages are recorded and answered here.
+// through the real port adapter; notices are recorded and answered here.
 class LinkFixture
 {
 public:
@@ -21,19 +25,17 @@ public:
     SimulatedRadio radio;
     SerialPortAdapter port;
     SerialSession session;
-    QList<ShownMessage> messages;
     QList<SessionNotice> notices;
-    // Answers a message; by default OK, Yes, Cancel.
-    std::function<int(const QString &text, int kind)> answer;
+    // Answers a notice; by default OK, Yes, Cancel.
+    std::function<BoxAnswer(const SessionNotice &)> answer;
     int closeRequests = 0;
 
+    // The notices in the built-in message texts.
     QStringList texts() const;
     bool start(); // opens the port and presses Ok
 };
 
-// A document worth moving: channels with every kind of tone and flag,
-// two messages and settings away from their defaults; UHF model and band.
-void FillSampleDocument();
-
-// The radio image that holds the current document.
-QByteArray ImageOfDocument();
+// The radio image that holds the data.
+QByteArray ImageOf(const RadioData &data);
+// The message text of a notice type, as the built-in texts have it.
+QString TextOf(SessionNotice::Type type, bool partlyWritten = false);

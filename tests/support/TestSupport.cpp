@@ -1,56 +1,21 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SysInfo.h"
-#include "core/SharedState.h"
-#include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
-#include "core/Catalogue.h"
-#include "core/ChannelTable.h"
 #include "core/ModelCatalogue.h"
-#include "core/RadioSettings.h"
+#include "core/RadioModel.h"
 
 #include <QFile>
 
-MessageRecorder::MessageRecorder()
-{
-    SetMsgBoxHandler([this](const QString &caption, const QString &text, int kind) {
-        m_shown.append({caption, text, kind});
-        if (!m_answers.isEmpty())
-            return m_answers.takeFirst();
-        return kind == MsgYesNo ? int(MsgYes) : kind == MsgRetryCancel ? int(MsgRetry) : int(MsgOk);
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    SetMsgBoxHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const ShownMessage &m : m_shown)
-        list.append(m.text);
-    return list;
-}
+#include <span>
 
 ProgramFixture::ProgramFixture()
 {
-    SharedState &all = All();
-    const QString product = all.ProductName; // set once, with the model table
-    all = SharedState{};
-    all.ProductName = product;
-    DataModuleCreate(dir());
-    selectModel(QStringLiteral("5520"));
-    Channels().ResetRows(all.ChannelCount);
+    reload();
 }
 
-void ProgramFixture::selectModel(const QString &code, const QString &band)
+void ProgramFixture::reload()
 {
-    const RadioModel *model = MacList().FindByCode(code);
-    SelectModel(model);
-    SelectBand(band.isEmpty() ? model->DefaultBand : band);
+    m_config = std::make_unique<AppConfig>(dir());
+    m_config->load();
 }
 
 void ProgramFixture::writeFile(const QString &name, const QByteArray &content) const
@@ -64,4 +29,74 @@ QByteArray ProgramFixture::readFile(const QString &name) const
 {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+RadioData EmptyData(const QString &code, const QString &band)
+{
+    const RadioModel *model = ModelCatalogue::findByCode(code);
+    if (!model)
+        qFatal("no model %s", qPrintable(code));
+    return RadioData(*model, band.isEmpty() ? model->defaultBand() : band);
+}
+
+RadioData SampleData(const QString &code, const QString &band)
+{
+    RadioData data = EmptyData(code, band);
+    struct Row
+    {
+        int channel;
+        const char *rx, *tx, *decode, *encode;
+        const char *flags; // power, bandwidth, scan add, beat shift, busy lockout
+    };
+    // Frequencies the radio of the model accepts, its edges included.
+    const Row uhf[] = {
+        {1, "462.56250", "467.56250", "", "D023N", "10010"},
+        {2, "446.00625", "", "67.0", "", "01101"},
+        {5, "470.00000", "450.00000", "D754I", "254.1", "11111"},
+        {16, "300.00000", "650.00000", "D023n", "88.5", "00000"},
+    };
+    const Row vhf[] = {
+        {1, "146.52000", "151.62500", "", "D023N", "10010"},
+        {2, "144.00625", "", "67.0", "", "01101"},
+        {5, "174.00000", "150.00000", "D754I", "254.1", "11111"},
+        {16, "67.00000", "300.00000", "D023n", "88.5", "00000"},
+    };
+    const bool isVhf = code == QLatin1String("5510");
+    for (const Row &r : isVhf ? std::span<const Row>(vhf) : std::span<const Row>(uhf)) {
+        Channel c;
+        c.setRx(QString::fromLatin1(r.rx));
+        c.setTx(QString::fromLatin1(r.tx));
+        c.setDecodeTone(QString::fromLatin1(r.decode));
+        c.setEncodeTone(QString::fromLatin1(r.encode));
+        for (int i = 0; i < 5; ++i)
+            c.setListValue(Channel::Field(int(Channel::Field::Power) + i), r.flags[i] - '0');
+        data.setChannel(r.channel, c);
+    }
+    EmbeddedMessages messages;
+    messages.setMessageA(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 12345"));
+    messages.setMessageB(QStringLiteral("Hello"));
+    data.setMessages(messages);
+    RadioSettings settings;
+    using S = RadioSettings::Setting;
+    settings.setValue(S::Squelch, 2);
+    settings.setValue(S::Vox, 1);
+    settings.setValue(S::VoxLevel, 1);
+    settings.setValue(S::TxTimeout, 10);
+    settings.setValue(S::FmRadio, 0);
+    data.setSettings(settings);
+    return data;
+}
+
+RadioData AsStored(RadioData data)
+{
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        Channel c = data.channel(n);
+        for (Channel::Field f : {Channel::Field::DecodeTone, Channel::Field::EncodeTone}) {
+            const QString tone = c.text(f);
+            if (tone.startsWith(u'D'))
+                c.setText(f, tone.toUpper());
+        }
+        data.setChannel(n, c);
+    }
+    return data;
 }

@@ -1,42 +1,17 @@
 #pragma once
 
-#include <QApplication>
-#include <QDialog>
-#include <QList>
+#include "core/AppConfig.h"
+#include "core/RadioData.h"
+
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-// What a message box was asked to show.
-struct ShownMessage
-{
-    QString caption;
-    QString text;
-    int kind = 0;
-};
+#include <memory>
 
-// Answers message boxes without showing them and remembers what they said.
-// Answers are taken in order; when none is left, Yes/Retry/Ok is given.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-
-    void answer(std::initializer_list<int> answers) { m_answers.append(answers); }
-    const QList<ShownMessage> &shown() const { return m_shown; }
-    QStringList texts() const;
-    void clear() { m_shown.clear(); }
-
-private:
-    QList<ShownMessage> m_shown;
-    QList<int> m_answers;
-};
-
-// The program-wide objects set up as at start-up, with the executable's folder
-// replaced by a fresh temporary folder and the first model and band selected.
+// A program folder of its own for a test: a fresh temporary folder stands
+// for the folder of the executable, with the settings and language files a
+// test writes there, and the configuration read from it.
 class ProgramFixture
 {
 public:
@@ -46,18 +21,23 @@ public:
     QString path(const QString &name) const { return dir() + name; }
     void writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;
-    void selectModel(const QString &code, const QString &band = QString());
+    // Reads SysInfo.Ini and the language file again, as a start of the program does.
+    void reload();
+
+    AppConfig *config() { return m_config.get(); }
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<AppConfig> m_config;
 };
 
-// Runs `act` on the next modal dialog that opens.
-template <typename Act> void onNextDialog(Act act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "no modal dialog");
-        act(dialog);
-    });
-}
+// An empty document of a model in a band (the model's default band when none is given).
+RadioData EmptyData(const QString &code, const QString &band = QString());
+
+// A document worth moving: channels with every kind of tone and flag within
+// the model's range, two messages and settings away from their defaults.
+RadioData SampleData(const QString &code = QStringLiteral("5520"), const QString &band = QString());
+
+// The data as a radio or a data file gives them back: DCS polarity letters in
+// upper case (the sample types one in lower case).
+RadioData AsStored(RadioData data);

@@ -1,13 +1,11 @@
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SysInfo.h"
-#include "core/SharedState.h"
+#include "core/AppConfig.h"
 #include "core/IniFile.h"
 
 #include <QtTest>
 
-class TestSysInfo : public QObject
+class TestAppConfig : public QObject
 {
     Q_OBJECT
 
@@ -22,19 +20,18 @@ private slots:
     void unreadFileIsNotRewritten();
 };
 
-void TestSysInfo::missingFileTakesDefaults()
+void TestAppConfig::missingFileTakesDefaults()
 {
     ProgramFixture fixture;
-    LoadSysInfo();
-    const SharedState &all = All();
-    QCOMPARE(all.PortName, QStringLiteral("Com1"));
-    QCOMPARE(all.LanguageIndex, 0);
-    QCOMPARE(all.LanguageName, QStringLiteral("Chinese"));
-    QCOMPARE(all.HelpPrefix, QStringLiteral("VX"));
-    QCOMPARE(all.PictureId, 1);
+    const AppConfig &config = *fixture.config();
+    QCOMPARE(config.portName(), QStringLiteral("Com1"));
+    QCOMPARE(config.languageIndex(), 0);
+    QCOMPARE(config.languageName(), QStringLiteral("Chinese"));
+    QCOMPARE(config.helpPrefix(), QStringLiteral("VX"));
+    QCOMPARE(config.pictureId(), 1);
 }
 
-void TestSysInfo::languagePick_data()
+void TestAppConfig::languagePick_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("index");
@@ -54,19 +51,19 @@ void TestSysInfo::languagePick_data()
     QTest::newRow("empty list") << QByteArray("[SysInfo]\nLanguage=\n") << 0 << "";
 }
 
-void TestSysInfo::languagePick()
+void TestAppConfig::languagePick()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, index);
     QFETCH(QString, name);
     ProgramFixture fixture;
     fixture.writeFile("SysInfo.Ini", content);
-    LoadSysInfo();
-    QCOMPARE(All().LanguageIndex, index);
-    QCOMPARE(All().LanguageName, name);
+    fixture.reload();
+    QCOMPARE(fixture.config()->languageIndex(), index);
+    QCOMPARE(fixture.config()->languageName(), name);
 }
 
-void TestSysInfo::pictureIdRoundTrip_data()
+void TestAppConfig::pictureIdRoundTrip_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("written");
@@ -78,26 +75,26 @@ void TestSysInfo::pictureIdRoundTrip_data()
                         << "-3";
 }
 
-void TestSysInfo::pictureIdRoundTrip()
+void TestAppConfig::pictureIdRoundTrip()
 {
     QFETCH(QString, stored);
     QFETCH(QString, written);
     ProgramFixture fixture;
     fixture.writeFile("SysInfo.Ini", "[SysInfo]\nPicID=" + stored.toUtf8() + "\n");
-    LoadSysInfo();
-    QVERIFY(SaveSysInfo());
+    fixture.reload();
+    QVERIFY(fixture.config()->save());
     QCOMPARE(IniFile(fixture.path("SysInfo.Ini")).value("SysInfo", "PicID"), written);
 }
 
-void TestSysInfo::saveWritesOnlyThreeKeysAndKeepsTheRest()
+void TestAppConfig::saveWritesOnlyThreeKeysAndKeepsTheRest()
 {
     ProgramFixture fixture;
     fixture.writeFile("SysInfo.Ini", "; dealer settings\n[SysInfo]\nCom=com3\nDefaultLanguage=x\n"
                                      "Help=AB\nLanguage=Chinese|English\nChinese=中文|英文\n"
                                      "[Mine]\nkeep=yes\n");
-    LoadSysInfo();
-    All().PortName = QStringLiteral("COM3");
-    QVERIFY(SaveSysInfo());
+    fixture.reload();
+    fixture.config()->setPortName(QStringLiteral("COM3"));
+    QVERIFY(fixture.config()->save());
     const IniFile ini(fixture.path("SysInfo.Ini"));
     QCOMPARE(ini.value("SysInfo", "Com"), QStringLiteral("COM3"));
     QCOMPARE(ini.value("SysInfo", "DefaultLanguage"), QStringLiteral("0"));
@@ -108,30 +105,30 @@ void TestSysInfo::saveWritesOnlyThreeKeysAndKeepsTheRest()
     QVERIFY(fixture.readFile("SysInfo.Ini").startsWith("; dealer settings"));
 }
 
-void TestSysInfo::saveCreatesFileWithThreeKeys()
+void TestAppConfig::saveCreatesFileWithThreeKeys()
 {
     ProgramFixture fixture;
-    LoadSysInfo();
-    QVERIFY(SaveSysInfo());
+    QVERIFY(fixture.config()->save());
     QCOMPARE(fixture.readFile("SysInfo.Ini"),
              QByteArray("[SysInfo]\r\nCom=Com1\r\nDefaultLanguage=0\r\nPicID=0\r\n"));
 }
 
-void TestSysInfo::unreadFileIsNotRewritten()
+void TestAppConfig::unreadFileIsNotRewritten()
 {
     ProgramFixture fixture;
     QByteArray big = "[SysInfo]\r\nCom=COM7\r\nDefaultLanguage=1\r\n";
     big += QByteArray(IniFile::MaxFileSize, '#');
     fixture.writeFile("SysInfo.Ini", big);
-    LoadSysInfo();
+    fixture.reload();
     // Defaults apply, and the file stays as it is at exit.
-    QCOMPARE(All().PortName, QStringLiteral("Com1"));
-    QCOMPARE(All().LanguageIndex, 0);
-    QVERIFY(!SysInfoWasRead());
-    All().PortName = QStringLiteral("COM2");
-    QVERIFY(SaveSysInfo());
+    AppConfig &config = *fixture.config();
+    QCOMPARE(config.portName(), QStringLiteral("Com1"));
+    QCOMPARE(config.languageIndex(), 0);
+    QVERIFY(!config.settingsWereRead());
+    config.setPortName(QStringLiteral("COM2"));
+    QVERIFY(config.save());
     QCOMPARE(fixture.readFile("SysInfo.Ini"), big);
 }
 
-QTEST_GUILESS_MAIN(TestSysInfo)
-#include "tst_sysinfo.moc"
+QTEST_GUILESS_MAIN(TestAppConfig)
+#include "tst_appconfig.moc"

@@ -1,10 +1,10 @@
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Program.h"
-#include "core/SharedState.h"
+#include "core/IniFile.h"
+#include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
-#include "core/MessageCatalog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,63 +20,25 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TestLanguage : public QObject
+class TestLocalizer : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void builtInMessagesWhenNoFile();
-    void messagesFromFileAndEmptyValue();
-    void listLanguagesDefaultsAndFile();
-    void localizeFormComponents();
-    void localizeFormComboFlagOff();
-    void localizeFormFileWithOnlyMessagesKeepsWindow();
-    void msgBoxKinds();
+    void localizeComponents();
+    void combosOnlyWhenAsked();
+    void fileWithOnlyMessagesKeepsWindow();
+    void messageBoxKinds();
 };
 
-void TestLanguage::builtInMessagesWhenNoFile()
-{
-    ProgramFixture fixture;
-    LoadLanguage(QStringLiteral("Nowhere"));
-    QCOMPARE(Lang().Confirmation, QString::fromUtf8("提示"));
-    QCOMPARE(Lang().ModError, QString::fromUtf8("机型错误，是否强写？"));
-    QCOMPARE(Lang().LPortError, QString::fromUtf8("无法打开端口！"));
-    QCOMPARE(MessageCatalog::entries().size(), 23);
-    QCOMPARE(Lang().BadFile, QString::fromUtf8("不是有效的数据文件！"));
-}
-
-void TestLanguage::messagesFromFileAndEmptyValue()
-{
-    ProgramFixture fixture;
-    fixture.writeFile("English.Ini",
-                      "[language]\nconfirmation=Notice\nReadOk=\"Read complete!\"\nInfo=\n");
-    LoadLanguage(QStringLiteral("English"));
-    QCOMPARE(Lang().Confirmation, QStringLiteral("Notice"));
-    QCOMPARE(Lang().ReadOk, QStringLiteral("Read complete!"));
-    QCOMPARE(Lang().Info, QString());
-    QCOMPARE(Lang().WriteOk, QString::fromUtf8("写入完成！"));
-}
-
-void TestLanguage::listLanguagesDefaultsAndFile()
-{
-    ProgramFixture fixture;
-    All().LanguageName = QStringLiteral("Chinese");
-    QStringList names{QStringLiteral("kept")}, files;
-    ListLanguages(&names, &files);
-    QCOMPARE(names, QStringList({"kept", QString::fromUtf8("中文"), QString::fromUtf8("英文")}));
-    QCOMPARE(files, QStringList({"Chinese", "English"}));
-
-    fixture.writeFile("SysInfo.Ini", "[SysInfo]\nLanguage=Chinese|English|German\n"
-                                     "English=Chinese|English|German\n");
-    All().LanguageName = QStringLiteral("English");
-    names.clear();
-    files.clear();
-    ListLanguages(&names, &files);
-    QCOMPARE(names, QStringList({"Chinese", "English", "German"}));
-    QCOMPARE(files.size(), 3);
-}
-
 namespace {
+
+IniFile iniOf(const QByteArray &content)
+{
+    IniFile ini;
+    ini.parse(content);
+    return ini;
+}
 
 // A small window with one component of every kind the localiser knows.
 struct SampleForm
@@ -99,11 +61,11 @@ struct SampleForm
         tones->setObjectName("cbQT");
         tones->addItems({"None", "67.0", "71.9"});
         tones->setCurrentIndex(2);
-        SetComponentTag(tones, -3);
+        Localizer::setTag(tones, Localizer::FirstItemOnly);
         data = new QComboBox(&window);
         data->setObjectName("cbCom");
         data->addItems({"COM1"});
-        SetComponentTag(data, -2);
+        Localizer::setTag(data, Localizer::NeverLocalised);
         list = new QComboBox(&window);
         list->setObjectName("cbkz");
         list->addItems({"Wide", "Narrow"});
@@ -114,6 +76,8 @@ struct SampleForm
         hidden = new QListWidget(&window);
         hidden->setObjectName("lbSel");
         hidden->addItems({"CTCSS", "DCS-N"});
+        captions = new LocalizedTexts("lbCaptions", QStringList{"One", "Two"}, &window);
+        reminder = new LocalizedTexts("Label1", QString("Remember"), &window);
     }
 
     QDialog window;
@@ -127,24 +91,24 @@ struct SampleForm
     QGroupBox *group;
     QTableWidget *grid;
     QListWidget *hidden;
+    LocalizedTexts *captions;
+    LocalizedTexts *reminder;
 };
 
 } // namespace
 
-void TestLanguage::localizeFormComponents()
+void TestLocalizer::localizeComponents()
 {
-    ProgramFixture fixture;
     QByteArray file =
         "[fSample]\nfSample.Caption=Muster\nlbName.Caption=\nbtnOk.Caption=&Gut\n"
         "tbNew.Caption=Neu\ntbNew.Hint=Neues Dokument\nN1.Caption=&Neu\nN1.Hint=ignored\n"
         "cbQT.0=Keiner\ncbQT.1=99.9\ncbCom.0=X\ncbkz.0=Breit\ncbkz.1=Schmal\n"
-        "GroupBox1.Caption=Sprachsteuerung\nlbSel.1=DCS normal\n";
+        "GroupBox1.Caption=Sprachsteuerung\nlbSel.1=DCS normal\nlbCaptions.1=Zwei\n"
+        "Label1.Caption=Erinnerung\n";
     for (int c = 0; c <= 11; ++c)
         file += "gvTest." + QByteArray::number(c) + "=H" + QByteArray::number(c) + "\n";
-    fixture.writeFile("Deutsch.Ini", file);
-
     SampleForm form;
-    LocalizeForm(&form.window, QStringLiteral("Deutsch"), true);
+    Localizer::localize(&form.window, iniOf(file), true);
     QCOMPARE(form.window.windowTitle(), QStringLiteral("Muster"));
     QCOMPARE(form.label->text(), QString());
     QCOMPARE(form.button->text(), QStringLiteral("&Gut"));
@@ -160,38 +124,33 @@ void TestLanguage::localizeFormComponents()
     QCOMPARE(form.group->title(), QStringLiteral("Sprachsteuerung"));
     QCOMPARE(form.hidden->item(0)->text(), QStringLiteral("CTCSS"));
     QCOMPARE(form.hidden->item(1)->text(), QStringLiteral("DCS normal"));
+    QCOMPARE(form.captions->items(), QStringList({"One", "Zwei"}));
+    QCOMPARE(form.reminder->text(), QStringLiteral("Erinnerung"));
     // Grid headings are columns 1 to 11; there is no column 0.
     QCOMPARE(form.grid->horizontalHeaderItem(0)->text(), QStringLiteral("H1"));
     QCOMPARE(form.grid->horizontalHeaderItem(10)->text(), QStringLiteral("H11"));
 }
 
-void TestLanguage::localizeFormComboFlagOff()
+void TestLocalizer::combosOnlyWhenAsked()
 {
-    ProgramFixture fixture;
-    fixture.writeFile("Deutsch.Ini", "[fSample]\ncbkz.0=Breit\nbtnOk.Caption=&Gut\n");
     SampleForm form;
-    LocalizeForm(&form.window, QStringLiteral("Deutsch"), false);
+    Localizer::localize(&form.window, iniOf("[fSample]\ncbkz.0=Breit\nbtnOk.Caption=&Gut\n"),
+                        false);
     QCOMPARE(form.list->itemText(0), QStringLiteral("Wide"));
     QCOMPARE(form.button->text(), QStringLiteral("&Gut"));
 }
 
-void TestLanguage::localizeFormFileWithOnlyMessagesKeepsWindow()
+void TestLocalizer::fileWithOnlyMessagesKeepsWindow()
 {
-    ProgramFixture fixture;
-    fixture.writeFile("Deutsch.Ini", "[Language]\nConfirmation=Hinweis\n");
     SampleForm form;
-    LocalizeForm(&form.window, QStringLiteral("Deutsch"), true);
-    LoadLanguage(QStringLiteral("Deutsch"));
+    Localizer::localize(&form.window, iniOf("[Language]\nConfirmation=Hinweis\n"), true);
     QCOMPARE(form.window.windowTitle(), QStringLiteral("Sample"));
     QCOMPARE(form.label->text(), QStringLiteral("Label"));
-    QCOMPARE(Lang().Confirmation, QStringLiteral("Hinweis"));
+    QCOMPARE(form.reminder->text(), QStringLiteral("Remember"));
 }
 
-void TestLanguage::msgBoxKinds()
+void TestLocalizer::messageBoxKinds()
 {
-    // An unknown kind shows nothing and reads as OK.
-    QCOMPARE(MsgBox("c", "t", 5), int(MsgOk));
-
     // The real box: answer it the way a user would.
     auto press = [](QMessageBox::StandardButton button) {
         QTimer::singleShot(0, [button] {
@@ -201,16 +160,32 @@ void TestLanguage::msgBoxKinds()
         });
     };
     press(QMessageBox::No);
-    QCOMPARE(MsgBox("c", "t", MsgYesNo), int(MsgNo));
+    QCOMPARE(MessageBox::show("c", "t", BoxKind::YesNo), BoxAnswer::No);
     press(QMessageBox::Yes);
-    QCOMPARE(MsgBox("c", "t", MsgYesNo), int(MsgYes));
+    QCOMPARE(MessageBox::show("c", "t", BoxKind::YesNo), BoxAnswer::Yes);
     press(QMessageBox::Retry);
-    QCOMPARE(MsgBox("c", "t", MsgRetryCancel), int(MsgRetry));
+    QCOMPARE(MessageBox::show("c", "t", BoxKind::RetryCancel), BoxAnswer::Retry);
     press(QMessageBox::Cancel);
-    QCOMPARE(MsgBox("c", "t", MsgRetryCancel), int(MsgCancel));
+    QCOMPARE(MessageBox::show("c", "t", BoxKind::RetryCancel), BoxAnswer::Cancel);
     press(QMessageBox::Ok);
-    QCOMPARE(MsgBox("c", "t", MsgInfo), int(MsgOk));
+    QCOMPARE(MessageBox::show("c", "t", BoxKind::Info), BoxAnswer::Ok);
+
+    // A long list shows its beginning, and all of it under the details.
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    QString shown, details;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox::show("c", lines.join(u'\n'), BoxKind::Info);
+    QVERIFY(shown.contains("line 20") && !shown.contains("line 21"));
+    QCOMPARE(details, lines.join(u'\n'));
 }
 
-QTEST_MAIN(TestLanguage)
-#include "tst_language.moc"
+QTEST_MAIN(TestLocalizer)
+#include "tst_localizer.moc"

@@ -1,0 +1,20 @@
+#include "cli/Verb.h"
+#include "cli/Verbs.h"
+
+#include "core/DocumentText.h"
+#include "core/RadioData.h"
+
+int Verbs::dump(const QStringList &args, AppConfig *)
+{
+    Cli::Verb verb(QStringLiteral("Prints a data file as JSON, decoded as Open decodes it."), args,
+                   {}, QStringLiteral("FILE.dat"));
+    const QString path = verb.single();
+    if (verb.done())
+        return verb.status();
+    RadioData data;
+    QString savedAt;
+    if (const int status = Cli::openData(path, &data, &savedAt); status != Cli::Success)
+        return status;
+    Cli::out(DocumentText::ToJson(data, savedAt));
+    return Cli::Success;
+}

@@ -1,0 +1,35 @@
+#include "cli/Verb.h"
+#include "cli/Verbs.h"
+
+#include "core/AppConfig.h"
+#include "core/RadioData.h"
+#include "core/ReportBuilder.h"
+#include "report/ReportRenderer.h"
+
+int Verbs::report(const QStringList &args, AppConfig *config)
+{
+    Cli::Verb verb(QStringLiteral("Writes the report that Print Preview shows as a PDF file."),
+                   args,
+                   {Cli::option("output", "PDF file to write", "FILE.pdf"),
+                    Cli::option("language",
+                                "language file: a name beside the program, such as English or "
+                                "Chinese, or a path to an .Ini file",
+                                "NAME")},
+                   QStringLiteral("FILE.dat"));
+    const QString path = verb.single();
+    if (!verb.need("output"))
+        return verb.status();
+    if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
+        return Cli::Usage;
+    RadioData data;
+    if (const int status = Cli::openData(path, &data); status != Cli::Success)
+        return status;
+    // The same tables Print Preview shows, from the same language texts.
+    const ReportTables tables =
+        ReportBuilder::build(data, config->languageFile(), config->messages());
+    if (!ReportRenderer(tables).writePdf(verb.value("output"))) {
+        Cli::err(QStringLiteral("%1: the PDF file cannot be written").arg(verb.value("output")));
+        return Cli::FileError;
+    }
+    return Cli::Success;
+}

@@ -1,0 +1,183 @@
+#include "cli/Verb.h"
+
+#include "cli/CliSession.h"
+#include "core/AppConfig.h"
+#include "core/DataFile.h"
+#include "core/DocumentCheck.h"
+#include "core/FileAccess.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+void Cli::err(const QString &text)
+{
+    std::fprintf(stderr, "veltrax-cli: %s\n", qPrintable(text));
+}
+
+void Cli::out(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+Cli::Verb::Verb(const QString &description, const QStringList &arguments,
+                const QList<QCommandLineOption> &options, const QString &positional)
+{
+    m_parser.setApplicationDescription(description);
+    m_parser.addHelpOption();
+    m_parser.addOptions(options);
+    if (!positional.isEmpty())
+        m_parser.addPositionalArgument(positional, positional);
+    if (!m_parser.parse(arguments)) {
+        err(m_parser.errorText());
+        m_status = Usage;
+    } else if (m_parser.isSet(QStringLiteral("help"))) {
+        out(m_parser.helpText());
+        m_status = Success;
+    }
+}
+
+bool Cli::Verb::isSet(const char *option) const
+{
+    return m_parser.isSet(QString::fromLatin1(option));
+}
+
+QString Cli::Verb::value(const char *option) const
+{
+    return m_parser.value(QString::fromLatin1(option));
+}
+
+bool Cli::Verb::need(const char *option)
+{
+    if (m_status < 0 && value(option).isEmpty()) {
+        err(QStringLiteral("--%1 is needed; see --help").arg(QLatin1String(option)));
+        m_status = Usage;
+    }
+    return m_status < 0;
+}
+
+QString Cli::Verb::single()
+{
+    const QStringList args = m_parser.positionalArguments();
+    if (m_status < 0 && args.size() != 1) {
+        err(QStringLiteral("one file is needed; see --help"));
+        m_status = Usage;
+    }
+    return args.value(0);
+}
+
+QCommandLineOption Cli::option(const char *name, const char *description, const char *value)
+{
+    return value ? QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                                      QString::fromLatin1(value))
+                 : QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
+}
+
+QStringList Cli::problems(const RadioData &data)
+{
+    QStringList lines;
+    for (const DocumentProblem &problem : DocumentCheck::check(data))
+        lines.append(DocumentCheck::describe(problem));
+    return lines;
+}
+
+int Cli::openData(const QString &path, RadioData *data, QString *savedAt, bool noteProblems)
+{
+    const DataFile::Loaded loaded = DataFile::load(path);
+    switch (loaded.status) {
+    case DataFile::Loaded::Status::Loaded:
+        *data = loaded.data;
+        if (savedAt)
+            *savedAt = loaded.savedAt;
+        if (noteProblems) {
+            for (const QString &line : problems(loaded.data))
+                err(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+        }
+        return Success;
+    case DataFile::Loaded::Status::ModelUnknown:
+        err(QStringLiteral("%1: the file names a radio model this program does not know")
+                .arg(path));
+        return FileError;
+    case DataFile::Loaded::Status::NotDataFile:
+        break;
+    }
+    err(QStringLiteral("%1: %2").arg(path, loaded.error));
+    return FileError;
+}
+
+int Cli::saveData(const QString &path, const RadioData &data)
+{
+    QString error;
+    if (!DataFile::save(path, data, &error)) {
+        err(QStringLiteral("%1: %2").arg(path, error));
+        return FileError;
+    }
+    return Success;
+}
+
+int Cli::saveText(const QString &path, const QString &text)
+{
+    if (path.isEmpty()) {
+        out(text);
+        return Success;
+    }
+    if (FileAccess::isSpecialFile(path)) {
+        err(QStringLiteral("%1: not a regular file").arg(path));
+        return FileError;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        err(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return FileError;
+    }
+    return Success;
+}
+
+QList<QCommandLineOption> Cli::sessionOptions()
+{
+    return {option("port", "serial port, such as ttyUSB0 or COM3", "PORT"),
+            option("timeout",
+                   "seconds without progress before the session is given up (default 10)",
+                   "SECONDS"),
+            option("language",
+                   "speak in the words of a language file: a name beside the program, such as "
+                   "Chinese, or a path to an .Ini file",
+                   "NAME")};
+}
+
+bool Cli::useLanguage(AppConfig *config, const QString &language)
+{
+    if (language.contains(u'/') || language.endsWith(QLatin1String(".Ini"), Qt::CaseInsensitive)) {
+        if (!QFileInfo(language).isFile()) {
+            err(QStringLiteral("--language: %1 is not a language file").arg(language));
+            return false;
+        }
+        config->useLanguageFile(language);
+    } else {
+        config->setLanguage(config->languageIndex(), language);
+    }
+    return true;
+}
+
+bool Cli::configureSession(Verb &verb, CliSession &session, AppConfig *config)
+{
+    if (verb.isSet("timeout")) {
+        bool ok = false;
+        const int seconds = verb.value("timeout").toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 3600) {
+            err(QStringLiteral("--timeout: give whole seconds from 1 to 3600"));
+            verb.fail(Usage);
+            return false;
+        }
+        session.setTimeout(seconds);
+    }
+    if (verb.isSet("language")) {
+        if (!useLanguage(config, verb.value("language"))) {
+            verb.fail(Usage);
+            return false;
+        }
+        session.setMessages(&config->messages());
+    }
+    return true;
+}

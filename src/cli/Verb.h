@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class AppConfig;
+class CliSession;
+class RadioData;
+
+// What every verb of the command line shares: its options, its messages and
+// exit statuses, and opening and saving files as the program does.
+namespace Cli {
+
+enum Exit
+{
+    Success = 0,
+    FileError = 1,
+    Usage = 2,
+    PortError = 3,
+    NoAnswer = 4,
+    ModelRefused = 5,
+    VerifyFailed = 6,
+    Interrupted = 130, // SIGINT
+    Terminated = 143,  // SIGTERM
+};
+
+// A message on standard error, and text on standard output.
+void err(const QString &text);
+void out(const QString &text);
+
+// A verb's options: on --help it prints them and the verb ends with 0, on a
+// mistake with 2 (status() then tells).
+class Verb
+{
+public:
+    Verb(const QString &description, const QStringList &arguments,
+         const QList<QCommandLineOption> &options, const QString &positional = QString());
+
+    // The verb's status so far: -1 while it may go on.
+    int status() const { return m_status; }
+    bool done() const { return m_status >= 0; }
+    void fail(int status) { m_status = status; }
+
+    bool isSet(const char *option) const;
+    QString value(const char *option) const;
+    // False, with a message, when the option is not given.
+    bool need(const char *option);
+    // The one file the verb works on; a message when there is not exactly one.
+    QString single();
+
+private:
+    QCommandLineParser m_parser;
+    int m_status = -1;
+};
+
+QCommandLineOption option(const char *name, const char *description, const char *value = nullptr);
+
+// Opens a data file as the program's Open does and, unless quiet, says once
+// what the radio would not accept. Returns an exit status.
+int openData(const QString &path, RadioData *data, QString *savedAt = nullptr,
+             bool noteProblems = true);
+// Saves a data file as the program's Save does. Returns an exit status.
+int saveData(const QString &path, const RadioData &data);
+// Text to a file, or to standard output when the path is empty. Returns an exit status.
+int saveText(const QString &path, const QString &text);
+// Every value of the data the radio would not accept, one line each.
+QStringList problems(const RadioData &data);
+
+// The options of a radio session, and setting a session up from them.
+QList<QCommandLineOption> sessionOptions();
+bool configureSession(Verb &verb, CliSession &session, AppConfig *config);
+// Loads the language file named by --language: a path, or a name beside the program.
+bool useLanguage(AppConfig *config, const QString &language);
+
+} // namespace Cli

@@ -1,0 +1,86 @@
+#include "cli/CliSession.h"
+#include "cli/Verb.h"
+#include "cli/Verbs.h"
+
+#include <cstdio>
+
+namespace {
+
+// Compares what a write sent with what a read brought back, block by block.
+int verify(const QMap<int, Block> &written, const QMap<int, Block> &read)
+{
+    int differences = 0;
+    for (auto it = written.begin(); it != written.end(); ++it) {
+        // Block 0 is not read back as it was written.
+        if (it.key() == 0x000)
+            continue;
+        const auto found = read.find(it.key());
+        if (found == read.end()) {
+            Cli::err(QStringLiteral("verify: block 0x%1 was not read back")
+                         .arg(it.key(), 4, 16, QLatin1Char('0')));
+            ++differences;
+        } else if (found.value() != it.value()) {
+            const QByteArray sent(reinterpret_cast<const char *>(it.value().data()), 16);
+            const QByteArray got(reinterpret_cast<const char *>(found.value().data()), 16);
+            Cli::err(QStringLiteral("verify: block 0x%1 differs: wrote %2, read %3")
+                         .arg(it.key(), 4, 16, QLatin1Char('0'))
+                         .arg(QString::fromLatin1(sent.toHex(' ')),
+                              QString::fromLatin1(got.toHex(' '))));
+            ++differences;
+        }
+    }
+    return differences;
+}
+
+} // namespace
+
+int Verbs::write(const QStringList &args, AppConfig *config)
+{
+    Cli::Verb verb(QStringLiteral(
+                       "Writes a data file into a radio; --verify reads it back and compares."),
+                   args,
+                   Cli::sessionOptions()
+                       << Cli::option("input", "data file to write", "FILE.dat")
+                       << Cli::option("force", "write into a radio of another model")
+                       << Cli::option("verify", "read the radio back and compare every block "
+                                                "written"));
+    if (!verb.need("port") || !verb.need("input"))
+        return verb.status();
+    const QString port = verb.value("port");
+    CliSession writing(SerialSession::Kind::Write, port, verb.isSet("force"));
+    if (!Cli::configureSession(verb, writing, config))
+        return verb.status();
+    const QString input = verb.value("input");
+    RadioData data;
+    if (const int status = Cli::openData(input, &data, nullptr, false); status != Cli::Success)
+        return status;
+    // What the radio would not accept is never sent to it.
+    const QStringList problems = Cli::problems(data);
+    if (!problems.isEmpty()) {
+        for (const QString &line : problems)
+            Cli::err(QStringLiteral("%1: the radio would not accept %2").arg(input, line));
+        Cli::err(QStringLiteral("nothing was written"));
+        return Cli::FileError;
+    }
+    writing.setDataToWrite(data);
+    int status = writing.run();
+    if (status != Cli::Success) {
+        Cli::err(writing.failure());
+        return status;
+    }
+    if (!verb.isSet("verify"))
+        return Cli::Success;
+
+    const QMap<int, Block> written = writing.blocks();
+    CliSession reading(SerialSession::Kind::Read, port, false);
+    Cli::configureSession(verb, reading, config);
+    status = reading.run();
+    if (status != Cli::Success) {
+        Cli::err(QStringLiteral("verify: ") + reading.failure());
+        return status;
+    }
+    if (verify(written, reading.blocks()) > 0)
+        return Cli::VerifyFailed;
+    std::fprintf(stderr, "verified %d blocks\n", int(written.size()) - 1);
+    return Cli::Success;
+}

@@ -1,0 +1,150 @@
+#include "core/AppConfig.h"
+
+#include "core/SerialPorts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString Section = QStringLiteral("SysInfo");
+
+// A decimal integer with an optional sign, or nothing.
+std::optional<int> toInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Entry number `index` of a "|"-separated list; empty when out of range.
+QString pickEntry(QString list, int index)
+{
+    QString entry;
+    for (int i = 0; i <= index; ++i) {
+        const qsizetype bar = list.indexOf(u'|');
+        if (bar >= 0) {
+            entry = list.left(bar);
+            list.remove(0, bar + 1);
+        } else {
+            entry = list;
+            list.clear();
+        }
+    }
+    return entry;
+}
+
+} // namespace
+
+AppConfig::AppConfig(const QString &appDir) : m_appDir(appDir)
+{
+    m_languageFilePath = languageFilePath(m_languageName);
+}
+
+QString AppConfig::settingsPath() const
+{
+    const QString beside = m_appDir + QStringLiteral("SysInfo.Ini");
+    const QFileInfo folder(m_appDir);
+    const QFileInfo file(beside);
+    if (folder.isWritable() && (!file.exists() || file.isWritable()))
+        return beside;
+    const QString user = settingsWritePath();
+    return QFileInfo::exists(user) ? user : beside;
+}
+
+QString AppConfig::settingsWritePath() const
+{
+    const QString beside = m_appDir + QStringLiteral("SysInfo.Ini");
+    const QFileInfo folder(m_appDir);
+    const QFileInfo file(beside);
+    if (folder.isWritable() && (!file.exists() || file.isWritable()))
+        return beside;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Veltrax/SysInfo.Ini");
+}
+
+bool AppConfig::settingsWereRead() const
+{
+    return m_settingsStatus == IniFile::LoadStatus::Loaded ||
+           m_settingsStatus == IniFile::LoadStatus::Missing;
+}
+
+void AppConfig::load()
+{
+    const IniFile ini(settingsPath());
+    m_settingsStatus = ini.loadStatus();
+    m_portName = ini.value(Section, QStringLiteral("Com"), QStringLiteral("Com1"));
+    const QString language =
+        ini.value(Section, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
+    m_helpPrefix =
+        ini.value(Section, QStringLiteral("Help"), QString::fromLatin1(DefaultHelpPrefix));
+    m_languageIndex = toInt(language).value_or(0);
+    const std::optional<int> picture =
+        toInt(ini.value(Section, QStringLiteral("PicID"), QStringLiteral("0")));
+    m_pictureId = picture ? *picture + 1 : 1;
+    const QString list =
+        ini.value(Section, QStringLiteral("Language"), QStringLiteral("Chinese|English"));
+    m_languageName = pickEntry(list, m_languageIndex);
+    loadLanguageFile(languageFilePath(m_languageName));
+}
+
+bool AppConfig::save(QString *error) const
+{
+    // A file that was not read (too large, not a regular file) is left as it is.
+    if (!settingsWereRead())
+        return true;
+    IniFile ini(settingsPath());
+    if (ini.loadStatus() != IniFile::LoadStatus::Loaded &&
+        ini.loadStatus() != IniFile::LoadStatus::Missing)
+        return true;
+    ini.setValue(Section, QStringLiteral("Com"), m_portName);
+    ini.setValue(Section, QStringLiteral("DefaultLanguage"), QString::number(m_languageIndex));
+    ini.setValue(Section, QStringLiteral("PicID"), QString::number(m_pictureId - 1));
+    const QString path = settingsWritePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ini.save(path, error);
+}
+
+QString AppConfig::languageFilePath(const QString &name) const
+{
+    return m_appDir + name + QStringLiteral(".Ini");
+}
+
+void AppConfig::loadLanguageFile(const QString &path)
+{
+    m_languageFilePath = path;
+    m_languageFile.load(path);
+    m_messages.load(m_languageFile);
+}
+
+void AppConfig::setLanguage(int index, const QString &name)
+{
+    m_languageIndex = index;
+    m_languageName = name;
+    loadLanguageFile(languageFilePath(name));
+}
+
+void AppConfig::useLanguageFile(const QString &path)
+{
+    m_languageName = QFileInfo(path).completeBaseName();
+    loadLanguageFile(path);
+}
+
+QStringList AppConfig::languageDisplayNames() const
+{
+    const IniFile ini(settingsPath());
+    return ini.value(Section, m_languageName, QString::fromUtf8("中文|英文")).split(u'|');
+}
+
+QStringList AppConfig::languageFileNames() const
+{
+    const IniFile ini(settingsPath());
+    return ini.value(Section, QStringLiteral("Language"), QStringLiteral("Chinese|English"))
+        .split(u'|');
+}
+
+QStringList AppConfig::availablePorts() const
+{
+    return m_portLister ? m_portLister() : SerialPorts::available();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/IniFile.h"
+#include "core/MessageCatalog.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The program-wide settings, created once in main and handed to whoever needs
+// them: the serial port, the language with its file and message texts, the
+// help prefix, and SysInfo.Ini where they are kept. SysInfo.Ini lives beside
+// the program; where that folder is not writable (an installation), the user's
+// own copy in the configuration folder is read when it exists and written at exit.
+class AppConfig
+{
+public:
+    // The help file prefix when SysInfo.Ini names none.
+    static constexpr const char *DefaultHelpPrefix = "VX";
+
+    // appDir is the program's folder, with its trailing separator.
+    explicit AppConfig(const QString &appDir);
+
+    // Reads SysInfo.Ini, then the language file it names.
+    void load();
+    // Writes "Com", "DefaultLanguage" and "PicID", keeping every other byte of the
+    // file; a file that was not read at start is left alone.
+    bool save(QString *error = nullptr) const;
+
+    QString appDir() const { return m_appDir; }
+    QString settingsPath() const;
+    QString settingsWritePath() const;
+    IniFile::LoadStatus settingsStatus() const { return m_settingsStatus; }
+    // Read at start, or did not exist: only then is it written at exit.
+    bool settingsWereRead() const;
+
+    QString portName() const { return m_portName; }
+    void setPortName(const QString &name) { m_portName = name; }
+
+    // The language's position in the list of SysInfo.Ini, and its file's base name.
+    int languageIndex() const { return m_languageIndex; }
+    QString languageName() const { return m_languageName; }
+    // Another language: its file is read and its messages apply at once.
+    void setLanguage(int index, const QString &name);
+    // A language file given by its path (the command line's --language).
+    void useLanguageFile(const QString &path);
+    QString languageFilePath(const QString &name) const;
+    QString languageFilePath() const { return m_languageFilePath; }
+    const IniFile &languageFile() const { return m_languageFile; }
+    IniFile::LoadStatus languageFileStatus() const { return m_languageFile.loadStatus(); }
+    const MessageCatalog &messages() const { return m_messages; }
+    QString message(MessageCatalog::Message message) const { return m_messages.text(message); }
+
+    // The languages SysInfo.Ini lists now: their display names in the current
+    // language and their file names.
+    QStringList languageDisplayNames() const;
+    QStringList languageFileNames() const;
+
+    QString helpPrefix() const { return m_helpPrefix; }
+    int pictureId() const { return m_pictureId; }
+
+    // The serial ports that can be opened now; tests give a fixed list.
+    using PortLister = std::function<QStringList()>;
+    void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
+    QStringList availablePorts() const;
+
+private:
+    void loadLanguageFile(const QString &path);
+
+    QString m_appDir;
+    IniFile::LoadStatus m_settingsStatus = IniFile::LoadStatus::Missing;
+    QString m_portName = QStringLiteral("Com1");
+    int m_languageIndex = 0;
+    QString m_languageName = QStringLiteral("Chinese");
+    QString m_languageFilePath;
+    IniFile m_languageFile;
+    MessageCatalog m_messages;
+    QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
+    int m_pictureId = 1;
+    PortLister m_portLister;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/ReportTables.h"
+
+class IniFile;
+class MessageCatalog;
+class RadioData;
+
+// Fills the report tables from the data and the language file's texts: the
+// same sections and keys the windows show, with the same built-in texts, so
+// that the command line's report and Print Preview print the same.
+namespace ReportBuilder {
+
+ReportTables build(const RadioData &data, const IniFile &languageFile,
+                   const MessageCatalog &messages);
+
+} // namespace ReportBuilder

@@ -1,0 +1,242 @@
+#include "support/TestSupport.h"
+
+#include "core/ChannelText.h"
+#include "core/Document.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioModel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void snapFrequency_data();
+    void snapFrequency();
+    void normalizeTone_data();
+    void normalizeTone();
+    void formatFrequencyIgnoresLocale();
+    void limitFrequency_data();
+    void limitFrequency();
+    void newChannelDefaults();
+    void settingsValidation();
+    void editsMarkModifiedAndSignal();
+    void replacingKeepsModifiedToTheCaller();
+};
+
+void TestDocument::snapFrequency_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("on 6.25 raster") << 446.00625 << "446.00625";
+    QTest::newRow("whole kHz to 5 kHz") << 446.007 << "446.00500";
+    QTest::newRow("down to 6.25") << 446.0031 << "446.00000";
+    QTest::newRow("6.25 step") << 446.0075 << "446.00625";
+    QTest::newRow("12.5 stays") << 446.0125 << "446.01250";
+    QTest::newRow("VHF") << 146.5123 << "146.50625";
+    QTest::newRow("2.5 kHz not kept") << 136.0025 << "136.00000";
+    QTest::newRow("zero") << 0.0 << "0.00000";
+}
+
+void TestDocument::snapFrequency()
+{
+    QFETCH(double, in);
+    QFETCH(QString, out);
+    QCOMPARE(ChannelText::formatFrequency(ChannelText::snapFrequency(in)), out);
+}
+
+void TestDocument::normalizeTone_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("67") << "67"
+                        << "67.0";
+    QTest::newRow("88.54") << "88.54"
+                           << "88.5";
+    QTest::newRow("below 30") << "12"
+                              << "30.0";
+    QTest::newRow("above 290") << "300"
+                               << "290.0";
+    QTest::newRow("not a number") << "1.2.3"
+                                  << "290.0";
+    QTest::newRow("DCS") << "D023N"
+                         << "D023N";
+    QTest::newRow("lower-case polarity kept") << "D023n"
+                                              << "D023n";
+    QTest::newRow("inverted") << "D754I"
+                              << "D754I";
+    QTest::newRow("non-octal") << "D089N"
+                               << "D777N";
+    QTest::newRow("lower-case d read as D") << "d023N"
+                                            << "D023N";
+    QTest::newRow("lower-case d and polarity") << "d023n"
+                                               << "D023n";
+    QTest::newRow("lower-case d, non-octal") << "d089n"
+                                             << "D777N";
+    QTest::newRow("short code") << "D23N"
+                                << "D777N";
+    QTest::newRow("letter only") << "N"
+                                 << "D777N";
+}
+
+void TestDocument::normalizeTone()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(ChannelText::normalizeTone(in), out);
+    // What normalisation gives is a tone the radio holds.
+    QVERIFY(ChannelText::isValidTone(out));
+}
+
+void TestDocument::formatFrequencyIgnoresLocale()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German));
+    QCOMPARE(ChannelText::formatFrequency(446.00625), QStringLiteral("446.00625"));
+    double v = 0;
+    QVERIFY(ChannelText::parseDecimal("446.5", &v));
+    QCOMPARE(v, 446.5);
+    QVERIFY(!ChannelText::parseDecimal("446,5", &v));
+    QVERIFY(!ChannelText::parseDecimal("", &v));
+    QVERIFY(!ChannelText::parseDecimal("nan", &v));
+    QLocale::setDefault(previous);
+}
+
+void TestDocument::limitFrequency_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QString>("warnings"); // E ErrRange, O OutRange
+    QTest::newRow("in band") << "5520"
+                             << "450 - 470MHz" << 460.1 << 460.1 << "";
+    QTest::newRow("out of band") << "5520"
+                                 << "450 - 470MHz" << 500.0 << 500.0 << "O";
+    QTest::newRow("above the model") << "5520"
+                                     << "450 - 470MHz" << 700.0 << 470.0 << "E";
+    QTest::newRow("below the model") << "5520"
+                                     << "450 - 470MHz" << 200.0 << 450.0 << "E";
+    QTest::newRow("VHF above") << "5510"
+                               << "150 - 174MHz" << 350.0 << 174.0 << "E";
+    QTest::newRow("VHF out of band") << "5510"
+                                     << "150 - 174MHz" << 140.0 << 140.0 << "O";
+}
+
+void TestDocument::limitFrequency()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, band);
+    QFETCH(double, typed);
+    QFETCH(double, kept);
+    QFETCH(QString, warnings);
+    double v = typed;
+    QString seen;
+    for (ChannelText::FrequencyWarning w :
+         ChannelText::limitFrequency(&v, *ModelCatalogue::findByCode(code), BandTable::edges(band)))
+        seen += w == ChannelText::FrequencyWarning::ErrRange ? u'E' : u'O';
+    QCOMPARE(v, kept);
+    QCOMPARE(seen, warnings);
+}
+
+void TestDocument::newChannelDefaults()
+{
+    const Channel c = Channel::withDefaults("446.00625");
+    QVERIFY(c.isUsed());
+    QCOMPARE(c.tx(), QStringLiteral("446.00625"));
+    QVERIFY(c.decodeTone().isEmpty());
+    QVERIFY(c.encodeTone().isEmpty());
+    using F = Channel::Field;
+    QCOMPARE(c.listValue(F::Power), 1);
+    QCOMPARE(c.listValue(F::Bandwidth), 0);
+    for (F f : {F::ScanAdd, F::BeatShift, F::BusyLockout})
+        QCOMPARE(c.listValue(f), Channel::No);
+    QVERIFY(!Channel().isUsed());
+}
+
+void TestDocument::settingsValidation()
+{
+    using S = RadioSettings::Setting;
+    RadioSettings s;
+    QVERIFY(s.isValid());
+    s.setValue(S::Squelch, 158);
+    s.setValue(S::SideKey, 5);
+    s.setValue(S::VoxLevel, 9);
+    s.setValue(S::Scan, 3);
+    QVERIFY(!s.isValid());
+    const RadioSettings v = s.validated();
+    QCOMPARE(v.value(S::Squelch), 5);
+    QCOMPARE(v.value(S::SideKey), 5);
+    QCOMPARE(v.value(S::VoxLevel), 4);
+    QCOMPARE(v.value(S::Scan), 1);
+    QVERIFY(v.isValid());
+}
+
+void TestDocument::editsMarkModifiedAndSignal()
+{
+    Document document;
+    QSignalSpy modified(&document, &Document::modifiedChanged);
+    QSignalSpy channel(&document, &Document::channelChanged);
+    QSignalSpy channels(&document, &Document::channelsChanged);
+    QVERIFY(!document.isModified());
+
+    document.setChannel(3, Channel::withDefaults("446.00625"));
+    QVERIFY(document.isModified());
+    QCOMPARE(modified.size(), 1);
+    QCOMPARE(channel.size(), 1);
+    QCOMPARE(channel.first().first().toInt(), 3);
+    QCOMPARE(document.channel(3).rx(), QStringLiteral("446.00625"));
+    // A number outside the document changes nothing.
+    document.setChannel(17, Channel::withDefaults("446.00625"));
+    QCOMPARE(channel.size(), 1);
+
+    document.setModified(false);
+    QList<Channel> all = document.data().channels();
+    all[0] = Channel::withDefaults("460.00000");
+    document.setChannels(all);
+    QCOMPARE(channels.size(), 1);
+    QVERIFY(document.isModified());
+
+    document.setModified(false);
+    RadioSettings settings;
+    settings.setValue(RadioSettings::Setting::Squelch, 2);
+    document.setSettings(settings);
+    QVERIFY(document.isModified());
+
+    // The embedded messages alone do not make the document modified.
+    document.setModified(false);
+    EmbeddedMessages messages;
+    messages.setMessageA("HELLO");
+    document.setMessages(messages);
+    QVERIFY(!document.isModified());
+    QCOMPARE(document.data().messages().messageA(), QStringLiteral("HELLO"));
+}
+
+void TestDocument::replacingKeepsModifiedToTheCaller()
+{
+    Document document;
+    QSignalSpy replaced(&document, &Document::dataReplaced);
+    QSignalSpy fileName(&document, &Document::fileNameChanged);
+    document.setData(SampleData("5510"));
+    QCOMPARE(replaced.size(), 1);
+    QVERIFY(!document.isModified());
+    QCOMPARE(document.model().code(), QStringLiteral("5510"));
+    document.setFileName("a.dat");
+    document.setFileName("a.dat");
+    QCOMPARE(fileName.size(), 1);
+    // Test frequencies belong to the run: a new document keeps them.
+    TestFrequencies frequencies;
+    frequencies.setRx(7, "460.00000");
+    document.setTestFrequencies(frequencies);
+    document.setData(RadioData());
+    QCOMPARE(document.testFrequencies().rx(7), QStringLiteral("460.00000"));
+    QCOMPARE(document.testFrequencies().rx(1), QStringLiteral("460.05000"));
+    QCOMPARE(TestFrequencies().rx(7), QString());
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"

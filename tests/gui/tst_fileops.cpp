@@ -1,0 +1,192 @@
+#include "support/GuiSupport.h"
+#include "support/TestSupport.h"
+
+#include "core/DataFile.h"
+#include "core/Document.h"
+#include "gui/MainWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QtTest>
+
+using Message = MessageCatalog::Message;
+
+namespace {
+
+void chooseFile(const QString &path)
+{
+    onNextDialog([path](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(files);
+        files->selectFile(path);
+        dialog->accept();
+    });
+}
+
+} // namespace
+
+// File > New, Open, Save and Save As in the main window.
+class TestFileOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void unknownModelIsRefused();
+    void corruptedFileSaysWhatTheRadioRefuses();
+    void shortOrMissingFileIsRefused();
+    void failedSaveKeepsModified();
+    void newAndOpenAndSave();
+    void saveAsCancelledLeavesNoFileName();
+
+private:
+    QString message(Message m) { return m_fixture->config()->message(m); }
+    QByteArray emptyFile();
+
+    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestFileOperations::init()
+{
+    m_fixture = std::make_unique<ProgramFixture>();
+    m_fixture->config()->setPortLister([] { return QStringList(); });
+    m_messages = std::make_unique<MessageRecorder>();
+    m_window = std::make_unique<MainWindow>(m_fixture->config());
+    m_window->show();
+}
+
+void TestFileOperations::cleanup()
+{
+    m_window.reset();
+    m_messages.reset();
+    m_fixture.reset();
+}
+
+QByteArray TestFileOperations::emptyFile()
+{
+    QByteArray bytes;
+    DataFile::encode(RadioData(), QDateTime::currentDateTime(), &bytes);
+    return bytes;
+}
+
+void TestFileOperations::unknownModelIsRefused()
+{
+    Document *document = m_window->document();
+    document->setData(SampleData());
+    document->setFileName(m_fixture->path("previous.dat"));
+    QByteArray f = emptyFile();
+    f.replace(1, 4, "9999");
+    m_fixture->writeFile("other.dat", f);
+    QVERIFY(!m_window->openFile(m_fixture->path("other.dat")));
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ModError)});
+    QCOMPARE(document->fileName(), QString());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
+    QCOMPARE(document->data(), SampleData());
+}
+
+void TestFileOperations::corruptedFileSaysWhatTheRadioRefuses()
+{
+    // A valid header, then bytes no radio would hold.
+    QByteArray f = emptyFile();
+    f.replace(0xF0, 16, QByteArray::fromHex("78141127781411270000a0ff00ffffff")); // channel 15
+    f[0x3C1] = char(0x9e);                                                        // squelch 158
+    f[0x3D2] = '\0';                                                              // band code 0
+    m_fixture->writeFile("odd.dat", f);
+    QVERIFY(m_window->openFile(m_fixture->path("odd.dat")));
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().first().text;
+    QVERIFY(text.startsWith(message(Message::BadValues)));
+    for (const char *expected : {"Frequency: \"27 -  72MHz\"", "15, RX Frequency: \"271.11478\"",
+                                 "15, TX Frequency: \"271.11478\"", "15, QT/DQT Dec: \"0.0\"",
+                                 "Squelch level: \"158\" (0 – 9)"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    // A file the radio would take says nothing.
+    m_fixture->writeFile("fine.dat", emptyFile());
+    m_messages->clear();
+    QVERIFY(m_window->openFile(m_fixture->path("fine.dat")));
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+void TestFileOperations::shortOrMissingFileIsRefused()
+{
+    Document *document = m_window->document();
+    document->setData(SampleData());
+    document->setModified(true);
+    document->setFileName(m_fixture->path("previous.dat"));
+    m_fixture->writeFile("short.dat", emptyFile().left(991));
+    m_fixture->writeFile("tiny.dat", "P55");
+    for (const char *name : {"short.dat", "tiny.dat", "missing.dat"}) {
+        m_messages->clear();
+        QVERIFY(!m_window->openFile(m_fixture->path(name)));
+        QCOMPARE(m_messages->shown().size(), 1);
+        QVERIFY(m_messages->shown().first().text.startsWith(message(Message::BadFile)));
+        QCOMPARE(document->fileName(), m_fixture->path("previous.dat"));
+        QCOMPARE(document->data(), SampleData());
+        QVERIFY(document->isModified());
+    }
+}
+
+void TestFileOperations::failedSaveKeepsModified()
+{
+    Document *document = m_window->document();
+    document->setFileName(m_fixture->path("none/keep.dat"));
+    document->setModified(true);
+    QVERIFY(!m_window->save());
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->texts().first().startsWith(
+        QDir::toNativeSeparators(m_fixture->path("none/keep.dat"))));
+    QVERIFY(document->isModified());
+}
+
+void TestFileOperations::newAndOpenAndSave()
+{
+    Document *document = m_window->document();
+    document->setData(SampleData());
+    document->setModified(true);
+
+    // Save asks for a path, writes the file and names it in the caption.
+    const QString path = m_fixture->path("radio.dat");
+    chooseFile(path);
+    m_window->findChild<QAction *>("S2")->trigger();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(document->fileName(), path);
+    QCOMPARE(m_window->windowTitle(), "Veltrax [" + path + "]");
+    QVERIFY(!document->isModified());
+
+    // New with changes, answered No: emptied without saving.
+    document->setChannel(3, Channel::withDefaults("450.00000"));
+    m_messages->answer({BoxAnswer::No});
+    m_window->findChild<QAction *>("N1")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::SaveProgram)});
+    QVERIFY(!document->channel(1).isUsed());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
+    QVERIFY(!document->isModified());
+
+    // Open brings the saved channels back.
+    m_messages->clear();
+    chooseFile(path);
+    m_window->findChild<QAction *>("O1")->trigger();
+    QVERIFY(m_messages->shown().isEmpty());
+    QCOMPARE(document->data(), AsStored(SampleData()));
+    QCOMPARE(document->fileName(), path);
+    QVERIFY(document->fileDate().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
+}
+
+void TestFileOperations::saveAsCancelledLeavesNoFileName()
+{
+    Document *document = m_window->document();
+    document->setFileName(m_fixture->path("named.dat"));
+    onNextDialog([](QDialog *dialog) { dialog->reject(); });
+    m_window->findChild<QAction *>("A1")->trigger();
+    QCOMPARE(document->fileName(), QString());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
+    QVERIFY(!QFile::exists(m_fixture->path("named.dat")));
+}
+
+QTEST_MAIN(TestFileOperations)
+#include "tst_fileops.moc"

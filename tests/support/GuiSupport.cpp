@@ -1,0 +1,34 @@
+#include "support/GuiSupport.h"
+
+#include "gui/MessageBox.h"
+
+MessageRecorder::MessageRecorder()
+{
+    MessageBox::setHandler([this](const QString &caption, const QString &text, BoxKind kind) {
+        m_shown.append({caption, text, kind});
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        switch (kind) {
+        case BoxKind::YesNo:
+            return BoxAnswer::Yes;
+        case BoxKind::RetryCancel:
+            return BoxAnswer::Retry;
+        case BoxKind::Info:
+            break;
+        }
+        return BoxAnswer::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    MessageBox::setHandler({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList list;
+    for (const ShownMessage &m : m_shown)
+        list.append(m.text);
+    return list;
+}

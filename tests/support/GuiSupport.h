@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/BoxKind.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+// What a message box was asked to show.
+struct ShownMessage
+{
+    QString caption;
+    QString text;
+    BoxKind kind = BoxKind::Info;
+};
+
+// Answers message boxes without showing them and remembers what they said.
+// Answers are taken in order; when none is left, Yes/Retry/Ok is given.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+
+    void answer(std::initializer_list<BoxAnswer> answers) { m_answers.append(answers); }
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    QList<ShownMessage> m_shown;
+    QList<BoxAnswer> m_answers;
+};
+
+// Runs `act` on the next modal dialog that opens.
+template <typename Act> void onNextDialog(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "no modal dialog");
+        act(dialog);
+    });
+}
