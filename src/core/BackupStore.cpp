@@ -1,0 +1,121 @@
+#include "core/BackupStore.h"
+
+#include "core/DataFile.h"
+#include "core/RadioData.h"
+#include "core/RadioModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+// "2026-12-12_143005_5520.dat", or with "-2" and so on before ".dat" when a copy
+// of the same second exists.
+const QRegularExpression &copyName()
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})_(\\d{6})_([A-Za-z0-9]+)(?:-(\\d+))?\\.dat$"));
+    return name;
+}
+
+} // namespace
+
+BackupStore::BackupStore()
+    : BackupStore(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                  QStringLiteral("/backups"))
+{}
+
+BackupStore::BackupStore(const QString &folder) : m_folder(folder)
+{}
+
+QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString *error)
+{
+    if (!QDir().mkpath(m_folder)) {
+        if (error)
+            *error = QStringLiteral("The folder cannot be created.");
+        return QString();
+    }
+    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HHmmss_")) + data.modelCode();
+    // The name is taken by creating the file, so that two programs keeping a
+    // copy in the same second never write over each other's.
+    QString path;
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = m_folder + u'/' + stem +
+                                  (n == 1 ? QString() : u'-' + QString::number(n)) +
+                                  QStringLiteral(".dat");
+        QFile reserve(candidate);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            path = candidate;
+            break;
+        }
+        if (!reserve.exists()) {
+            if (error)
+                *error = reserve.errorString();
+            return QString();
+        }
+    }
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Too many copies of the same second.");
+        return QString();
+    }
+    if (!DataFile::save(path, data, error)) {
+        QFile::remove(path);
+        return QString();
+    }
+    prune();
+    return path;
+}
+
+QStringList BackupStore::copyNames() const
+{
+    QStringList names;
+    const QStringList files =
+        QDir(m_folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        if (copyName().match(file).hasMatch())
+            names.append(file);
+    }
+    // Oldest first: by date and time, then by the number that tells copies of one second apart.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const QRegularExpressionMatch ma = copyName().match(a), mb = copyName().match(b);
+        const QString ka = ma.captured(1) + ma.captured(2);
+        const QString kb = mb.captured(1) + mb.captured(2);
+        if (ka != kb)
+            return ka < kb;
+        return ma.captured(4).toInt() < mb.captured(4).toInt();
+    });
+    return names;
+}
+
+void BackupStore::prune() const
+{
+    const QStringList names = copyNames();
+    for (qsizetype i = 0; i + MaxCopies < names.size(); ++i)
+        QFile::remove(m_folder + u'/' + names[i]);
+}
+
+QList<BackupStore::Entry> BackupStore::list() const
+{
+    QList<Entry> entries;
+    const QStringList names = copyNames();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const QRegularExpressionMatch m = copyName().match(*it);
+        Entry entry;
+        entry.path = m_folder + u'/' + *it;
+        entry.when = QDateTime::fromString(m.captured(1) + m.captured(2),
+                                           QStringLiteral("yyyy-MM-ddHHmmss"));
+        entry.modelCode = m.captured(3);
+        const DataFile::Loaded loaded = DataFile::load(entry.path);
+        if (loaded.status == DataFile::Loaded::Status::Loaded) {
+            entry.modelName = loaded.data.model().displayName();
+            entry.band = loaded.data.band().trimmed();
+            for (const Channel &channel : loaded.data.channels())
+                entry.usedChannels += channel.isUsed() ? 1 : 0;
+        }
+        entries.append(entry);
+    }
+    return entries;
+}

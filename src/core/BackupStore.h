@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class RadioData;
+
+// Copies of what radios held, kept after every completed read as data files
+// in the user's data folder, named by date, time and model
+// ("2026-12-12_143005_5520.dat"). The newest MaxCopies are kept.
+class BackupStore
+{
+public:
+    static constexpr int MaxCopies = 200;
+
+    struct Entry
+    {
+        QString path;
+        QDateTime when;
+        QString modelCode;
+        QString modelName; // empty when the copy cannot be read
+        QString band;
+        int usedChannels = 0;
+    };
+
+    // The user's folder: the application's data location + "/backups".
+    BackupStore();
+    explicit BackupStore(const QString &folder);
+
+    QString folder() const { return m_folder; }
+
+    // Keeps a copy of the data, saved atomically and never over another
+    // copy; the oldest copies beyond MaxCopies go. The copy's path, or an
+    // empty text with the reason in error.
+    QString keep(const RadioData &data, const QDateTime &when, QString *error = nullptr);
+
+    // The copies, newest first.
+    QList<Entry> list() const;
+
+private:
+    void prune() const;
+    QStringList copyNames() const;
+
+    QString m_folder;
+};

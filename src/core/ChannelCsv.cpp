@@ -1,0 +1,989 @@
+#include "core/ChannelCsv.h"
+
+#include "core/ChannelText.h"
+#include "core/RadioData.h"
+#include "core/RadioModel.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <cmath>
+
+using Field = Channel::Field;
+using Kind = ChannelCsv::Note::Kind;
+
+namespace ChannelCsv {
+
+namespace {
+
+// A title as columns are matched: case and blanks ignored.
+QString keyOf(const QString &title)
+{
+    QString key;
+    for (const QChar c : title) {
+        if (!c.isSpace() && c != QChar(0xFEFF))
+            key += c;
+    }
+    return key.toCaseFolded();
+}
+
+struct Record
+{
+    int line = 0;
+    QStringList fields;
+};
+
+// Splits RFC 4180 text with the given separator; false when a quote is left open.
+bool parseRecords(const QString &text, QChar separator, QList<Record> *records)
+{
+    Record record;
+    QString field;
+    bool quoted = false;
+    bool started = false;
+    int line = 1;
+    record.line = 1;
+    auto endRecord = [&] {
+        if (started || !field.isEmpty() || !record.fields.isEmpty()) {
+            record.fields << field;
+            records->append(record);
+        }
+        record = Record();
+        field.clear();
+        started = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field += c;
+            }
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            quoted = true;
+            started = true;
+        } else if (c == separator) {
+            record.fields << field;
+            field.clear();
+            started = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            endRecord();
+            record.line = ++line;
+        } else {
+            field += c;
+            started = true;
+        }
+    }
+    if (quoted)
+        return false;
+    endRecord();
+    return true;
+}
+
+// The separator of the first line: the most frequent of tab, semicolon and comma outside quotes.
+QChar detectSeparator(const QString &text)
+{
+    int tabs = 0, semicolons = 0, commas = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u'\t')
+            ++tabs;
+        else if (!quoted && c == u';')
+            ++semicolons;
+        else if (!quoted && c == u',')
+            ++commas;
+    }
+    if (tabs >= semicolons && tabs >= commas && tabs > 0)
+        return u'\t';
+    if (semicolons > commas)
+        return u';';
+    return u',';
+}
+
+// A frequency as a spreadsheet may write it: "451", "451.125", "451,125" or "451.125 MHz".
+bool readNumber(QString text, double *value)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1String("mhz"), Qt::CaseInsensitive))
+        text.chop(3);
+    text = text.trimmed();
+    if (!text.contains(u'.') && text.count(u',') == 1)
+        text.replace(u',', u'.');
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+')
+            return false;
+    }
+    return ChannelText::parseDecimal(text, value);
+}
+
+// A tone as a spreadsheet or another programmer may write it: "67" and "67.00"
+// for 67.0, "023", "D23N", "d023" and "23" (no CTCSS tone is that low) for
+// D023N, "D023R" for D023I. Empty text when the value is no tone.
+QString readTone(const QString &text)
+{
+    QString t = text.trimmed().toUpper();
+    if (t.endsWith(QLatin1String("HZ")))
+        t = t.chopped(2).trimmed();
+    static const QRegularExpression dcs(QStringLiteral("^D?([0-7]{1,3})([NIR]?)$"));
+    const bool leadingZero = t.size() == 3 && t.startsWith(u'0');
+    if (t.startsWith(u'D') || leadingZero) {
+        const QRegularExpressionMatch m = dcs.match(t);
+        if (!m.hasMatch())
+            return QString();
+        const QString polarity = m.captured(2).isEmpty() || m.captured(2) == QLatin1String("N")
+                                     ? QStringLiteral("N")
+                                     : QStringLiteral("I");
+        return u'D' + m.captured(1).rightJustified(3, u'0') + polarity;
+    }
+    QString number = t;
+    if (!number.contains(u'.') && number.count(u',') == 1)
+        number.replace(u',', u'.');
+    double v = 0.0;
+    if (!ChannelText::parseDecimal(number, &v))
+        return QString();
+    for (const QChar c : number) {
+        if (!c.isDigit() && c != u'.')
+            return QString();
+    }
+    if (std::abs(v * 10.0 - std::round(v * 10.0)) > 1e-6)
+        return QString();
+    if (v >= 30.0 && v <= 290.0)
+        return QString::number(v, 'f', 1);
+    // Too low for CTCSS: a DCS code written without its D, if its digits are octal.
+    const QRegularExpressionMatch m = dcs.match(number);
+    if (m.hasMatch() && m.captured(2).isEmpty())
+        return u'D' + m.captured(1).rightJustified(3, u'0') + u'N';
+    return QString();
+}
+
+// Checks a frequency as the grid does: beyond the model's range it is refused
+// rather than replaced; it is snapped to the raster and may lie outside the band.
+// Empty when refused, with the note added.
+QString checkFrequency(const QString &column, const QString &text, double mhz,
+                       const RadioModel &model, BandEdges band, QList<Note> *notes)
+{
+    if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
+        notes->append({Kind::OutsideModel, column, text.trimmed(), QString()});
+        return QString();
+    }
+    const double snapped = ChannelText::snapFrequency(mhz);
+    const QString result = ChannelText::formatFrequency(snapped);
+    const bool finer = std::abs(mhz * 100000.0 - std::round(mhz * 100000.0)) > 1e-6;
+    if (finer || result != ChannelText::formatFrequency(mhz))
+        notes->append({Kind::Snapped, column, text.trimmed(), result});
+    if (snapped > band.high || snapped < band.low)
+        notes->append({Kind::OutsideBand, column, result, QString()});
+    return result;
+}
+
+QString readFrequency(const QString &column, const QString &text, const RadioModel &model,
+                      BandEdges band, QList<Note> *notes)
+{
+    double mhz = 0.0;
+    if (!readNumber(text, &mhz)) {
+        notes->append({Kind::NotFrequency, column, text.trimmed(), QString()});
+        return QString();
+    }
+    return checkFrequency(column, text, mhz, model, band, notes);
+}
+
+bool isNoneWord(const QString &text, const QList<Vocabulary> &words)
+{
+    const QString key = keyOf(text);
+    if (key.isEmpty() || key == QLatin1String("off") || key == QLatin1String("none"))
+        return true;
+    for (const Vocabulary &w : words) {
+        if (keyOf(w.none) == key)
+            return true;
+    }
+    return false;
+}
+
+// A tone cell: no tone, a tone, or refused (false).
+bool readToneCell(const QString &column, const QString &text, const QList<Vocabulary> &words,
+                  QString *tone, QList<Note> *notes)
+{
+    if (isNoneWord(text, words)) {
+        tone->clear();
+        return true;
+    }
+    *tone = readTone(text);
+    if (tone->isEmpty()) {
+        notes->append({Kind::NotTone, column, text.trimmed(), QString()});
+        return false;
+    }
+    if (*tone != text.trimmed())
+        notes->append({Kind::ToneRead, column, text.trimmed(), *tone});
+    return true;
+}
+
+const QStringList &itemsOf(const Vocabulary &w, Field field)
+{
+    return field == Field::Power ? w.power : field == Field::Bandwidth ? w.bandwidth : w.yesNo;
+}
+
+// A list cell: the item index in any vocabulary; -1 and a note when it is no item.
+int readItem(const QString &column, const QString &text, Field field,
+             const QList<Vocabulary> &words, QList<Note> *notes)
+{
+    const QString key = keyOf(text);
+    for (const Vocabulary &w : words) {
+        const QStringList &items = itemsOf(w, field);
+        for (int i = 0; i < items.size(); ++i) {
+            if (keyOf(items[i]) == key)
+                return i;
+        }
+    }
+    notes->append({Kind::NotItem, column, text.trimmed(),
+                   itemsOf(words.constFirst(), field).join(QStringLiteral(", "))});
+    return -1;
+}
+
+QList<Vocabulary> vocabularies(const QList<Vocabulary> &extra)
+{
+    QList<Vocabulary> words{Vocabulary::english(), Vocabulary::chinese()};
+    words += extra;
+    return words;
+}
+
+// The grid column each field is in, -1 when the text has no such column.
+std::array<int, Channel::FieldCount> gridColumns(const QStringList &header,
+                                                 const QList<Vocabulary> &words)
+{
+    std::array<int, Channel::FieldCount> columns;
+    columns.fill(-1);
+    for (int c = 0; c < header.size(); ++c) {
+        const QString key = keyOf(header[c]);
+        for (const Vocabulary &w : words) {
+            for (int f = 0; f < Channel::FieldCount && f < w.titles.size(); ++f) {
+                if (columns[size_t(f)] < 0 && keyOf(w.titles[f]) == key)
+                    columns[size_t(f)] = c;
+            }
+        }
+    }
+    return columns;
+}
+
+bool isExchangeHeader(const QStringList &header)
+{
+    QStringList keys;
+    for (const QString &title : header)
+        keys << keyOf(title);
+    return keys.contains(QLatin1String("location")) && keys.contains(QLatin1String("frequency")) &&
+           keys.contains(QLatin1String("duplex"));
+}
+
+// Rows of the grid's columns.
+void readGridRows(const QList<Record> &records, const std::array<int, Channel::FieldCount> &at,
+                  const QStringList &titles, const RadioModel &model, BandEdges band,
+                  const QList<Vocabulary> &words, QList<Row> *rows)
+{
+    const int count = model.channelCount();
+    QHash<int, int> seen;
+    int next = 1;
+    auto cell = [&](const Record &r, Field f) {
+        const int c = at[size_t(f)];
+        return c >= 0 ? r.fields.value(c) : QString();
+    };
+    auto has = [&](Field f) { return at[size_t(f)] >= 0; };
+    auto title = [&](Field f) { return titles.value(at[size_t(f)]); };
+
+    for (const Record &r : records) {
+        Row row;
+        row.line = r.line;
+        // The channel: from its column, else the next in turn.
+        if (has(Field::Number)) {
+            bool ok = false;
+            const QString text = cell(r, Field::Number).trimmed();
+            const int n = text.toInt(&ok);
+            if (!ok || n < 1 || n > count) {
+                row.status = Row::Status::Skipped;
+                row.notes.append(
+                    {Kind::NoChannel, title(Field::Number), text, QString::number(count)});
+                rows->append(row);
+                continue;
+            }
+            row.channel = n;
+        } else {
+            if (next > count) {
+                row.status = Row::Status::Skipped;
+                row.notes.append({Kind::NoRoom, QString(), QString(), QString()});
+                rows->append(row);
+                continue;
+            }
+            row.channel = next++;
+        }
+        if (seen.contains(row.channel)) {
+            row.status = Row::Status::Refused;
+            row.notes.append({Kind::Duplicate, title(Field::Number), QString::number(row.channel),
+                              QString::number(seen[row.channel])});
+            row.channel = 0;
+            rows->append(row);
+            continue;
+        }
+        seen.insert(row.channel, row.line);
+
+        const QString rxText = cell(r, Field::Rx);
+        if (rxText.trimmed().isEmpty()) {
+            row.status = Row::Status::Empty;
+            rows->append(row);
+            continue;
+        }
+        bool refused = false;
+        const QString rx = readFrequency(title(Field::Rx), rxText, model, band, &row.notes);
+        refused = rx.isEmpty();
+        Channel channel = Channel::withDefaults(rx);
+        if (has(Field::Tx)) {
+            const QString txText = cell(r, Field::Tx);
+            if (txText.trimmed().isEmpty()) {
+                channel.setTx(QString());
+            } else {
+                const QString tx = readFrequency(title(Field::Tx), txText, model, band, &row.notes);
+                refused = refused || tx.isEmpty();
+                channel.setTx(tx);
+            }
+        }
+        for (Field f : {Field::DecodeTone, Field::EncodeTone}) {
+            if (!has(f))
+                continue;
+            QString tone;
+            if (!readToneCell(title(f), cell(r, f), words, &tone, &row.notes))
+                refused = true;
+            channel.setText(f, tone);
+        }
+        for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
+                        Field::BusyLockout}) {
+            if (!has(f) || cell(r, f).trimmed().isEmpty())
+                continue;
+            const int item = readItem(title(f), cell(r, f), f, words, &row.notes);
+            if (item < 0)
+                refused = true;
+            else
+                channel.setListValue(f, item);
+        }
+        // No encode tone without a TX frequency, as in the grid.
+        if (channel.tx().isEmpty())
+            channel.setEncodeTone(QString());
+        row.values = channel;
+        row.status = refused ? Row::Status::Refused : Row::Status::Stored;
+        rows->append(row);
+    }
+}
+
+// Rows of the exchange layout.
+void readExchangeRows(const QList<Record> &records, const QStringList &header,
+                      const RadioModel &model, BandEdges band, QList<Row> *rows)
+{
+    QHash<QString, int> at;
+    for (int c = 0; c < header.size(); ++c) {
+        const QString key = keyOf(header[c]);
+        if (!at.contains(key))
+            at.insert(key, c);
+    }
+    const int count = model.channelCount();
+    QHash<int, int> seen;
+    for (const Record &r : records) {
+        auto cell = [&](const char *name) {
+            const int c = at.value(QString::fromLatin1(name).toCaseFolded(), -1);
+            return c >= 0 ? r.fields.value(c).trimmed() : QString();
+        };
+        auto title = [&](const char *name) {
+            return header.value(at.value(QString::fromLatin1(name).toCaseFolded(), -1),
+                                QString::fromLatin1(name));
+        };
+        Row row;
+        row.line = r.line;
+        row.name = cell("name");
+        row.comment = cell("comment");
+        bool ok = false;
+        const int n = cell("location").toInt(&ok);
+        if (!ok || n < 1 || n > count) {
+            row.status = Row::Status::Skipped;
+            row.notes.append(
+                {Kind::NoChannel, title("Location"), cell("location"), QString::number(count)});
+            rows->append(row);
+            continue;
+        }
+        if (seen.contains(n)) {
+            row.status = Row::Status::Refused;
+            row.notes.append(
+                {Kind::Duplicate, title("Location"), QString::number(n), QString::number(seen[n])});
+            rows->append(row);
+            continue;
+        }
+        seen.insert(n, row.line);
+        row.channel = n;
+        if (cell("frequency").isEmpty()) {
+            row.status = Row::Status::Empty;
+            rows->append(row);
+            continue;
+        }
+
+        QList<Note> &notes = row.notes;
+        bool refused = false;
+        double rxMhz = 0.0;
+        QString rx;
+        if (!readNumber(cell("frequency"), &rxMhz))
+            notes.append({Kind::NotFrequency, title("Frequency"), cell("frequency"), QString()});
+        else
+            rx = checkFrequency(title("Frequency"), cell("frequency"), rxMhz, model, band, &notes);
+        refused = rx.isEmpty();
+        Channel channel = Channel::withDefaults(rx);
+        channel.setListValue(Field::ScanAdd, Channel::Yes);
+
+        // TX from the duplex and the offset.
+        const QString duplex = cell("duplex").toLower();
+        double offset = 0.0;
+        const bool offsetOk = cell("offset").isEmpty() || readNumber(cell("offset"), &offset);
+        if (!offsetOk) {
+            notes.append({Kind::NotFrequency, title("Offset"), cell("offset"), QString()});
+            refused = true;
+        } else if (duplex.isEmpty()) {
+            channel.setTx(rx);
+        } else if (duplex == QLatin1String("off")) {
+            channel.setTx(QString());
+        } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
+                   duplex == QLatin1String("split")) {
+            const double tx = duplex == QLatin1String("split") ? offset
+                              : duplex == QLatin1String("+")   ? rxMhz + offset
+                                                               : rxMhz - offset;
+            const QString txText = ChannelText::formatFrequency(tx);
+            const QString checked =
+                checkFrequency(title("Offset"), txText, tx, model, band, &notes);
+            refused = refused || checked.isEmpty();
+            channel.setTx(checked);
+        } else {
+            notes.append({Kind::Unsupported, title("Duplex"), cell("duplex"), QString()});
+            refused = true;
+        }
+
+        // Tones: the mode says which columns hold the TX (encode) and RX (decode) tones.
+        const QString polarity = cell("dtcspolarity").toUpper();
+        auto dcs = [&](const char *codeColumn, int polarityIndex, QString *tone) {
+            const QString code = cell(codeColumn);
+            const QChar p = polarity.size() == 2 ? polarity[polarityIndex] : QChar(u'N');
+            const QString text = u'D' + code.rightJustified(3, u'0') + (p == u'R' ? u'I' : u'N');
+            *tone = readTone(text);
+            if (tone->isEmpty() || (p != u'N' && p != u'R')) {
+                notes.append({Kind::NotTone, title(codeColumn), code + u' ' + polarity, QString()});
+                refused = true;
+            }
+        };
+        auto ctcss = [&](const char *column, QString *tone) {
+            *tone = readTone(cell(column));
+            if (tone->isEmpty() || tone->startsWith(u'D')) {
+                notes.append({Kind::NotTone, title(column), cell(column), QString()});
+                refused = true;
+                tone->clear();
+            }
+        };
+        QString encode, decode;
+        const QString mode = cell("tone");
+        const QString modeKey = mode.toLower();
+        if (modeKey.isEmpty()) {
+        } else if (modeKey == QLatin1String("tone")) {
+            ctcss("rtonefreq", &encode);
+        } else if (modeKey == QLatin1String("tsql")) {
+            ctcss("ctonefreq", &encode);
+            decode = encode;
+        } else if (modeKey == QLatin1String("dtcs")) {
+            dcs("dtcscode", 0, &encode);
+            dcs("dtcscode", 1, &decode);
+        } else if (modeKey == QLatin1String("cross")) {
+            const QString cross = cell("crossmode");
+            const qsizetype arrow = cross.indexOf(QLatin1String("->"));
+            const QString tx = arrow < 0 ? QString() : cross.left(arrow).toLower();
+            const QString rxMode = arrow < 0 ? QString() : cross.mid(arrow + 2).toLower();
+            const bool known =
+                arrow >= 0 &&
+                (tx.isEmpty() || tx == QLatin1String("tone") || tx == QLatin1String("dtcs")) &&
+                (rxMode.isEmpty() || rxMode == QLatin1String("tone") ||
+                 rxMode == QLatin1String("dtcs"));
+            if (!known) {
+                notes.append({Kind::Unsupported, title("CrossMode"), cross, QString()});
+                refused = true;
+            } else {
+                if (tx == QLatin1String("tone"))
+                    ctcss("rtonefreq", &encode);
+                else if (tx == QLatin1String("dtcs"))
+                    dcs("dtcscode", 0, &encode);
+                if (rxMode == QLatin1String("tone"))
+                    ctcss("ctonefreq", &decode);
+                else if (rxMode == QLatin1String("dtcs"))
+                    dcs("rxdtcscode", 1, &decode);
+            }
+        } else {
+            notes.append({Kind::Unsupported, title("Tone"), mode, QString()});
+            refused = true;
+        }
+        channel.setDecodeTone(decode);
+        channel.setEncodeTone(channel.tx().isEmpty() ? QString() : encode);
+
+        const QString fmMode = cell("mode").toUpper();
+        if (fmMode == QLatin1String("NFM"))
+            channel.setListValue(Field::Bandwidth, 1);
+        else if (fmMode.isEmpty() || fmMode == QLatin1String("FM"))
+            channel.setListValue(Field::Bandwidth, 0);
+        else {
+            notes.append({Kind::Unsupported, title("Mode"), cell("mode"), QString()});
+            refused = true;
+        }
+        const QString skip = cell("skip").toUpper();
+        if (skip == QLatin1String("S"))
+            channel.setListValue(Field::ScanAdd, Channel::No);
+        else if (!skip.isEmpty() && skip != QLatin1String("P")) {
+            notes.append({Kind::NotItem, title("Skip"), cell("skip"), QStringLiteral("S, P")});
+            refused = true;
+        }
+        // Power: a level by name, or watts; up to 2 W is the low level.
+        const QString power = cell("power");
+        QString watts = power.toUpper();
+        if (watts.endsWith(u'W'))
+            watts.chop(1);
+        double w = 0.0;
+        if (power.isEmpty() || power.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0)
+            channel.setListValue(Field::Power, 1);
+        else if (power.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0)
+            channel.setListValue(Field::Power, 0);
+        else if (readNumber(watts, &w) && w > 0.0)
+            channel.setListValue(Field::Power, w <= 2.0 ? 0 : 1);
+        else {
+            notes.append({Kind::NotItem, title("Power"), power, QStringLiteral("Low, High, 5.0W")});
+            refused = true;
+        }
+        row.values = channel;
+        row.status = refused ? Row::Status::Refused : Row::Status::Stored;
+        rows->append(row);
+    }
+}
+
+Import readRecords(const QString &text, bool headerRequired, const RadioModel &model,
+                   BandEdges band, const QList<Vocabulary> &extra)
+{
+    Import result;
+    const QList<Vocabulary> words = vocabularies(extra);
+    result.separator = detectSeparator(text);
+    QList<Record> records;
+    if (!parseRecords(text, result.separator, &records)) {
+        result.failure = Failure::OpenQuote;
+        return result;
+    }
+    // Lines holding nothing but separators are no rows.
+    records.removeIf([](const Record &r) {
+        for (const QString &f : r.fields) {
+            if (!f.trimmed().isEmpty())
+                return false;
+        }
+        return true;
+    });
+    if (records.isEmpty()) {
+        result.failure = Failure::Empty;
+        return result;
+    }
+    const QStringList first = records.constFirst().fields;
+    if (isExchangeHeader(first)) {
+        result.layout = Layout::Exchange;
+        result.header = first;
+        records.removeFirst();
+        readExchangeRows(records, result.header, model, band, &result.rows);
+        return result;
+    }
+    std::array<int, Channel::FieldCount> columns = gridColumns(first, words);
+    if (columns[size_t(Field::Rx)] >= 0) {
+        result.header = first;
+        records.removeFirst();
+    } else if (headerRequired) {
+        result.failure = Failure::NoRxColumn;
+        return result;
+    } else {
+        // No header: the grid's columns, from Channel No. when the first value is a channel.
+        bool isNumber = false;
+        first.value(0).trimmed().toInt(&isNumber);
+        const int start = isNumber && first.size() > 1 ? 0 : 1;
+        columns.fill(-1);
+        for (int f = start; f < Channel::FieldCount; ++f)
+            columns[size_t(f)] = f - start;
+        for (int f = 0; f < Channel::FieldCount; ++f)
+            result.header << (f >= start ? words.constFirst().titles.value(f) : QString());
+        result.header = result.header.mid(start);
+        // Without a header the rows go to the channels in turn.
+        columns[size_t(Field::Number)] = -1;
+    }
+    readGridRows(records, columns, result.header, model, band, words, &result.rows);
+    return result;
+}
+
+QString csvField(const QString &field, QChar separator)
+{
+    if (!field.contains(separator) && !field.contains(u'"') && !field.contains(u'\n') &&
+        !field.contains(u'\r'))
+        return field;
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QStringList gridFields(int number, const Channel &c, const Vocabulary &words)
+{
+    QStringList fields{QString::number(number)};
+    if (!c.isUsed()) {
+        for (int i = 1; i < Channel::FieldCount; ++i)
+            fields << QString();
+        return fields;
+    }
+    fields << c.rx().trimmed() << c.tx().trimmed();
+    for (const QString &tone : {c.decodeTone(), c.encodeTone()})
+        fields << (tone.isEmpty() ? words.none : tone);
+    for (Field f :
+         {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift, Field::BusyLockout})
+        fields << words.listText(f, c.listValue(f));
+    return fields;
+}
+
+QStringList exchangeFields(int number, const Channel &c)
+{
+    auto sixDecimals = [](double mhz) { return QString::number(mhz, 'f', 6); };
+    double rx = 0.0, tx = 0.0;
+    ChannelText::parseDecimal(c.rx(), &rx);
+    QString duplex, offset = sixDecimals(0.0);
+    if (c.tx().isEmpty() || !ChannelText::parseDecimal(c.tx(), &tx)) {
+        duplex = QStringLiteral("off");
+    } else {
+        const qint64 diff = std::llround((tx - rx) * 1000000.0);
+        if (diff != 0) {
+            duplex = diff > 0 ? QStringLiteral("+") : QStringLiteral("-");
+            offset = sixDecimals(std::abs(double(diff)) / 1000000.0);
+        }
+    }
+    // Encode is the TX tone, decode the RX tone.
+    const QString enc = c.encodeTone(), dec = c.decodeTone();
+    const bool encDcs = enc.startsWith(u'D'), decDcs = dec.startsWith(u'D');
+    QString mode, rTone = QStringLiteral("88.5"), cTone = QStringLiteral("88.5");
+    QString code = QStringLiteral("023"), rxCode = QStringLiteral("023"), cross;
+    QString polarity = QStringLiteral("NN");
+    auto pol = [](const QString &tone) { return tone.endsWith(u'I') ? u'R' : u'N'; };
+    if (encDcs) {
+        code = enc.mid(1, 3);
+        polarity[0] = pol(enc);
+    }
+    if (decDcs) {
+        rxCode = dec.mid(1, 3);
+        polarity[1] = pol(dec);
+    }
+    if (!enc.isEmpty() && !encDcs)
+        rTone = enc;
+    if (!dec.isEmpty() && !decDcs)
+        cTone = dec;
+    if (enc.isEmpty() && dec.isEmpty()) {
+        mode.clear();
+    } else if (!enc.isEmpty() && !encDcs && dec.isEmpty()) {
+        mode = QStringLiteral("Tone");
+    } else if (!enc.isEmpty() && !encDcs && enc == dec) {
+        mode = QStringLiteral("TSQL");
+        cTone = enc;
+    } else if (encDcs && decDcs && enc.mid(1, 3) == dec.mid(1, 3)) {
+        mode = QStringLiteral("DTCS");
+        rxCode = code;
+    } else {
+        mode = QStringLiteral("Cross");
+        auto kind = [](const QString &tone) {
+            return tone.isEmpty()          ? QString()
+                   : tone.startsWith(u'D') ? QStringLiteral("DTCS")
+                                           : QStringLiteral("Tone");
+        };
+        cross = kind(enc) + QStringLiteral("->") + kind(dec);
+    }
+    if (cross.isEmpty())
+        cross = QStringLiteral("Tone->Tone");
+    // The raster the frequency is on: 5 kHz for whole kHz, else 6.25 kHz.
+    const bool wholeKhz = std::llround(rx * 100000.0) % 100 == 0;
+    return {QString::number(number),
+            QString(),
+            sixDecimals(rx),
+            duplex,
+            offset,
+            mode,
+            rTone,
+            cTone,
+            code,
+            polarity,
+            rxCode,
+            cross,
+            c.listValue(Field::Bandwidth) == 1 ? QStringLiteral("NFM") : QStringLiteral("FM"),
+            wholeKhz ? QStringLiteral("5.00") : QStringLiteral("6.25"),
+            c.listValue(Field::ScanAdd) == Channel::No ? QStringLiteral("S") : QString(),
+            c.listValue(Field::Power) == 0 ? QStringLiteral("1.0W") : QStringLiteral("5.0W"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString()};
+}
+
+} // namespace
+
+Vocabulary Vocabulary::english()
+{
+    return {{QStringLiteral("Channel No."), QStringLiteral("RX Frequency"),
+             QStringLiteral("TX Frequency"), QStringLiteral("QT/DQT Dec"),
+             QStringLiteral("QT/DQT Enc"), QStringLiteral("TX Power"), QStringLiteral("W/N"),
+             QStringLiteral("Scan Add"), QStringLiteral("Beat Shift"),
+             QStringLiteral("Busy Lockout")},
+            QStringLiteral("None"),
+            {QStringLiteral("Low"), QStringLiteral("High")},
+            {QStringLiteral("Wide"), QStringLiteral("Narrow")},
+            {QStringLiteral("Yes"), QStringLiteral("No")}};
+}
+
+Vocabulary Vocabulary::chinese()
+{
+    auto u = [](const char *text) { return QString::fromUtf8(text); };
+    return {{u("信道号"), u("接收频率"), u("发射频率"), u("亚音解码"), u("亚音编码"), u("发射功率"),
+             u("宽/窄带"), u("扫描添加"), u("拍频"), u("繁忙锁定")},
+            u("无"),
+            {u("低"), u("高")},
+            {u("宽带"), u("窄带")},
+            {u("是"), u("否")}};
+}
+
+QString Vocabulary::listText(Field field, int value) const
+{
+    return itemsOf(*this, field).value(value);
+}
+
+int Import::refusedRows() const
+{
+    return int(std::count_if(rows.begin(), rows.end(),
+                             [](const Row &r) { return r.status == Row::Status::Refused; }));
+}
+
+int Import::storedRows() const
+{
+    return int(std::count_if(rows.begin(), rows.end(),
+                             [](const Row &r) { return r.status == Row::Status::Stored; }));
+}
+
+QList<Channel> Import::channels(int count) const
+{
+    QList<Channel> channels(count);
+    for (const Row &row : rows) {
+        if (row.status == Row::Status::Stored && row.channel >= 1 && row.channel <= count)
+            channels[row.channel - 1] = row.values;
+    }
+    return channels;
+}
+
+QString decode(const QByteArray &bytes, QString *encoding, Failure *failure)
+{
+    *failure = Failure::None;
+    if (bytes.size() > MaxBytes) {
+        *failure = Failure::TooLarge;
+        return QString();
+    }
+    QString text;
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (utf16) {
+        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
+        text = decoder.decode(bytes);
+        *encoding = QStringLiteral("UTF-16");
+        if (decoder.hasError()) {
+            *failure = Failure::Binary;
+            return QString();
+        }
+    } else {
+        if (bytes.contains('\0')) {
+            *failure = Failure::Binary;
+            return QString();
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = utf8.decode(bytes);
+        *encoding = QStringLiteral("UTF-8");
+        if (utf8.hasError()) {
+            QStringDecoder gb18030("GB18030");
+            if (gb18030.isValid()) {
+                text = gb18030.decode(bytes);
+                *encoding = QStringLiteral("GB18030");
+            }
+            if (!gb18030.isValid() || gb18030.hasError()) {
+                text = QString::fromLatin1(bytes);
+                *encoding = QStringLiteral("ISO-8859-1");
+            }
+        }
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    // Text has no control characters but tab, line ends and form feed.
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F) {
+            *failure = Failure::Binary;
+            return QString();
+        }
+    }
+    return text;
+}
+
+Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
+            const QList<Vocabulary> &extra)
+{
+    Import result;
+    QString encoding;
+    const QString text = decode(bytes, &encoding, &result.failure);
+    if (!result.ok())
+        return result;
+    result = readRecords(text, true, model, band, extra);
+    result.encoding = encoding;
+    return result;
+}
+
+Import readText(const QString &text, const RadioModel &model, BandEdges band,
+                const QList<Vocabulary> &extra)
+{
+    Import result;
+    if (text.size() > MaxBytes) {
+        result.failure = Failure::TooLarge;
+        return result;
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F) {
+            result.failure = Failure::Binary;
+            return result;
+        }
+    }
+    result = readRecords(text, false, model, band, extra);
+    result.encoding = QStringLiteral("UTF-16");
+    return result;
+}
+
+QStringList exchangeHeader()
+{
+    return QStringLiteral("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"
+                          "DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,"
+                          "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE")
+        .split(u',');
+}
+
+QString write(const RadioData &data, Layout layout, const Vocabulary &words)
+{
+    const QChar separator = u',';
+    auto line = [separator](QStringList fields) {
+        for (QString &f : fields)
+            f = csvField(f, separator);
+        return fields.join(separator) + QStringLiteral("\r\n");
+    };
+    QString out = line(layout == Layout::Grid ? words.titles : exchangeHeader());
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        const Channel c = data.channel(n);
+        if (!c.isUsed())
+            continue;
+        out += line(layout == Layout::Grid ? gridFields(n, c, words) : exchangeFields(n, c));
+    }
+    return out;
+}
+
+QString writeTabbed(const QList<std::pair<int, Channel>> &channels, const Vocabulary &words)
+{
+    auto line = [](QStringList fields) {
+        for (QString &f : fields)
+            f = csvField(f, u'\t');
+        return fields.join(u'\t') + u'\n';
+    };
+    QString out = line(words.titles);
+    for (const auto &[number, channel] : channels)
+        out += line(gridFields(number, channel, words));
+    return out;
+}
+
+QString describe(const Note &note, const NoteTexts &texts)
+{
+    const QString *format = nullptr;
+    switch (note.kind) {
+    case Kind::Snapped:
+        format = &texts.snapped;
+        break;
+    case Kind::ToneRead:
+        format = &texts.toneRead;
+        break;
+    case Kind::OutsideBand:
+        format = &texts.outsideBand;
+        break;
+    case Kind::NotFrequency:
+        format = &texts.notFrequency;
+        break;
+    case Kind::OutsideModel:
+        format = &texts.outsideModel;
+        break;
+    case Kind::NotTone:
+        format = &texts.notTone;
+        break;
+    case Kind::NotItem:
+        format = &texts.notItem;
+        break;
+    case Kind::Unsupported:
+        format = &texts.unsupported;
+        break;
+    case Kind::Duplicate:
+        format = &texts.duplicate;
+        break;
+    case Kind::NoChannel:
+        format = &texts.noChannel;
+        break;
+    case Kind::NoRoom:
+        format = &texts.noRoom;
+        break;
+    }
+    // One pass, so that a value holding "%2" stays as written.
+    const QString values[3] = {note.column, note.from, note.to};
+    QString text;
+    for (qsizetype i = 0; i < format->size(); ++i) {
+        const QChar c = format->at(i);
+        if (c == u'%' && i + 1 < format->size() && format->at(i + 1) >= u'1' &&
+            format->at(i + 1) <= u'3') {
+            text += values[format->at(i + 1).unicode() - u'1'];
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+QString describe(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        return QString();
+    case Failure::TooLarge:
+        return QStringLiteral("larger than 1 MB: no channel list");
+    case Failure::Binary:
+        return QStringLiteral("not text: no channel list");
+    case Failure::Empty:
+        return QStringLiteral("the file is empty");
+    case Failure::OpenQuote:
+        return QStringLiteral("the text ends inside a quoted field");
+    case Failure::NoRxColumn:
+        return QStringLiteral("no column named RX Frequency (or 接收频率), and no Location, "
+                              "Frequency and Duplex columns");
+    }
+    return QString();
+}
+
+} // namespace ChannelCsv

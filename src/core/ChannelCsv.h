@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/BandTable.h"
+#include "core/Channel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class RadioData;
+class RadioModel;
+
+// Channel lists as text: CSV files from spreadsheets and other programmers,
+// and the tab-separated text of the clipboard. Reading is tolerant where a
+// spreadsheet changes things (column order, case, separators, encodings,
+// "67" for 67.0) and strict where a value is wrong: every row goes through the
+// grid's own checks, and a value the radio cannot hold refuses its row.
+namespace ChannelCsv {
+
+// Reading stops here: a channel list is a few kilobytes.
+constexpr qint64 MaxBytes = 1024 * 1024;
+
+enum class Layout
+{
+    Grid,     // the grid's columns, titled in English or Chinese
+    Exchange, // the layout multi-radio programmers exchange: Location, Frequency, Duplex ...
+};
+
+// The words a channel list can be written in: column titles in the grid's
+// order (Channel::Field), "no tone", and the items of the three lists.
+struct Vocabulary
+{
+    QStringList titles;
+    QString none;
+    QStringList power;
+    QStringList bandwidth;
+    QStringList yesNo;
+
+    static Vocabulary english();
+    static Vocabulary chinese();
+    QString listText(Channel::Field field, int value) const;
+};
+
+// What happened to one value of a row.
+struct Note
+{
+    enum class Kind
+    {
+        Snapped,      // a frequency moved down to the channel raster: from -> to
+        ToneRead,     // a tone written another way: from -> to
+        OutsideBand,  // kept, but outside the document's band (the grid's warning)
+        NotFrequency, // refused: from is no frequency
+        OutsideModel, // refused: from is outside the model's range
+        NotTone,      // refused: from is no tone
+        NotItem,      // refused: from is none of the list's items (to)
+        Unsupported,  // refused: a value this radio has no place for (a mode, a duplex)
+        Duplicate,    // refused: the channel is already on line `to`
+        NoChannel,    // skipped: no channel 1 to `to` ("from" as written)
+        NoRoom,       // skipped: no channel is left for the row
+    };
+    Kind kind = Kind::Snapped;
+    QString column; // the column's title as the text has it
+    QString from;
+    QString to;
+
+    bool refuses() const { return kind >= Kind::NotFrequency && kind <= Kind::Duplicate; }
+    bool skips() const { return kind == Kind::NoChannel || kind == Kind::NoRoom; }
+};
+
+struct Row
+{
+    enum class Status
+    {
+        Stored,  // the channel as it will be stored
+        Empty,   // a row without RX frequency: the channel stays unused
+        Refused, // a value cannot be stored; the row is left out
+        Skipped, // no channel for the row
+    };
+    int line = 0;    // the row's line, the header being line 1
+    int channel = 0; // 1 to the channel count; 0 when skipped
+    Channel values;
+    QString name; // the exchange layout's Name and Comment: shown, never stored
+    QString comment;
+    QList<Note> notes;
+    Status status = Status::Stored;
+};
+
+// Why a text could not be read at all.
+enum class Failure
+{
+    None,
+    TooLarge,   // more than MaxBytes
+    Binary,     // NUL bytes or control characters: no text
+    Empty,      // no header line
+    OpenQuote,  // the text ends inside a quoted field
+    NoRxColumn, // no column the RX frequencies could come from
+};
+
+struct Import
+{
+    Failure failure = Failure::None;
+    Layout layout = Layout::Grid;
+    QString encoding; // "UTF-8", "UTF-16", "GB18030" or "ISO-8859-1"
+    QChar separator = u',';
+    QStringList header;
+    QList<Row> rows;
+
+    bool ok() const { return failure == Failure::None; }
+    int refusedRows() const;
+    int storedRows() const;
+    // Every channel of a model of `count` channels as applying leaves it:
+    // the stored rows in their channels, every other channel unused.
+    QList<Channel> channels(int count) const;
+};
+
+// Decodes a file's bytes: UTF-8 with or without byte order mark, UTF-16 with
+// one; text that is no UTF-8 is read as GB18030 (Chinese spreadsheets) where
+// the system has it, else as ISO-8859-1. Empty with the failure set when the
+// bytes are too many or no text.
+QString decode(const QByteArray &bytes, QString *encoding, Failure *failure);
+
+// Reads a channel list file.
+Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
+            const QList<Vocabulary> &extra = {});
+// Reads text already decoded, such as the clipboard's. Without a header line
+// the columns are the grid's, starting at Channel No. when the first value is
+// a channel number and at RX Frequency otherwise; rows then go to channels in
+// turn from the first.
+Import readText(const QString &text, const RadioModel &model, BandEdges band,
+                const QList<Vocabulary> &extra = {});
+
+// The channels as CSV (comma, CRLF, RFC 4180 quoting): the grid's columns in
+// the vocabulary's words, or the exchange layout. Only channels in use.
+QString write(const RadioData &data, Layout layout,
+              const Vocabulary &words = Vocabulary::english());
+// The given channels (numbers from 1) as tab-separated text with a header
+// line, for the clipboard; unused channels as empty rows.
+QString writeTabbed(const QList<std::pair<int, Channel>> &channels, const Vocabulary &words);
+
+// The exchange layout's columns, in its order.
+QStringList exchangeHeader();
+
+// A note in words. The formats take %1 column, %2 from, %3 to.
+struct NoteTexts
+{
+    QString snapped = QStringLiteral("%1: %2 moved to the channel raster: %3");
+    QString toneRead = QStringLiteral("%1: \"%2\" read as %3");
+    QString outsideBand = QStringLiteral("%1: %2 MHz is outside the band");
+    QString notFrequency = QStringLiteral("%1: \"%2\" is not a frequency");
+    QString outsideModel = QStringLiteral("%1: %2 MHz is outside the model's range");
+    QString notTone = QStringLiteral("%1: \"%2\" is not a tone");
+    QString notItem = QStringLiteral("%1: \"%2\" is not one of %3");
+    QString unsupported = QStringLiteral("%1: \"%2\" cannot be stored in this radio");
+    QString duplicate = QStringLiteral("%1: channel %2 is already on line %3");
+    QString noChannel = QStringLiteral("%1: \"%2\" is not a channel from 1 to %3; row skipped");
+    QString noRoom = QStringLiteral("no channel is left for this row; row skipped");
+};
+QString describe(const Note &note, const NoteTexts &texts = NoteTexts());
+
+// Why a text could not be read, in English.
+QString describe(Failure failure);
+
+} // namespace ChannelCsv

@@ -1,0 +1,104 @@
+#include "support/TestSupport.h"
+
+#include "core/BackupStore.h"
+#include "core/DataFile.h"
+#include "core/RadioModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class TestBackupStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsReadableCopiesNewestFirst();
+    void neverOverwritesACopy();
+    void keepsTheNewestTwoHundred();
+    void unwritableFolderIsReported();
+};
+
+void TestBackupStore::keepsReadableCopiesNewestFirst()
+{
+    QTemporaryDir dir;
+    // A folder that does not exist yet is made.
+    BackupStore store(dir.path() + QStringLiteral("/data/backups"));
+    const QDateTime first(QDate(2026, 12, 12), QTime(14, 30, 5));
+    const RadioData uhf = AsStored(SampleData());
+    const RadioData vhf = AsStored(SampleData(QStringLiteral("5510")));
+    QString error;
+    const QString uhfPath = store.keep(uhf, first, &error);
+    QVERIFY2(!uhfPath.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo(uhfPath).fileName(), QStringLiteral("2026-12-12_143005_5520.dat"));
+    QVERIFY(!store.keep(vhf, first.addSecs(60)).isEmpty());
+
+    const DataFile::Loaded loaded = DataFile::load(uhfPath);
+    QCOMPARE(loaded.status, DataFile::Loaded::Status::Loaded);
+    QCOMPARE(loaded.data, uhf);
+
+    const QList<BackupStore::Entry> entries = store.list();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].modelCode, QStringLiteral("5510"));
+    QCOMPARE(entries[0].when, first.addSecs(60));
+    QCOMPARE(entries[1].modelName, uhf.model().displayName());
+    QCOMPARE(entries[1].band, uhf.band().trimmed());
+    int used = 0;
+    for (const Channel &c : uhf.channels())
+        used += c.isUsed() ? 1 : 0;
+    QCOMPARE(entries[1].usedChannels, used);
+}
+
+void TestBackupStore::neverOverwritesACopy()
+{
+    QTemporaryDir dir;
+    BackupStore store(dir.path());
+    const QDateTime when(QDate(2026, 12, 12), QTime(9, 0, 0));
+    const QString a = store.keep(EmptyData(QStringLiteral("5520")), when);
+    const QString b = store.keep(AsStored(SampleData()), when);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    QVERIFY(a != b);
+    QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("2026-12-12_090000_5520-2.dat"));
+    QCOMPARE(DataFile::load(a).data, EmptyData(QStringLiteral("5520")));
+    // The second copy of a second lists as the newer one.
+    QCOMPARE(store.list().constFirst().path, b);
+}
+
+void TestBackupStore::keepsTheNewestTwoHundred()
+{
+    QTemporaryDir dir;
+    BackupStore store(dir.path());
+    // A file of the dealer's own in the folder is none of the copies and stays.
+    QFile own(dir.filePath(QStringLiteral("customer.dat")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
+    const RadioData data = EmptyData(QStringLiteral("5510"));
+    for (int i = 0; i < BackupStore::MaxCopies + 5; ++i)
+        QVERIFY(!store.keep(data, start.addSecs(i * 3600)).isEmpty());
+    const QList<BackupStore::Entry> entries = store.list();
+    QCOMPARE(entries.size(), BackupStore::MaxCopies);
+    QCOMPARE(entries.constFirst().when, start.addSecs((BackupStore::MaxCopies + 4) * 3600));
+    QCOMPARE(entries.constLast().when, start.addSecs(5 * 3600));
+    QVERIFY(own.exists());
+}
+
+void TestBackupStore::unwritableFolderIsReported()
+{
+    // A file where the folder should be: no folder can be made there, not even by root.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("backups")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString &folder : {blocker.fileName(), blocker.fileName() + QStringLiteral("/x")}) {
+        BackupStore store(folder);
+        QString error;
+        QVERIFY(store.keep(EmptyData(QStringLiteral("5520")), QDateTime::currentDateTime(), &error)
+                    .isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("backups")});
+}
+
+QTEST_GUILESS_MAIN(TestBackupStore)
+#include "tst_backupstore.moc"

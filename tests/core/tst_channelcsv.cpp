@@ -1,0 +1,384 @@
+#include "support/TestSupport.h"
+
+#include "core/ChannelCsv.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioModel.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+using Field = Channel::Field;
+using Status = ChannelCsv::Row::Status;
+using Kind = ChannelCsv::Note::Kind;
+
+namespace {
+
+const RadioModel &uhf()
+{
+    return *ModelCatalogue::findByCode(QStringLiteral("5520"));
+}
+
+BandEdges uhfBand()
+{
+    return BandTable::edges(uhf().defaultBand());
+}
+
+ChannelCsv::Import readUhf(const QByteArray &bytes)
+{
+    return ChannelCsv::read(bytes, uhf(), uhfBand());
+}
+
+QList<Kind> kindsOf(const ChannelCsv::Row &row)
+{
+    QList<Kind> kinds;
+    for (const ChannelCsv::Note &note : row.notes)
+        kinds << note.kind;
+    return kinds;
+}
+
+} // namespace
+
+class TestChannelCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tolerantCells_data();
+    void tolerantCells();
+    void spreadsheetShapes_data();
+    void spreadsheetShapes();
+    void rowsOutsideTheChannelsAreSkipped();
+    void badTextIsRefusedWhole_data();
+    void badTextIsRefusedWhole();
+    void exchangeLayoutToneModes();
+    void exchangeLayoutRoundTrip();
+    void gridExportReadsBackInBothLanguages();
+    void clipboardTextWithoutHeader();
+};
+
+// One row with a header of the grid's English titles: what each written
+// value is stored as, or that it refuses its row.
+void TestChannelCsv::tolerantCells_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("stored"); // empty: the row is refused
+    QTest::addColumn<QList<Kind>>("notes");
+
+    const QString rx = QStringLiteral("RX Frequency"), dec = QStringLiteral("QT/DQT Dec");
+    const QString power = QStringLiteral("TX Power");
+    QTest::newRow("whole MHz") << rx << "451"
+                               << "451.00000" << QList<Kind>{};
+    QTest::newRow("decimal comma") << rx << "451,125"
+                                   << "451.12500" << QList<Kind>{};
+    QTest::newRow("unit") << rx << "451.125 MHz"
+                          << "451.12500" << QList<Kind>{};
+    QTest::newRow("snapped") << rx << "451.0031"
+                             << "451.00000" << QList<Kind>{Kind::Snapped};
+    QTest::newRow("outside band kept") << rx << "420.000"
+                                       << "420.00000" << QList<Kind>{Kind::OutsideBand};
+    QTest::newRow("outside model") << rx << "700"
+                                   << "" << QList<Kind>{Kind::OutsideModel};
+    QTest::newRow("not a number") << rx << "4S1.1"
+                                  << "" << QList<Kind>{Kind::NotFrequency};
+    QTest::newRow("ctcss whole") << dec << "67"
+                                 << "67.0" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("ctcss as written") << dec << "88.5"
+                                      << "88.5" << QList<Kind>{};
+    QTest::newRow("ctcss two decimals") << dec << "67.00"
+                                        << "67.0" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("ctcss between tenths") << dec << "67.05"
+                                          << "" << QList<Kind>{Kind::NotTone};
+    QTest::newRow("dcs leading zero") << dec << "023"
+                                      << "D023N" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("dcs short") << dec << "D23N"
+                               << "D023N" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("dcs lower case") << dec << "d754i"
+                                    << "D754I" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("dcs reversed") << dec << "D023R"
+                                  << "D023I" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("dcs no polarity") << dec << "D125"
+                                     << "D125N" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("too low for ctcss") << dec << "23"
+                                       << "D023N" << QList<Kind>{Kind::ToneRead};
+    QTest::newRow("dcs not octal") << dec << "D028N"
+                                   << "" << QList<Kind>{Kind::NotTone};
+    QTest::newRow("none word") << dec << "none"
+                               << "" << QList<Kind>{};
+    QTest::newRow("chinese none") << dec << "无"
+                                  << "" << QList<Kind>{};
+    QTest::newRow("garbage tone") << dec << "loud"
+                                  << "" << QList<Kind>{Kind::NotTone};
+    QTest::newRow("list any case") << power << "low"
+                                   << "0" << QList<Kind>{};
+    QTest::newRow("list chinese") << power << "高"
+                                  << "1" << QList<Kind>{};
+    QTest::newRow("list unknown") << power << "max"
+                                  << "" << QList<Kind>{Kind::NotItem};
+}
+
+void TestChannelCsv::tolerantCells()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, written);
+    QFETCH(QString, stored);
+    QFETCH(QList<Kind>, notes);
+
+    QString header = QStringLiteral("Channel No.,RX Frequency");
+    QString row = QStringLiteral("5,451.00000");
+    if (column == QLatin1String("RX Frequency")) {
+        row = QStringLiteral("5,\"%1\"").arg(written);
+    } else {
+        header += u',' + column;
+        row += QStringLiteral(",\"%1\"").arg(written);
+    }
+    const ChannelCsv::Import import = readUhf((header + u'\n' + row + u'\n').toUtf8());
+    QVERIFY(import.ok());
+    QCOMPARE(import.rows.size(), 1);
+    const ChannelCsv::Row &r = import.rows[0];
+    QCOMPARE(kindsOf(r), notes);
+    const bool refused = std::any_of(notes.begin(), notes.end(), [](Kind k) {
+        return ChannelCsv::Note{k, {}, {}, {}}.refuses();
+    });
+    QCOMPARE(r.status, refused ? Status::Refused : Status::Stored);
+    if (refused)
+        return;
+    QCOMPARE(r.channel, 5);
+    if (column == QLatin1String("RX Frequency"))
+        QCOMPARE(r.values.rx(), stored);
+    else if (column == QLatin1String("QT/DQT Dec"))
+        QCOMPARE(r.values.decodeTone(), stored);
+    else
+        QCOMPARE(QString::number(r.values.listValue(Field::Power)), stored);
+    // The notes read as sentences naming the column.
+    for (const ChannelCsv::Note &note : r.notes)
+        QVERIFY(ChannelCsv::describe(note).startsWith(column));
+}
+
+// The same two channels however a spreadsheet saved them.
+void TestChannelCsv::spreadsheetShapes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+
+    const QString text = QStringLiteral("  tx frequency ;RX FREQUENCY;Channel No.;Unknown;w/n\r\n"
+                                        "451,12500;451,12500;2;x;Narrow\r\n"
+                                        "\"462,5\";\"462,5\";9;;wide\r\n");
+    QTest::newRow("semicolons, CRLF, any case") << text.toUtf8() << "UTF-8";
+    QTest::newRow("with byte order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << "UTF-8";
+    QString tabbed = text;
+    tabbed.replace(u';', u'\t').replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTest::newRow("tabs, LF") << tabbed.toUtf8() << "UTF-8";
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("UTF-16 as spreadsheets save unicode text")
+        << QByteArray(utf16.encode(tabbed)) << "UTF-16";
+
+    // A Chinese header in GB18030, as a Chinese spreadsheet saves it.
+    const QString chinese = QStringLiteral("信道号,接收频率,发射频率,宽/窄带\n"
+                                           "2,451.125,451.125,窄带\n9,462.5,462.5,宽带\n");
+    QStringEncoder gb("GB18030");
+    if (gb.isValid())
+        QTest::newRow("chinese header in GB18030") << QByteArray(gb.encode(chinese)) << "GB18030";
+    QTest::newRow("chinese header in UTF-8") << chinese.toUtf8() << "UTF-8";
+}
+
+void TestChannelCsv::spreadsheetShapes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    const ChannelCsv::Import import = readUhf(bytes);
+    QVERIFY2(import.ok(), qPrintable(ChannelCsv::describe(import.failure)));
+    QCOMPARE(import.encoding, encoding);
+    QCOMPARE(import.storedRows(), 2);
+    const QList<Channel> channels = import.channels(16);
+    QCOMPARE(channels[1].rx(), QStringLiteral("451.12500"));
+    QCOMPARE(channels[1].tx(), QStringLiteral("451.12500"));
+    QCOMPARE(channels[1].listValue(Field::Bandwidth), 1);
+    QCOMPARE(channels[8].rx(), QStringLiteral("462.50000"));
+    QCOMPARE(channels[8].listValue(Field::Bandwidth), 0);
+    // Columns the text lacks take a new channel's defaults.
+    QCOMPARE(channels[8].listValue(Field::Power), 1);
+    QVERIFY(!channels[0].isUsed());
+}
+
+void TestChannelCsv::rowsOutsideTheChannelsAreSkipped()
+{
+    QString text = QStringLiteral("Channel No.,RX Frequency\n0,451\n17,451\n3,451\n3,452\n4,\n");
+    ChannelCsv::Import import = readUhf(text.toUtf8());
+    QCOMPARE(import.rows.size(), 5);
+    QCOMPARE(import.rows[0].status, Status::Skipped);
+    QCOMPARE(import.rows[1].status, Status::Skipped);
+    QCOMPARE(import.rows[2].status, Status::Stored);
+    QCOMPARE(import.rows[3].status, Status::Refused);
+    QCOMPARE(kindsOf(import.rows[3]), QList<Kind>{Kind::Duplicate});
+    QCOMPARE(import.rows[3].line, 5);
+    QCOMPARE(import.rows[4].status, Status::Empty);
+
+    // Without a channel column the rows take the channels in turn; what is left over is skipped.
+    text = QStringLiteral("RX Frequency\n");
+    for (int i = 0; i < 20; ++i)
+        text += QStringLiteral("451.%1\n").arg(i * 5 + 100, 3, 10, QLatin1Char('0'));
+    import = readUhf(text.toUtf8());
+    QCOMPARE(import.storedRows(), 16);
+    QCOMPARE(import.rows[16].status, Status::Skipped);
+    QCOMPARE(kindsOf(import.rows[19]), QList<Kind>{Kind::NoRoom});
+}
+
+void TestChannelCsv::badTextIsRefusedWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ChannelCsv::Failure>("failure");
+
+    using F = ChannelCsv::Failure;
+    QTest::newRow("nul bytes") << QByteArray("RX Frequency\n451\0\0\x01", 18) << F::Binary;
+    QTest::newRow("control bytes") << QByteArray("RX Frequency\n\x01\x02\x03") << F::Binary;
+    QTest::newRow("image") << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") << F::Binary;
+    QTest::newRow("over 1 MB") << QByteArray("RX Frequency\n") +
+                                      QByteArray(ChannelCsv::MaxBytes, '1')
+                               << F::TooLarge;
+    QTest::newRow("empty") << QByteArray("\r\n\r\n") << F::Empty;
+    QTest::newRow("open quote") << QByteArray("RX Frequency\n\"451") << F::OpenQuote;
+    QTest::newRow("no known column") << QByteArray("Freq,Tone\n451,67\n") << F::NoRxColumn;
+}
+
+void TestChannelCsv::badTextIsRefusedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ChannelCsv::Failure, failure);
+    const ChannelCsv::Import import = readUhf(bytes);
+    QCOMPARE(import.failure, failure);
+    QVERIFY(import.rows.isEmpty());
+    QVERIFY(!ChannelCsv::describe(failure).isEmpty());
+}
+
+// A list in the exchange layout with every tone mode, as its documentation
+// describes the columns: Tone sends rToneFreq, TSQL uses cToneFreq both ways,
+// DTCS one code both ways, Cross as CrossMode says.
+void TestChannelCsv::exchangeLayoutToneModes()
+{
+    const QByteArray csv =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+        "0,Zero,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,1.0W,,,,,\r\n"
+        "1,Plain,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,1.0W,x,,,,\r\n"
+        "2,Tone,451.000000,+,5.000000,Tone,67.0,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,,,,,\r\n"
+        "3,Tsql,456.000000,-,5.000000,TSQL,88.5,100.0,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
+        "4,Dtcs,452.000000,split,462.000000,DTCS,88.5,88.5,754,RN,023,Tone->Tone,FM,5.00,,5W,,,,,"
+        "\r\n"
+        "5,X1,452.500000,,0.000000,Cross,71.9,88.5,023,NR,131,Tone->DTCS,FM,5.00,,5.0W,,,,,\r\n"
+        "6,X2,453.000000,,0.000000,Cross,88.5,97.4,065,NN,023,DTCS->Tone,FM,5.00,,5.0W,,,,,\r\n"
+        "7,X3,453.500000,off,0.000000,Cross,88.5,110.9,023,NN,023,->Tone,FM,5.00,,5.0W,,,,,\r\n"
+        "8,X4,454.000000,,0.000000,Cross,88.5,88.5,025,NN,026,DTCS->DTCS,FM,5.00,,5.0W,,,,,\r\n"
+        "9,Am,454.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,5.0W,,,,,\r\n"
+        "20,Far,455.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n";
+    const ChannelCsv::Import import = readUhf(csv);
+    QVERIFY(import.ok());
+    QCOMPARE(import.layout, ChannelCsv::Layout::Exchange);
+    QCOMPARE(import.rows.size(), 11);
+
+    struct Expected
+    {
+        QString rx, tx, decode, encode;
+        int power, bandwidth, scanAdd;
+    };
+    const QList<Expected> expected = {
+        {"446.00625", "446.00625", "", "", 0, 1, Channel::Yes},
+        {"451.00000", "456.00000", "", "67.0", 1, 0, Channel::No},
+        {"456.00000", "451.00000", "100.0", "100.0", 1, 0, Channel::Yes},
+        {"452.00000", "462.00000", "D754N", "D754I", 1, 0, Channel::Yes},
+        {"452.50000", "452.50000", "D131I", "71.9", 1, 0, Channel::Yes},
+        {"453.00000", "453.00000", "97.4", "D065N", 1, 0, Channel::Yes},
+        {"453.50000", "", "110.9", "", 1, 0, Channel::Yes},
+        {"454.00000", "454.00000", "D026N", "D025N", 1, 0, Channel::Yes},
+    };
+    QCOMPARE(import.rows[0].status, Status::Skipped);
+    for (int i = 0; i < expected.size(); ++i) {
+        const ChannelCsv::Row &row = import.rows[i + 1];
+        const Expected &e = expected[i];
+        QCOMPARE(row.status, Status::Stored);
+        QCOMPARE(row.channel, i + 1);
+        QCOMPARE(row.values.rx(), e.rx);
+        QCOMPARE(row.values.tx(), e.tx);
+        QCOMPARE(row.values.decodeTone(), e.decode);
+        QCOMPARE(row.values.encodeTone(), e.encode);
+        QCOMPARE(row.values.listValue(Field::Power), e.power);
+        QCOMPARE(row.values.listValue(Field::Bandwidth), e.bandwidth);
+        QCOMPARE(row.values.listValue(Field::ScanAdd), e.scanAdd);
+    }
+    QCOMPARE(import.rows[1].name, QStringLiteral("Plain"));
+    QCOMPARE(import.rows[1].comment, QStringLiteral("x"));
+    QCOMPARE(import.rows[9].status, Status::Refused);
+    QCOMPARE(kindsOf(import.rows[9]), QList<Kind>{Kind::Unsupported});
+    QCOMPARE(import.rows[10].status, Status::Skipped);
+}
+
+// What the exchange layout writes reads back as the same channels.
+void TestChannelCsv::exchangeLayoutRoundTrip()
+{
+    const RadioData data = AsStored(SampleData());
+    const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Exchange);
+    QVERIFY(csv.startsWith(ChannelCsv::exchangeHeader().join(u',') + QStringLiteral("\r\n")));
+    const ChannelCsv::Import import =
+        ChannelCsv::read(csv.toUtf8(), data.model(), data.bandEdges());
+    QVERIFY(import.ok());
+    QCOMPARE(import.refusedRows(), 0);
+    const QList<Channel> channels = import.channels(data.channelCount());
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        Channel want = data.channel(n);
+        if (!want.isUsed()) {
+            QVERIFY(!channels[n - 1].isUsed());
+            continue;
+        }
+        // The layout has no place for beat shift and busy lockout.
+        want.setListValue(Field::BeatShift, Channel::No);
+        want.setListValue(Field::BusyLockout, Channel::No);
+        QCOMPARE(channels[n - 1], want);
+    }
+}
+
+void TestChannelCsv::gridExportReadsBackInBothLanguages()
+{
+    const RadioData data = AsStored(SampleData());
+    for (const ChannelCsv::Vocabulary &words :
+         {ChannelCsv::Vocabulary::english(), ChannelCsv::Vocabulary::chinese()}) {
+        const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Grid, words);
+        QVERIFY(csv.startsWith(words.titles.join(u',')));
+        const ChannelCsv::Import import =
+            ChannelCsv::read(csv.toUtf8(), data.model(), data.bandEdges());
+        QVERIFY(import.ok());
+        QCOMPARE(import.refusedRows(), 0);
+        QCOMPARE(import.channels(data.channelCount()), data.channels());
+    }
+}
+
+// The clipboard: what the grid copies pastes back; cells from a spreadsheet
+// without a header start at RX or at Channel No.
+void TestChannelCsv::clipboardTextWithoutHeader()
+{
+    const RadioData data = AsStored(SampleData());
+    const QString copied =
+        ChannelCsv::writeTabbed({{3, data.channel(3)}, {4, data.channel(4)}, {5, Channel()}},
+                                ChannelCsv::Vocabulary::chinese());
+    ChannelCsv::Import import = ChannelCsv::readText(copied, uhf(), uhfBand());
+    QVERIFY(import.ok());
+    QCOMPARE(import.rows.size(), 3);
+    QCOMPARE(import.rows[0].values, data.channel(3));
+    QCOMPARE(import.rows[1].values, data.channel(4));
+    QCOMPARE(import.rows[2].status, Status::Empty);
+
+    import = ChannelCsv::readText(QStringLiteral("451.125\t451.125\t67\n462.5\t\tD23N\n"), uhf(),
+                                  uhfBand());
+    QVERIFY(import.ok());
+    QCOMPARE(import.rows.size(), 2);
+    QCOMPARE(import.rows[0].values.rx(), QStringLiteral("451.12500"));
+    QCOMPARE(import.rows[0].values.decodeTone(), QStringLiteral("67.0"));
+    QCOMPARE(import.rows[1].values.tx(), QString());
+    QCOMPARE(import.rows[1].values.decodeTone(), QStringLiteral("D023N"));
+
+    import = ChannelCsv::readText(QStringLiteral("7\t451.125\t451.125\n"), uhf(), uhfBand());
+    QCOMPARE(import.rows.value(0).values.rx(), QStringLiteral("451.12500"));
+    QCOMPARE(import.rows.value(0).channel, 1);
+}
+
+QTEST_GUILESS_MAIN(TestChannelCsv)
+#include "tst_channelcsv.moc"
