@@ -5,6 +5,7 @@
 #include "core/Document.h"
 #include "core/DocumentText.h"
 #include "gui/ChannelEditor.h"
+#include "gui/DocumentHistory.h"
 #include "gui/Localizer.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramDialogs.h"
@@ -57,11 +58,12 @@ int main(int argc, char *argv[])
     });
 
     Document document;
+    DocumentHistory history(&document);
     std::vector<std::pair<QWidget *, bool>> windows{{&main, true}};
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&document, &config);
+    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&history, &config);
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
-    measure("switch language, all 14 windows", repeats, [&](int i) {
+    measure("switch language, all 16 windows", repeats, [&](int i) {
         const QString language = i % 2 ? QStringLiteral("English") : QStringLiteral("Chinese");
         config.setLanguage(i % 2, language);
         main.channelEditor()->relocalize();

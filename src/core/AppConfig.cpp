@@ -148,3 +148,11 @@ QStringList AppConfig::availablePorts() const
 {
     return m_portLister ? m_portLister() : SerialPorts::available();
 }
+
+QString AppConfig::backupFolder() const
+{
+    if (!m_backupFolder.isEmpty())
+        return m_backupFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/backups");
+}

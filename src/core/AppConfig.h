@@ -57,6 +57,11 @@ public:
     QStringList languageDisplayNames() const;
     QStringList languageFileNames() const;
 
+    // Where copies of what radios held are kept: the user's data folder +
+    // "/backups", unless another folder was set (tests).
+    QString backupFolder() const;
+    void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
+
     QString helpPrefix() const { return m_helpPrefix; }
     int pictureId() const { return m_pictureId; }
 
@@ -76,6 +81,7 @@ private:
     QString m_languageFilePath;
     IniFile m_languageFile;
     MessageCatalog m_messages;
+    QString m_backupFolder;
     QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
     int m_pictureId = 1;
     PortLister m_portLister;

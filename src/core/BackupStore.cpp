@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -21,11 +20,6 @@ const QRegularExpression &copyName()
 }
 
 } // namespace
-
-BackupStore::BackupStore()
-    : BackupStore(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                  QStringLiteral("/backups"))
-{}
 
 BackupStore::BackupStore(const QString &folder) : m_folder(folder)
 {}

@@ -24,8 +24,7 @@ public:
         int usedChannels = 0;
     };
 
-    // The user's folder: the application's data location + "/backups".
-    BackupStore();
+    // The folder is made when the first copy is kept.
     explicit BackupStore(const QString &folder);
 
     QString folder() const { return m_folder; }

@@ -346,8 +346,15 @@ void readGridRows(const QList<Record> &records, const std::array<int, Channel::F
             rows->append(row);
             continue;
         }
+        // Each value's notes say which field they are about.
+        qsizetype tagged = 0;
+        auto tag = [&](Field f) {
+            for (; tagged < row.notes.size(); ++tagged)
+                row.notes[tagged].field = f;
+        };
         bool refused = false;
         const QString rx = readFrequency(title(Field::Rx), rxText, model, band, &row.notes);
+        tag(Field::Rx);
         refused = rx.isEmpty();
         Channel channel = Channel::withDefaults(rx);
         if (has(Field::Tx)) {
@@ -356,6 +363,7 @@ void readGridRows(const QList<Record> &records, const std::array<int, Channel::F
                 channel.setTx(QString());
             } else {
                 const QString tx = readFrequency(title(Field::Tx), txText, model, band, &row.notes);
+                tag(Field::Tx);
                 refused = refused || tx.isEmpty();
                 channel.setTx(tx);
             }
@@ -366,6 +374,7 @@ void readGridRows(const QList<Record> &records, const std::array<int, Channel::F
             QString tone;
             if (!readToneCell(title(f), cell(r, f), words, &tone, &row.notes))
                 refused = true;
+            tag(f);
             channel.setText(f, tone);
         }
         for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
@@ -373,6 +382,7 @@ void readGridRows(const QList<Record> &records, const std::array<int, Channel::F
             if (!has(f) || cell(r, f).trimmed().isEmpty())
                 continue;
             const int item = readItem(title(f), cell(r, f), f, words, &row.notes);
+            tag(f);
             if (item < 0)
                 refused = true;
             else
@@ -437,6 +447,11 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
         }
 
         QList<Note> &notes = row.notes;
+        qsizetype tagged = 0;
+        auto tag = [&](Field f) {
+            for (; tagged < notes.size(); ++tagged)
+                notes[tagged].field = f;
+        };
         bool refused = false;
         double rxMhz = 0.0;
         QString rx;
@@ -445,6 +460,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
         else
             rx = checkFrequency(title("Frequency"), cell("frequency"), rxMhz, model, band, &notes);
         refused = rx.isEmpty();
+        tag(Field::Rx);
         Channel channel = Channel::withDefaults(rx);
         channel.setListValue(Field::ScanAdd, Channel::Yes);
 
@@ -473,6 +489,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
             notes.append({Kind::Unsupported, title("Duplex"), cell("duplex"), QString()});
             refused = true;
         }
+        tag(Field::Tx);
 
         // Tones: the mode says which columns hold the TX (encode) and RX (decode) tones.
         const QString polarity = cell("dtcspolarity").toUpper();
@@ -496,16 +513,21 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
         };
         QString encode, decode;
         const QString mode = cell("tone");
+
         const QString modeKey = mode.toLower();
         if (modeKey.isEmpty()) {
         } else if (modeKey == QLatin1String("tone")) {
             ctcss("rtonefreq", &encode);
+            tag(Field::EncodeTone);
         } else if (modeKey == QLatin1String("tsql")) {
             ctcss("ctonefreq", &encode);
             decode = encode;
+            tag(Field::DecodeTone);
         } else if (modeKey == QLatin1String("dtcs")) {
             dcs("dtcscode", 0, &encode);
+            tag(Field::EncodeTone);
             dcs("dtcscode", 1, &decode);
+            tag(Field::DecodeTone);
         } else if (modeKey == QLatin1String("cross")) {
             const QString cross = cell("crossmode");
             const qsizetype arrow = cross.indexOf(QLatin1String("->"));
@@ -524,15 +546,18 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
                     ctcss("rtonefreq", &encode);
                 else if (tx == QLatin1String("dtcs"))
                     dcs("dtcscode", 0, &encode);
+                tag(Field::EncodeTone);
                 if (rxMode == QLatin1String("tone"))
                     ctcss("ctonefreq", &decode);
                 else if (rxMode == QLatin1String("dtcs"))
                     dcs("rxdtcscode", 1, &decode);
+                tag(Field::DecodeTone);
             }
         } else {
             notes.append({Kind::Unsupported, title("Tone"), mode, QString()});
             refused = true;
         }
+        tag(Field::DecodeTone);
         channel.setDecodeTone(decode);
         channel.setEncodeTone(channel.tx().isEmpty() ? QString() : encode);
 
@@ -545,6 +570,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
             notes.append({Kind::Unsupported, title("Mode"), cell("mode"), QString()});
             refused = true;
         }
+        tag(Field::Bandwidth);
         const QString skip = cell("skip").toUpper();
         if (skip == QLatin1String("S"))
             channel.setListValue(Field::ScanAdd, Channel::No);
@@ -552,6 +578,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
             notes.append({Kind::NotItem, title("Skip"), cell("skip"), QStringLiteral("S, P")});
             refused = true;
         }
+        tag(Field::ScanAdd);
         // Power: a level by name, or watts; up to 2 W is the low level.
         const QString power = cell("power");
         QString watts = power.toUpper();
@@ -568,6 +595,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
             notes.append({Kind::NotItem, title("Power"), power, QStringLiteral("Low, High, 5.0W")});
             refused = true;
         }
+        tag(Field::Power);
         row.values = channel;
         row.status = refused ? Row::Status::Refused : Row::Status::Stored;
         rows->append(row);
@@ -609,6 +637,9 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
     if (columns[size_t(Field::Rx)] >= 0) {
         result.header = first;
         records.removeFirst();
+        // Pasted rows go where the paste starts, whatever channels they came from.
+        if (!headerRequired)
+            columns[size_t(Field::Number)] = -1;
     } else if (headerRequired) {
         result.failure = Failure::NoRxColumn;
         return result;
@@ -623,7 +654,6 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
         for (int f = 0; f < Channel::FieldCount; ++f)
             result.header << (f >= start ? words.constFirst().titles.value(f) : QString());
         result.header = result.header.mid(start);
-        // Without a header the rows go to the channels in turn.
         columns[size_t(Field::Number)] = -1;
     }
     readGridRows(records, columns, result.header, model, band, words, &result.rows);

@@ -63,6 +63,7 @@ struct Note
     QString column; // the column's title as the text has it
     QString from;
     QString to;
+    Channel::Field field = Channel::Field::Number; // the value of the channel it is about
 
     bool refuses() const { return kind >= Kind::NotFrequency && kind <= Kind::Duplicate; }
     bool skips() const { return kind == Kind::NoChannel || kind == Kind::NoRoom; }
@@ -123,10 +124,11 @@ QString decode(const QByteArray &bytes, QString *encoding, Failure *failure);
 // Reads a channel list file.
 Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
             const QList<Vocabulary> &extra = {});
-// Reads text already decoded, such as the clipboard's. Without a header line
-// the columns are the grid's, starting at Channel No. when the first value is
-// a channel number and at RX Frequency otherwise; rows then go to channels in
-// turn from the first.
+// Reads text already decoded, such as the clipboard's, for pasting: the rows
+// take the channels in turn from the first, whatever channel numbers they
+// hold. Without a header line the columns are the grid's, starting at
+// Channel No. when the first value is a channel number and at RX Frequency
+// otherwise.
 Import readText(const QString &text, const RadioModel &model, BandEdges band,
                 const QList<Vocabulary> &extra = {});
 

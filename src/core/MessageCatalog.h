@@ -38,8 +38,45 @@ public:
         PartWritten, // a write that failed or was cancelled part-way
         NotWritten,  // before a write: values the radio would not accept
         BadValues,   // after opening a file: values the radio would not accept
+        // Steps of the edit history; %1 and %2 as each says.
+        UndoCell,    // %1 field, %2 channel
+        UndoChannel, // %1 channel
+        UndoBatch,   // %1 first, %2 last channel
+        UndoSettings,
+        UndoMessages,
+        UndoModel,    // %1 model name
+        UndoPaste,    // %1 channels
+        UndoCut,      // %1 channels
+        UndoDelete,   // %1 channels
+        UndoMoveUp,   // %1 channels
+        UndoMoveDown, // %1 channels
+        UndoImport,   // %1 file name
+        // The channel clipboard.
+        PasteNoRoom,  // %1 rows, %2 first channel
+        PasteRefused, // followed by the refused values
+        PasteChanged, // followed by the changes made
+        PasteNothing, // the clipboard holds no channel list
+        // Channel lists and backups.
+        ImportFailed, // followed by the file and the reason
+        ListTooLarge,
+        ListNotText,
+        ListEmpty,
+        ListOpenQuote,
+        ListNoRxColumn,
+        NoteSnapped, // %1 column, %2 as written, %3 as stored
+        NoteToneRead,
+        NoteOutsideBand,
+        NoteNotFrequency,
+        NoteOutsideModel,
+        NoteNotTone,
+        NoteNotItem, // %3 the items
+        NoteUnsupported,
+        NoteDuplicate, // %2 channel, %3 line
+        NoteNoChannel, // %3 channel count
+        NoteNoRoom,
+        BackupFailed, // %1 folder, followed by the reason
     };
-    static constexpr int MessageCount = 23;
+    static constexpr int MessageCount = 57;
 
     // Every text is its built-in one.
     MessageCatalog();

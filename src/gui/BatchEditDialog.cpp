@@ -6,6 +6,7 @@
 #include "core/Document.h"
 #include "core/RadioModel.h"
 #include "gui/ChannelFields.h"
+#include "gui/DocumentHistory.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
 
@@ -14,9 +15,9 @@
 using Field = Channel::Field;
 using Message = MessageCatalog::Message;
 
-BatchEditDialog::BatchEditDialog(Document *document, const AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::BatchEditDialog>()), m_document(document),
-      m_config(config)
+BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::BatchEditDialog>()), m_history(history),
+      m_document(history->document()), m_config(config)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -122,7 +123,9 @@ void BatchEditDialog::applyBatch()
         tx += step;
     }
     if (from <= to)
-        m_document->setChannels(channels);
+        m_history->setChannels(
+            channels,
+            m_config->message(Message::UndoBatch).arg(QString::number(from), QString::number(to)));
 }
 
 void BatchEditDialog::okClicked()

@@ -9,6 +9,7 @@ class BatchEditDialog;
 }
 class AppConfig;
 class Document;
+class DocumentHistory;
 class QLineEdit;
 
 // Batch Channel Edit: fills all channels or a range of them from start
@@ -18,7 +19,7 @@ class BatchEditDialog : public QDialog
     Q_OBJECT
 
 public:
-    BatchEditDialog(Document *document, const AppConfig *config, QWidget *parent = nullptr);
+    BatchEditDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent = nullptr);
     ~BatchEditDialog() override;
 
     void setChannelLimit(int channels);
@@ -35,6 +36,7 @@ private:
     void okClicked();
 
     std::unique_ptr<Ui::BatchEditDialog> ui;
+    DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/ChannelText.h"
 #include "core/Document.h"
 #include "gui/ChannelFields.h"
+#include "gui/DocumentHistory.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
 
@@ -14,9 +15,9 @@
 using Field = Channel::Field;
 using Message = MessageCatalog::Message;
 
-ChannelDialog::ChannelDialog(Document *document, const AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ChannelDialog>()), m_document(document),
-      m_config(config)
+ChannelDialog::ChannelDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ChannelDialog>()), m_history(history),
+      m_document(history->document()), m_config(config)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -141,7 +142,8 @@ void ChannelDialog::storeChannel()
         channel.setListValue(Field::BeatShift, ChannelFields::yesNoOf(ui->chpppy));
         channel.setListValue(Field::BusyLockout, ChannelFields::yesNoOf(ui->chfm));
     }
-    m_document->setChannel(channelNumber(), channel);
+    m_history->setChannel(channelNumber(), channel,
+                          m_config->message(Message::UndoChannel).arg(channelNumber()));
 }
 
 bool ChannelDialog::checkFrequency(const QString &text, double *mhz)

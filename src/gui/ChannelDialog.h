@@ -9,6 +9,7 @@ class ChannelDialog;
 }
 class AppConfig;
 class Document;
+class DocumentHistory;
 class QComboBox;
 
 // Channel Edit: one channel in ordinary fields; every accepted change goes
@@ -18,7 +19,7 @@ class ChannelDialog : public QDialog
     Q_OBJECT
 
 public:
-    ChannelDialog(Document *document, const AppConfig *config, QWidget *parent = nullptr);
+    ChannelDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent = nullptr);
     ~ChannelDialog() override;
 
     void setStartChannel(int channel) { m_startChannel = channel; }
@@ -42,6 +43,7 @@ private:
     bool checkFrequency(const QString &text, double *mhz);
 
     std::unique_ptr<Ui::ChannelDialog> ui;
+    DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;
     int m_startChannel = 1;

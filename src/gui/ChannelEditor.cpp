@@ -1,13 +1,16 @@
 #include "gui/ChannelEditor.h"
 
 #include "core/AppConfig.h"
+#include "core/ChannelCsv.h"
 #include "core/ChannelText.h"
 #include "core/Document.h"
 #include "core/RadioModel.h"
 #include "core/Tones.h"
 #include "gui/ChannelFields.h"
 #include "gui/ChannelGridView.h"
+#include "gui/ChannelListTexts.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 #include "gui/FrequencyDelegate.h"
 #include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
@@ -15,11 +18,13 @@
 #include "gui/TonePickerDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -77,8 +82,8 @@ QStringList itemsOf(const QComboBox *combo)
 
 } // namespace
 
-ChannelEditor::ChannelEditor(Document *document, const AppConfig *config, QWidget *parent)
-    : QWidget(parent), m_document(document), m_config(config)
+ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, QWidget *parent)
+    : QWidget(parent), m_history(history), m_document(history->document()), m_config(config)
 {
     setObjectName(QStringLiteral("fChInfo"));
     setWindowTitle(QStringLiteral("Channel Information"));
@@ -93,9 +98,10 @@ ChannelEditor::ChannelEditor(Document *document, const AppConfig *config, QWidge
     gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gvData->verticalHeader()->setDefaultSectionSize(RowHeight);
     gvData->horizontalHeader()->setSectionsMovable(false);
-    gvData->setSelectionMode(QAbstractItemView::SingleSelection);
+    gvData->horizontalHeader()->setHighlightSections(false);
+    gvData->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gvData->setSelectionBehavior(QAbstractItemView::SelectItems);
-    gvData->setContextMenuPolicy(Qt::NoContextMenu);
+    gvData->setContextMenuPolicy(Qt::CustomContextMenu);
     gvData->setWordWrap(false);
     gvData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::DoubleClicked);
@@ -118,6 +124,9 @@ ChannelEditor::ChannelEditor(Document *document, const AppConfig *config, QWidge
 
     connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { selectCell(current); });
+    connect(gvData->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ChannelEditor::selectionChanged);
+    connect(gvData, &QWidget::customContextMenuRequested, this, &ChannelEditor::showContextMenu);
     connect(gvData, &QAbstractItemView::pressed, this,
             [this](const QModelIndex &index) { cellPressed(index); });
     connect(m_model, &ChannelTableModel::frequencyEntered, this, &ChannelEditor::commitFrequency);
@@ -311,7 +320,8 @@ void ChannelEditor::showCellEditor()
     if (!editor)
         return;
 
-    // Filling the editor from the cell is no edit.
+    // Filling the editor from the cell is no edit; what follows until it closes is one step.
+    ++m_editorSession;
     m_fillingEditor = true;
     if (isToneEditor(editor)) {
         const QString tone = channel.text(m_editField);
@@ -341,7 +351,7 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
             channel = Channel();
         else
             channel.setTx(QString());
-        m_document->setChannel(number, channel);
+        storeCell(number, field, channel, 0);
         return;
     }
     const MessageCatalog &messages = m_config->messages();
@@ -369,7 +379,15 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
         channel = Channel::withDefaults(mhz);
     else
         channel.setText(field, mhz);
-    m_document->setChannel(number, channel);
+    storeCell(number, field, channel, 0);
+}
+
+void ChannelEditor::storeCell(int number, Field field, const Channel &channel, int mergeKey)
+{
+    const QString title = m_model->texts().titles.value(int(field));
+    m_history->setChannel(number, channel,
+                          m_config->message(Message::UndoCell).arg(title, QString::number(number)),
+                          mergeKey);
 }
 
 void ChannelEditor::editorChanged(QComboBox *combo)
@@ -398,7 +416,7 @@ void ChannelEditor::editorChanged(QComboBox *combo)
             return;
         channel.setListValue(field, combo->currentIndex());
     }
-    m_document->setChannel(m_editChannel, channel);
+    storeCell(m_editChannel, field, channel, m_editorSession);
 }
 
 void ChannelEditor::pickTone(QComboBox *combo)
@@ -410,7 +428,7 @@ void ChannelEditor::pickTone(QComboBox *combo)
         return;
     Channel channel = m_document->channel(m_editChannel);
     channel.setText(m_editField, result);
-    m_document->setChannel(m_editChannel, channel);
+    storeCell(m_editChannel, m_editField, channel, m_editorSession);
     combo->setEditText(result);
 }
 
@@ -433,6 +451,17 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
 
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // A tone being typed has its own undo; with nothing to undo there,
+        // Undo and Redo go to the document.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
+        if (undoKey && combo->lineEdit() && !combo->lineEdit()->isUndoAvailable() &&
+            !combo->lineEdit()->isRedoAvailable())
+            return true;
+        break;
+    }
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -459,4 +488,183 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QList<int> ChannelEditor::selectedChannels() const
+{
+    QList<int> channels;
+    const QItemSelectionModel *selection = gvData->selectionModel();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (selection->isRowSelected(row, QModelIndex()))
+            channels.append(row + 1);
+    }
+    if (channels.isEmpty())
+        channels.append(currentChannel());
+    return channels;
+}
+
+void ChannelEditor::selectChannels(int first, int last)
+{
+    const QItemSelection rows(m_model->indexOf(first, Field::Number),
+                              m_model->indexOf(last, Field::BusyLockout));
+    gvData->selectionModel()->setCurrentIndex(m_model->indexOf(first, Field::Number),
+                                              QItemSelectionModel::NoUpdate);
+    gvData->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+ChannelCsv::Vocabulary ChannelEditor::vocabulary() const
+{
+    const ChannelTableModel::Texts &texts = m_model->texts();
+    return {texts.titles, texts.none, texts.power, texts.bandwidth, texts.yesNo};
+}
+
+bool ChannelEditor::canMoveUp() const
+{
+    return selectedChannels().constFirst() > 1;
+}
+
+bool ChannelEditor::canMoveDown() const
+{
+    return selectedChannels().constLast() < m_document->channelCount();
+}
+
+void ChannelEditor::copyChannels()
+{
+    closeEditors();
+    QList<std::pair<int, Channel>> channels;
+    for (int number : selectedChannels())
+        channels.append({number, m_document->channel(number)});
+    QGuiApplication::clipboard()->setText(ChannelCsv::writeTabbed(channels, vocabulary()));
+}
+
+void ChannelEditor::cutChannels()
+{
+    copyChannels();
+    QList<Channel> channels = m_document->data().channels();
+    const QList<int> selected = selectedChannels();
+    for (int number : selected)
+        channels[number - 1] = Channel();
+    m_history->setChannels(
+        channels, m_config->message(Message::UndoCut).arg(ChannelListTexts::channelSet(selected)));
+}
+
+void ChannelEditor::deleteChannels()
+{
+    closeEditors();
+    QList<Channel> channels = m_document->data().channels();
+    const QList<int> selected = selectedChannels();
+    for (int number : selected)
+        channels[number - 1] = Channel();
+    m_history->setChannels(
+        channels,
+        m_config->message(Message::UndoDelete).arg(ChannelListTexts::channelSet(selected)));
+}
+
+void ChannelEditor::pasteChannels()
+{
+    closeEditors();
+    const QString caution = m_config->message(Message::Caution);
+    const ChannelCsv::Import import =
+        ChannelCsv::readText(QGuiApplication::clipboard()->text(), m_document->model(),
+                             m_document->data().bandEdges(), {vocabulary()});
+    if (!import.ok() || import.rows.isEmpty()) {
+        QString text = m_config->message(Message::PasteNothing);
+        if (!import.ok())
+            text += u'\n' + ChannelListTexts::describe(*m_config, import.failure);
+        MessageBox::show(caution, text, BoxKind::Info);
+        return;
+    }
+    const int first = selectedChannels().constFirst();
+    const int count = int(import.rows.size());
+    if (first + count - 1 > m_document->channelCount()) {
+        MessageBox::show(caution,
+                         m_config->message(Message::PasteNoRoom)
+                             .arg(QString::number(count), QString::number(first)),
+                         BoxKind::Info);
+        return;
+    }
+    QStringList refused, changed;
+    for (const ChannelCsv::Row &row : import.rows) {
+        for (const ChannelCsv::Note &note : row.notes) {
+            const QString line = ChannelListTexts::describe(*m_config, note);
+            (note.refuses() || note.skips() ? refused : changed).append(line);
+        }
+    }
+    if (!refused.isEmpty()) {
+        MessageBox::show(caution,
+                         m_config->message(Message::PasteRefused) + u'\n' + refused.join(u'\n'),
+                         BoxKind::Info);
+        return;
+    }
+    QList<Channel> channels = m_document->data().channels();
+    for (int i = 0; i < count; ++i) {
+        const ChannelCsv::Row &row = import.rows[i];
+        channels[first + i - 1] =
+            row.status == ChannelCsv::Row::Status::Stored ? row.values : Channel();
+    }
+    m_history->setChannels(channels,
+                           m_config->message(Message::UndoPaste)
+                               .arg(ChannelListTexts::channelSet({first, first + count - 1})));
+    selectChannels(first, first + count - 1);
+    if (!changed.isEmpty())
+        MessageBox::show(caution,
+                         m_config->message(Message::PasteChanged) + u'\n' + changed.join(u'\n'),
+                         BoxKind::Info);
+}
+
+void ChannelEditor::moveChannelsUp()
+{
+    moveChannels(-1);
+}
+
+void ChannelEditor::moveChannelsDown()
+{
+    moveChannels(1);
+}
+
+void ChannelEditor::moveChannels(int direction)
+{
+    closeEditors();
+    if (direction < 0 ? !canMoveUp() : !canMoveDown())
+        return;
+    QList<int> selected = selectedChannels();
+    const bool wholeRows =
+        gvData->selectionModel()->isRowSelected(selected.constFirst() - 1, QModelIndex());
+    QList<Channel> channels = m_document->data().channels();
+    // The channel nearest the neighbour moves first, so that a block moves as one.
+    if (direction > 0)
+        std::reverse(selected.begin(), selected.end());
+    for (int number : std::as_const(selected))
+        channels.swapItemsAt(number - 1, number - 1 + direction);
+    const Message message = direction < 0 ? Message::UndoMoveUp : Message::UndoMoveDown;
+    m_history->setChannels(channels,
+                           m_config->message(message).arg(ChannelListTexts::channelSet(selected)));
+    // The selection moves with the channels.
+    QItemSelection moved;
+    for (int number : std::as_const(selected))
+        moved.select(m_model->indexOf(number + direction, Field::Number),
+                     m_model->indexOf(number + direction, Field::BusyLockout));
+    const QModelIndex current = gvData->currentIndex();
+    gvData->selectionModel()->setCurrentIndex(
+        m_model->index(current.row() + direction, current.column()),
+        wholeRows ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    if (wholeRows)
+        gvData->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelEditor::showContextMenu(const QPoint &position)
+{
+    const QModelIndex index = gvData->indexAt(position);
+    if (index.isValid() && !selectedChannels().contains(ChannelTableModel::channelOf(index)))
+        selectChannels(ChannelTableModel::channelOf(index), ChannelTableModel::channelOf(index));
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("gridMenu"));
+    for (QAction *action : std::as_const(m_contextActions)) {
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    }
+    emit selectionChanged();
+    menu.exec(gvData->viewport()->mapToGlobal(position));
 }

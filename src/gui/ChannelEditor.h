@@ -8,20 +8,28 @@ class AppConfig;
 class ChannelGridView;
 class ChannelTableModel;
 class Document;
+class DocumentHistory;
 class LocalizedTexts;
+class QAction;
 class QComboBox;
 class QModelIndex;
+
+namespace ChannelCsv {
+struct Vocabulary;
+}
 
 // The Channel Information window: the document's channels in a grid. RX and
 // TX are typed into the cells; tones and list values are chosen in editors
 // that appear over the selected cell; a double-click on a tone editor opens
-// the tone picker.
+// the tone picker. Whole channels are selected by their numbers (Shift and
+// Ctrl extend the selection) for the clipboard and for moving. Every change
+// goes into the document's edit history.
 class ChannelEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    ChannelEditor(Document *document, const AppConfig *config, QWidget *parent = nullptr);
+    ChannelEditor(DocumentHistory *history, const AppConfig *config, QWidget *parent = nullptr);
     ~ChannelEditor() override;
 
     ChannelGridView *grid() const { return gvData; }
@@ -37,6 +45,32 @@ public:
     int currentChannel() const;
     // The editor shown over the edit cell, or none.
     QComboBox *visibleEditor() const;
+
+    // The channels whose rows are selected whole, in order; else the current channel.
+    QList<int> selectedChannels() const;
+    // Selects the channels first to last as whole rows.
+    void selectChannels(int first, int last);
+    // The grid's words, for the clipboard.
+    ChannelCsv::Vocabulary vocabulary() const;
+    // The commands of the grid's context menu.
+    void setContextActions(const QList<QAction *> &actions) { m_contextActions = actions; }
+
+    bool canMoveUp() const;
+    bool canMoveDown() const;
+    // The clipboard: tab-separated text with a header line.
+    void copyChannels();
+    void cutChannels();
+    // Pastes from the first selected channel on: all rows or, with a message, none.
+    void pasteChannels();
+    // Empties the selected channels.
+    void deleteChannels();
+    // Swaps the selected channels with their neighbours.
+    void moveChannelsUp();
+    void moveChannelsDown();
+
+signals:
+    // The selected channels changed: commands that act on them may change state.
+    void selectionChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,8 +90,16 @@ private:
     void hideEditors();
     void editorChanged(QComboBox *combo);
     void pickTone(QComboBox *combo);
+    // Stores a channel edited in a cell as one step of the history.
+    void storeCell(int number, Channel::Field field, const Channel &channel, int mergeKey);
+    void moveChannels(int direction);
+    void showContextMenu(const QPoint &position);
 
+    DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
+    QList<QAction *> m_contextActions;
+    // Changes made while one cell editor stays open are one step.
+    int m_editorSession = 0;
     const AppConfig *m_config = nullptr;
     ChannelTableModel *m_model = nullptr;
     bool m_shown = false;

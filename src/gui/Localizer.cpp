@@ -53,7 +53,8 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
     } else if (auto *menu = qobject_cast<QMenu *>(object)) {
         menu->setTitle(text(caption, menu->title()));
     } else if (auto *action = qobject_cast<QAction *>(object)) {
-        action->setText(text(caption, action->text()));
+        if (Localizer::tag(action) != Localizer::NeverLocalised)
+            action->setText(text(caption, action->text()));
     } else if (auto *tool = qobject_cast<QToolButton *>(object)) {
         // A tool bar's button shows its action: the texts go there.
         if (QAction *shown = tool->defaultAction()) {
@@ -116,7 +117,8 @@ bool isOtherWindow(const QObject *object)
         QStringLiteral("fEmbeddedMessage"), QStringLiteral("fSetPort"),
         QStringLiteral("fReadRadio"),       QStringLiteral("fWriteRadio"),
         QStringLiteral("fTestFrequency"),   QStringLiteral("fModel"),
-        QStringLiteral("fSetLanguage"),     QStringLiteral("fFrmAbout")};
+        QStringLiteral("fSetLanguage"),     QStringLiteral("fFrmAbout"),
+        QStringLiteral("fImport"),          QStringLiteral("fBackups")};
     const auto *widget = qobject_cast<const QWidget *>(object);
     const bool popupMenu = qobject_cast<const QMenu *>(object) != nullptr;
     return widget &&

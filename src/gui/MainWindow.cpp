@@ -1,19 +1,26 @@
 #include "gui/MainWindow.h"
 
 #include "core/AppConfig.h"
+#include "core/BackupStore.h"
+#include "core/ChannelCsv.h"
 #include "core/DataFile.h"
 #include "core/Document.h"
 #include "core/DocumentCheck.h"
+#include "core/FileAccess.h"
 #include "core/ModelCatalogue.h"
 #include "core/RadioModel.h"
 #include "core/ReportBuilder.h"
 #include "core/SerialPorts.h"
 #include "gui/AboutDialog.h"
+#include "gui/BackupsDialog.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
 #include "gui/ChannelEditor.h"
+#include "gui/ChannelListTexts.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 #include "gui/EmbeddedMessageDialog.h"
+#include "gui/ImportDialog.h"
 #include "gui/LanguageDialog.h"
 #include "gui/LocalizedTexts.h"
 #include "gui/Localizer.h"
@@ -25,11 +32,13 @@
 #include "gui/TestFrequencyDialog.h"
 #include "gui/TransferDialog.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -37,10 +46,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -89,7 +100,8 @@ QString chooseDataFile(QWidget *parent, bool save)
 } // namespace
 
 MainWindow::MainWindow(AppConfig *config, QWidget *parent)
-    : QMainWindow(parent), m_config(config), m_document(new Document(this))
+    : QMainWindow(parent), m_config(config), m_document(new Document(this)),
+      m_history(new DocumentHistory(m_document, this))
 {
     initResources();
     setObjectName(QStringLiteral("fMainFrm"));
@@ -115,6 +127,28 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     createStatusBar();
 
     m_portCaption = new LocalizedTexts(QStringLiteral("lCom"), QStringLiteral("Port: "), this);
+    m_undoCaption = new LocalizedTexts(QStringLiteral("nUndo"), QStringLiteral("&Undo"), this);
+    m_redoCaption = new LocalizedTexts(QStringLiteral("nRedo"), QStringLiteral("&Redo"), this);
+    m_exportFilters = new LocalizedTexts(
+        QStringLiteral("ExportFilter"),
+        QStringList{QStringLiteral("Channel list (*.csv)"),
+                    QStringLiteral("Channel list for other programmers (*.csv)")},
+        this);
+    m_importFilter =
+        new LocalizedTexts(QStringLiteral("ImportFilter"),
+                           QStringLiteral("Channel lists (*.csv *.txt);;All files (*)"), this);
+
+    QUndoStack *stack = m_history->stack();
+    connect(stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoTexts);
+    connect(stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoTexts);
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &MainWindow::updateChannelActions);
+    // An undone model change brings back another model and band.
+    connect(m_document, &Document::dataReplaced, this, &MainWindow::refreshStatus);
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
@@ -166,6 +200,9 @@ void MainWindow::createMenus()
     command(file, "S2", "&Save", &MainWindow::saveDocument, Key(QStringLiteral("Ctrl+S")));
     command(file, "A1", "Save &As", &MainWindow::saveDocumentAs, Key(QStringLiteral("Ctrl+A")));
     file->addSeparator();
+    command(file, "nImport", "&Import Channels...", &MainWindow::importChannelList);
+    command(file, "nExport", "E&xport Channels...", &MainWindow::exportChannelList);
+    file->addSeparator();
     command(file, "P2", "&Print", &MainWindow::printReport, Key(QStringLiteral("Ctrl+P")));
     command(file, "V2", "Print Pre&view", &MainWindow::previewReport,
             Key(QStringLiteral("Ctrl+V")));
@@ -173,6 +210,43 @@ void MainWindow::createMenus()
     command(file, "nExit", "&Exit", &QWidget::close, Key(QStringLiteral("Ctrl+X")));
 
     QMenu *edit = menu("nEdit", "&Edit");
+    // The old shortcuts keep their commands (Ctrl+X exits, Ctrl+V previews,
+    // Ctrl+A saves as): the clipboard takes the other standard keys.
+    m_undo = command(edit, "actionUndo", "&Undo", &MainWindow::undo);
+    m_undo->setShortcuts({Key(QStringLiteral("Ctrl+Z"))});
+    m_redo = command(edit, "actionRedo", "&Redo", &MainWindow::redo);
+    m_redo->setShortcuts({Key(QStringLiteral("Ctrl+Y")), Key(QStringLiteral("Ctrl+Shift+Z"))});
+    // Their captions are formed from nUndo and nRedo and the step they undo or redo.
+    Localizer::setTag(m_undo, Localizer::NeverLocalised);
+    Localizer::setTag(m_redo, Localizer::NeverLocalised);
+    edit->addSeparator();
+    auto onGrid = [this](void (ChannelEditor::*slot)()) {
+        return [this, slot] {
+            finishCellEdit();
+            (m_channelEditor->*slot)();
+            updateChannelActions();
+        };
+    };
+    auto gridCommand = [&](const char *name, const char *caption, auto slot,
+                           const QList<QKeySequence> &keys) {
+        QAction *action = addAction(edit, name, caption);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, onGrid(slot));
+        m_channelActions.append(action);
+        return action;
+    };
+    gridCommand("nCut", "Cu&t", &ChannelEditor::cutChannels, {Key(QStringLiteral("Shift+Del"))});
+    gridCommand("nCopy", "C&opy", &ChannelEditor::copyChannels,
+                {Key(QStringLiteral("Ctrl+C")), Key(QStringLiteral("Ctrl+Ins"))});
+    gridCommand("nPaste", "&Paste", &ChannelEditor::pasteChannels,
+                {Key(QStringLiteral("Shift+Ins"))});
+    gridCommand("nDelete", "&Delete", &ChannelEditor::deleteChannels, {Key(Qt::Key_Delete)});
+    edit->addSeparator();
+    gridCommand("nMoveUp", "Mo&ve Up", &ChannelEditor::moveChannelsUp,
+                {Key(QStringLiteral("Alt+Up"))});
+    gridCommand("nMoveDown", "Move Do&wn", &ChannelEditor::moveChannelsDown,
+                {Key(QStringLiteral("Alt+Down"))});
+    edit->addSeparator();
     command(edit, "E1", "&Channel Edit", &MainWindow::editChannel, Key(Qt::Key_F11));
     command(edit, "E2", "&Batch Channel Edit", &MainWindow::batchEdit, Key(Qt::Key_F10));
     edit->addSeparator();
@@ -189,6 +263,7 @@ void MainWindow::createMenus()
     program->addSeparator();
     // Testing a radio on line has no function behind it; its entry stays hidden.
     addAction(program, "T1", "&Test Online")->setVisible(false);
+    command(program, "nBackups", "&Backups...", &MainWindow::showBackups);
 
     QMenu *setup = menu("nSetup", "&Setup");
     command(setup, "N4", "&Model Information", &MainWindow::chooseModel);
@@ -352,7 +427,8 @@ void MainWindow::setUpOnFirstShow()
     setWindowTitle(ModelCatalogue::productName());
     refreshStatus();
     showChannelWindow();
-    m_document->setModified(false);
+    updateUndoTexts();
+    m_history->startFresh(true);
     // Listing the ports means opening each: done once the window is on the screen.
     m_mdi->viewport()->installEventFilter(this);
     QTimer::singleShot(200, this, &MainWindow::checkPort);
@@ -414,7 +490,13 @@ void MainWindow::updateClock()
 void MainWindow::showChannelWindow()
 {
     if (!m_channelEditor) {
-        m_channelEditor = new ChannelEditor(m_document, m_config);
+        m_channelEditor = new ChannelEditor(m_history, m_config);
+        QList<QAction *> menu{m_undo, m_redo, nullptr};
+        menu += m_channelActions.mid(0, 4);
+        menu << nullptr << m_channelActions[4] << m_channelActions[5];
+        m_channelEditor->setContextActions(menu);
+        connect(m_channelEditor, &ChannelEditor::selectionChanged, this,
+                &MainWindow::updateChannelActions);
         m_channelWindow = m_mdi->addSubWindow(m_channelEditor);
         m_channelWindow->setObjectName(QStringLiteral("chInfoWindow"));
         m_channelWindow->installEventFilter(this);
@@ -490,7 +572,7 @@ void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
     m_document->setData(RadioData(model, band));
     m_document->setFileName(QString());
     refreshStatus();
-    m_document->setModified(false);
+    m_history->startFresh(true);
 }
 
 void MainWindow::newDocument()
@@ -517,7 +599,7 @@ bool MainWindow::openFile(const QString &path)
         m_document->setData(loaded.data);
         m_document->setFileDate(loaded.savedAt);
         m_document->setFileName(path);
-        m_document->setModified(false);
+        m_history->startFresh(true);
         refreshStatus();
         reportProblems(m_config->message(Message::BadValues));
         return true;
@@ -552,7 +634,7 @@ bool MainWindow::save()
                          BoxKind::Info);
         return false;
     }
-    m_document->setModified(false);
+    m_history->markSaved();
     return true;
 }
 
@@ -591,7 +673,7 @@ void MainWindow::previewReport()
 void MainWindow::editChannel()
 {
     finishCellEdit();
-    ChannelDialog dialog(m_document, m_config, this);
+    ChannelDialog dialog(m_history, m_config, this);
     dialog.setStartChannel(m_channelEditor->currentChannel());
     dialog.setChannelLimit(m_document->channelCount());
     dialog.exec();
@@ -600,7 +682,7 @@ void MainWindow::editChannel()
 void MainWindow::batchEdit()
 {
     finishCellEdit();
-    BatchEditDialog dialog(m_document, m_config, this);
+    BatchEditDialog dialog(m_history, m_config, this);
     dialog.setChannelLimit(m_document->channelCount());
     dialog.exec();
 }
@@ -610,7 +692,7 @@ void MainWindow::editSettings()
     finishCellEdit();
     RadioSettingsDialog dialog(m_document->data().settings(), m_config, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_document->setSettings(dialog.settings());
+        m_history->setSettings(dialog.settings(), m_config->message(Message::UndoSettings));
 }
 
 void MainWindow::editTestFrequencies()
@@ -627,7 +709,7 @@ void MainWindow::editMessages()
     finishCellEdit();
     EmbeddedMessageDialog dialog(m_document->data().messages(), m_config, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_document->setMessages(dialog.messages());
+        m_history->setMessages(dialog.messages(), m_config->message(Message::UndoMessages));
 }
 
 void MainWindow::readFromRadio()
@@ -640,8 +722,9 @@ void MainWindow::readFromRadio()
         return;
     m_document->setData(dialog.readData());
     m_document->setFileName(QString());
-    m_document->setModified(true);
+    m_history->startFresh(false);
     refreshStatus();
+    keepBackup(dialog.readData());
 }
 
 void MainWindow::writeToRadio()
@@ -652,6 +735,147 @@ void MainWindow::writeToRadio()
         return;
     WriteRadioDialog dialog(m_document->data(), m_config, this);
     dialog.exec();
+}
+
+void MainWindow::keepBackup(const RadioData &radioData)
+{
+    BackupStore store(m_config->backupFolder());
+    QString error;
+    if (!store.keep(radioData, QDateTime::currentDateTime(), &error).isEmpty() ||
+        m_backupFailureTold)
+        return;
+    // A copy that cannot be kept never spoils the read; the dealer hears of it once.
+    m_backupFailureTold = true;
+    MessageBox::show(
+        m_config->message(Message::Caution),
+        m_config->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
+            u'\n' + error,
+        BoxKind::Info);
+}
+
+void MainWindow::showBackups()
+{
+    finishCellEdit();
+    BackupsDialog dialog(m_config->backupFolder(), m_config, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+        return;
+    offerToSave();
+    // A copy opens as a new document, so that Save asks where and the copy stays as it was kept.
+    if (openFile(dialog.chosenPath())) {
+        m_document->setFileName(QString());
+        refreshStatus();
+    }
+}
+
+void MainWindow::undo()
+{
+    finishCellEdit();
+    m_history->stack()->undo();
+}
+
+void MainWindow::redo()
+{
+    finishCellEdit();
+    m_history->stack()->redo();
+}
+
+void MainWindow::updateUndoTexts()
+{
+    auto caption = [](const LocalizedTexts *prefix, const QString &step) {
+        return step.isEmpty() ? prefix->text() : prefix->text() + u' ' + step;
+    };
+    m_undo->setText(caption(m_undoCaption, m_history->stack()->undoText()));
+    m_redo->setText(caption(m_redoCaption, m_history->stack()->redoText()));
+}
+
+void MainWindow::updateChannelActions()
+{
+    if (!m_channelEditor || m_channelActions.size() < 6)
+        return;
+    const bool clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+    m_channelActions[2]->setEnabled(clipboardHasText);
+    m_channelActions[4]->setEnabled(m_channelEditor->canMoveUp());
+    m_channelActions[5]->setEnabled(m_channelEditor->canMoveDown());
+}
+
+void MainWindow::importChannelList()
+{
+    finishCellEdit();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("odImport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(m_importFilter->text());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        importChannels(dialog.selectedFiles().constFirst());
+}
+
+bool MainWindow::importChannels(const QString &path)
+{
+    QByteArray bytes;
+    QString why;
+    const FileAccess::ReadStatus status =
+        FileAccess::readRegularFile(path, ChannelCsv::MaxBytes, &bytes, &why);
+    ChannelCsv::Import import;
+    if (status == FileAccess::ReadStatus::TooLarge)
+        import.failure = ChannelCsv::Failure::TooLarge;
+    else if (status == FileAccess::ReadStatus::Read)
+        import = ChannelCsv::read(bytes, m_document->model(), m_document->data().bandEdges(),
+                                  {m_channelEditor->vocabulary()});
+    if (status == FileAccess::ReadStatus::Read || status == FileAccess::ReadStatus::TooLarge)
+        why = ChannelListTexts::describe(*m_config, import.failure);
+    if (!why.isEmpty()) {
+        MessageBox::show(m_config->message(Message::Caution),
+                         m_config->message(Message::ImportFailed) + u'\n' +
+                             QDir::toNativeSeparators(path) + u'\n' + why,
+                         BoxKind::Info);
+        return false;
+    }
+    ImportDialog preview(path, import, m_channelEditor->vocabulary(), m_config, this);
+    if (preview.exec() != QDialog::Accepted)
+        return false;
+    m_history->setChannels(import.channels(m_document->channelCount()),
+                           m_config->message(Message::UndoImport).arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+void MainWindow::exportChannelList()
+{
+    finishCellEdit();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("sdExport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(m_exportFilters->items());
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportChannels(dialog.selectedFiles().constFirst(),
+                   dialog.selectedNameFilter() == m_exportFilters->item(1));
+}
+
+bool MainWindow::exportChannels(const QString &path, bool exchangeLayout)
+{
+    // The grid's columns in English, as the command line writes and reads them.
+    const QByteArray bytes =
+        ChannelCsv::write(m_document->data(),
+                          exchangeLayout ? ChannelCsv::Layout::Exchange : ChannelCsv::Layout::Grid)
+            .toUtf8();
+    QString error;
+    if (FileAccess::isSpecialFile(path)) {
+        error = QStringLiteral("Not a regular file.");
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            error = file.errorString();
+    }
+    if (error.isEmpty())
+        return true;
+    MessageBox::show(m_config->message(Message::Confirmation),
+                     QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
+    return false;
 }
 
 void MainWindow::chooseModel()
@@ -670,7 +894,9 @@ void MainWindow::chooseModel()
         return;
     // The save question is about the document as it stands, before the model changes.
     offerToSave();
-    startNewDocument(*model, dialog.bandLabel());
+    m_history->replaceData(RadioData(*model, dialog.bandLabel()), QString(),
+                           m_config->message(Message::UndoModel).arg(model->displayName()));
+    refreshStatus();
 }
 
 void MainWindow::choosePort()
@@ -690,6 +916,7 @@ void MainWindow::chooseLanguage()
         return;
     m_config->setLanguage(dialog.languageIndex(), dialog.languageName());
     Localizer::localize(this, m_config->languageFile(), true);
+    updateUndoTexts();
     refreshStatus();
     m_channelEditor->relocalize();
     m_channelWindow->setWindowTitle(m_channelEditor->windowTitle());

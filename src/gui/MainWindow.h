@@ -6,6 +6,7 @@
 class AppConfig;
 class ChannelEditor;
 class Document;
+class DocumentHistory;
 class LocalizedTexts;
 class QAction;
 class QLabel;
@@ -14,6 +15,7 @@ class QMdiSubWindow;
 class QProcess;
 class QTimer;
 class QToolBar;
+class RadioData;
 class RadioModel;
 class ReportTables;
 struct ProblemWords;
@@ -30,6 +32,7 @@ public:
     ~MainWindow() override;
 
     Document *document() const { return m_document; }
+    DocumentHistory *history() const { return m_history; }
     ChannelEditor *channelEditor() const { return m_channelEditor; }
     QString statusText(int panel) const;
     // What Print and Print Preview print.
@@ -37,6 +40,11 @@ public:
 
     // Replaces the document by a data file; false, with a message, when refused.
     bool openFile(const QString &path);
+    // Replaces the channel list by a CSV file's, after the dealer saw and
+    // applied the preview; false when refused or cancelled.
+    bool importChannels(const QString &path);
+    // Writes the used channels as CSV: the grid's columns or the exchange layout.
+    bool exportChannels(const QString &path, bool exchangeLayout);
     // Saves to the document's file, asking for a path when there is none; false when not saved.
     bool save();
     void refreshStatus();
@@ -56,8 +64,13 @@ public slots:
     void editSettings();
     void editTestFrequencies();
     void editMessages();
+    void importChannelList();
+    void exportChannelList();
+    void undo();
+    void redo();
     void readFromRadio();
     void writeToRadio();
+    void showBackups();
     void chooseModel();
     void choosePort();
     void chooseLanguage();
@@ -96,13 +109,28 @@ private:
     ProblemWords problemWords();
     // Says once which settings or language file could not be read.
     void noteUnreadFiles(bool withSettings);
+    // Keeps a copy of what a read brought; says once in a run when that fails.
+    void keepBackup(const RadioData &radioData);
+    // The undo and redo commands show what they undo and redo.
+    void updateUndoTexts();
+    // Commands on selected channels: enabled as the selection and the clipboard allow.
+    void updateChannelActions();
     void tileWindows(Qt::Orientation orientation);
     void arrangeIcons();
     void closeAllWindows();
 
     AppConfig *m_config = nullptr;
     Document *m_document = nullptr;
+    DocumentHistory *m_history = nullptr;
     bool m_shown = false;
+    bool m_backupFailureTold = false;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    LocalizedTexts *m_undoCaption = nullptr;
+    LocalizedTexts *m_redoCaption = nullptr;
+    LocalizedTexts *m_exportFilters = nullptr;
+    LocalizedTexts *m_importFilter = nullptr;
+    QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;
     QString m_helpViewerProgram;
     QPixmap m_background;

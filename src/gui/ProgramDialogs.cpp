@@ -4,9 +4,12 @@
 #include "core/Document.h"
 #include "core/RadioModel.h"
 #include "gui/AboutDialog.h"
+#include "gui/BackupsDialog.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
+#include "gui/DocumentHistory.h"
 #include "gui/EmbeddedMessageDialog.h"
+#include "gui/ImportDialog.h"
 #include "gui/LanguageDialog.h"
 #include "gui/ModelDialog.h"
 #include "gui/PortDialog.h"
@@ -15,15 +18,16 @@
 #include "gui/TonePickerDialog.h"
 #include "gui/TransferDialog.h"
 
-std::vector<ProgramDialog> CreateProgramDialogs(Document *document, AppConfig *config)
+std::vector<ProgramDialog> CreateProgramDialogs(DocumentHistory *history, AppConfig *config)
 {
+    const Document *document = history->document();
     std::vector<ProgramDialog> dialogs;
     auto add = [&](QWidget *window, bool combos) {
         dialogs.push_back({std::unique_ptr<QWidget>(window), combos});
     };
     const RadioData &data = document->data();
-    add(new ChannelDialog(document, config), true);
-    add(new BatchEditDialog(document, config), true);
+    add(new ChannelDialog(history, config), true);
+    add(new BatchEditDialog(history, config), true);
     add(new TonePickerDialog(config), false);
     add(new RadioSettingsDialog(data.settings(), config), true);
     add(new EmbeddedMessageDialog(data.messages(), config), true);
@@ -36,5 +40,9 @@ std::vector<ProgramDialog> CreateProgramDialogs(Document *document, AppConfig *c
     add(new ModelDialog(data.model().displayName(), data.band(), config), false);
     add(new LanguageDialog(config), false);
     add(new AboutDialog(config), false);
+    add(new ImportDialog(QString(), ChannelCsv::Import(), ChannelCsv::Vocabulary::english(),
+                         config),
+        false);
+    add(new BackupsDialog(config->backupFolder(), config), false);
     return dialogs;
 }

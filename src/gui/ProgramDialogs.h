@@ -6,7 +6,7 @@
 #include <vector>
 
 class AppConfig;
-class Document;
+class DocumentHistory;
 
 // A dialog of the program and whether its combo boxes are localised.
 struct ProgramDialog
@@ -17,4 +17,4 @@ struct ProgramDialog
 
 // One of each dialog of the program (the main and the channel window aside),
 // not shown: for checking and timing their localisation.
-std::vector<ProgramDialog> CreateProgramDialogs(Document *document, AppConfig *config);
+std::vector<ProgramDialog> CreateProgramDialogs(DocumentHistory *history, AppConfig *config);

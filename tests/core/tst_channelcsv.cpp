@@ -363,6 +363,7 @@ void TestChannelCsv::clipboardTextWithoutHeader()
     QVERIFY(import.ok());
     QCOMPARE(import.rows.size(), 3);
     QCOMPARE(import.rows[0].values, data.channel(3));
+    QCOMPARE(import.rows[0].channel, 1);
     QCOMPARE(import.rows[1].values, data.channel(4));
     QCOMPARE(import.rows[2].status, Status::Empty);
 

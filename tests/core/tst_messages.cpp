@@ -27,7 +27,7 @@ void TestMessages::builtInMessagesWhenNoFile()
     QCOMPARE(m.text(Message::Confirmation), QString::fromUtf8("提示"));
     QCOMPARE(m.text(Message::ModError), QString::fromUtf8("机型错误，是否强写？"));
     QCOMPARE(m.text(Message::LPortError), QString::fromUtf8("无法打开端口！"));
-    QCOMPARE(MessageCatalog::all().size(), 23);
+    QCOMPARE(MessageCatalog::all().size(), MessageCatalog::MessageCount);
     QCOMPARE(m.text(Message::BadFile), QString::fromUtf8("不是有效的数据文件！"));
     QCOMPARE(MessageCatalog::key(Message::PartWritten), QStringLiteral("PartWritten"));
 }

@@ -5,6 +5,7 @@
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 #include "gui/TonePickerDialog.h"
 
 #include <QCheckBox>
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<Document> m_document;
+    std::unique_ptr<DocumentHistory> m_history;
     std::unique_ptr<ChannelTableModel> m_grid;
 };
 
@@ -85,12 +87,14 @@ void TestChannelDialogs::init()
     m_fixture = std::make_unique<ProgramFixture>();
     m_messages = std::make_unique<MessageRecorder>();
     m_document = std::make_unique<Document>();
+    m_history = std::make_unique<DocumentHistory>(m_document.get());
     m_grid = std::make_unique<ChannelTableModel>(m_document.get());
 }
 
 void TestChannelDialogs::cleanup()
 {
     m_grid.reset();
+    m_history.reset();
     m_document.reset();
     m_messages.reset();
     m_fixture.reset();
@@ -98,7 +102,7 @@ void TestChannelDialogs::cleanup()
 
 void TestChannelDialogs::newChannelInDialog()
 {
-    ChannelDialog dialog(m_document.get(), m_fixture->config());
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(3);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -122,7 +126,7 @@ void TestChannelDialogs::newChannelInDialog()
 
 void TestChannelDialogs::rxAndTxChecks()
 {
-    ChannelDialog dialog(m_document.get(), m_fixture->config());
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -152,7 +156,7 @@ void TestChannelDialogs::emptyingTxAndRx()
     Channel c = Channel::withDefaults("460.00000");
     c.setEncodeTone("D023N");
     setChannel(1, c);
-    ChannelDialog dialog(m_document.get(), m_fixture->config());
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -172,7 +176,7 @@ void TestChannelDialogs::emptyingTxAndRx()
 void TestChannelDialogs::flagsAndTones()
 {
     setChannel(1, Channel::withDefaults("460.00000"));
-    ChannelDialog dialog(m_document.get(), m_fixture->config());
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -198,7 +202,7 @@ void TestChannelDialogs::steppingChannels()
     Channel c = Channel::withDefaults("462.50000");
     c.setListValue(Field::Power, 0);
     setChannel(5, c);
-    ChannelDialog dialog(m_document.get(), m_fixture->config());
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
@@ -259,7 +263,7 @@ void TestChannelDialogs::batchFill()
     QFETCH(QStringList, expectedRx);
     QFETCH(QString, lastTx);
 
-    BatchEditDialog dialog(m_document.get(), m_fixture->config());
+    BatchEditDialog dialog(m_history.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     enter(dialog.findChild<QLineEdit *>("eReceive"), rx);
@@ -291,7 +295,7 @@ void TestChannelDialogs::batchFill()
 
 void TestChannelDialogs::batchRangeChecks()
 {
-    BatchEditDialog dialog(m_document.get(), m_fixture->config());
+    BatchEditDialog dialog(m_history.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     dialog.findChild<QRadioButton *>("rOne")->setChecked(true);
@@ -317,7 +321,7 @@ void TestChannelDialogs::batchRangeChecks()
 
 void TestChannelDialogs::batchRangeOnly()
 {
-    BatchEditDialog dialog(m_document.get(), m_fixture->config());
+    BatchEditDialog dialog(m_history.get(), m_fixture->config());
     dialog.setChannelLimit(16);
     dialog.show();
     dialog.findChild<QRadioButton *>("rOne")->setChecked(true);

@@ -6,6 +6,7 @@
 #include "gui/ChannelEditor.h"
 #include "gui/ChannelGridView.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<Document> m_document;
+    std::unique_ptr<DocumentHistory> m_history;
     std::unique_ptr<ChannelEditor> m_window;
 };
 
@@ -71,7 +73,8 @@ void TestChannelEditor::init()
     m_fixture = std::make_unique<ProgramFixture>();
     m_messages = std::make_unique<MessageRecorder>();
     m_document = std::make_unique<Document>();
-    m_window = std::make_unique<ChannelEditor>(m_document.get(), m_fixture->config());
+    m_history = std::make_unique<DocumentHistory>(m_document.get());
+    m_window = std::make_unique<ChannelEditor>(m_history.get(), m_fixture->config());
     m_window->resize(870, 521);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -80,6 +83,7 @@ void TestChannelEditor::init()
 void TestChannelEditor::cleanup()
 {
     m_window.reset();
+    m_history.reset();
     m_document.reset();
     m_messages.reset();
     m_fixture.reset();

@@ -9,6 +9,7 @@
 #include "gui/AboutDialog.h"
 #include "gui/ChannelEditor.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 #include "gui/LanguageDialog.h"
 #include "gui/Localizer.h"
 #include "gui/MainWindow.h"
@@ -151,10 +152,11 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
     main.show();
     std::vector<std::pair<QWidget *, bool>> windows{{&main, true}, {main.channelEditor(), true}};
     Document document;
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&document, m_fixture->config());
+    DocumentHistory history(&document);
+    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&history, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
-    QCOMPARE(windows.size(), size_t(14));
+    QCOMPARE(windows.size(), size_t(16));
 
     for (const char *language : {"English", "Chinese"}) {
         const IniFile ini(Shipped + u'/' + QLatin1String(language) + QStringLiteral(".Ini"));

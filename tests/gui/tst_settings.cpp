@@ -28,7 +28,7 @@ private slots:
     void cancelChangesNothing();
     void valuesWithoutItems();
     void messageDialogFiltersTypingAndPasting();
-    void messageDialogStoresWithoutModified();
+    void messageDialogIsAnUndoableEdit();
 
 private:
     using Setting = RadioSettings::Setting;
@@ -182,7 +182,7 @@ void TestSettings::messageDialogFiltersTypingAndPasting()
     QCOMPARE(b->text(), QStringLiteral("Call 12 ok  END"));
 }
 
-void TestSettings::messageDialogStoresWithoutModified()
+void TestSettings::messageDialogIsAnUndoableEdit()
 {
     EmbeddedMessages old;
     old.setMessageA("OLD");
@@ -198,7 +198,8 @@ void TestSettings::messageDialogStoresWithoutModified()
     const EmbeddedMessages stored = m_window->document()->data().messages();
     QCOMPARE(stored.messageA(), QStringLiteral("NEW A"));
     QCOMPARE(stored.messageB(), QStringLiteral("NEW B"));
-    QVERIFY(!m_window->document()->isModified());
+    // The messages are part of the data file: changing them is an edit like any other.
+    QVERIFY(m_window->document()->isModified());
 
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QLineEdit *>("edEMA")->setText("GONE");
@@ -206,6 +207,10 @@ void TestSettings::messageDialogStoresWithoutModified()
     });
     m_window->findChild<QAction *>("E11")->trigger();
     QCOMPARE(m_window->document()->data().messages().messageA(), QStringLiteral("NEW A"));
+
+    m_window->findChild<QAction *>("actionUndo")->trigger();
+    QCOMPARE(m_window->document()->data().messages().messageA(), QStringLiteral("OLD"));
+    QVERIFY(!m_window->document()->isModified());
 }
 
 QTEST_MAIN(TestSettings)

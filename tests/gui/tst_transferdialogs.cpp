@@ -1,6 +1,8 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
+#include "core/BackupStore.h"
+#include "core/DataFile.h"
 #include "core/Document.h"
 #include "core/RadioModel.h"
 #include "gui/ChannelEditor.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -56,6 +59,7 @@ private slots:
     void cleanup();
     void readThroughMainWindow();
     void failedReadChangesNothing();
+    void backupThatCannotBeKeptIsToldOnce();
     void writeThroughDialog();
     void emptyLanguageTextsChangeNothing();
     void valuesTheRadioRefusesAreNotWritten();
@@ -121,6 +125,46 @@ void TestTransferDialogs::readThroughMainWindow()
     QCOMPARE(window->findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
     QVERIFY(progress.size() > 10);
     QCOMPARE(*std::max_element(progress.begin(), progress.end()), 22);
+
+    // A copy of what the radio held is kept, and the Backups dialog opens it.
+    const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies[0].path.endsWith(QStringLiteral("_5510.dat")));
+    QCOMPARE(DataFile::load(copies[0].path).data, AsStored(radioData));
+    m_messages->answer({BoxAnswer::No});
+    window->newDocument();
+    onNextDialog([](QDialog *dialog) {
+        auto *list = dialog->findChild<QTableWidget *>("gvCopies");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Veltrax(VHF)"));
+        QCOMPARE(list->item(0, 3)->text(), QStringLiteral("4"));
+        dialog->findChild<QPushButton *>("btnOpen")->click();
+    });
+    window->findChild<QAction *>("nBackups")->trigger();
+    QCOMPARE(document->data(), AsStored(radioData));
+    // Save asks where: the copy stays as it was kept.
+    QCOMPARE(document->fileName(), QString());
+}
+
+void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
+{
+    SimulatedRadio radio(ImageOf(SampleData()));
+    QVERIFY(radio.start());
+    // A file where the folder should be.
+    m_fixture->writeFile("backups", "not a folder");
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
+    for (int read = 1; read <= 2; ++read) {
+        runNextTransfer(
+            [this, read] { return m_messages->texts().count(message(Message::ReadOk)) == read; });
+        window->findChild<QAction *>("R1")->trigger();
+    }
+    // Both reads complete; the copy's failure is told after the first only.
+    QCOMPARE(m_messages->texts().count(message(Message::ReadOk)), 2);
+    QCOMPARE(m_messages->shown().size(), 3);
+    QVERIFY(m_messages->shown()[1].text.startsWith(
+        message(Message::BackupFailed).arg(m_fixture->backupFolder())));
+    QCOMPARE(window->document()->data(), AsStored(SampleData()));
 }
 
 void TestTransferDialogs::failedReadChangesNothing()
@@ -154,6 +198,8 @@ void TestTransferDialogs::failedReadChangesNothing()
     QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
     QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
     QVERIFY(!document->isModified());
+    // A read that failed keeps no copy.
+    QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
 }
 
 void TestTransferDialogs::writeThroughDialog()

@@ -16,6 +16,8 @@ void ProgramFixture::reload()
 {
     m_config = std::make_unique<AppConfig>(dir());
     m_config->load();
+    // Copies of reads go into the test's folder, never the user's.
+    m_config->setBackupFolder(dir() + QStringLiteral("backups"));
 }
 
 void ProgramFixture::writeFile(const QString &name, const QByteArray &content) const

@@ -25,6 +25,8 @@ public:
     void reload();
 
     AppConfig *config() { return m_config.get(); }
+    // Where the program keeps copies of what it read: a folder of the fixture.
+    QString backupFolder() const { return dir() + QStringLiteral("backups"); }
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,65 @@
+#include "gui/ChannelListTexts.h"
+
+#include "core/AppConfig.h"
+
+#include <algorithm>
+
+using Message = MessageCatalog::Message;
+
+ChannelCsv::NoteTexts ChannelListTexts::noteTexts(const AppConfig &config)
+{
+    ChannelCsv::NoteTexts texts;
+    texts.snapped = config.message(Message::NoteSnapped);
+    texts.toneRead = config.message(Message::NoteToneRead);
+    texts.outsideBand = config.message(Message::NoteOutsideBand);
+    texts.notFrequency = config.message(Message::NoteNotFrequency);
+    texts.outsideModel = config.message(Message::NoteOutsideModel);
+    texts.notTone = config.message(Message::NoteNotTone);
+    texts.notItem = config.message(Message::NoteNotItem);
+    texts.unsupported = config.message(Message::NoteUnsupported);
+    texts.duplicate = config.message(Message::NoteDuplicate);
+    texts.noChannel = config.message(Message::NoteNoChannel);
+    texts.noRoom = config.message(Message::NoteNoRoom);
+    return texts;
+}
+
+QString ChannelListTexts::describe(const AppConfig &config, const ChannelCsv::Note &note)
+{
+    return ChannelCsv::describe(note, noteTexts(config));
+}
+
+QString ChannelListTexts::describe(const AppConfig &config, ChannelCsv::Failure failure)
+{
+    using Failure = ChannelCsv::Failure;
+    switch (failure) {
+    case Failure::None:
+        return QString();
+    case Failure::TooLarge:
+        return config.message(Message::ListTooLarge);
+    case Failure::Binary:
+        return config.message(Message::ListNotText);
+    case Failure::Empty:
+        return config.message(Message::ListEmpty);
+    case Failure::OpenQuote:
+        return config.message(Message::ListOpenQuote);
+    case Failure::NoRxColumn:
+        return config.message(Message::ListNoRxColumn);
+    }
+    return QString();
+}
+
+QString ChannelListTexts::channelSet(QList<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs << (j == i ? QString::number(numbers[i])
+                        : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}

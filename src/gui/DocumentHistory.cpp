@@ -1,0 +1,157 @@
+#include "gui/DocumentHistory.h"
+
+#include "core/Document.h"
+
+#include <QUndoStack>
+
+namespace {
+
+// What a step restores: the part of the document it changed.
+enum class Scope
+{
+    Channel,
+    Channels,
+    Settings,
+    Messages,
+    Everything,
+};
+
+// One step: the document before and after, restored through the document's
+// own setters so that every view hears of it.
+class EditCommand : public QUndoCommand
+{
+public:
+    static constexpr int ChannelEditId = 1;
+
+    EditCommand(Document *document, Scope scope, const RadioData &before, const RadioData &after,
+                const QString &text)
+        : QUndoCommand(text), m_document(document), m_scope(scope), m_before(before),
+          m_after(after), m_fileBefore(document->fileName()), m_fileAfter(document->fileName())
+    {}
+
+    void setChannelEdit(int number, int mergeKey)
+    {
+        m_channel = number;
+        m_mergeKey = mergeKey;
+    }
+    void setFileAfter(const QString &fileName) { m_fileAfter = fileName; }
+
+    void undo() override { apply(m_before, m_fileBefore); }
+    void redo() override { apply(m_after, m_fileAfter); }
+
+    int id() const override { return m_mergeKey != 0 ? ChannelEditId : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const EditCommand *>(other);
+        if (next->m_mergeKey != m_mergeKey || next->m_channel != m_channel)
+            return false;
+        m_after = next->m_after;
+        setObsolete(m_after == m_before);
+        return true;
+    }
+
+private:
+    void apply(const RadioData &data, const QString &fileName)
+    {
+        switch (m_scope) {
+        case Scope::Channel:
+            m_document->setChannel(m_channel, data.channel(m_channel));
+            break;
+        case Scope::Channels:
+            m_document->setChannels(data.channels());
+            break;
+        case Scope::Settings:
+            m_document->setSettings(data.settings());
+            break;
+        case Scope::Messages:
+            m_document->setMessages(data.messages());
+            break;
+        case Scope::Everything:
+            m_document->setData(data);
+            m_document->setFileName(fileName);
+            break;
+        }
+    }
+
+    Document *m_document;
+    Scope m_scope;
+    RadioData m_before;
+    RadioData m_after;
+    QString m_fileBefore;
+    QString m_fileAfter;
+    int m_channel = 0;
+    int m_mergeKey = 0;
+};
+
+} // namespace
+
+DocumentHistory::DocumentHistory(Document *document, QObject *parent)
+    : QObject(parent), m_document(document), m_stack(new QUndoStack(this))
+{
+    connect(m_stack, &QUndoStack::cleanChanged, m_document,
+            [this](bool clean) { m_document->setModified(!clean); });
+}
+
+void DocumentHistory::setChannel(int number, const Channel &channel, const QString &text,
+                                 int mergeKey)
+{
+    if (number < 1 || number > m_document->channelCount() || m_document->channel(number) == channel)
+        return;
+    RadioData after = m_document->data();
+    after.setChannel(number, channel);
+    auto *command = new EditCommand(m_document, Scope::Channel, m_document->data(), after, text);
+    command->setChannelEdit(number, mergeKey);
+    m_stack->push(command);
+}
+
+void DocumentHistory::setChannels(const QList<Channel> &channels, const QString &text)
+{
+    RadioData after = m_document->data();
+    for (int n = 1; n <= after.channelCount() && n <= channels.size(); ++n)
+        after.setChannel(n, channels[n - 1]);
+    if (after == m_document->data())
+        return;
+    m_stack->push(new EditCommand(m_document, Scope::Channels, m_document->data(), after, text));
+}
+
+void DocumentHistory::setSettings(const RadioSettings &settings, const QString &text)
+{
+    RadioData after = m_document->data();
+    after.setSettings(settings);
+    if (after == m_document->data())
+        return;
+    m_stack->push(new EditCommand(m_document, Scope::Settings, m_document->data(), after, text));
+}
+
+void DocumentHistory::setMessages(const EmbeddedMessages &messages, const QString &text)
+{
+    RadioData after = m_document->data();
+    after.setMessages(messages);
+    if (after == m_document->data())
+        return;
+    m_stack->push(new EditCommand(m_document, Scope::Messages, m_document->data(), after, text));
+}
+
+void DocumentHistory::replaceData(const RadioData &data, const QString &fileName,
+                                  const QString &text)
+{
+    auto *command = new EditCommand(m_document, Scope::Everything, m_document->data(), data, text);
+    command->setFileAfter(fileName);
+    m_stack->push(command);
+}
+
+void DocumentHistory::startFresh(bool saved)
+{
+    m_stack->clear();
+    if (saved)
+        m_stack->setClean();
+    else
+        m_stack->resetClean();
+    m_document->setModified(!saved);
+}
+
+void DocumentHistory::markSaved()
+{
+    m_stack->setClean();
+    m_document->setModified(false);
+}

@@ -1,0 +1,201 @@
+#include "gui/ImportDialog.h"
+
+#include "core/AppConfig.h"
+#include "gui/ChannelListTexts.h"
+#include "gui/LocalizedTexts.h"
+#include "gui/Localizer.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using Field = Channel::Field;
+using Status = ChannelCsv::Row::Status;
+
+namespace {
+
+// The preview's own columns around the channel's fields.
+enum Column
+{
+    LineColumn,
+    ChannelColumn,
+    StatusColumn,
+    FirstFieldColumn, // RX Frequency to Busy Lockout follow
+    NameColumn = FirstFieldColumn + Channel::FieldCount - 1,
+    CommentColumn,
+    NotesColumn,
+    ColumnCount,
+};
+
+int columnOf(Field field)
+{
+    return FirstFieldColumn + int(field) - 1;
+}
+
+const QColor ChangedColour(255, 240, 170);
+const QColor RefusedColour(255, 200, 200);
+const QColor SkippedColour(225, 225, 225);
+
+} // namespace
+
+ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import,
+                           const ChannelCsv::Vocabulary &words, const AppConfig *config,
+                           QWidget *parent)
+    : QDialog(parent), m_import(import), m_words(words), m_config(config)
+{
+    setObjectName(QStringLiteral("fImport"));
+    setWindowTitle(QStringLiteral("Import Channels"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(1100, 520);
+
+    m_layouts = new LocalizedTexts(
+        QStringLiteral("LayoutText"),
+        QStringList{QStringLiteral("Channel list"), QStringLiteral("Other programmers' layout")},
+        this);
+    m_columns = new LocalizedTexts(QStringLiteral("ColText"),
+                                   QStringList{QStringLiteral("Line"), QStringLiteral("Channel"),
+                                               QStringLiteral("Status"), QStringLiteral("Name"),
+                                               QStringLiteral("Comment"), QStringLiteral("Notes")},
+                                   this);
+    m_statuses =
+        new LocalizedTexts(QStringLiteral("StatusText"),
+                           QStringList{QStringLiteral("Stored"), QStringLiteral("Empty"),
+                                       QStringLiteral("Refused"), QStringLiteral("Skipped")},
+                           this);
+    m_summaryFormat = new LocalizedTexts(
+        QStringLiteral("SummaryText"),
+        QStringLiteral("%1 channels will be stored, %2 rows are refused and %3 skipped. Every "
+                       "channel the list does not fill will be empty."),
+        this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *fileRow = new QHBoxLayout;
+    auto *fileCaption = new QLabel(QStringLiteral("File:"), this);
+    fileCaption->setObjectName(QStringLiteral("lFile"));
+    m_file = new QLabel(this);
+    m_file->setObjectName(QStringLiteral("stFile"));
+    m_file->setProperty("staticText", true);
+    m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileRow->addWidget(fileCaption);
+    fileRow->addWidget(m_file, 1);
+    layout->addLayout(fileRow);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("gvRows"));
+    Localizer::setTag(m_table, Localizer::NeverLocalised);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->setWordWrap(false);
+    layout->addWidget(m_table, 1);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("stSummary"));
+    m_summary->setProperty("staticText", true);
+    m_summary->setWordWrap(true);
+    layout->addWidget(m_summary);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_apply = new QPushButton(QStringLiteral("&Apply"), this);
+    m_apply->setObjectName(QStringLiteral("btnApply"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_apply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Localizer::localize(this, m_config->languageFile(), true);
+    m_file->setText(QDir::toNativeSeparators(path) + QStringLiteral("  (") +
+                    m_layouts->item(m_import.layout == ChannelCsv::Layout::Exchange ? 1 : 0) +
+                    QStringLiteral(", ") + m_import.encoding + u')');
+    fillTable();
+    m_summary->setText(summary());
+    // A list that stores no channel would only empty the document.
+    m_apply->setEnabled(m_import.storedRows() > 0);
+    m_cancel->setDefault(true);
+}
+
+QString ImportDialog::summary() const
+{
+    int skipped = 0;
+    for (const ChannelCsv::Row &row : m_import.rows)
+        skipped += row.status == Status::Skipped ? 1 : 0;
+    return m_summaryFormat->text().arg(QString::number(m_import.storedRows()),
+                                       QString::number(m_import.refusedRows()),
+                                       QString::number(skipped));
+}
+
+void ImportDialog::fillTable()
+{
+    QStringList titles(ColumnCount);
+    titles[LineColumn] = m_columns->item(0);
+    titles[ChannelColumn] = m_columns->item(1);
+    titles[StatusColumn] = m_columns->item(2);
+    for (int f = 1; f < Channel::FieldCount; ++f)
+        titles[columnOf(Field(f))] = m_words.titles.value(f);
+    titles[NameColumn] = m_columns->item(3);
+    titles[CommentColumn] = m_columns->item(4);
+    titles[NotesColumn] = m_columns->item(5);
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderLabels(titles);
+    m_table->setRowCount(int(m_import.rows.size()));
+
+    for (int r = 0; r < m_import.rows.size(); ++r) {
+        const ChannelCsv::Row &row = m_import.rows[r];
+        auto set = [&](int column, const QString &text) {
+            auto *item = new QTableWidgetItem(text);
+            m_table->setItem(r, column, item);
+            return item;
+        };
+        set(LineColumn, QString::number(row.line));
+        set(ChannelColumn, row.channel > 0 ? QString::number(row.channel) : QString());
+        set(StatusColumn, m_statuses->item(int(row.status)));
+        if (row.status == Status::Stored || row.status == Status::Refused) {
+            const Channel &c = row.values;
+            set(columnOf(Field::Rx), c.rx());
+            set(columnOf(Field::Tx), c.tx());
+            for (Field f : {Field::DecodeTone, Field::EncodeTone})
+                set(columnOf(f), c.text(f).isEmpty() ? m_words.none : c.text(f));
+            for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
+                            Field::BusyLockout})
+                set(columnOf(f), m_words.listText(f, c.listValue(f)));
+        }
+        set(NameColumn, row.name);
+        set(CommentColumn, row.comment);
+        QStringList notes;
+        for (const ChannelCsv::Note &note : row.notes)
+            notes << ChannelListTexts::describe(*m_config, note);
+        set(NotesColumn, notes.join(QStringLiteral("; ")))->setToolTip(notes.join(u'\n'));
+
+        // Refused and skipped rows in their colours; each changed or refused value marked.
+        const QColor rowColour = row.status == Status::Refused   ? RefusedColour
+                                 : row.status == Status::Skipped ? SkippedColour
+                                                                 : QColor();
+        for (int c = 0; c < ColumnCount; ++c) {
+            QTableWidgetItem *item = m_table->item(r, c);
+            if (!item)
+                item = set(c, QString());
+            if (rowColour.isValid())
+                item->setBackground(rowColour);
+        }
+        for (const ChannelCsv::Note &note : row.notes) {
+            if (note.field == Field::Number)
+                continue;
+            QTableWidgetItem *item = m_table->item(r, columnOf(note.field));
+            item->setBackground(note.refuses() ? RefusedColour : ChangedColour);
+            if (note.refuses() && item->text().isEmpty())
+                item->setText(note.from);
+            item->setToolTip(ChannelListTexts::describe(*m_config, note));
+            item->setData(Qt::UserRole, int(note.kind));
+        }
+    }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+}

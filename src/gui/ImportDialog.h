@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ChannelCsv.h"
+
+#include <QDialog>
+
+class AppConfig;
+class LocalizedTexts;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// Import Channels: the rows of a channel list as they will be stored, every
+// change and every refused value marked, before anything changes. Apply
+// replaces the document's channel list; Cancel leaves it alone.
+class ImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // words: the grid's column titles and list texts in the window's language.
+    ImportDialog(const QString &path, const ChannelCsv::Import &import,
+                 const ChannelCsv::Vocabulary &words, const AppConfig *config,
+                 QWidget *parent = nullptr);
+
+    QTableWidget *rowTable() const { return m_table; }
+    QPushButton *applyButton() const { return m_apply; }
+    QString summary() const;
+
+private:
+    void fillTable();
+
+    ChannelCsv::Import m_import;
+    ChannelCsv::Vocabulary m_words;
+    const AppConfig *m_config = nullptr;
+    QLabel *m_file = nullptr;
+    QLabel *m_summary = nullptr;
+    QTableWidget *m_table = nullptr;
+    QPushButton *m_apply = nullptr;
+    QPushButton *m_cancel = nullptr;
+    LocalizedTexts *m_layouts = nullptr;
+    LocalizedTexts *m_columns = nullptr;
+    LocalizedTexts *m_statuses = nullptr;
+    LocalizedTexts *m_summaryFormat = nullptr;
+};

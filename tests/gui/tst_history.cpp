@@ -1,0 +1,577 @@
+#include "support/GuiSupport.h"
+#include "support/TestSupport.h"
+
+#include "core/DataFile.h"
+#include "core/Document.h"
+#include "core/ModelCatalogue.h"
+#include "core/RadioModel.h"
+#include "gui/ChannelEditor.h"
+#include "gui/ChannelGridView.h"
+#include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
+#include "gui/ImportDialog.h"
+#include "gui/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+using Field = Channel::Field;
+using Message = MessageCatalog::Message;
+
+namespace {
+
+// Every kind of edit a dealer makes, each done as in the windows.
+enum class Edit
+{
+    CellTyped,
+    ToneTyped,
+    ListChosen,
+    ChannelDialog,
+    BatchFill,
+    FunctionSettings,
+    ModelChange,
+    Paste,
+    Cut,
+    Delete,
+    MoveDown,
+    Import,
+};
+
+// A data file's bytes without its save date.
+QByteArray withoutDate(QByteArray bytes)
+{
+    return bytes.replace(8, 8, QByteArray(8, '\0'));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The edit history and the channel clipboard of the main window.
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyEditUndoesToTheSavedBytes_data();
+    void everyEditUndoesToTheSavedBytes();
+    void modifiedMarkFollowsTheSavedState();
+    void declinedOpenChangesNothing();
+    void copyPastesIntoSpreadsheetAndBack();
+    void pasteRefusesWhatDoesNotFitOrIsWrong_data();
+    void pasteRefusesWhatDoesNotFitOrIsWrong();
+    void numbersSelectWholeChannels();
+    void shortcutsReachTheFocusedGrid_data();
+    void shortcutsReachTheFocusedGrid();
+    void importPreviewMarksAndApplies();
+    void exportWritesBothLayouts();
+
+private:
+    ChannelEditor *editor() const { return m_window->channelEditor(); }
+    ChannelGridView *grid() const { return editor()->grid(); }
+    Document *document() const { return m_window->document(); }
+    QUndoStack *stack() const { return m_window->history()->stack(); }
+    QString message(Message m) const { return m_fixture->config()->message(m); }
+    QAction *action(const char *name) const { return m_window->findChild<QAction *>(name); }
+    QPoint cellCentre(int channel, Field field) const;
+    void clickCell(int channel, Field field, Qt::KeyboardModifiers modifiers = {});
+    void typeIntoCell(int channel, Field field, const QString &text);
+    void key(int key, Qt::KeyboardModifiers modifiers = {});
+    // Opens SampleData from a saved file; returns the file's path.
+    QString openSample();
+    void edit(Edit kind);
+
+    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestHistory::init()
+{
+    m_fixture = std::make_unique<ProgramFixture>();
+    m_fixture->config()->setPortLister([] { return QStringList(); });
+    // The shipped English texts, so that the steps read as a dealer sees them.
+    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_LANGUAGE_DIR "/English.Ini"),
+                        m_fixture->path("English.Ini")));
+    m_fixture->config()->setLanguage(1, QStringLiteral("English"));
+    m_messages = std::make_unique<MessageRecorder>();
+    m_window = std::make_unique<MainWindow>(m_fixture->config());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestHistory::cleanup()
+{
+    m_window.reset();
+    m_messages.reset();
+    m_fixture.reset();
+}
+
+QPoint TestHistory::cellCentre(int channel, Field field) const
+{
+    return grid()->visualRect(editor()->tableModel()->indexOf(channel, field)).center();
+}
+
+void TestHistory::clickCell(int channel, Field field, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, cellCentre(channel, field));
+}
+
+void TestHistory::typeIntoCell(int channel, Field field, const QString &text)
+{
+    clickCell(channel, field);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void TestHistory::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+QString TestHistory::openSample()
+{
+    const QString path = m_fixture->path("sample.dat");
+    QString error;
+    if (!DataFile::save(path, SampleData(), &error))
+        qFatal("%s", qPrintable(error));
+    if (!m_window->openFile(path))
+        qFatal("not opened");
+    return path;
+}
+
+void TestHistory::edit(Edit kind)
+{
+    switch (kind) {
+    case Edit::CellTyped:
+        typeIntoCell(1, Field::Rx, QStringLiteral("455.5"));
+        break;
+    case Edit::ToneTyped:
+        // Each key stores, yet the whole tone is one step.
+        typeIntoCell(2, Field::DecodeTone, QStringLiteral("D754I"));
+        QCOMPARE(stack()->count(), 1);
+        break;
+    case Edit::ListChosen:
+        clickCell(5, Field::Power);
+        QVERIFY(editor()->visibleEditor());
+        editor()->visibleEditor()->setCurrentIndex(0);
+        break;
+    case Edit::ChannelDialog:
+        clickCell(2, Field::Number);
+        onNextDialog([](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>("chfm")->click();
+            dialog->findChild<QPushButton *>("btnClose")->click();
+        });
+        action("E1")->trigger();
+        break;
+    case Edit::BatchFill:
+        onNextDialog([](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>("eReceive")->setText("451.00000");
+            dialog->findChild<QLineEdit *>("eSend")->setText("456.00000");
+            dialog->findChild<QPushButton *>("btnOk")->click();
+            dialog->findChild<QPushButton *>("btnCancel")->click();
+        });
+        action("E2")->trigger();
+        QCOMPARE(stack()->undoText(), QStringLiteral("Batch fill channels 1-16"));
+        break;
+    case Edit::FunctionSettings:
+        onNextDialog([](QDialog *dialog) {
+            auto *squelch = dialog->findChild<QComboBox *>("cbSQvelch");
+            squelch->setCurrentIndex((squelch->currentIndex() + 1) % squelch->count());
+            dialog->findChild<QCheckBox *>("chVoxFun")->click();
+            dialog->findChild<QPushButton *>("btnOk")->click();
+        });
+        action("E12")->trigger();
+        break;
+    case Edit::ModelChange:
+        onNextDialog([](QDialog *dialog) {
+            dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(1);
+            dialog->findChild<QPushButton *>("btnOk")->click();
+        });
+        action("N4")->trigger();
+        QCOMPARE(document()->model().code(), QStringLiteral("5510"));
+        QVERIFY(document()->fileName().isEmpty());
+        break;
+    case Edit::Paste:
+        QGuiApplication::clipboard()->setText(QStringLiteral("RX Frequency\tQT/DQT Dec\n"
+                                                             "462.5\t67.0\n462.55\tD023N\n"));
+        clickCell(9, Field::Number);
+        key(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(document()->channel(10).decodeTone(), QStringLiteral("D023N"));
+        break;
+    case Edit::Cut:
+        clickCell(1, Field::Number);
+        clickCell(2, Field::Number, Qt::ShiftModifier);
+        key(Qt::Key_Delete, Qt::ShiftModifier);
+        QVERIFY(!document()->channel(2).isUsed());
+        break;
+    case Edit::Delete:
+        clickCell(5, Field::Number);
+        key(Qt::Key_Delete);
+        QVERIFY(!document()->channel(5).isUsed());
+        break;
+    case Edit::MoveDown:
+        clickCell(1, Field::Number);
+        key(Qt::Key_Down, Qt::AltModifier);
+        break;
+    case Edit::Import: {
+        m_fixture->writeFile("list.csv", "Channel No.;RX Frequency\r\n1;460,0125\r\n3;461\r\n");
+        onNextDialog(
+            [](QDialog *dialog) { dialog->findChild<QPushButton *>("btnApply")->click(); });
+        QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
+        QVERIFY(!document()->channel(2).isUsed());
+        break;
+    }
+    }
+}
+
+void TestHistory::everyEditUndoesToTheSavedBytes_data()
+{
+    QTest::addColumn<Edit>("kind");
+    QTest::addColumn<QString>("undoText");
+    QTest::newRow("cell typed") << Edit::CellTyped << "Edit RX Frequency of channel 1";
+    QTest::newRow("tone typed") << Edit::ToneTyped << "Edit QT/DQT Dec of channel 2";
+    QTest::newRow("list chosen") << Edit::ListChosen << "Edit TX Power of channel 5";
+    QTest::newRow("channel dialog") << Edit::ChannelDialog << "Edit channel 2";
+    QTest::newRow("batch fill") << Edit::BatchFill << "Batch fill channels 1-16";
+    QTest::newRow("function settings") << Edit::FunctionSettings << "Change function settings";
+    QTest::newRow("model change") << Edit::ModelChange << "Change model to Veltrax(VHF)";
+    QTest::newRow("paste") << Edit::Paste << "Paste channels 9-10";
+    QTest::newRow("cut") << Edit::Cut << "Cut channels 1-2";
+    QTest::newRow("delete") << Edit::Delete << "Delete channels 5";
+    QTest::newRow("move down") << Edit::MoveDown << "Move channels 1 down";
+    QTest::newRow("import") << Edit::Import << "Import channels from list.csv";
+}
+
+// Each edit is one step: undone, the document saves as the file it was
+// opened from and is unmodified; redone, it is the edited document again.
+void TestHistory::everyEditUndoesToTheSavedBytes()
+{
+    QFETCH(Edit, kind);
+    QFETCH(QString, undoText);
+    const QString path = openSample();
+    const QByteArray saved = readAll(path);
+    const RadioData before = document()->data();
+    QVERIFY(!document()->isModified());
+
+    edit(kind);
+    QVERIFY(m_messages->shown().isEmpty());
+    const RadioData after = document()->data();
+    QVERIFY(!(after == before));
+    QVERIFY(document()->isModified());
+    QCOMPARE(stack()->count(), 1);
+    QCOMPARE(stack()->undoText(), undoText);
+    QCOMPARE(action("actionUndo")->text(), QStringLiteral("&Undo ") + undoText);
+
+    // Back from a dialog, as the desktop activates the main window again.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    grid()->setFocus();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document()->data(), before);
+    QVERIFY(!document()->isModified());
+    QCOMPARE(document()->fileName(), path);
+    QCOMPARE(m_window->statusText(3).isEmpty(), false);
+    QVERIFY(m_window->save());
+    QCOMPARE(withoutDate(readAll(path)), withoutDate(saved));
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(document()->data(), after);
+    QVERIFY(document()->isModified());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(document()->data(), after);
+}
+
+void TestHistory::modifiedMarkFollowsTheSavedState()
+{
+    openSample();
+    typeIntoCell(1, Field::Rx, QStringLiteral("455.5"));
+    QVERIFY(m_window->save());
+    QVERIFY(!document()->isModified());
+    typeIntoCell(2, Field::Rx, QStringLiteral("455.6"));
+    QVERIFY(document()->isModified());
+    action("actionUndo")->trigger();
+    QVERIFY(!document()->isModified());
+    action("actionUndo")->trigger();
+    QVERIFY(document()->isModified());
+    action("actionRedo")->trigger();
+    QVERIFY(!document()->isModified());
+
+    // Back at the saved state, closing asks only whether to exit.
+    m_messages->answer({BoxAnswer::Yes});
+    m_window->close();
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitProgram)});
+
+    // New starts a fresh history.
+    m_messages->clear();
+    action("N1")->trigger();
+    QVERIFY(!stack()->canUndo());
+    QVERIFY(!action("actionUndo")->isEnabled());
+}
+
+// An Open the dealer does not go through with leaves document and history alone.
+void TestHistory::declinedOpenChangesNothing()
+{
+    openSample();
+    typeIntoCell(1, Field::Rx, QStringLiteral("455.5"));
+    const RadioData edited = document()->data();
+    m_messages->answer({BoxAnswer::No});
+    onNextDialog([](QDialog *dialog) { dialog->reject(); });
+    action("O1")->trigger();
+    QCOMPARE(document()->data(), edited);
+    QVERIFY(document()->isModified());
+    QCOMPARE(stack()->count(), 1);
+}
+
+// Channels copied from the grid are tab-separated lines a spreadsheet takes;
+// the spreadsheet's cells, columns moved and values written its way, paste back.
+void TestHistory::copyPastesIntoSpreadsheetAndBack()
+{
+    openSample();
+    clickCell(1, Field::Number);
+    clickCell(3, Field::Number, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("Channel No.\tRX Frequency\tTX Frequency\tQT/DQT Dec\t"
+                                      "QT/DQT Enc\tTX Power\tW/N\tScan Add\tBeat Shift\t"
+                                      "Busy Lockout"));
+    const ChannelTableModel *model = editor()->tableModel();
+    for (int n = 1; n <= 3; ++n) {
+        const QStringList cells = lines[n].split(u'\t');
+        QCOMPARE(cells.size(), Channel::FieldCount);
+        for (int f = 0; f < Channel::FieldCount; ++f)
+            QCOMPARE(cells[f], model->data(model->indexOf(n, Field(f))).toString());
+    }
+
+    // As a spreadsheet gives them back: RX first, CRLF, a tone typed as a number.
+    QString sheet = QStringLiteral("RX Frequency\tChannel No.\tQT/DQT Dec\tTX Power\r\n");
+    for (int n = 1; n <= 3; ++n) {
+        const QStringList cells = lines[n].split(u'\t');
+        sheet += cells[1] + u'\t' + cells[0] + u'\t' +
+                 (n == 1 ? QStringLiteral("88.50") : cells[3]) + u'\t' + cells[5] +
+                 QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(sheet);
+    clickCell(12, Field::Number);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(editor()->selectedChannels(), (QList<int>{12, 13, 14}));
+    for (int n = 1; n <= 3; ++n) {
+        const Channel source = document()->channel(n), pasted = document()->channel(11 + n);
+        QCOMPARE(pasted.rx(), source.rx());
+        QCOMPARE(pasted.decodeTone(), n == 1 ? QStringLiteral("88.5") : source.decodeTone());
+        QCOMPARE(pasted.listValue(Field::Power), source.listValue(Field::Power));
+    }
+    // The changed tone is told; the paste is one step.
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].text.startsWith(message(Message::PasteChanged)));
+    QVERIFY(m_messages->shown()[0].text.contains(QStringLiteral("\"88.50\" read as 88.5")));
+    QCOMPARE(stack()->count(), 1);
+}
+
+void TestHistory::pasteRefusesWhatDoesNotFitOrIsWrong_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("beyond channel 16") << "451\n452\n453\n" << 15 << "PasteNoRoom";
+    QTest::newRow("a wrong tone") << "RX Frequency\tQT/DQT Enc\n451\t67\n452\tloud\n"
+                                  << 1 << "PasteRefused";
+    QTest::newRow("outside the model") << "451\n700\n" << 1 << "PasteRefused";
+    QTest::newRow("binary") << QStringLiteral("451\x01\x02") << 1 << "PasteNothing";
+    QTest::newRow("nothing") << "" << 1 << "PasteNothing";
+}
+
+void TestHistory::pasteRefusesWhatDoesNotFitOrIsWrong()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(int, first);
+    QFETCH(QString, told);
+    openSample();
+    const RadioData before = document()->data();
+    QGuiApplication::clipboard()->setText(clipboard);
+    clickCell(first, Field::Number);
+    action("nPaste")->setEnabled(true);
+    action("nPaste")->trigger();
+    QCOMPARE(document()->data(), before);
+    QCOMPARE(stack()->count(), 0);
+    QCOMPARE(m_messages->shown().size(), 1);
+    const Message expected = told == QLatin1String("PasteNoRoom")    ? Message::PasteNoRoom
+                             : told == QLatin1String("PasteRefused") ? Message::PasteRefused
+                                                                     : Message::PasteNothing;
+    QString start = message(expected);
+    start = start.left(start.indexOf(u'%'));
+    QVERIFY2(m_messages->shown()[0].text.startsWith(start),
+             qPrintable(m_messages->shown()[0].text));
+}
+
+void TestHistory::numbersSelectWholeChannels()
+{
+    clickCell(3, Field::Number);
+    clickCell(5, Field::Number, Qt::ShiftModifier);
+    clickCell(8, Field::Number, Qt::ControlModifier);
+    QCOMPARE(editor()->selectedChannels(), (QList<int>{3, 4, 5, 8}));
+    // Any other cell is itself alone, and stands for its channel.
+    clickCell(10, Field::Tx, Qt::ShiftModifier);
+    QCOMPARE(editor()->selectedChannels(), QList<int>{10});
+    QCOMPARE(grid()->selectionModel()->selectedIndexes().size(), 1);
+    clickCell(16, Field::Number);
+    QVERIFY(!action("nMoveDown")->isEnabled());
+    QVERIFY(action("nMoveUp")->isEnabled());
+}
+
+void TestHistory::shortcutsReachTheFocusedGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "actionUndo";
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << "actionRedo";
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "actionRedo";
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "nCopy";
+    QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "nCopy";
+    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "nPaste";
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "nCut";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "nDelete";
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier) << "nMoveUp";
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << "nMoveDown";
+    QTest::newRow("Ctrl+V stays Print Preview")
+        << int(Qt::Key_V) << int(Qt::ControlModifier) << "V2";
+    QTest::newRow("Ctrl+A stays Save As") << int(Qt::Key_A) << int(Qt::ControlModifier) << "A1";
+}
+
+// Each key pressed on the grid, the focus on a channel number, runs its command.
+void TestHistory::shortcutsReachTheFocusedGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, command);
+    openSample();
+    // Something to undo and to redo, and something on the clipboard.
+    typeIntoCell(1, Field::Rx, QStringLiteral("455.5"));
+    typeIntoCell(1, Field::Rx, QStringLiteral("455.6"));
+    action("actionUndo")->trigger();
+    QGuiApplication::clipboard()->setText(QStringLiteral("451\n"));
+    clickCell(2, Field::Number);
+    QCOMPARE(QApplication::focusWidget(), grid());
+
+    QAction *expected = action(command.toLatin1().constData());
+    QVERIFY(expected);
+    QSignalSpy triggered(expected, &QAction::triggered);
+    // The commands that open a dialog find it closed at once.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(50);
+    this->key(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(triggered.count(), 1);
+}
+
+void TestHistory::importPreviewMarksAndApplies()
+{
+    openSample();
+    const RadioData before = document()->data();
+    m_fixture->writeFile(
+        "list.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"
+                    "DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\n"
+                    "1,Gate,451.0031,,0,TSQL,88.5,88.5,023,NN,023,Tone->Tone,NFM,5,,1W,\n"
+                    "2,Yard,452,+,5,Tone,67,88.5,023,NN,023,Tone->Tone,AM,5,,5W,\n"
+                    "40,Far,453,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5,,5W,\n");
+    // Cancel changes nothing.
+    onNextDialog([](QDialog *dialog) { dialog->reject(); });
+    QVERIFY(!m_window->importChannels(m_fixture->path("list.csv")));
+    QCOMPARE(document()->data(), before);
+    QCOMPARE(stack()->count(), 0);
+
+    bool looked = false;
+    onNextDialog([&looked](QDialog *dialog) {
+        auto *preview = qobject_cast<ImportDialog *>(dialog);
+        QVERIFY(preview);
+        QTableWidget *rows = preview->rowTable();
+        QCOMPARE(rows->rowCount(), 3);
+        // Row 1 stored with its snapped RX marked; row 2 refused for its mode; row 3 skipped.
+        QCOMPARE(rows->item(0, 2)->text(), QStringLiteral("Stored"));
+        QCOMPARE(rows->item(0, 3)->text(), QStringLiteral("451.00000"));
+        QCOMPARE(rows->item(0, 3)->data(Qt::UserRole).toInt(),
+                 int(ChannelCsv::Note::Kind::Snapped));
+        QCOMPARE(rows->item(0, 12)->text(), QStringLiteral("Gate"));
+        QCOMPARE(rows->item(1, 2)->text(), QStringLiteral("Refused"));
+        QCOMPARE(rows->item(1, 8)->data(Qt::UserRole).toInt(),
+                 int(ChannelCsv::Note::Kind::Unsupported));
+        QCOMPARE(rows->item(2, 2)->text(), QStringLiteral("Skipped"));
+        QCOMPARE(
+            preview->summary(),
+            QStringLiteral("1 channels will be stored, 1 rows are refused and 1 skipped. Every "
+                           "channel the list does not fill will be empty."));
+        looked = true;
+        preview->applyButton()->click();
+    });
+    QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
+    QVERIFY(looked);
+    QCOMPARE(document()->channel(1).rx(), QStringLiteral("451.00000"));
+    QCOMPARE(document()->channel(1).decodeTone(), QStringLiteral("88.5"));
+    QCOMPARE(document()->channel(1).listValue(Field::Bandwidth), 1);
+    QCOMPARE(document()->channel(1).listValue(Field::Power), 0);
+    for (int n = 2; n <= 16; ++n)
+        QVERIFY(!document()->channel(n).isUsed());
+    action("actionUndo")->trigger();
+    QCOMPARE(document()->data(), before);
+
+    // A file that is no channel list is refused before any preview.
+    m_fixture->writeFile("photo.csv", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+    QVERIFY(!m_window->importChannels(m_fixture->path("photo.csv")));
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].text.startsWith(message(Message::ImportFailed)));
+    QVERIFY(m_messages->shown()[0].text.endsWith(message(Message::ListNotText)));
+}
+
+void TestHistory::exportWritesBothLayouts()
+{
+    openSample();
+    const QString grid = m_fixture->path("grid.csv"), other = m_fixture->path("other.csv");
+    QVERIFY(m_window->exportChannels(grid, false));
+    QVERIFY(m_window->exportChannels(other, true));
+    QVERIFY(readAll(grid).startsWith("Channel No.,RX Frequency,"));
+    QVERIFY(readAll(other).startsWith("Location,Name,Frequency,Duplex,"));
+    // Both read back as the channels exported.
+    for (const QString &path : {grid, other}) {
+        onNextDialog(
+            [](QDialog *dialog) { dialog->findChild<QPushButton *>("btnApply")->click(); });
+        QVERIFY(m_window->importChannels(path));
+        for (int n = 1; n <= 16; ++n)
+            QCOMPARE(document()->channel(n).rx(), SampleData().channel(n).rx());
+    }
+    QVERIFY(!m_window->exportChannels(m_fixture->path("no/such/folder.csv"), false));
+    QCOMPARE(m_messages->shown().size(), 1);
+}
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
