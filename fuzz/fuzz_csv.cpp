@@ -1,24 +1,47 @@
-// Any text as a channel list to import.
+// Any bytes as a channel list to import, strictly and tolerantly.
 #include "FuzzSetup.h"
 
+#include "core/ChannelCsv.h"
+#include "core/ChannelText.h"
 #include "core/DocumentText.h"
 #include "core/RadioData.h"
+#include "core/RadioModel.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSetup::once();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(bytes);
     QStringList errors;
     RadioData document;
     if (DocumentText::FromCsv(text, &document, &errors)) {
         // An accepted list exports and imports to the same list.
-        const QString csv = DocumentText::ToCsv(document);
+        const QString csv = ChannelCsv::write(document, ChannelCsv::Layout::Grid);
         QStringList again;
         RadioData other;
-        if (!DocumentText::FromCsv(csv, &other, &again) || DocumentText::ToCsv(other) != csv)
+        if (!DocumentText::FromCsv(csv, &other, &again) ||
+            ChannelCsv::write(other, ChannelCsv::Layout::Grid) != csv)
             std::abort();
     }
+    // The tolerant reading stores only channels the grid would accept.
+    const ChannelCsv::Import import =
+        ChannelCsv::read(bytes, document.model(), document.bandEdges());
+    for (const Channel &channel : import.channels(document.channelCount())) {
+        if (!channel.isUsed())
+            continue;
+        bool ok = false;
+        const double rx = channel.rx().toDouble(&ok);
+        if (!ok || rx > document.model().maxFrequency() || rx < document.model().minFrequency() ||
+            !ChannelText::isValidTone(channel.decodeTone()) ||
+            !ChannelText::isValidTone(channel.encodeTone()))
+            std::abort();
+    }
+    for (const ChannelCsv::Row &row : import.rows) {
+        for (const ChannelCsv::Note &note : row.notes)
+            ChannelCsv::describe(note);
+    }
+    ChannelCsv::readText(text, document.model(), document.bandEdges());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Any byte string opened as a data file.
 #include "FuzzSetup.h"
 
+#include "core/ChannelCsv.h"
 #include "core/DataFile.h"
 #include "core/DocumentCheck.h"
 #include "core/DocumentText.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const DocumentProblem &problem : DocumentCheck::check(loaded.data))
             DocumentCheck::describe(problem);
         DocumentText::ToJson(loaded.data, loaded.savedAt);
-        DocumentText::ToCsv(loaded.data);
+        ChannelCsv::write(loaded.data, ChannelCsv::Layout::Grid);
+        ChannelCsv::write(loaded.data, ChannelCsv::Layout::Exchange);
     }
     return 0;
 }

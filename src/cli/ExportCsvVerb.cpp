@@ -1,19 +1,32 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/DocumentText.h"
+#include "core/ChannelCsv.h"
 #include "core/RadioData.h"
 
 int Verbs::exportCsv(const QStringList &args, AppConfig *)
 {
     Cli::Verb verb(QStringLiteral("Writes the channels of a data file as CSV."), args,
-                   {Cli::option("output", "CSV file; standard output when left out", "FILE.csv")},
+                   {Cli::option("output", "CSV file; standard output when left out", "FILE.csv"),
+                    Cli::option("layout",
+                                "grid: the channel grid's columns (the default); exchange: "
+                                "Location, Frequency, Duplex ... as multi-radio programmers "
+                                "exchange channel lists",
+                                "LAYOUT")},
                    QStringLiteral("FILE.dat"));
     const QString path = verb.single();
     if (verb.done())
         return verb.status();
+    const QString layout = verb.isSet("layout") ? verb.value("layout") : QStringLiteral("grid");
+    if (layout != QLatin1String("grid") && layout != QLatin1String("exchange")) {
+        Cli::err(QStringLiteral("--layout: '%1' is neither grid nor exchange").arg(layout));
+        return Cli::Usage;
+    }
     RadioData data;
     if (const int status = Cli::openData(path, &data); status != Cli::Success)
         return status;
-    return Cli::saveText(verb.value("output"), DocumentText::ToCsv(data));
+    return Cli::saveText(verb.value("output"),
+                         ChannelCsv::write(data, layout == QLatin1String("exchange")
+                                                     ? ChannelCsv::Layout::Exchange
+                                                     : ChannelCsv::Layout::Grid));
 }

@@ -1,6 +1,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/ChannelCsv.h"
 #include "core/DocumentText.h"
 #include "core/FileAccess.h"
 #include "core/ModelCatalogue.h"
@@ -12,12 +13,17 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     Cli::Verb verb(
         QStringLiteral("Builds a data file from CSV channels. Settings and messages "
                        "come from --base, or are the defaults. Every bad row is listed "
-                       "and nothing is written."),
+                       "and nothing is written. --lenient reads lists as the windows' Import "
+                       "Channels does and says every change on standard error."),
         args,
         {Cli::option("output", "data file to write", "FILE.dat"),
          Cli::option("base", "data file giving settings, messages, model and band", "FILE.dat"),
          Cli::option("model", "model code: 5520 or 5510", "CODE"),
-         Cli::option("band", "band label, such as \"450 - 470MHz\"", "LABEL")},
+         Cli::option("band", "band label, such as \"450 - 470MHz\"", "LABEL"),
+         Cli::option("lenient",
+                     "columns by name in English or Chinese and in any order, other separators "
+                     "and encodings, \"67\" for 67.0, the exchange layout; rows outside the "
+                     "channels are skipped, a wrong value still writes nothing")},
         QStringLiteral("FILE.csv"));
     const QString path = verb.single();
     if (!verb.need("output"))
@@ -51,8 +57,14 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     }
     QByteArray csv;
     QString why;
-    if (FileAccess::readRegularFile(path, 1024 * 1024, &csv, &why) !=
-        FileAccess::ReadStatus::Read) {
+    const FileAccess::ReadStatus read =
+        FileAccess::readRegularFile(path, ChannelCsv::MaxBytes, &csv, &why);
+    if (read == FileAccess::ReadStatus::TooLarge) {
+        Cli::err(QStringLiteral("%1: %2").arg(path,
+                                              ChannelCsv::describe(ChannelCsv::Failure::TooLarge)));
+        return Cli::FileError;
+    }
+    if (read != FileAccess::ReadStatus::Read) {
         Cli::err(QStringLiteral("%1: %2").arg(path, why));
         return Cli::FileError;
     }
@@ -60,6 +72,32 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     if (!FileAccess::canWrite(output, &why)) {
         Cli::err(QStringLiteral("%1: cannot be written: %2").arg(output, why));
         return Cli::FileError;
+    }
+    if (verb.isSet("lenient")) {
+        const ChannelCsv::Import import = ChannelCsv::read(csv, data.model(), data.bandEdges());
+        if (!import.ok()) {
+            Cli::err(QStringLiteral("%1: %2").arg(path, ChannelCsv::describe(import.failure)));
+            Cli::err(QStringLiteral("nothing was written"));
+            return Cli::FileError;
+        }
+        for (const ChannelCsv::Row &row : import.rows) {
+            for (const ChannelCsv::Note &note : row.notes)
+                Cli::err(QStringLiteral("%1: line %2: %3")
+                             .arg(path)
+                             .arg(row.line)
+                             .arg(ChannelCsv::describe(note)));
+        }
+        if (import.refusedRows() > 0) {
+            Cli::err(QStringLiteral("%1: %2 rows hold values the radio cannot store")
+                         .arg(path)
+                         .arg(import.refusedRows()));
+            Cli::err(QStringLiteral("nothing was written"));
+            return Cli::FileError;
+        }
+        const QList<Channel> channels = import.channels(data.channelCount());
+        for (int n = 1; n <= data.channelCount(); ++n)
+            data.setChannel(n, channels[n - 1]);
+        return Cli::saveData(output, data);
     }
     QStringList errors;
     if (!DocumentText::FromCsv(QString::fromUtf8(csv), &data, &errors)) {

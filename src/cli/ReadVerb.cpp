@@ -8,7 +8,8 @@ int Verbs::read(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(
         QStringLiteral("Reads a radio and saves what it read as a data file. Nothing "
-                       "is written when the read does not complete."),
+                       "is written when the read does not complete. A copy is kept in the "
+                       "backup folder the windows list under Program > Backups."),
         args, Cli::sessionOptions() << Cli::option("output", "data file to write", "FILE.dat"));
     if (!verb.need("port") || !verb.need("output"))
         return verb.status();
@@ -27,5 +28,6 @@ int Verbs::read(const QStringList &args, AppConfig *config)
         Cli::err(session.failure());
         return status;
     }
+    Cli::keepBackup(*config, session.readData());
     return Cli::saveData(output, session.readData());
 }

@@ -2,10 +2,13 @@
 
 #include "cli/CliSession.h"
 #include "core/AppConfig.h"
+#include "core/BackupStore.h"
 #include "core/DataFile.h"
 #include "core/DocumentCheck.h"
 #include "core/FileAccess.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -114,6 +117,15 @@ int Cli::saveData(const QString &path, const RadioData &data)
         return FileError;
     }
     return Success;
+}
+
+void Cli::keepBackup(const AppConfig &config, const RadioData &data)
+{
+    BackupStore store(config.backupFolder());
+    QString why;
+    if (store.keep(data, QDateTime::currentDateTime(), &why).isEmpty())
+        err(QStringLiteral("warning: no backup copy of this read could be kept in %1: %2")
+                .arg(QDir::toNativeSeparators(store.folder()), why));
 }
 
 int Cli::saveText(const QString &path, const QString &text)

@@ -66,6 +66,9 @@ int openData(const QString &path, RadioData *data, QString *savedAt = nullptr,
 int saveData(const QString &path, const RadioData &data);
 // Text to a file, or to standard output when the path is empty. Returns an exit status.
 int saveText(const QString &path, const QString &text);
+// Keeps a copy of what a read brought in the user's backup folder; a copy
+// that cannot be kept is said on standard error and spoils nothing.
+void keepBackup(const AppConfig &config, const RadioData &data);
 // Every value of the data the radio would not accept, one line each.
 QStringList problems(const RadioData &data);
 

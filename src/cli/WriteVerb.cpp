@@ -2,6 +2,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/FileAccess.h"
+
 #include <cstdio>
 
 namespace {
@@ -37,10 +39,15 @@ int verify(const QMap<int, Block> &written, const QMap<int, Block> &read)
 int Verbs::write(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(QStringLiteral(
-                       "Writes a data file into a radio; --verify reads it back and compares."),
+                       "Writes a data file into a radio; --backup reads the radio into a file "
+                       "first, --verify reads it back afterwards and compares."),
                    args,
                    Cli::sessionOptions()
                        << Cli::option("input", "data file to write", "FILE.dat")
+                       << Cli::option("backup",
+                                      "read the radio into this data file first; when that "
+                                      "read fails nothing is written",
+                                      "FILE.dat")
                        << Cli::option("force", "write into a radio of another model")
                        << Cli::option("verify", "read the radio back and compare every block "
                                                 "written"));
@@ -62,8 +69,31 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }
+    int status = Cli::Success;
+    if (verb.isSet("backup")) {
+        // What the radio holds is saved before anything is written into it.
+        const QString backup = verb.value("backup");
+        QString why;
+        if (!FileAccess::canWrite(backup, &why)) {
+            Cli::err(QStringLiteral("%1: cannot be written: %2").arg(backup, why));
+            return Cli::FileError;
+        }
+        CliSession reading(SerialSession::Kind::Read, port, false);
+        Cli::configureSession(verb, reading, config);
+        status = reading.run();
+        if (status != Cli::Success) {
+            Cli::err(QStringLiteral("backup: ") + reading.failure());
+            Cli::err(QStringLiteral("nothing was written"));
+            return status;
+        }
+        Cli::keepBackup(*config, reading.readData());
+        if (const int saved = Cli::saveData(backup, reading.readData()); saved != Cli::Success) {
+            Cli::err(QStringLiteral("nothing was written"));
+            return saved;
+        }
+    }
     writing.setDataToWrite(data);
-    int status = writing.run();
+    status = writing.run();
     if (status != Cli::Success) {
         Cli::err(writing.failure());
         return status;

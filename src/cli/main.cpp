@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(QStringLiteral("veltrax-cli"));
+    // The same name as the windows, so that both keep their copies in one data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Veltrax"));
 
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();

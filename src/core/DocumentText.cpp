@@ -61,16 +61,6 @@ QString jsonString(const QString &text)
     return out + u'"';
 }
 
-QString csvField(const QString &field)
-{
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
-        !field.contains(u'\r'))
-        return field;
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 } // namespace
 
 QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
@@ -120,26 +110,6 @@ QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
                       jsonString(data.messages().messageB()));
     lines << QStringLiteral("}");
     return lines.join(u'\n') + u'\n';
-}
-
-QString DocumentText::ToCsv(const RadioData &data)
-{
-    QString out = ColumnTitles.join(u',') + QStringLiteral("\r\n");
-    for (int n = 1; n <= data.channelCount(); ++n) {
-        const Channel c = data.channel(n);
-        if (!c.isUsed())
-            continue;
-        QStringList fields;
-        fields << QString::number(n) << c.rx().trimmed() << c.tx().trimmed();
-        for (const QString &tone : {c.decodeTone(), c.encodeTone()})
-            fields << (tone.isEmpty() ? QStringLiteral("None") : tone);
-        for (Field field : ListFields)
-            fields << itemsOf(field).value(c.listValue(field));
-        for (QString &field : fields)
-            field = csvField(field);
-        out += fields.join(u',') + QStringLiteral("\r\n");
-    }
-    return out;
 }
 
 bool DocumentText::ParseCsv(const QString &text, QList<QStringList> *records)

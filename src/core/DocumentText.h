@@ -5,16 +5,13 @@
 
 class RadioData;
 
-// The document as text for other programs: JSON for reading, CSV for
-// spreadsheets, and CSV back into the channel table.
+// The document as text for other programs: JSON for reading, and the strict
+// reading of CSV channel lists the command line does by default.
 namespace DocumentText {
 
 // The document (model, band, date saved, every channel, settings, messages)
 // as JSON; tones as tone texts with "" for none, list values as item indices.
 QString ToJson(const RadioData &data, const QString &savedAt);
-
-// The used channels as RFC 4180 CSV with the grid's English column titles.
-QString ToCsv(const RadioData &data);
 
 // Reads CSV into the channels of the data's model. Every row is checked by
 // the rules of the grid, and a value the grid would replace is an error. On

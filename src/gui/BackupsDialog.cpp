@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -67,13 +66,12 @@ BackupsDialog::BackupsDialog(const QString &folder, const AppConfig *config, QWi
     Localizer::localize(this, m_config->languageFile(), true);
     kept->setText(kept->text().arg(BackupStore::MaxCopies));
 
-    const QLocale locale;
     for (int r = 0; r < m_entries.size(); ++r) {
         const BackupStore::Entry &e = m_entries[r];
         const QString model = e.modelName.isEmpty() ? e.modelCode : e.modelName;
-        const QStringList cells{locale.toString(e.when, QLocale::ShortFormat), model, e.band,
-                                e.modelName.isEmpty() ? QString()
-                                                      : QString::number(e.usedChannels)};
+        const QStringList cells{
+            e.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), model, e.band,
+            e.modelName.isEmpty() ? QString() : QString::number(e.usedChannels)};
         for (int c = 0; c < cells.size(); ++c)
             m_table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

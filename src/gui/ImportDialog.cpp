@@ -37,7 +37,8 @@ int columnOf(Field field)
 }
 
 const QColor ChangedColour(255, 240, 170);
-const QColor RefusedColour(255, 200, 200);
+const QColor RefusedColour(255, 205, 205);
+const QColor RefusedValueColour(240, 128, 128);
 const QColor SkippedColour(225, 225, 225);
 
 } // namespace
@@ -68,7 +69,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
                            this);
     m_summaryFormat = new LocalizedTexts(
         QStringLiteral("SummaryText"),
-        QStringLiteral("%1 channels will be stored, %2 rows are refused and %3 skipped. Every "
+        QStringLiteral("Channels to store: %1; rows refused: %2; rows skipped: %3. Every "
                        "channel the list does not fill will be empty."),
         this);
 
@@ -90,6 +91,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setWordWrap(false);
     layout->addWidget(m_table, 1);
 
@@ -189,7 +191,7 @@ void ImportDialog::fillTable()
             if (note.field == Field::Number)
                 continue;
             QTableWidgetItem *item = m_table->item(r, columnOf(note.field));
-            item->setBackground(note.refuses() ? RefusedColour : ChangedColour);
+            item->setBackground(note.refuses() ? RefusedValueColour : ChangedColour);
             if (note.refuses() && item->text().isEmpty())
                 item->setText(note.from);
             item->setToolTip(ChannelListTexts::describe(*m_config, note));

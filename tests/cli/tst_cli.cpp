@@ -1,5 +1,6 @@
 #include "support/LinkFixture.h"
 
+#include "core/BackupStore.h"
 #include "core/DataFile.h"
 #include "sim/SimulatedRadio.h"
 
@@ -76,7 +77,13 @@ private slots:
     void corruptedFileIsNotWritten();
     void busyPortNamed();
 
+    void writeWithBackupReadsFirst();
+    void writeWithBackupStopsWhenTheReadFails();
+    void lenientImport();
+    void exportInTheExchangeLayout();
+
 private:
+    QList<BackupStore::Entry> backups() const;
     QString saveSample(const QString &code, const QString &band, const QString &name);
     std::unique_ptr<ProgramFixture> m_fixture;
 };
@@ -84,6 +91,13 @@ private:
 void TestCli::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
+    // The program keeps copies of reads in the user's data folder: here, the fixture's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
+}
+
+QList<BackupStore::Entry> TestCli::backups() const
+{
+    return BackupStore(m_fixture->path("data/Veltrax/backups")).list();
 }
 
 void TestCli::cleanup()
@@ -144,6 +158,11 @@ void TestCli::readBothModels()
     QCOMPARE(r.status, 0);
     QVERIFY(r.err.contains("progress 22/22"));
     QCOMPARE(withoutDate(m_fixture->readFile("read.dat")).toHex(), withoutDate(file).toHex());
+    // A copy is kept where the windows find it.
+    const QList<BackupStore::Entry> copies = backups();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies[0].modelCode, code);
+    QCOMPARE(DataFile::load(copies[0].path).data, DataFile::load(source).data);
 }
 
 void TestCli::writeBothModels_data()
@@ -223,6 +242,7 @@ void TestCli::radioFailures()
         cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
     QCOMPARE(silent.status, 4);
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
+    QVERIFY(backups().isEmpty());
 }
 
 void TestCli::dumpEveryKindOfTone()
@@ -510,6 +530,94 @@ void TestCli::busyPortNamed()
     QCOMPARE(r.status, 3);
     QVERIFY2(r.err.contains("in use by another program"), qPrintable(r.err));
     QVERIFY(!r.err.contains("dialout"));
+}
+
+// The radio is read into the backup file, then written: two sessions, the
+// second waiting out the first's end.
+void TestCli::writeWithBackupReadsFirst()
+{
+    saveSample("5520", "450 - 470MHz", "held.dat");
+    RadioData next = EmptyData("5520");
+    next.setChannel(3, Channel::withDefaults("455.00000"));
+    QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("held.dat")));
+    QVERIFY(radio.start());
+    const Result r = cli({"write", "--port", radio.devicePath(), "--input",
+                          m_fixture->path("next.dat"), "--backup", m_fixture->path("backup.dat")});
+    QCOMPARE(r.status, 0);
+    // Both sessions ran to their end: the read, then the write.
+    QCOMPARE(r.err.count("progress 22/22"), 2);
+    QCOMPARE(withoutDate(m_fixture->readFile("backup.dat")).toHex(),
+             withoutDate(m_fixture->readFile("held.dat")).toHex());
+    QCOMPARE(radio.image().toHex(),
+             RadioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
+    QCOMPARE(backups().size(), 1);
+}
+
+void TestCli::writeWithBackupStopsWhenTheReadFails()
+{
+    saveSample("5520", "450 - 470MHz", "held.dat");
+    const QString next = saveSample("5520", "400 - 470MHz", "next.dat");
+    const QByteArray image = RadioImageFromDataFile(m_fixture->readFile("held.dat"));
+    SimulatedRadio radio(image);
+    SimulatedRadio::Behaviour b;
+    b.answerRequests = 10;
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const Result r = cli({"write", "--port", radio.devicePath(), "--input", next, "--backup",
+                          m_fixture->path("backup.dat")});
+    QCOMPARE(r.status, 4);
+    QVERIFY(r.err.contains("nothing was written"));
+    QVERIFY(!QFile::exists(m_fixture->path("backup.dat")));
+    QCOMPARE(radio.image().toHex(), image.toHex());
+}
+
+void TestCli::lenientImport()
+{
+    // Chinese titles, semicolons, decimal commas and a tone written as a number.
+    m_fixture->writeFile("sheet.csv", QString::fromUtf8("信道号;接收频率;亚音解码\r\n"
+                                                        "2;451,0031;67\r\n4;452,5;023\r\n")
+                                          .toUtf8());
+    const QString out = m_fixture->path("out.dat");
+    const Result strict = cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out});
+    QCOMPARE(strict.status, 1);
+    const Result r =
+        cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out, "--lenient"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains(QString::fromUtf8("line 2: 接收频率: 451,0031 moved to the channel "
+                                              "raster: 451.00000")),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(QString::fromUtf8("line 3: 亚音解码: \"023\" read as D023N")));
+    const RadioData data = DataFile::load(out).data;
+    QCOMPARE(data.channel(2).rx(), QStringLiteral("451.00000"));
+    QCOMPARE(data.channel(2).decodeTone(), QStringLiteral("67.0"));
+    QCOMPARE(data.channel(4).decodeTone(), QStringLiteral("D023N"));
+
+    // A wrong value still writes nothing; channels beyond 16 are only skipped.
+    QFile::remove(out);
+    m_fixture->writeFile("wrong.csv", "RX Frequency,QT/DQT Dec\n451,loud\n");
+    const Result wrong =
+        cli({"import-csv", m_fixture->path("wrong.csv"), "--output", out, "--lenient"});
+    QCOMPARE(wrong.status, 1);
+    QVERIFY(wrong.err.contains("\"loud\" is not a tone"));
+    QVERIFY(!QFile::exists(out));
+    m_fixture->writeFile("other.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n"
+                                      "1,A,451.5,,0,Tone,100.0\n99,B,452,,0,,\n");
+    const Result other =
+        cli({"import-csv", m_fixture->path("other.csv"), "--output", out, "--lenient"});
+    QCOMPARE(other.status, 0);
+    QVERIFY(other.err.contains("line 3: Location: \"99\" is not a channel from 1 to 16"));
+    QCOMPARE(DataFile::load(out).data.channel(1).encodeTone(), QStringLiteral("100.0"));
+}
+
+void TestCli::exportInTheExchangeLayout()
+{
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const Result r = cli({"export-csv", source, "--layout", "exchange"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
+    QVERIFY2(r.out.contains("1,,462.562500,+,5.000000,Cross,"), qPrintable(r.out));
+    QCOMPARE(cli({"export-csv", source, "--layout", "columns"}).status, 2);
 }
 
 QTEST_MAIN(TestCli)

@@ -527,10 +527,9 @@ void TestHistory::importPreviewMarksAndApplies()
         QCOMPARE(rows->item(1, 8)->data(Qt::UserRole).toInt(),
                  int(ChannelCsv::Note::Kind::Unsupported));
         QCOMPARE(rows->item(2, 2)->text(), QStringLiteral("Skipped"));
-        QCOMPARE(
-            preview->summary(),
-            QStringLiteral("1 channels will be stored, 1 rows are refused and 1 skipped. Every "
-                           "channel the list does not fill will be empty."));
+        QCOMPARE(preview->summary(),
+                 QStringLiteral("Channels to store: 1; rows refused: 1; rows skipped: 1. Every "
+                                "channel the list does not fill will be empty."));
         looked = true;
         preview->applyButton()->click();
     });

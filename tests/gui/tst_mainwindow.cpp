@@ -248,8 +248,14 @@ void TestMainWindow::modelChangeStartsNewDocument()
     QCOMPARE(m_messages->texts(),
              QStringList({message(Message::ClearData), message(Message::SaveProgram)}));
     QCOMPARE(document->model().code(), QStringLiteral("5520"));
-    QVERIFY(!document->isModified());
     QCOMPARE(m_fixture->readFile("before.dat").mid(1, 4), QByteArray("5510"));
+    // The change is a step of the history: undone, the saved document is back, unmodified.
+    QVERIFY(document->isModified());
+    window.findChild<QAction *>("actionUndo")->trigger();
+    QCOMPARE(document->model().code(), QStringLiteral("5510"));
+    QCOMPARE(document->channel(2).rx(), QStringLiteral("146.52000"));
+    QCOMPARE(document->fileName(), saved);
+    QVERIFY(!document->isModified());
 }
 
 void TestMainWindow::communicationPortDialog()

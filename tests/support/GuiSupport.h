@@ -43,5 +43,8 @@ template <typename Act> void onNextDialog(Act act)
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "no modal dialog");
         act(dialog);
+        // A check that failed inside leaves no dialog waiting for ever.
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->reject();
     });
 }
