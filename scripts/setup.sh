@@ -11,7 +11,7 @@ cd "$root"
 packages=(
     build-essential cmake ninja-build git
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libxkbcommon-dev libgl-dev
-    qt6-qpa-plugins fonts-wqy-microhei
+    qt6-qpa-plugins qt6-translations-l10n fonts-wqy-microhei
     xvfb xauth xdg-utils poppler-utils fp-utils clang-format
 )
 

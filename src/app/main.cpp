@@ -1,4 +1,5 @@
 #include "core/AppConfig.h"
+#include "gui/ApplicationIdentity.h"
 #include "gui/MainWindow.h"
 
 #include <QApplication>
@@ -8,8 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veltrax"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltrax"));
+    ApplicationIdentity::apply();
 
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();

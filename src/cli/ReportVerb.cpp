@@ -14,20 +14,29 @@ int Verbs::report(const QStringList &args, AppConfig *config)
                     Cli::option("language",
                                 "language file: a name beside the program, such as English or "
                                 "Chinese, or a path to an .Ini file",
-                                "NAME")},
+                                "NAME"),
+                    Cli::option("paper", "letter (the default) or a4", "PAPER")},
                    QStringLiteral("FILE.dat"));
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
     if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
         return Cli::Usage;
+    const QString paper =
+        verb.isSet("paper") ? verb.value("paper").toLower() : QStringLiteral("letter");
+    if (paper != QLatin1String("letter") && paper != QLatin1String("a4")) {
+        Cli::err(QStringLiteral("--paper: '%1' is neither letter nor a4").arg(verb.value("paper")));
+        return Cli::Usage;
+    }
     RadioData data;
     if (const int status = Cli::openData(path, &data); status != Cli::Success)
         return status;
     // The same tables Print Preview shows, from the same language texts.
     const ReportTables tables =
         ReportBuilder::build(data, config->languageFile(), config->messages());
-    if (!ReportRenderer(tables).writePdf(verb.value("output"))) {
+    if (!ReportRenderer(tables).writePdf(verb.value("output"), paper == QLatin1String("a4")
+                                                                   ? QPageSize::A4
+                                                                   : QPageSize::Letter)) {
         Cli::err(QStringLiteral("%1: the PDF file cannot be written").arg(verb.value("output")));
         return Cli::FileError;
     }

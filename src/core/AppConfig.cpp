@@ -156,3 +156,10 @@ QString AppConfig::backupFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/backups");
 }
+
+QString AppConfig::languageLocale() const
+{
+    return m_languageFile
+        .value(QStringLiteral("Language"), QStringLiteral("Locale"), QStringLiteral("zh_CN"))
+        .trimmed();
+}

@@ -50,6 +50,9 @@ public:
     const IniFile &languageFile() const { return m_languageFile; }
     IniFile::LoadStatus languageFileStatus() const { return m_languageFile.loadStatus(); }
     const MessageCatalog &messages() const { return m_messages; }
+    // The locale the language file names (key Locale of section Language,
+    // such as "zh_CN" or "en"); zh_CN when it names none, as the built-in texts are Chinese.
+    QString languageLocale() const;
     QString message(MessageCatalog::Message message) const { return m_messages.text(message); }
 
     // The languages SysInfo.Ini lists now: their display names in the current

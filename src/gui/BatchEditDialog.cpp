@@ -21,6 +21,9 @@ BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *conf
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // "&From" and "&To" are mnemonics of the fields beside them.
+    ui->Label8->setBuddy(ui->seFrom);
+    ui->Label9->setBuddy(ui->seTo);
     // New channels: High power.
     ui->cbfsgl->setCurrentIndex(1);
     for (QLineEdit *field : {ui->eReceive, ui->eSend}) {

@@ -27,6 +27,7 @@
 #include "gui/MessageBox.h"
 #include "gui/ModelDialog.h"
 #include "gui/PortDialog.h"
+#include "gui/QtTranslation.h"
 #include "gui/RadioSettingsDialog.h"
 #include "gui/ReportPreview.h"
 #include "gui/TestFrequencyDialog.h"
@@ -101,7 +102,7 @@ QString chooseDataFile(QWidget *parent, bool save)
 
 MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_document(new Document(this)),
-      m_history(new DocumentHistory(m_document, this))
+      m_history(new DocumentHistory(m_document, this)), m_qtTranslation(new QtTranslation(this))
 {
     initResources();
     setObjectName(QStringLiteral("fMainFrm"));
@@ -423,6 +424,7 @@ void MainWindow::setUpOnFirstShow()
     m_document->setFileName(QString());
     if (SerialPorts::namesAreCaseInsensitive())
         m_config->setPortName(m_config->portName().toUpper());
+    m_qtTranslation->apply(m_config->languageLocale());
     Localizer::localize(this, m_config->languageFile(), true);
     setWindowTitle(ModelCatalogue::productName());
     refreshStatus();
@@ -499,6 +501,12 @@ void MainWindow::showChannelWindow()
                 &MainWindow::updateChannelActions);
         m_channelWindow = m_mdi->addSubWindow(m_channelEditor);
         m_channelWindow->setObjectName(QStringLiteral("chInfoWindow"));
+        // The window menu's keys (Close is Ctrl+W on this desktop) would make the main
+        // menu's shortcuts ambiguous while the grid has the focus.
+        if (QMenu *system = m_channelWindow->systemMenu()) {
+            for (QAction *action : system->actions())
+                action->setShortcuts({});
+        }
         m_channelWindow->installEventFilter(this);
         m_channelWindow->resize(m_channelEditor->size());
     }
@@ -915,6 +923,7 @@ void MainWindow::chooseLanguage()
     if (!dialog.isChanged())
         return;
     m_config->setLanguage(dialog.languageIndex(), dialog.languageName());
+    m_qtTranslation->apply(m_config->languageLocale());
     Localizer::localize(this, m_config->languageFile(), true);
     updateUndoTexts();
     refreshStatus();

@@ -14,6 +14,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QProcess;
 class QTimer;
+class QtTranslation;
 class QToolBar;
 class RadioData;
 class RadioModel;
@@ -122,6 +123,7 @@ private:
     AppConfig *m_config = nullptr;
     Document *m_document = nullptr;
     DocumentHistory *m_history = nullptr;
+    QtTranslation *m_qtTranslation = nullptr;
     bool m_shown = false;
     bool m_backupFailureTold = false;
     QAction *m_undo = nullptr;

@@ -35,6 +35,8 @@ void exportPdf(QWidget *parent, const ReportTables &tables, const QString &capti
 void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const QString &caption)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // US Letter unless the dealer chooses other paper in the dialogs.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frxPreview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -58,6 +60,7 @@ void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const Q
 bool ReportPreview::print(QWidget *parent, const ReportTables &tables)
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frxPrint"));
     if (dialog.exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #include "report/ReportRenderer.h"
 
 #include "core/ReportTables.h"
+#include "report/ReportPainter.h"
 
 #include <QDate>
 #include <QFontDatabase>
@@ -11,6 +12,13 @@
 
 namespace {
 
+// The template is 196 mm wide: on US Letter that leaves the 10 mm side
+// margins it was made for; narrower paper (A4) takes smaller margins, never
+// below MinimumSide, and is scaled down only if even that does not fit.
+constexpr double TemplateWidth = 196.0;
+constexpr double MinimumSide = 5.0;
+constexpr double TopMargin = 2.0;
+constexpr double BottomMargin = 10.0;
 constexpr double PageHeaderHeight = 37.0;
 constexpr double GroupHeaderHeight = 7.0;
 constexpr double DetailHeight = 7.0;
@@ -19,10 +27,12 @@ constexpr double FooterHeight = 6.0;
 constexpr double BodyPoints = 13.0 * 72.0 / 96.0;
 constexpr double TitlePoints = 19.0 * 72.0 / 96.0;
 
-QPageLayout letterLayout()
+QPageLayout layoutFor(const QPageSize &paper)
 {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                       QMarginsF(10.0, 2.0, 10.0, 10.0), QPageLayout::Millimeter);
+    const double width = paper.size(QPageSize::Millimeter).width();
+    const double side = std::max(MinimumSide, (width - TemplateWidth) / 2.0);
+    return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(side, TopMargin, side, BottomMargin),
+                       QPageLayout::Millimeter);
 }
 
 QString firstFamily(const QStringList &wanted, const QString &fallback)
@@ -47,33 +57,6 @@ QString dateText()
     return QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(separator));
 }
 
-// Draws in millimetres from the top-left of the printable area.
-class PagePainter
-{
-public:
-    PagePainter(QPainter *painter, double dotsPerMm) : m_painter(painter), m_scale(dotsPerMm) {}
-
-    QRectF rect(double x, double y, double w, double h) const
-    {
-        return {x * m_scale, y * m_scale, w * m_scale, h * m_scale};
-    }
-    void text(double x, double y, double w, double h, const QString &text, Qt::Alignment align,
-              const QFont &font)
-    {
-        m_painter->setFont(font);
-        m_painter->drawText(rect(x, y, w, h), int(align) | Qt::TextSingleLine, text);
-    }
-    void line(double x, double y, double w)
-    {
-        m_painter->drawLine(QPointF(x * m_scale, y * m_scale),
-                            QPointF((x + w) * m_scale, y * m_scale));
-    }
-
-private:
-    QPainter *m_painter;
-    double m_scale;
-};
-
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportTables &tables) : m_tables(tables)
@@ -81,25 +64,34 @@ ReportRenderer::ReportRenderer(const ReportTables &tables) : m_tables(tables)
 
 QString ReportRenderer::reportFontFamily()
 {
+    // Faces whose glyphs PDF files carry as text; Noto Sans CJK, whose
+    // outlines Qt writes as paths, comes last.
     return firstFamily({QStringLiteral("SimSun"), QString::fromUtf8("宋体"),
-                        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                        QStringLiteral("Droid Sans Fallback")},
+                        QStringLiteral("WenQuanYi Micro Hei"),
+                        QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC")},
                        QStringLiteral("Sans Serif"));
 }
 
 int ReportRenderer::render(QPagedPaintDevice *device) const
 {
-    device->setPageLayout(letterLayout());
+    // The paper the printer or the print dialog has; the template's margins around it.
+    const QPageLayout layout = layoutFor(device->pageLayout().pageSize());
+    device->setPageLayout(layout);
     QPainter painter;
     if (!painter.begin(device))
         return 0;
     painter.setPen(Qt::black);
+    const QRectF paintable = layout.paintRect(QPageLayout::Millimeter);
+    // Paper too narrow even for the smallest margins: the template is scaled to fit.
+    const double fit = std::min(1.0, paintable.width() / TemplateWidth);
+    painter.scale(fit, fit);
     const double dotsPerMm = device->logicalDpiY() / 25.4;
-    const double pageHeight = letterLayout().paintRect(QPageLayout::Millimeter).height();
+    const double pageHeight = paintable.height() / fit;
     const double footerTop = pageHeight - FooterHeight;
-    PagePainter page(&painter, dotsPerMm);
+    ReportPainter page(&painter, dotsPerMm);
 
     const QString family = reportFontFamily();
+    page.setDrawnBold(!ReportPainter::hasBoldFace(family));
     QFont regular(family);
     regular.setPointSizeF(BodyPoints);
     QFont bold = regular;
@@ -165,10 +157,11 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     return pages;
 }
 
-bool ReportRenderer::writePdf(const QString &path) const
+bool ReportRenderer::writePdf(const QString &path, QPageSize::PageSizeId paper) const
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
+    writer.setPageSize(QPageSize(paper));
     writer.setTitle(m_tables.header().title);
     return render(&writer) > 0;
 }

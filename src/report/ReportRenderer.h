@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 
 class QPagedPaintDevice;
 class ReportTables;
 
-// Draws the report on pages of US Letter: the page header on every page, a
-// group header where the section changes (a new page for every section but
-// the first), the detail rows and the page number at the foot.
+// Draws the report on the paper of the device (US Letter unless chosen
+// otherwise): the page header on every page, a group header where the section
+// changes (a new page for every section but the first), the detail rows and
+// the page number at the foot.
 class ReportRenderer
 {
 public:
@@ -16,7 +18,7 @@ public:
     // Draws every page on a printer or PDF writer; returns the number of pages.
     int render(QPagedPaintDevice *device) const;
     // Writes the report as a PDF file.
-    bool writePdf(const QString &path) const;
+    bool writePdf(const QString &path, QPageSize::PageSizeId paper = QPageSize::Letter) const;
 
     // SimSun where the system has it, else a font that draws Chinese.
     static QString reportFontFamily();

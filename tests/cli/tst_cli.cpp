@@ -330,6 +330,22 @@ void TestCli::reportAsPdf()
     QVERIFY(pdf.contains(QString::fromUtf8("信道信息")));
     QVERIFY(pdf.contains("Channel No.16"));
     QVERIFY(pdf.contains("Veltrax(UHF)"));
+
+    // US Letter unless A4 is asked for.
+    auto pageSize = [this] {
+        QProcess info;
+        info.start("pdfinfo", {m_fixture->path("report.pdf")});
+        info.waitForFinished(20000);
+        return QString::fromUtf8(info.readAllStandardOutput());
+    };
+    QVERIFY(pageSize().contains("612 x 792"));
+    QCOMPARE(
+        cli({"report", source, "--output", m_fixture->path("report.pdf"), "--paper", "a4"}).status,
+        0);
+    QVERIFY(pageSize().contains("595 x 842"));
+    QCOMPARE(
+        cli({"report", source, "--output", m_fixture->path("x.pdf"), "--paper", "legal"}).status,
+        2);
 }
 
 void TestCli::misbehavingRadio_data()

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +61,8 @@ private slots:
     // Tone picker
     void splitEntry();
     void pickerChoices();
+    void channelNumberAboveTheLastIsTheLast();
+    void batchRangeLabelsAreMnemonics();
 
 private:
     // What the grid would show for a channel's field.
@@ -400,6 +403,36 @@ void TestChannelDialogs::pickerChoices()
         QVERIFY(!picker.isVisible());
         QCOMPARE(picker.result(), QString());
     }
+}
+
+void TestChannelDialogs::channelNumberAboveTheLastIsTheLast()
+{
+    ChannelDialog dialog(m_history.get(), m_fixture->config());
+    dialog.setChannelLimit(16);
+    dialog.show();
+    auto *number = dialog.findChild<QSpinBox *>("sexd");
+    QLineEdit *text = number->findChild<QLineEdit *>();
+    for (const char *typed : {"20", "99", "17"}) {
+        text->selectAll();
+        QTest::keyClicks(text, typed);
+        QCOMPARE(number->value(), 16);
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(text->text(), QStringLiteral("16"));
+    }
+    text->selectAll();
+    QTest::keyClicks(text, "7");
+    QCOMPARE(number->value(), 7);
+    text->selectAll();
+    QTest::keyClicks(text, "x");
+    QCOMPARE(number->value(), 7);
+}
+
+void TestChannelDialogs::batchRangeLabelsAreMnemonics()
+{
+    BatchEditDialog dialog(m_history.get(), m_fixture->config());
+    dialog.show();
+    QCOMPARE(dialog.findChild<QLabel *>("Label8")->buddy(), dialog.findChild<QSpinBox *>("seFrom"));
+    QCOMPARE(dialog.findChild<QLabel *>("Label9")->buddy(), dialog.findChild<QSpinBox *>("seTo"));
 }
 
 QTEST_MAIN(TestChannelDialogs)

@@ -461,9 +461,19 @@ void TestHistory::shortcutsReachTheFocusedGrid_data()
     QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "nDelete";
     QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier) << "nMoveUp";
     QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << "nMoveDown";
+    // The menus' own keys, which must not be lost to the channel window's menu or the grid.
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "N1";
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "O1";
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "S2";
+    QTest::newRow("Ctrl+A stays Save As") << int(Qt::Key_A) << int(Qt::ControlModifier) << "A1";
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << "P2";
     QTest::newRow("Ctrl+V stays Print Preview")
         << int(Qt::Key_V) << int(Qt::ControlModifier) << "V2";
-    QTest::newRow("Ctrl+A stays Save As") << int(Qt::Key_A) << int(Qt::ControlModifier) << "A1";
+    QTest::newRow("Ctrl+X stays Exit") << int(Qt::Key_X) << int(Qt::ControlModifier) << "nExit";
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << "E1";
+    QTest::newRow("F10") << int(Qt::Key_F10) << 0 << "E2";
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << "R1";
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << "W2";
 }
 
 // Each key pressed on the grid, the focus on a channel number, runs its command.
@@ -480,6 +490,8 @@ void TestHistory::shortcutsReachTheFocusedGrid()
     QGuiApplication::clipboard()->setText(QStringLiteral("451\n"));
     clickCell(2, Field::Number);
     QCOMPARE(QApplication::focusWidget(), grid());
+    // Save questions are answered No, the exit question too.
+    m_messages->answer({BoxAnswer::No, BoxAnswer::No});
 
     QAction *expected = action(command.toLatin1().constData());
     QVERIFY(expected);

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -210,6 +211,12 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     QCOMPARE(window.channelEditor()->noneText(), QString::fromUtf8("无"));
     QCOMPARE(config->message(Message::Confirmation), QString::fromUtf8("提示"));
     QCOMPARE(config->message(Message::BadFile), QString::fromUtf8("不是有效的数据文件！"));
+    // Qt's own buttons speak the file's locale too.
+    auto qtButton = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    QCOMPARE(qtButton(), QString::fromUtf8("取消"));
 
     // A dialog opened afterwards comes up in the new language.
     RadioSettingsDialog settings(RadioSettings(), config);
@@ -227,6 +234,7 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     QCOMPARE(shown(Field::DecodeTone), QStringLiteral("None"));
     QCOMPARE(shown(Field::ScanAdd), QStringLiteral("Yes"));
     QCOMPARE(config->message(Message::ReadOk), QStringLiteral("Read complete!"));
+    QCOMPARE(qtButton(), QStringLiteral("Cancel"));
 }
 
 void TestLanguageFiles::reportMatchesWhatTheWindowsShow_data()

@@ -4,7 +4,9 @@
 #include "core/Document.h"
 #include "core/IniFile.h"
 #include "core/RadioModel.h"
+#include "gui/ApplicationIdentity.h"
 #include "gui/ChannelEditor.h"
+#include "gui/ChannelGridView.h"
 #include "gui/ChannelTableModel.h"
 #include "gui/MainWindow.h"
 
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +32,7 @@ private slots:
     void init();
     void cleanup();
     void startShowsModelBandAndEmptyGrid();
+    void titlesAreTheCaptionsAlone();
     void portCheckAtStart_data();
     void portCheckAtStart();
     void statusBarTexts();
@@ -83,6 +87,18 @@ void TestMainWindow::startShowsModelBandAndEmptyGrid()
     // Hidden entries stay hidden.
     QVERIFY(!window.findChild<QAction *>("T1")->isVisible());
     QVERIFY(!window.findChild<QAction *>("E10")->isVisible());
+    // The grid's header stays regular for the current column: bold would clip "Channel No.".
+    QVERIFY(!window.channelEditor()->grid()->horizontalHeader()->highlightSections());
+}
+
+// The desktop is given no display name to add to the window titles.
+void TestMainWindow::titlesAreTheCaptionsAlone()
+{
+    const QString before = QGuiApplication::applicationName();
+    ApplicationIdentity::apply();
+    QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("Veltrax"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
+    QGuiApplication::setApplicationName(before);
 }
 
 void TestMainWindow::portCheckAtStart_data()

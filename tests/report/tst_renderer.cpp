@@ -6,6 +6,8 @@
 #include "report/ReportRenderer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -26,19 +28,18 @@ QStringList pdfPages(const QString &path)
     return pages;
 }
 
-} // namespace
-
-class TestRenderer : public QObject
+// What a poppler tool prints for a file.
+QString tool(const QString &program, const QStringList &args)
 {
-    Q_OBJECT
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
-private slots:
-    void pdfPagesAndText();
-};
-
-void TestRenderer::pdfPagesAndText()
+ReportTables sampleReport()
 {
-    ProgramFixture fixture;
     RadioData data = EmptyData("5520");
     for (int n = 1; n <= 16; ++n) {
         Channel c = Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.5, 0, 'f', 5));
@@ -48,7 +49,26 @@ void TestRenderer::pdfPagesAndText()
     RadioSettings settings;
     settings.setValue(RadioSettings::Setting::Squelch, 7);
     data.setSettings(settings);
-    const ReportTables report = ReportBuilder::build(data, IniFile(), MessageCatalog());
+    return ReportBuilder::build(data, IniFile(), MessageCatalog());
+}
+
+} // namespace
+
+class TestRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pdfPagesAndText();
+    void titleLabelsAndHeadingsAreBold();
+    void paperSizes_data();
+    void paperSizes();
+};
+
+void TestRenderer::pdfPagesAndText()
+{
+    ProgramFixture fixture;
+    const ReportTables report = sampleReport();
     const QString path = fixture.path("report.pdf");
     QVERIFY(ReportRenderer(report).writePdf(path));
     const QStringList pages = pdfPages(path);
@@ -76,6 +96,96 @@ void TestRenderer::pdfPagesAndText()
     const QString again = fixture.path("again.pdf");
     QVERIFY(ReportRenderer(report).writePdf(again));
     QCOMPARE(pdfPages(again), pages);
+}
+
+// In the PDF, the header's label prints heavier than the same text in a
+// detail row, whether the face has a bold of its own or the renderer draws it.
+void TestRenderer::titleLabelsAndHeadingsAreBold()
+{
+    const QString label = QString::fromUtf8("机型 Model");
+    ReportTables tables;
+    ReportHeader header;
+    header.title = QStringLiteral("Veltrax");
+    header.aField = label;
+    tables.setHeader(header);
+    ReportRecord record;
+    record.section = ReportTables::SettingsSection;
+    record.sectionName = QStringLiteral("Settings");
+    record.aField = label;
+    tables.append(record);
+
+    ProgramFixture fixture;
+    const QString pdf = fixture.path("report.pdf");
+    QVERIFY(ReportRenderer(tables).writePdf(pdf));
+    // Where pdftotext finds the two texts, in points.
+    const QString boxes =
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">Model<"));
+    QList<QRectF> found;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    QCOMPARE(found.size(), 2);
+    // The page as a printer sees it, at 300 dpi.
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                  fixture.path("page")});
+    QVERIFY(raster.waitForFinished(20000));
+    const QImage page(fixture.path("page.png"));
+    QVERIFY(!page.isNull());
+    auto ink = [&page](const QRectF &points) {
+        const QRect r =
+            QRectF(points.topLeft() * 300 / 72, points.bottomRight() * 300 / 72).toAlignedRect();
+        qint64 dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += 255 - qGray(page.pixel(x, y));
+        }
+        return dark;
+    };
+    const qint64 bold = ink(found[0]), regular = ink(found[1]);
+    QVERIFY(regular > 0);
+    QVERIFY2(bold > regular * 11 / 10, qPrintable(QStringLiteral("%1 %2").arg(bold).arg(regular)));
+}
+
+void TestRenderer::paperSizes_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QString>("size"); // as pdfinfo says it, in points
+    QTest::newRow("US Letter") << QPageSize::Letter << "612 x 792";
+    QTest::newRow("A4") << QPageSize::A4 << "595 x 842";
+}
+
+// Every word lies inside the paper, the right-most column too.
+void TestRenderer::paperSizes()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QString, size);
+    ProgramFixture fixture;
+    const QString path = fixture.path("report.pdf");
+    QVERIFY(ReportRenderer(sampleReport()).writePdf(path, paper));
+    QVERIFY(tool(QStringLiteral("pdfinfo"), {path}).contains(size));
+    const double width = size.section(u' ', 0, 0).toDouble();
+    const QString boxes =
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)<"));
+    int words = 0, lockouts = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QVERIFY2(m.captured(1).toDouble() >= 10.0 && m.captured(2).toDouble() <= width - 10.0,
+                 qPrintable(m.captured(3) + u' ' + m.captured(2)));
+        ++words;
+        lockouts += m.captured(3) == QLatin1String("Lockout") ? 1 : 0;
+    }
+    QVERIFY(words > 100);
+    QCOMPARE(lockouts, 16);
 }
 
 QTEST_MAIN(TestRenderer)

@@ -1,0 +1,10 @@
+#include "gui/ApplicationIdentity.h"
+
+#include <QGuiApplication>
+
+void ApplicationIdentity::apply()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Veltrax"));
+    QGuiApplication::setApplicationDisplayName(QString());
+    QGuiApplication::setDesktopFileName(QStringLiteral("veltrax"));
+}
