@@ -162,7 +162,7 @@ BoxAnswer CliSession::answer(const SessionNotice &notice)
 
 void CliSession::progress(int value)
 {
-    if (m_maximum <= 0 || value == m_lastShown)
+    if (m_quiet || m_maximum <= 0 || value == m_lastShown)
         return;
     m_lastShown = value;
     if (m_terminal) {

@@ -25,6 +25,8 @@ public:
     void setMessages(const MessageCatalog *messages) { m_messages = messages; }
     // What a write stores.
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
+    // No progress on standard error.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
 
     // Runs the session; returns an exit status and leaves a message for failures.
     int run();
@@ -57,6 +59,7 @@ private:
     int m_maximum = 0;
     int m_lastShown = -1;
     bool m_terminal = false;
+    bool m_quiet = false;
     bool m_looping = false;
     mutable std::mutex m_lock;
     QMap<int, Block> m_blocks;

@@ -6,8 +6,9 @@
 
 int Verbs::dump(const QStringList &args, AppConfig *)
 {
-    Cli::Verb verb(QStringLiteral("Prints a data file as JSON, decoded as Open decodes it."), args,
-                   {}, QStringLiteral("FILE.dat"));
+    Cli::Verb verb(QStringLiteral("Prints a data file as JSON, decoded as Open decodes it; "
+                                  "encode turns it back into the same data file."),
+                   args, {}, QStringLiteral("FILE.dat (- for standard input)"));
     const QString path = verb.single();
     if (verb.done())
         return verb.status();

@@ -6,14 +6,15 @@
 
 int Verbs::exportCsv(const QStringList &args, AppConfig *)
 {
-    Cli::Verb verb(QStringLiteral("Writes the channels of a data file as CSV."), args,
-                   {Cli::option("output", "CSV file; standard output when left out", "FILE.csv"),
-                    Cli::option("layout",
-                                "grid: the channel grid's columns (the default); exchange: "
-                                "Location, Frequency, Duplex ... as multi-radio programmers "
-                                "exchange channel lists",
-                                "LAYOUT")},
-                   QStringLiteral("FILE.dat"));
+    Cli::Verb verb(
+        QStringLiteral("Writes the channels of a data file as CSV."), args,
+        {Cli::option("output", "CSV file; standard output when left out or -", "FILE.csv"),
+         Cli::option("layout",
+                     "grid: the channel grid's columns (the default); exchange: "
+                     "Location, Frequency, Duplex ... as multi-radio programmers "
+                     "exchange channel lists",
+                     "LAYOUT")},
+        QStringLiteral("FILE.dat (- for standard input)"));
     const QString path = verb.single();
     if (verb.done())
         return verb.status();

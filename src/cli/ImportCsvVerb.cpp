@@ -3,7 +3,6 @@
 
 #include "core/ChannelCsv.h"
 #include "core/DocumentText.h"
-#include "core/FileAccess.h"
 #include "core/ModelCatalogue.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
@@ -16,7 +15,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                        "and nothing is written. --lenient reads lists as the windows' Import "
                        "Channels does and says every change on standard error."),
         args,
-        {Cli::option("output", "data file to write", "FILE.dat"),
+        {Cli::option("output", "data file to write; - for standard output", "FILE.dat"),
          Cli::option("base", "data file giving settings, messages, model and band", "FILE.dat"),
          Cli::option("model", "model code: 5520 or 5510", "CODE"),
          Cli::option("band", "band label, such as \"450 - 470MHz\"", "LABEL"),
@@ -24,7 +23,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                      "columns by name in English or Chinese and in any order, other separators "
                      "and encodings, \"67\" for 67.0, the exchange layout; rows outside the "
                      "channels are skipped, a wrong value still writes nothing")},
-        QStringLiteral("FILE.csv"));
+        QStringLiteral("FILE.csv (- for standard input)"));
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
@@ -56,23 +55,11 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
         data.setBand(band);
     }
     QByteArray csv;
-    QString why;
-    const FileAccess::ReadStatus read =
-        FileAccess::readRegularFile(path, ChannelCsv::MaxBytes, &csv, &why);
-    if (read == FileAccess::ReadStatus::TooLarge) {
-        Cli::err(QStringLiteral("%1: %2").arg(path,
-                                              ChannelCsv::describe(ChannelCsv::Failure::TooLarge)));
-        return Cli::FileError;
-    }
-    if (read != FileAccess::ReadStatus::Read) {
-        Cli::err(QStringLiteral("%1: %2").arg(path, why));
-        return Cli::FileError;
-    }
+    if (const int status = Cli::readInput(path, ChannelCsv::MaxBytes, &csv); status != Cli::Success)
+        return status;
     const QString output = verb.value("output");
-    if (!FileAccess::canWrite(output, &why)) {
-        Cli::err(QStringLiteral("%1: cannot be written: %2").arg(output, why));
+    if (!Cli::checkWritable(output))
         return Cli::FileError;
-    }
     if (verb.isSet("lenient")) {
         const ChannelCsv::Import import = ChannelCsv::read(csv, data.model(), data.bandEdges());
         if (!import.ok()) {

@@ -6,11 +6,13 @@
 #include "core/ReportBuilder.h"
 #include "report/ReportRenderer.h"
 
+#include <QBuffer>
+
 int Verbs::report(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(QStringLiteral("Writes the report that Print Preview shows as a PDF file."),
                    args,
-                   {Cli::option("output", "PDF file to write", "FILE.pdf"),
+                   {Cli::option("output", "PDF file to write; - for standard output", "FILE.pdf"),
                     Cli::option("language",
                                 "language file: a name beside the program, such as English or "
                                 "Chinese, or a path to an .Ini file",
@@ -34,11 +36,12 @@ int Verbs::report(const QStringList &args, AppConfig *config)
     // The same tables Print Preview shows, from the same language texts.
     const ReportTables tables =
         ReportBuilder::build(data, config->languageFile(), config->messages());
-    if (!ReportRenderer(tables).writePdf(verb.value("output"), paper == QLatin1String("a4")
-                                                                   ? QPageSize::A4
-                                                                   : QPageSize::Letter)) {
-        Cli::err(QStringLiteral("%1: the PDF file cannot be written").arg(verb.value("output")));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!ReportRenderer(tables).writePdf(&pdf, paper == QLatin1String("a4") ? QPageSize::A4
+                                                                            : QPageSize::Letter)) {
+        Cli::err(QStringLiteral("%1: the report cannot be drawn").arg(verb.value("output")));
         return Cli::FileError;
     }
-    return Cli::Success;
+    return Cli::writeOutput(verb.value("output"), pdf.data());
 }

@@ -7,8 +7,10 @@
 #include "core/DocumentCheck.h"
 #include "core/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -35,8 +37,15 @@ Cli::Verb::Verb(const QString &description, const QStringList &arguments,
     if (!m_parser.parse(arguments)) {
         err(m_parser.errorText());
         m_status = Usage;
-    } else if (m_parser.isSet(QStringLiteral("help"))) {
-        out(m_parser.helpText());
+    } else if (m_parser.isSet(QStringLiteral("help")) ||
+               m_parser.isSet(QStringLiteral("help-all"))) {
+        // Qt names the program by its path; the usage line names the verb.
+        QString help = m_parser.helpText();
+        const QString program = QCoreApplication::arguments().value(0);
+        const qsizetype at = help.indexOf(program);
+        if (at >= 0 && at < help.indexOf(u'\n'))
+            help.replace(at, program.size(), QStringLiteral("veltrax-cli ") + arguments.value(0));
+        out(help);
         m_status = Success;
     }
 }
@@ -85,9 +94,77 @@ QStringList Cli::problems(const RadioData &data)
     return lines;
 }
 
+bool Cli::isStandardStream(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+int Cli::readInput(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    if (isStandardStream(path)) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            err(QStringLiteral("standard input cannot be read"));
+            return FileError;
+        }
+        *bytes = in.read(maxBytes + 1);
+        if (bytes->size() > maxBytes) {
+            err(QStringLiteral("standard input: more than %1 bytes").arg(maxBytes));
+            return FileError;
+        }
+        return Success;
+    }
+    QString why;
+    switch (FileAccess::readRegularFile(path, maxBytes, bytes, &why)) {
+    case FileAccess::ReadStatus::Read:
+        return Success;
+    case FileAccess::ReadStatus::TooLarge:
+        err(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+        return FileError;
+    default:
+        err(QStringLiteral("%1: %2").arg(path, why));
+        return FileError;
+    }
+}
+
+int Cli::writeOutput(const QString &path, const QByteArray &bytes)
+{
+    if (isStandardStream(path)) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return std::fflush(stdout) == 0 ? Success : FileError;
+    }
+    if (FileAccess::isSpecialFile(path)) {
+        err(QStringLiteral("%1: not a regular file").arg(path));
+        return FileError;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        err(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return FileError;
+    }
+    return Success;
+}
+
+bool Cli::checkWritable(const QString &path)
+{
+    QString why;
+    if (isStandardStream(path) || FileAccess::canWrite(path, &why))
+        return true;
+    err(QStringLiteral("%1: cannot be written: %2").arg(path, why));
+    return false;
+}
+
 int Cli::openData(const QString &path, RadioData *data, QString *savedAt, bool noteProblems)
 {
-    const DataFile::Loaded loaded = DataFile::load(path);
+    DataFile::Loaded loaded;
+    if (isStandardStream(path)) {
+        QByteArray bytes;
+        if (const int status = readInput(path, DataFile::MaxFileSize, &bytes); status != Success)
+            return status;
+        loaded = DataFile::decode(bytes);
+    } else {
+        loaded = DataFile::load(path);
+    }
     switch (loaded.status) {
     case DataFile::Loaded::Status::Loaded:
         *data = loaded.data;
@@ -109,10 +186,19 @@ int Cli::openData(const QString &path, RadioData *data, QString *savedAt, bool n
     return FileError;
 }
 
-int Cli::saveData(const QString &path, const RadioData &data)
+int Cli::saveData(const QString &path, const RadioData &data, const QDateTime &saved)
 {
     QString error;
-    if (!DataFile::save(path, data, &error)) {
+    if (isStandardStream(path)) {
+        QByteArray bytes;
+        if (!DataFile::encode(data, saved.isValid() ? saved : QDateTime::currentDateTime(), &bytes,
+                              &error)) {
+            err(QStringLiteral("standard output: %1").arg(error));
+            return FileError;
+        }
+        return writeOutput(path, bytes);
+    }
+    if (!DataFile::save(path, data, &error, saved)) {
         err(QStringLiteral("%1: %2").arg(path, error));
         return FileError;
     }
@@ -130,7 +216,7 @@ void Cli::keepBackup(const AppConfig &config, const RadioData &data)
 
 int Cli::saveText(const QString &path, const QString &text)
 {
-    if (path.isEmpty()) {
+    if (path.isEmpty() || isStandardStream(path)) {
         out(text);
         return Success;
     }
@@ -148,14 +234,28 @@ int Cli::saveText(const QString &path, const QString &text)
 
 QList<QCommandLineOption> Cli::sessionOptions()
 {
-    return {option("port", "serial port, such as ttyUSB0 or COM3", "PORT"),
+    return {option("port",
+                   "serial port, such as ttyUSB0, /dev/ttyUSB0 or COM3; without it the port the "
+                   "windows saved",
+                   "PORT"),
             option("timeout",
                    "seconds without progress before the session is given up (default 10)",
                    "SECONDS"),
             option("language",
                    "speak in the words of a language file: a name beside the program, such as "
                    "Chinese, or a path to an .Ini file",
-                   "NAME")};
+                   "NAME"),
+            option("quiet", "no progress on standard error")};
+}
+
+QString Cli::sessionPort(const Verb &verb, const AppConfig &config)
+{
+    if (verb.isSet("port"))
+        return verb.value("port");
+    const QString port = config.portName();
+    err(QStringLiteral("port %1, as saved in %2")
+            .arg(port, QDir::toNativeSeparators(config.settingsPath())));
+    return port;
 }
 
 bool Cli::useLanguage(AppConfig *config, const QString &language)
@@ -174,6 +274,7 @@ bool Cli::useLanguage(AppConfig *config, const QString &language)
 
 bool Cli::configureSession(Verb &verb, CliSession &session, AppConfig *config)
 {
+    session.setQuiet(verb.isSet("quiet"));
     if (verb.isSet("timeout")) {
         bool ok = false;
         const int seconds = verb.value("timeout").toInt(&ok);

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,9 @@ enum Exit
 void err(const QString &text);
 void out(const QString &text);
 
-// A verb's options: on --help it prints them and the verb ends with 0, on a
-// mistake with 2 (status() then tells).
+// A verb's options: on --help (or --help-all) it prints them and the verb
+// ends with 0, on a mistake with 2 (status() then tells). The arguments start
+// with the verb's name, which the usage line names.
 class Verb
 {
 public:
@@ -58,12 +60,22 @@ private:
 
 QCommandLineOption option(const char *name, const char *description, const char *value = nullptr);
 
-// Opens a data file as the program's Open does and, unless quiet, says once
-// what the radio would not accept. Returns an exit status.
+// "-" for a file: standard input or standard output.
+bool isStandardStream(const QString &path);
+// A whole file of at most maxBytes bytes, or standard input for "-". Returns an exit status.
+int readInput(const QString &path, qint64 maxBytes, QByteArray *bytes);
+// Bytes into a file, saved atomically, or onto standard output for "-". Returns an exit status.
+int writeOutput(const QString &path, const QByteArray &bytes);
+// Whether a file can be written, said on standard error when not; "-" always can.
+bool checkWritable(const QString &path);
+
+// Opens a data file (or standard input) as the program's Open does and, unless
+// quiet, says once what the radio would not accept. Returns an exit status.
 int openData(const QString &path, RadioData *data, QString *savedAt = nullptr,
              bool noteProblems = true);
-// Saves a data file as the program's Save does. Returns an exit status.
-int saveData(const QString &path, const RadioData &data);
+// Saves a data file as the program's Save does (or writes it to standard
+// output for "-"). Returns an exit status.
+int saveData(const QString &path, const RadioData &data, const QDateTime &saved = QDateTime());
 // Text to a file, or to standard output when the path is empty. Returns an exit status.
 int saveText(const QString &path, const QString &text);
 // Keeps a copy of what a read brought in the user's backup folder; a copy
@@ -74,6 +86,8 @@ QStringList problems(const RadioData &data);
 
 // The options of a radio session, and setting a session up from them.
 QList<QCommandLineOption> sessionOptions();
+// The port of --port, else the one the windows saved in SysInfo.Ini, said on standard error.
+QString sessionPort(const Verb &verb, const AppConfig &config);
 bool configureSession(Verb &verb, CliSession &session, AppConfig *config);
 // Loads the language file named by --language: a path, or a name beside the program.
 bool useLanguage(AppConfig *config, const QString &language);

@@ -12,6 +12,7 @@ int ports(const QStringList &args, AppConfig *config);
 int read(const QStringList &args, AppConfig *config);
 int write(const QStringList &args, AppConfig *config);
 int dump(const QStringList &args, AppConfig *config);
+int encode(const QStringList &args, AppConfig *config);
 int exportCsv(const QStringList &args, AppConfig *config);
 int importCsv(const QStringList &args, AppConfig *config);
 int report(const QStringList &args, AppConfig *config);

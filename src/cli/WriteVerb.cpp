@@ -2,8 +2,6 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/FileAccess.h"
-
 #include <cstdio>
 
 namespace {
@@ -43,7 +41,8 @@ int Verbs::write(const QStringList &args, AppConfig *config)
                        "first, --verify reads it back afterwards and compares."),
                    args,
                    Cli::sessionOptions()
-                       << Cli::option("input", "data file to write", "FILE.dat")
+                       << Cli::option("input", "data file to write; - for standard input",
+                                      "FILE.dat")
                        << Cli::option("backup",
                                       "read the radio into this data file first; when that "
                                       "read fails nothing is written",
@@ -51,9 +50,9 @@ int Verbs::write(const QStringList &args, AppConfig *config)
                        << Cli::option("force", "write into a radio of another model")
                        << Cli::option("verify", "read the radio back and compare every block "
                                                 "written"));
-    if (!verb.need("port") || !verb.need("input"))
+    if (!verb.need("input"))
         return verb.status();
-    const QString port = verb.value("port");
+    const QString port = Cli::sessionPort(verb, *config);
     CliSession writing(SerialSession::Kind::Write, port, verb.isSet("force"));
     if (!Cli::configureSession(verb, writing, config))
         return verb.status();
@@ -73,11 +72,8 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     if (verb.isSet("backup")) {
         // What the radio holds is saved before anything is written into it.
         const QString backup = verb.value("backup");
-        QString why;
-        if (!FileAccess::canWrite(backup, &why)) {
-            Cli::err(QStringLiteral("%1: cannot be written: %2").arg(backup, why));
+        if (!Cli::checkWritable(backup))
             return Cli::FileError;
-        }
         CliSession reading(SerialSession::Kind::Read, port, false);
         Cli::configureSession(verb, reading, config);
         status = reading.run();

@@ -18,29 +18,36 @@ const char *const Usage =
     "\n"
     "Verbs:\n"
     "  ports                                  the serial ports that can be opened now\n"
-    "  read --port PORT --output FILE.dat [--timeout S] [--language NAME]\n"
+    "  read [--port PORT] --output FILE.dat [--timeout S] [--language NAME] [--quiet]\n"
     "                                         read a radio into a data file\n"
-    "  write --port PORT --input FILE.dat [--force] [--verify] [--timeout S] [--language NAME]\n"
+    "  write [--port PORT] --input FILE.dat [--backup FILE.dat] [--force] [--verify]\n"
+    "        [--timeout S] [--language NAME] [--quiet]\n"
     "                                         write a data file into a radio\n"
     "  dump FILE.dat                          the document as JSON\n"
-    "  export-csv FILE.dat [--output FILE.csv]\n"
-    "  import-csv FILE.csv --output FILE.dat [--base FILE.dat] [--model 5520|5510] [--band LABEL]\n"
-    "  report FILE.dat --output FILE.pdf [--language NAME]\n"
+    "  encode FILE.json --output FILE.dat     the data file back from dump's JSON\n"
+    "  export-csv FILE.dat [--output FILE.csv] [--layout grid|exchange]\n"
+    "  import-csv FILE.csv --output FILE.dat [--lenient] [--base FILE.dat] [--model 5520|5510]\n"
+    "        [--band LABEL]\n"
+    "  report FILE.dat --output FILE.pdf [--language NAME] [--paper letter|a4]\n"
     "  simulate --model 5520|5510 [--image FILE.dat]\n"
+    "\n"
+    "A file given as - is standard input or standard output. Without --port, read and\n"
+    "write use the port the windows saved in SysInfo.Ini.\n"
     "\n"
     "Exit status: 0 success, 1 file or data error, 2 wrong usage, 3 port cannot be opened,\n"
     "4 no or broken answer from the radio, 5 model refused or unknown, 6 verify found "
     "differences,\n"
     "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
-    "'veltrax-cli VERB --help' describes a verb.\n";
+    "'veltrax-cli VERB --help' describes a verb; 'veltrax-cli --version' the program.\n";
 
 using VerbFunction = int (*)(const QStringList &, AppConfig *);
 
 const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"ports", Verbs::ports},          {"read", Verbs::read},
     {"write", Verbs::write},          {"dump", Verbs::dump},
-    {"export-csv", Verbs::exportCsv}, {"import-csv", Verbs::importCsv},
-    {"report", Verbs::report},        {"simulate", Verbs::simulate},
+    {"encode", Verbs::encode},        {"export-csv", Verbs::exportCsv},
+    {"import-csv", Verbs::importCsv}, {"report", Verbs::report},
+    {"simulate", Verbs::simulate},
 };
 
 } // namespace
@@ -72,11 +79,17 @@ int main(int argc, char *argv[])
                                 "defaults apply")
                      .arg(QDir::toNativeSeparators(config.settingsPath())));
 
+    // The verb's arguments start with its name, as its usage line says it.
     QStringList args = QCoreApplication::arguments();
-    args.removeAt(1 < args.size() ? 1 : 0);
+    if (args.size() > 1)
+        args.removeFirst();
     for (const auto &[name, run] : VerbTable) {
         if (verb == QLatin1String(name))
             return run(args, &config);
+    }
+    if (verb == QLatin1String("--version") || verb == QLatin1String("-v")) {
+        Cli::out(QStringLiteral("veltrax-cli " VELTRAX_VERSION "\n"));
+        return Cli::Success;
     }
     if (verb == QLatin1String("--help") || verb == QLatin1String("-h") ||
         verb == QLatin1String("help")) {

@@ -42,14 +42,35 @@ AppConfig::AppConfig(const QString &appDir) : m_appDir(appDir)
     m_languageFilePath = languageFilePath(m_languageName);
 }
 
+// The data folder of an installation by the file system's rules: ../share/veltrax.
+static QString installedDataDir(const QString &appDir)
+{
+    return QDir::cleanPath(appDir + QStringLiteral("../share/veltrax")) + u'/';
+}
+
+bool AppConfig::isSelfContained() const
+{
+    return QFileInfo::exists(m_appDir + QStringLiteral("English.Ini")) ||
+           QFileInfo::exists(m_appDir + QStringLiteral("Chinese.Ini")) ||
+           !QFileInfo(installedDataDir(m_appDir)).isDir();
+}
+
+QString AppConfig::dataDir() const
+{
+    return isSelfContained() ? m_appDir : installedDataDir(m_appDir);
+}
+
 QString AppConfig::settingsPath() const
 {
     const QString beside = m_appDir + QStringLiteral("SysInfo.Ini");
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Veltrax/SysInfo.Ini");
+    if (!isSelfContained())
+        return user;
     const QFileInfo folder(m_appDir);
     const QFileInfo file(beside);
     if (folder.isWritable() && (!file.exists() || file.isWritable()))
         return beside;
-    const QString user = settingsWritePath();
     return QFileInfo::exists(user) ? user : beside;
 }
 
@@ -58,7 +79,7 @@ QString AppConfig::settingsWritePath() const
     const QString beside = m_appDir + QStringLiteral("SysInfo.Ini");
     const QFileInfo folder(m_appDir);
     const QFileInfo file(beside);
-    if (folder.isWritable() && (!file.exists() || file.isWritable()))
+    if (isSelfContained() && folder.isWritable() && (!file.exists() || file.isWritable()))
         return beside;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Veltrax/SysInfo.Ini");
@@ -108,7 +129,17 @@ bool AppConfig::save(QString *error) const
 
 QString AppConfig::languageFilePath(const QString &name) const
 {
-    return m_appDir + name + QStringLiteral(".Ini");
+    return dataDir() + name + QStringLiteral(".Ini");
+}
+
+QString AppConfig::helpFilePath() const
+{
+    return dataDir() + m_helpPrefix + u'_' + m_languageName + QStringLiteral(".chm");
+}
+
+QString AppConfig::helpPagePath() const
+{
+    return dataDir() + QStringLiteral("help/") + m_languageName + QStringLiteral("/index.html");
 }
 
 void AppConfig::loadLanguageFile(const QString &path)

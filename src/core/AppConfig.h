@@ -29,6 +29,14 @@ public:
     bool save(QString *error = nullptr) const;
 
     QString appDir() const { return m_appDir; }
+    // Whether the program runs from a folder of its own (a build tree, a copied
+    // folder): it holds the language files, or there is no ../share/veltrax
+    // beside it. Its SysInfo.Ini then sits beside it; installed by the file
+    // system's rules, the program never writes into its own folder.
+    bool isSelfContained() const;
+    // Where the language files and the help are: the program's folder when it
+    // holds them, else ../share/veltrax beside the program's bin folder.
+    QString dataDir() const;
     QString settingsPath() const;
     QString settingsWritePath() const;
     IniFile::LoadStatus settingsStatus() const { return m_settingsStatus; }
@@ -46,6 +54,9 @@ public:
     // A language file given by its path (the command line's --language).
     void useLanguageFile(const QString &path);
     QString languageFilePath(const QString &name) const;
+    // The user's guide: the compiled help file, and the HTML pages it is compiled from.
+    QString helpFilePath() const;
+    QString helpPagePath() const;
     QString languageFilePath() const { return m_languageFilePath; }
     const IniFile &languageFile() const { return m_languageFile; }
     IniFile::LoadStatus languageFileStatus() const { return m_languageFile.loadStatus(); }

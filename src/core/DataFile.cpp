@@ -153,10 +153,11 @@ DataFile::Loaded DataFile::decode(const QByteArray &bytes)
     return result;
 }
 
-bool DataFile::save(const QString &path, const RadioData &data, QString *error)
+bool DataFile::save(const QString &path, const RadioData &data, QString *error,
+                    const QDateTime &saved)
 {
     QByteArray bytes;
-    if (!encode(data, QDateTime::currentDateTime(), &bytes, error))
+    if (!encode(data, saved.isValid() ? saved : QDateTime::currentDateTime(), &bytes, error))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

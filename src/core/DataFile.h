@@ -43,8 +43,10 @@ struct Loaded
 // identity record; function settings as stored, without a range check.
 Loaded decode(const QByteArray &bytes);
 
-// Writes a data file; the old file is replaced only once every record was written.
-bool save(const QString &path, const RadioData &data, QString *error = nullptr);
+// Writes a data file, dated now unless another save time is given; the old
+// file is replaced only once every record was written.
+bool save(const QString &path, const RadioData &data, QString *error = nullptr,
+          const QDateTime &saved = QDateTime());
 // Reads a data file; nothing else than a regular file of a data file's size is read.
 Loaded load(const QString &path);
 

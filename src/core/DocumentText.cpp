@@ -1,10 +1,14 @@
 #include "core/DocumentText.h"
 
 #include "core/ChannelText.h"
+#include "core/ModelCatalogue.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using Field = Channel::Field;
 
@@ -27,89 +31,125 @@ const QStringList &itemsOf(Field field)
                                        : YesNoItems;
 }
 
-// The five list fields, in column order.
+// The five list fields, in column order, and their JSON keys.
 const Field ListFields[] = {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                             Field::BusyLockout};
-
-QString jsonString(const QString &text)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + u'"';
-}
+const char *const ListKeys[] = {"power", "bandwidth", "scanAdd", "beatShift", "busyLockout"};
 
 } // namespace
 
 QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
 {
-    QStringList lines;
-    lines << QStringLiteral("{");
-    lines << QStringLiteral("  \"model\": %1,").arg(jsonString(data.modelCode()));
-    lines << QStringLiteral("  \"modelName\": %1,").arg(jsonString(data.model().displayName()));
-    lines << QStringLiteral("  \"band\": %1,").arg(jsonString(data.band()));
-    lines << QStringLiteral("  \"saved\": %1,").arg(jsonString(savedAt));
-    lines << QStringLiteral("  \"channels\": [");
-    const int channels = data.channelCount();
-    for (int n = 1; n <= channels; ++n) {
+    QJsonObject document;
+    document.insert(QStringLiteral("model"), data.modelCode());
+    document.insert(QStringLiteral("modelName"), data.model().displayName());
+    document.insert(QStringLiteral("band"), data.band());
+    document.insert(QStringLiteral("saved"), savedAt);
+    QJsonArray channels;
+    for (int n = 1; n <= data.channelCount(); ++n) {
         const Channel c = data.channel(n);
-        QString entry;
-        if (!c.isUsed()) {
-            entry = QStringLiteral("    {\"channel\": %1, \"used\": false}").arg(n);
-        } else {
-            entry = QStringLiteral("    {\"channel\": %1, \"used\": true, \"rx\": %2, \"tx\": %3, "
-                                   "\"decode\": %4, \"encode\": %5, \"power\": %6, "
-                                   "\"bandwidth\": %7, \"scanAdd\": %8, \"beatShift\": %9, "
-                                   "\"busyLockout\": %10}")
-                        .arg(n)
-                        .arg(jsonString(c.rx().trimmed()), jsonString(c.tx().trimmed()),
-                             jsonString(c.decodeTone()), jsonString(c.encodeTone()))
-                        .arg(c.listValue(Field::Power))
-                        .arg(c.listValue(Field::Bandwidth))
-                        .arg(c.listValue(Field::ScanAdd))
-                        .arg(c.listValue(Field::BeatShift))
-                        .arg(c.listValue(Field::BusyLockout));
+        QJsonObject channel{{QStringLiteral("channel"), n}, {QStringLiteral("used"), c.isUsed()}};
+        if (c.isUsed()) {
+            channel.insert(QStringLiteral("rx"), c.rx().trimmed());
+            channel.insert(QStringLiteral("tx"), c.tx().trimmed());
+            channel.insert(QStringLiteral("decode"), c.decodeTone());
+            channel.insert(QStringLiteral("encode"), c.encodeTone());
+            for (int i = 0; i < 5; ++i)
+                channel.insert(QLatin1String(ListKeys[i]), c.listValue(ListFields[i]));
         }
-        lines << entry + (n < channels ? QStringLiteral(",") : QString());
+        channels.append(channel);
     }
-    lines << QStringLiteral("  ],");
-    const RadioSettings settings = data.settings();
-    QStringList fields;
+    document.insert(QStringLiteral("channels"), channels);
+    QJsonObject settings;
     for (int i = 0; i < RadioSettings::SettingCount; ++i) {
         const RadioSettings::Setting setting = RadioSettings::settingAt(i);
-        fields << QStringLiteral("\"%1\": %2")
-                      .arg(RadioSettings::key(setting))
-                      .arg(settings.value(setting));
+        settings.insert(RadioSettings::key(setting), data.settings().value(setting));
     }
-    lines << QStringLiteral("  \"settings\": {") + fields.join(QStringLiteral(", ")) +
-                 QStringLiteral("},");
-    lines << QStringLiteral("  \"messages\": {\"A\": %1, \"B\": %2}")
-                 .arg(jsonString(data.messages().messageA()),
-                      jsonString(data.messages().messageB()));
-    lines << QStringLiteral("}");
-    return lines.join(u'\n') + u'\n';
+    document.insert(QStringLiteral("settings"), settings);
+    document.insert(QStringLiteral("messages"),
+                    QJsonObject{{QStringLiteral("A"), data.messages().messageA()},
+                                {QStringLiteral("B"), data.messages().messageB()}});
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *savedAt,
+                            QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        return fail(
+            QStringLiteral("not JSON at offset %1: %2").arg(parse.offset).arg(parse.errorString()));
+    const QJsonObject root = document.object();
+    const QString code = root.value(QStringLiteral("model")).toString();
+    const RadioModel *model = ModelCatalogue::findByCode(code);
+    if (!model)
+        return fail(QStringLiteral("\"model\": '%1' is not a model code (5520 or 5510)").arg(code));
+    const QJsonValue band = root.value(QStringLiteral("band"));
+    if (!band.isString())
+        return fail(QStringLiteral("\"band\" is missing"));
+    RadioData result(*model, band.toString());
+    result.setModelCode(code);
+
+    const QJsonArray channels = root.value(QStringLiteral("channels")).toArray();
+    if (channels.size() != model->channelCount())
+        return fail(
+            QStringLiteral("\"channels\" must list all %1 channels").arg(model->channelCount()));
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        const QJsonObject c = channels[i].toObject();
+        const int n = c.value(QStringLiteral("channel")).toInt();
+        if (n != int(i) + 1)
+            return fail(QStringLiteral("channel %1 is not in its place").arg(i + 1));
+        if (!c.value(QStringLiteral("used")).toBool())
+            continue;
+        Channel channel;
+        for (const char *key : {"rx", "tx", "decode", "encode"}) {
+            if (!c.value(QLatin1String(key)).isString())
+                return fail(
+                    QStringLiteral("channel %1: \"%2\" is missing").arg(n).arg(QLatin1String(key)));
+        }
+        channel.setRx(c.value(QStringLiteral("rx")).toString());
+        channel.setTx(c.value(QStringLiteral("tx")).toString());
+        channel.setDecodeTone(c.value(QStringLiteral("decode")).toString());
+        channel.setEncodeTone(c.value(QStringLiteral("encode")).toString());
+        if (channel.rx().isEmpty())
+            return fail(QStringLiteral("channel %1 is used but has no \"rx\"").arg(n));
+        for (int k = 0; k < 5; ++k) {
+            const QJsonValue value = c.value(QLatin1String(ListKeys[k]));
+            if (!value.isDouble() || (value.toInt() != 0 && value.toInt() != 1))
+                return fail(QStringLiteral("channel %1: \"%2\" must be 0 or 1")
+                                .arg(n)
+                                .arg(QLatin1String(ListKeys[k])));
+            channel.setListValue(ListFields[k], value.toInt());
+        }
+        result.setChannel(n, channel);
+    }
+
+    const QJsonObject settings = root.value(QStringLiteral("settings")).toObject();
+    RadioSettings values;
+    for (int i = 0; i < RadioSettings::SettingCount; ++i) {
+        const RadioSettings::Setting setting = RadioSettings::settingAt(i);
+        const QJsonValue value = settings.value(RadioSettings::key(setting));
+        if (!value.isDouble())
+            return fail(
+                QStringLiteral("\"settings\": \"%1\" is missing").arg(RadioSettings::key(setting)));
+        values.setValue(setting, value.toInt());
+    }
+    result.setSettings(values);
+    const QJsonObject messages = root.value(QStringLiteral("messages")).toObject();
+    EmbeddedMessages texts;
+    texts.setMessageA(messages.value(QStringLiteral("A")).toString());
+    texts.setMessageB(messages.value(QStringLiteral("B")).toString());
+    result.setMessages(texts);
+    *data = result;
+    if (savedAt)
+        *savedAt = root.value(QStringLiteral("saved")).toString();
+    return true;
 }
 
 bool DocumentText::ParseCsv(const QString &text, QList<QStringList> *records)

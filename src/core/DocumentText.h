@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,11 @@ namespace DocumentText {
 // The document (model, band, date saved, every channel, settings, messages)
 // as JSON; tones as tone texts with "" for none, list values as item indices.
 QString ToJson(const RadioData &data, const QString &savedAt);
+// The data back from what ToJson wrote: model code, band, every channel,
+// every setting, the messages and the save date ("yyyy-MM-dd HH:mm", empty
+// when there is none); "modelName" is not read. False with the reason when a
+// part is missing or of the wrong kind.
+bool FromJson(const QByteArray &json, RadioData *data, QString *savedAt, QString *error);
 
 // Reads CSV into the channels of the data's model. Every row is checked by
 // the rules of the grid, and a value the grid would replace is an error. On

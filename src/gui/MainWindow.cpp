@@ -39,6 +39,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -435,6 +436,15 @@ void MainWindow::setUpOnFirstShow()
     m_mdi->viewport()->installEventFilter(this);
     QTimer::singleShot(200, this, &MainWindow::checkPort);
     noteUnreadFiles(true);
+    // A file named on the command line or by the desktop opens as File > Open opens it.
+    if (!m_startFile.isEmpty())
+        QTimer::singleShot(0, this, [this] { openFile(m_startFile); });
+}
+
+void MainWindow::openAfterStart(const QString &path)
+{
+    const QUrl url(path);
+    m_startFile = url.isLocalFile() ? url.toLocalFile() : QFileInfo(path).absoluteFilePath();
 }
 
 void MainWindow::checkPort()
@@ -938,8 +948,7 @@ void MainWindow::showHelp()
     // One viewer at a time: while the one started last is running, nothing more opens.
     if (m_helpViewer->state() != QProcess::NotRunning)
         return;
-    const QString path = m_config->appDir() + m_config->helpPrefix() + u'_' +
-                         m_config->languageName() + QStringLiteral(".chm");
+    const QString path = helpDocument();
     if (!m_helpViewerProgram.isEmpty()) {
         m_helpViewer->start(m_helpViewerProgram, {path});
         return;
@@ -948,6 +957,32 @@ void MainWindow::showHelp()
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #else
     m_helpViewer->start(QStringLiteral("xdg-open"), {path});
+#endif
+}
+
+QString MainWindow::helpDocument() const
+{
+    // The compiled guide where something can show it, else the same guide as
+    // HTML pages for the browser.
+    const QString compiled = m_config->helpFilePath();
+    const QString pages = m_config->helpPagePath();
+    const bool viewer = m_chmViewerAvailable ? m_chmViewerAvailable() : hasChmViewer();
+    if (QFileInfo::exists(compiled) && (viewer || !QFileInfo::exists(pages)))
+        return compiled;
+    return QFileInfo::exists(pages) ? pages : compiled;
+}
+
+bool MainWindow::hasChmViewer()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/vnd.ms-htmlhelp")});
+    if (!query.waitForFinished(3000))
+        return false;
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <functional>
+
 class AppConfig;
 class ChannelEditor;
 class Document;
@@ -50,8 +52,15 @@ public:
     bool save();
     void refreshStatus();
 
+    // A data file to open once the start is done (a path or a file: URL).
+    void openAfterStart(const QString &path);
+
     // The program that opens help files (tests replace it); empty for the system's handler.
     void setHelpViewer(const QString &program) { m_helpViewerProgram = program; }
+    // Whether the system can show compiled help (tests decide it); asked of the desktop by default.
+    void setChmViewerCheck(std::function<bool()> check) { m_chmViewerAvailable = std::move(check); }
+    // What Help opens: the compiled guide, or its HTML pages where nothing shows compiled help.
+    QString helpDocument() const;
 
 public slots:
     void newDocument();
@@ -134,7 +143,11 @@ private:
     LocalizedTexts *m_importFilter = nullptr;
     QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;
+    static bool hasChmViewer();
+
     QString m_helpViewerProgram;
+    std::function<bool()> m_chmViewerAvailable;
+    QString m_startFile;
     QPixmap m_background;
     QMdiArea *m_mdi = nullptr;
     QMdiSubWindow *m_channelWindow = nullptr;

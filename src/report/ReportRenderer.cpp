@@ -4,6 +4,7 @@
 #include "report/ReportPainter.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QPageLayout>
@@ -159,7 +160,15 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
 
 bool ReportRenderer::writePdf(const QString &path, QPageSize::PageSizeId paper) const
 {
-    QPdfWriter writer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return writePdf(&file, paper) && file.flush();
+}
+
+bool ReportRenderer::writePdf(QIODevice *device, QPageSize::PageSizeId paper) const
+{
+    QPdfWriter writer(device);
     writer.setResolution(300);
     writer.setPageSize(QPageSize(paper));
     writer.setTitle(m_tables.header().title);

@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QString>
 
+class QIODevice;
 class QPagedPaintDevice;
 class ReportTables;
 
@@ -19,6 +20,7 @@ public:
     int render(QPagedPaintDevice *device) const;
     // Writes the report as a PDF file.
     bool writePdf(const QString &path, QPageSize::PageSizeId paper = QPageSize::Letter) const;
+    bool writePdf(QIODevice *device, QPageSize::PageSizeId paper = QPageSize::Letter) const;
 
     // SimSun where the system has it, else a font that draws Chinese.
     static QString reportFontFamily();

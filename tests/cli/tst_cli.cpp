@@ -23,20 +23,30 @@ struct Result
     int status = -1;
     QString out;
     QString err;
+    QByteArray bytes; // standard output as it came
 };
 
-Result cli(const QStringList &args)
+// Runs the command line (or another program) with the arguments and what
+// standard input is given.
+Result run(const QString &program, const QStringList &args, const QByteArray &input = {})
 {
     QProcess process;
-    process.start(QStringLiteral(VELTRAX_CLI), args);
+    process.start(program, args);
+    process.write(input);
+    process.closeWriteChannel();
     // The radio runs in this process: keep its thread serving while waiting.
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(50) && clock.elapsed() < 60000)
         QCoreApplication::processEvents();
+    const QByteArray out = process.readAllStandardOutput();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError()), out};
+}
+
+Result cli(const QStringList &args, const QByteArray &input = {})
+{
+    return run(QStringLiteral(VELTRAX_CLI), args, input);
 }
 
 QByteArray withoutDate(QByteArray file)
@@ -80,6 +90,12 @@ private slots:
     void writeWithBackupReadsFirst();
     void writeWithBackupStopsWhenTheReadFails();
     void lenientImport();
+    void versionHelpAndUsageLines();
+    void standardStreamsForEveryFile();
+    void encodeGivesBackWhatDumpRead_data();
+    void encodeGivesBackWhatDumpRead();
+    void portSavedByTheWindows();
+    void completionKnowsEveryVerbAndOption();
     void exportInTheExchangeLayout();
 
 private:
@@ -123,7 +139,6 @@ void TestCli::usageAndHelp()
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains("--help"));
     }
-    QCOMPARE(cli({"read", "--output", "x.dat"}).status, 2);
     QCOMPARE(cli({"dump"}).status, 2);
     const Result missing = cli({"dump", m_fixture->path("missing.dat")});
     QCOMPARE(missing.status, 1);
@@ -634,6 +649,154 @@ void TestCli::exportInTheExchangeLayout()
     QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
     QVERIFY2(r.out.contains("1,,462.562500,+,5.000000,Cross,"), qPrintable(r.out));
     QCOMPARE(cli({"export-csv", source, "--layout", "columns"}).status, 2);
+}
+
+void TestCli::versionHelpAndUsageLines()
+{
+    QCOMPARE(cli({"--version"}).out, QStringLiteral("veltrax-cli 1.0.0\n"));
+    const Result gui = run(QStringLiteral(VELTRAX_GUI), {"--version"});
+    QCOMPARE(gui.status, 0);
+    QCOMPARE(gui.out, QStringLiteral("veltrax 1.0.0\n"));
+    QVERIFY(
+        run(QStringLiteral(VELTRAX_GUI), {"--help"}).out.startsWith("Usage: veltrax [FILE.dat]"));
+    QVERIFY(cli({"--help"}).out.contains("encode FILE.json --output FILE.dat"));
+    for (const char *verb : {"ports", "read", "write", "dump", "encode", "export-csv", "import-csv",
+                             "report", "simulate"}) {
+        for (const char *help : {"--help", "--help-all"}) {
+            const Result r = cli({verb, help});
+            QCOMPARE(r.status, 0);
+            QVERIFY2(r.out.startsWith(QStringLiteral("Usage: veltrax-cli %1 [options]").arg(verb)),
+                     qPrintable(r.out.section(u'\n', 0, 0)));
+        }
+    }
+}
+
+// "-" is standard input or output wherever a verb reads or writes a file.
+void TestCli::standardStreamsForEveryFile()
+{
+    saveSample("5520", "450 - 470MHz", "source.dat");
+    const QByteArray file = m_fixture->readFile("source.dat");
+
+    const Result dumped = cli({"dump", "-"}, file);
+    QCOMPARE(dumped.status, 0);
+    QCOMPARE(dumped.out, cli({"dump", m_fixture->path("source.dat")}).out);
+
+    const Result encoded = cli({"encode", "-", "--output", "-"}, dumped.bytes);
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.bytes.toHex(), file.toHex());
+
+    const Result csv = cli({"export-csv", "-", "--output", "-"}, file);
+    QCOMPARE(csv.status, 0);
+    QVERIFY(csv.out.startsWith("Channel No.,RX Frequency"));
+    const Result imported = cli(
+        {"import-csv", "-", "--output", "-", "--base", m_fixture->path("source.dat")}, csv.bytes);
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(withoutDate(imported.bytes).toHex(), withoutDate(file).toHex());
+
+    const Result pdf = cli({"report", "-", "--output", "-"}, file);
+    QCOMPARE(pdf.status, 0);
+    QVERIFY(pdf.bytes.startsWith("%PDF-"));
+
+    SimulatedRadio radio(RadioImageFromDataFile(file));
+    QVERIFY(radio.start());
+    const Result read = cli({"read", "--port", radio.devicePath(), "--output", "-", "--quiet"});
+    QCOMPARE(read.status, 0);
+    QCOMPARE(withoutDate(read.bytes).toHex(), withoutDate(file).toHex());
+    // --quiet: no progress, nothing at all on standard error.
+    QCOMPARE(read.err, QString());
+
+    RadioData next = EmptyData("5520");
+    next.setChannel(4, Channel::withDefaults("455.50000"));
+    QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
+    const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
+                               m_fixture->readFile("next.dat"));
+    QCOMPARE(written.status, 0);
+    QVERIFY(written.err.contains("progress"));
+    QCOMPARE(radio.image().toHex(),
+             RadioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
+}
+
+void TestCli::encodeGivesBackWhatDumpRead_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("UHF sample") << "5520" << false;
+    QTest::newRow("VHF sample") << "5510" << false;
+    QTest::newRow("empty UHF") << "5520" << true;
+}
+
+// encode(dump(x)) == x, byte for byte, date included; and bad JSON writes nothing.
+void TestCli::encodeGivesBackWhatDumpRead()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, empty);
+    const QString path = m_fixture->path("x.dat");
+    QVERIFY(DataFile::save(path, empty ? EmptyData(code) : SampleData(code)));
+    const Result dumped = cli({"dump", path});
+    QCOMPARE(dumped.status, 0);
+    m_fixture->writeFile("x.json", dumped.bytes);
+    const Result encoded =
+        cli({"encode", m_fixture->path("x.json"), "--output", m_fixture->path("y.dat")});
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(m_fixture->readFile("y.dat").toHex(), m_fixture->readFile("x.dat").toHex());
+
+    QByteArray broken = dumped.bytes;
+    broken.replace("\"power\": 1", "\"power\": 7");
+    broken.replace("\"power\": 0", "\"power\": 7");
+    m_fixture->writeFile("bad.json", broken);
+    const Result bad =
+        cli({"encode", m_fixture->path("bad.json"), "--output", m_fixture->path("z.dat")});
+    QCOMPARE(bad.status, empty ? 0 : 1);
+    QCOMPARE(QFile::exists(m_fixture->path("z.dat")), empty);
+}
+
+// Without --port, read uses the port the windows saved, and says so.
+void TestCli::portSavedByTheWindows()
+{
+    saveSample("5520", "450 - 470MHz", "source.dat");
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    QVERIFY(radio.start());
+    // A copy of the program in a folder of its own, with its SysInfo.Ini beside it.
+    const QString program = m_fixture->path("veltrax-cli");
+    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_CLI), program));
+    m_fixture->writeFile("SysInfo.Ini", "[SysInfo]\r\nCom=" + radio.devicePath().toUtf8() + "\r\n");
+    const Result r = run(program, {"read", "--output", m_fixture->path("read.dat")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("port %1, as saved in %2")
+                                .arg(radio.devicePath(), m_fixture->path("SysInfo.Ini"))),
+             qPrintable(r.err));
+    QVERIFY(QFile::exists(m_fixture->path("read.dat")));
+}
+
+// The bash completion offers each verb and exactly the options its --help lists.
+void TestCli::completionKnowsEveryVerbAndOption()
+{
+    auto complete = [](const QString &words, int current) {
+        const QString script =
+            QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _veltrax_cli; "
+                           "printf '%s\\n' \"${COMPREPLY[@]}\"")
+                .arg(QStringLiteral(VELTRAX_COMPLETION), words)
+                .arg(current);
+        QStringList offered = run(QStringLiteral("bash"), {QStringLiteral("-c"), script})
+                                  .out.split(u'\n', Qt::SkipEmptyParts);
+        offered.sort();
+        return offered;
+    };
+    const QStringList verbs = complete(QStringLiteral("veltrax-cli ''"), 1);
+    for (const QString &verb : verbs) {
+        if (verb.startsWith(u'-'))
+            continue;
+        const Result help = cli({verb, QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?(--[a-z-]+)"),
+                                               QRegularExpression::MultilineOption);
+        QStringList listed;
+        for (auto it = option.globalMatch(help.out); it.hasNext();)
+            listed << it.next().captured(1);
+        listed.sort();
+        QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
+    }
+    QCOMPARE(verbs.size(), 11);
 }
 
 QTEST_MAIN(TestCli)

@@ -1,6 +1,7 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
+#include "core/DataFile.h"
 #include "core/Document.h"
 #include "core/IniFile.h"
 #include "core/RadioModel.h"
@@ -44,6 +45,8 @@ private slots:
     void modelChangeStartsNewDocument();
     void communicationPortDialog();
     void secondHelpOpensNoSecondViewer();
+    void helpFallsBackToHtmlPages();
+    void fileNamedAtStartOpens();
     void unreadSettingsAreNotedOnce();
 
 private:
@@ -306,8 +309,10 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_fixture->config()->setLanguage(1, QStringLiteral("English"));
 
+    m_fixture->writeFile("VX_English.chm", "ITSF");
     MainWindow window(m_fixture->config());
     window.setHelpViewer(viewer);
+    window.setChmViewerCheck([] { return true; });
     window.show();
     window.findChild<QAction *>("nHelpTopics")->trigger();
     QTRY_VERIFY(QFile::exists(log));
@@ -315,6 +320,47 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     QTest::qWait(200);
     QCOMPARE(m_fixture->readFile("viewer.log"),
              (m_fixture->path("VX_English.chm") + u'\n').toUtf8());
+}
+
+// Without a viewer of compiled help the guide opens as HTML pages in the browser.
+void TestMainWindow::helpFallsBackToHtmlPages()
+{
+    m_fixture->config()->setLanguage(1, QStringLiteral("English"));
+    MainWindow window(m_fixture->config());
+    bool viewer = false;
+    window.setChmViewerCheck([&viewer] { return viewer; });
+    // Nothing built: the compiled name, for the system to say it is missing.
+    QCOMPARE(window.helpDocument(), m_fixture->path("VX_English.chm"));
+    QDir(m_fixture->dir()).mkpath("help/English");
+    m_fixture->writeFile("help/English/index.html", "<html></html>");
+    QCOMPARE(window.helpDocument(), m_fixture->path("help/English/index.html"));
+    m_fixture->writeFile("VX_English.chm", "ITSF");
+    QCOMPARE(window.helpDocument(), m_fixture->path("help/English/index.html"));
+    viewer = true;
+    QCOMPARE(window.helpDocument(), m_fixture->path("VX_English.chm"));
+}
+
+// A file named at start opens as File > Open opens it, its messages included.
+void TestMainWindow::fileNamedAtStartOpens()
+{
+    const QString path = m_fixture->path("radio.dat");
+    QVERIFY(DataFile::save(path, SampleData("5510")));
+    {
+        MainWindow window(m_fixture->config());
+        window.openAfterStart(QUrl::fromLocalFile(path).toString());
+        window.show();
+        QTRY_COMPARE(window.document()->fileName(), path);
+        QCOMPARE(window.document()->model().code(), QStringLiteral("5510"));
+        QVERIFY(!window.document()->isModified());
+        QVERIFY(m_messages->shown().isEmpty());
+    }
+    m_fixture->writeFile("broken.dat", "not a data file");
+    MainWindow window(m_fixture->config());
+    window.openAfterStart(m_fixture->path("broken.dat"));
+    window.show();
+    QTRY_COMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].text.startsWith(message(Message::BadFile)));
+    QVERIFY(window.document()->fileName().isEmpty());
 }
 
 void TestMainWindow::unreadSettingsAreNotedOnce()

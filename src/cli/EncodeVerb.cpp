@@ -1,0 +1,35 @@
+#include "cli/Verb.h"
+#include "cli/Verbs.h"
+
+#include "core/DataFile.h"
+#include "core/DocumentText.h"
+#include "core/RadioData.h"
+
+int Verbs::encode(const QStringList &args, AppConfig *)
+{
+    Cli::Verb verb(QStringLiteral("Builds a data file from the JSON that dump writes: the model, "
+                                  "band, channels, settings and messages, as they are."),
+                   args,
+                   {Cli::option("output", "data file to write; - for standard output", "FILE.dat")},
+                   QStringLiteral("FILE.json (- for standard input)"));
+    const QString path = verb.single();
+    if (!verb.need("output"))
+        return verb.status();
+    QByteArray json;
+    // Sixteen channels, settings and messages are a few kilobytes of JSON.
+    if (const int status = Cli::readInput(path, 1024 * 1024, &json); status != Cli::Success)
+        return status;
+    RadioData data;
+    QString savedAt, why;
+    if (!DocumentText::FromJson(json, &data, &savedAt, &why)) {
+        Cli::err(QStringLiteral("%1: %2").arg(path, why));
+        Cli::err(QStringLiteral("nothing was written"));
+        return Cli::FileError;
+    }
+    // The JSON says what a file held; values the radio would not accept are told, as Open does.
+    for (const QString &line : Cli::problems(data))
+        Cli::err(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+    // Dated as dump found it, so that the same file comes back byte for byte.
+    return Cli::saveData(verb.value("output"), data,
+                         QDateTime::fromString(savedAt, QStringLiteral("yyyy-MM-dd HH:mm")));
+}
