@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     // The language files sit beside the program in build/bin.
     AppConfig config(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
     config.load();
-    config.setPortLister([] { return QStringList(); });
+    config.setPortNames({});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
 

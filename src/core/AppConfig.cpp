@@ -175,9 +175,27 @@ QStringList AppConfig::languageFileNames() const
         .split(u'|');
 }
 
+void AppConfig::setPortNames(const QStringList &names)
+{
+    QList<SerialPorts::Port> ports;
+    for (const QString &name : names)
+        ports.append({name, QString(), PortFailure::None, QString()});
+    m_portLister = [ports] { return ports; };
+}
+
+QList<SerialPorts::Port> AppConfig::ports() const
+{
+    return m_portLister ? m_portLister() : SerialPorts::list();
+}
+
 QStringList AppConfig::availablePorts() const
 {
-    return m_portLister ? m_portLister() : SerialPorts::available();
+    QStringList names;
+    for (const SerialPorts::Port &port : ports()) {
+        if (port.isAvailable())
+            names.append(port.name);
+    }
+    return names;
 }
 
 QString AppConfig::backupFolder() const

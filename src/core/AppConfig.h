@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/MessageCatalog.h"
+#include "core/SerialPorts.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,9 +80,14 @@ public:
     QString helpPrefix() const { return m_helpPrefix; }
     int pictureId() const { return m_pictureId; }
 
-    // The serial ports that can be opened now; tests give a fixed list.
-    using PortLister = std::function<QStringList()>;
+    // The serial ports the system lists, with what it knows of them and
+    // whether each can be opened now; tests give a fixed list.
+    using PortLister = std::function<QList<SerialPorts::Port>()>;
     void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
+    // Tests that need no more than the names of ports that can be opened.
+    void setPortNames(const QStringList &names);
+    QList<SerialPorts::Port> ports() const;
+    // The names of the ports that can be opened now.
     QStringList availablePorts() const;
 
 private:

@@ -70,6 +70,9 @@ const Entry Entries[] = {
     {"NoteNoChannel", "%1：“%2”不是 1 到 %3 的信道，此行跳过"},
     {"NoteNoRoom", "没有剩余信道，此行跳过"},
     {"BackupFailed", "本次读取的备份无法保存到 %1："},
+    {"PortInUse", "被其他程序占用"},
+    {"PortNoPermission", "没有权限"},
+    {"PortDialout", "请把用户加入 dialout 组（sudo adduser $USER dialout），然后注销并重新登录。"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

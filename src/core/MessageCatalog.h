@@ -75,8 +75,12 @@ public:
         NoteNoChannel, // %3 channel count
         NoteNoRoom,
         BackupFailed, // %1 folder, followed by the reason
+        // Ports.
+        PortInUse,        // a listed port another program holds
+        PortNoPermission, // a listed port the user may not open
+        PortDialout,      // the remedy for a port the user may not open (Linux)
     };
-    static constexpr int MessageCount = 57;
+    static constexpr int MessageCount = 60;
 
     // Every text is its built-in one.
     MessageCatalog();

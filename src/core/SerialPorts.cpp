@@ -1,5 +1,7 @@
 #include "core/SerialPorts.h"
 
+#include "core/SerialPortAdapter.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -19,26 +21,66 @@ std::pair<QString, qint64> sortKey(const QString &name)
     return {m.captured(1), m.captured(2).toLongLong()};
 }
 
-bool canOpenExclusively(const QSerialPortInfo &info)
+// The device's maker and product as the system describes them, without repeats.
+QString describe(const QSerialPortInfo &info)
 {
-    QSerialPort port(info);
-    if (!port.open(QIODevice::ReadWrite))
-        return false;
-    port.close();
-    return true;
+    QStringList parts;
+    for (const QString &part : {info.manufacturer().trimmed(), info.description().trimmed()}) {
+        if (!part.isEmpty() && !parts.join(u' ').contains(part, Qt::CaseInsensitive))
+            parts.append(part);
+    }
+    return parts.join(u' ');
 }
 
 } // namespace
 
+QString SerialPorts::Port::label() const
+{
+    return description.isEmpty() ? name : name + QStringLiteral(" - ") + description;
+}
+
+QList<SerialPorts::Port> SerialPorts::list()
+{
+    QList<Port> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        Port port;
+        port.name = info.portName();
+        port.description = describe(info);
+        QSerialPort serial(info);
+        if (serial.open(QIODevice::ReadWrite)) {
+            serial.close();
+        } else {
+            port.failure = SerialPortAdapter::classify(serial.error(), info.systemLocation());
+            port.systemReason = serial.errorString();
+        }
+        ports.append(port);
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const Port &a, const Port &b) { return sortKey(a.name) < sortKey(b.name); });
+    return ports;
+}
+
+qsizetype SerialPorts::indexOf(const QList<Port> &ports, const QString &configured)
+{
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        if (ports[i].name == configured)
+            return i;
+    }
+    // A device path of a listed port ("/dev/ttyS0" for "ttyS0") is that port.
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        if (configured == QStringLiteral("/dev/") + ports[i].name)
+            return i;
+    }
+    return -1;
+}
+
 QStringList SerialPorts::available()
 {
     QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (canOpenExclusively(info))
-            names.append(info.portName());
+    for (const Port &port : list()) {
+        if (port.isAvailable())
+            names.append(port.name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return sortKey(a) < sortKey(b); });
     return names;
 }
 

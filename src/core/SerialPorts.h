@@ -1,9 +1,34 @@
 #pragma once
 
+#include "core/PortAdapter.h"
+
+#include <QList>
 #include <QStringList>
 
 // The serial ports of the system.
 namespace SerialPorts {
+
+// A port as a dealer picks it: its name, what the system knows of the device
+// behind it (a USB cable's maker and product), and whether it can be opened now.
+struct Port
+{
+    QString name;        // "ttyUSB0", "COM3", or a device path the dealer typed
+    QString description; // "Silicon Labs CP2102 USB to UART Bridge Controller"; may be empty
+    PortFailure failure = PortFailure::None; // why it cannot be opened now; None when it can
+    QString systemReason;                    // the system's words for the failure
+
+    bool isAvailable() const { return failure == PortFailure::None; }
+    // "ttyUSB0 - Silicon Labs CP2102 USB to UART Bridge Controller", or the name alone.
+    QString label() const;
+};
+
+// Every serial port the system lists, each tried once, in increasing order
+// ("ttyS2" before "ttyS10"); ports that cannot be opened now are listed too.
+QList<Port> list();
+
+// The index of the port a configured name stands for: the same name, or a
+// device path ("/dev/ttyS0") of a listed port ("ttyS0"); -1 when none.
+qsizetype indexOf(const QList<Port> &ports, const QString &configured);
 
 // The name of every serial port that can be opened exclusively right now, in
 // increasing order ("ttyS2" before "ttyS10").

@@ -42,6 +42,14 @@ QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages)
         break;
     }
     QString text = messages.text(message);
+    // A port that cannot be opened: the system's reason, and for a permission the remedy.
+    if (notice.type == Type::PortUnavailable && !notice.systemReason.isEmpty() &&
+        notice.portFailure != PortFailure::NotChosen)
+        text += u'\n' + notice.systemReason;
+#ifdef Q_OS_LINUX
+    if (notice.type == Type::PortUnavailable && notice.portFailure == PortFailure::Permission)
+        text += u'\n' + messages.text(Message::PortDialout);
+#endif
     if (notice.partlyWritten)
         text += u'\n' + messages.text(Message::PartWritten);
     return text;

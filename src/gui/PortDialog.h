@@ -9,7 +9,9 @@ class PortDialog;
 }
 class AppConfig;
 
-// Communication Port: the user picks one of the serial ports that can be opened.
+// Communication Port: the serial ports the system lists, each with what the
+// system knows of it; one that cannot be opened now is shown disabled with
+// the reason. A device path may be typed instead.
 class PortDialog : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ protected:
 private:
     void listPorts();
     void okClicked();
+
+    // The port name a shown or typed text stands for.
+    QString portOf(const QString &text) const;
 
     std::unique_ptr<Ui::PortDialog> ui;
     AppConfig *m_config = nullptr;

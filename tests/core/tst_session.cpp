@@ -56,6 +56,7 @@ private slots:
     void unansweredAcknowledgeWaitsForCancel();
     void vanishingDeviceEndsAttempt();
     void portThatCannotOpen();
+    void permissionErrorTellsTheRemedy();
     void identificationForm_data();
     void identificationForm();
     void misbehavingRadio_data();
@@ -398,7 +399,29 @@ void TestSession::portThatCannotOpen()
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
-    QCOMPARE(link.texts(), QStringList{LPortError});
+    // The language file's message, then the system's reason.
+    QCOMPARE(link.texts().size(), 1);
+    QVERIFY(link.texts()[0].startsWith(LPortError + u'\n'));
+    QVERIFY(link.texts()[0].size() > LPortError.size() + 1);
+}
+
+// A port the user may not open: the remedy follows the reason.
+void TestSession::permissionErrorTellsTheRemedy()
+{
+    MessageCatalog messages;
+    SessionNotice notice;
+    notice.type = SessionNotice::Type::PortUnavailable;
+    notice.portFailure = PortFailure::Permission;
+    notice.systemReason = QStringLiteral("Permission denied");
+    const QString text = NoticeText(notice, messages);
+    QCOMPARE(text.section(u'\n', 0, 0), messages.text(MessageCatalog::Message::LPortError));
+    QCOMPARE(text.section(u'\n', 1, 1), QStringLiteral("Permission denied"));
+#ifdef Q_OS_LINUX
+    QCOMPARE(text.section(u'\n', 2, 2), messages.text(MessageCatalog::Message::PortDialout));
+#endif
+    notice.portFailure = PortFailure::Busy;
+    QVERIFY(!NoticeText(notice, messages)
+                 .contains(messages.text(MessageCatalog::Message::PortDialout)));
 }
 
 void TestSession::identificationForm_data()

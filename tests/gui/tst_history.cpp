@@ -103,7 +103,7 @@ private:
 void TestHistory::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->config()->setPortLister([] { return QStringList(); });
+    m_fixture->config()->setPortNames({});
     // The shipped English texts, so that the steps read as a dealer sees them.
     QVERIFY(QFile::copy(QStringLiteral(VELTRAX_LANGUAGE_DIR "/English.Ini"),
                         m_fixture->path("English.Ini")));

@@ -131,7 +131,7 @@ private:
 void TestLanguageFiles::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->config()->setPortLister([] { return QStringList{"ttyS0"}; });
+    m_fixture->config()->setPortNames({"ttyS0"});
     m_messages = std::make_unique<MessageRecorder>();
 }
 

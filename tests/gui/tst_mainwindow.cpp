@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void modelChangeRefusedKeepsDocument();
     void modelChangeStartsNewDocument();
     void communicationPortDialog();
+    void portsWithWhatTheSystemKnows();
     void secondHelpOpensNoSecondViewer();
     void helpFallsBackToHtmlPages();
     void fileNamedAtStartOpens();
@@ -51,10 +53,7 @@ private slots:
 
 private:
     QString message(Message m) { return m_fixture->config()->message(m); }
-    void usePorts(const QStringList &ports)
-    {
-        m_fixture->config()->setPortLister([ports] { return ports; });
-    }
+    void usePorts(const QStringList &ports) { m_fixture->config()->setPortNames(ports); }
 
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -275,6 +274,43 @@ void TestMainWindow::modelChangeStartsNewDocument()
     QCOMPARE(document->channel(2).rx(), QStringLiteral("146.52000"));
     QCOMPARE(document->fileName(), saved);
     QVERIFY(!document->isModified());
+}
+
+// Each port with its device's maker and product; ports that cannot be opened
+// now shown disabled with the reason; a configured device path shown once; a
+// typed path taken as it is.
+void TestMainWindow::portsWithWhatTheSystemKnows()
+{
+    using Port = SerialPorts::Port;
+    m_fixture->config()->setPortLister([] {
+        return QList<Port>{
+            {"ttyS0", "", PortFailure::None, ""},
+            {"ttyUSB0", "Silicon Labs CP2102 USB to UART Bridge Controller", PortFailure::None, ""},
+            {"ttyUSB1", "FTDI FT232R USB UART", PortFailure::Busy, "Device or resource busy"},
+            {"ttyACM0", "", PortFailure::Permission, "Permission denied"}};
+    });
+    m_fixture->config()->setPortName(QStringLiteral("/dev/ttyUSB0"));
+    MainWindow window(m_fixture->config());
+    window.show();
+    onNextDialog([this](QDialog *dialog) {
+        auto *ports = dialog->findChild<QComboBox *>("cbCom");
+        QCOMPARE(ports->count(), 4);
+        QCOMPARE(ports->currentText(),
+                 QStringLiteral("ttyUSB0 - Silicon Labs CP2102 USB to UART Bridge Controller"));
+        auto *items = qobject_cast<QStandardItemModel *>(ports->model());
+        QCOMPARE(
+            ports->itemText(2),
+            QStringLiteral("ttyUSB1 - FTDI FT232R USB UART (%1)").arg(message(Message::PortInUse)));
+        QVERIFY(!items->item(2)->isEnabled());
+        QCOMPARE(ports->itemText(3),
+                 QStringLiteral("ttyACM0 (%1)").arg(message(Message::PortNoPermission)));
+        QVERIFY(!items->item(3)->isEnabled());
+        QVERIFY(items->item(0)->isEnabled());
+        ports->setEditText(QStringLiteral("/dev/ttyUSB7"));
+        dialog->findChild<QPushButton *>("btnOk")->click();
+    });
+    window.findChild<QAction *>("C2")->trigger();
+    QCOMPARE(m_fixture->config()->portName(), QStringLiteral("/dev/ttyUSB7"));
 }
 
 void TestMainWindow::communicationPortDialog()

@@ -23,7 +23,7 @@ private slots:
 void TestPrinting::previewAndCancelledPrint()
 {
     ProgramFixture fixture;
-    fixture.config()->setPortLister([] { return QStringList(); });
+    fixture.config()->setPortNames({});
     MessageRecorder messages;
     MainWindow window(fixture.config());
     window.show();

@@ -49,7 +49,7 @@ private:
 void TestSettings::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->config()->setPortLister([] { return QStringList(); });
+    m_fixture->config()->setPortNames({});
     m_messages = std::make_unique<MessageRecorder>();
     m_window = std::make_unique<MainWindow>(m_fixture->config());
     m_window->show();

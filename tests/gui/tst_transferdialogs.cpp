@@ -76,7 +76,7 @@ private:
 void TestTransferDialogs::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->config()->setPortLister([] { return QStringList(); });
+    m_fixture->config()->setPortNames({});
     m_messages = std::make_unique<MessageRecorder>();
 }
 
