@@ -6,5 +6,5 @@ void ApplicationIdentity::apply()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Veltrax"));
     QGuiApplication::setApplicationDisplayName(QString());
-    QGuiApplication::setDesktopFileName(QStringLiteral("veltrax"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrax.veltrax"));
 }

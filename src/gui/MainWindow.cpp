@@ -85,12 +85,12 @@ QString clockText()
 }
 
 // The data file dialogs: Qt's own, so that they look and behave alike everywhere.
-QString chooseDataFile(QWidget *parent, bool save)
+QString chooseDataFile(QWidget *parent, bool save, const QString &filter)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
+    dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -136,6 +136,10 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
         QStringList{QStringLiteral("Channel list (*.csv)"),
                     QStringLiteral("Channel list for other programmers (*.csv)")},
         this);
+    m_dataFilter =
+        new LocalizedTexts(QStringLiteral("DataFilter"), QStringLiteral("Data File (*.dat)"), this);
+    m_pdfExport =
+        new LocalizedTexts(QStringLiteral("PdfExport"), QStringLiteral("Export to PDF"), this);
     m_importFilter =
         new LocalizedTexts(QStringLiteral("ImportFilter"),
                            QStringLiteral("Channel lists (*.csv *.txt);;All files (*)"), this);
@@ -604,7 +608,7 @@ void MainWindow::openDocument()
 {
     finishCellEdit();
     offerToSave();
-    const QString path = chooseDataFile(this, false);
+    const QString path = chooseDataFile(this, false, m_dataFilter->text());
     if (!path.isEmpty())
         openFile(path);
 }
@@ -640,7 +644,7 @@ bool MainWindow::openFile(const QString &path)
 bool MainWindow::save()
 {
     if (m_document->fileName().isEmpty()) {
-        const QString path = chooseDataFile(this, true);
+        const QString path = chooseDataFile(this, true, m_dataFilter->text());
         if (path.isEmpty())
             return false;
         m_document->setFileName(path);
@@ -685,7 +689,8 @@ void MainWindow::printReport()
 void MainWindow::previewReport()
 {
     finishCellEdit();
-    ReportPreview::preview(this, reportTables(), m_config->message(Message::Confirmation));
+    ReportPreview::preview(this, reportTables(), m_config->message(Message::Confirmation),
+                           m_pdfExport->text());
 }
 
 void MainWindow::editChannel()

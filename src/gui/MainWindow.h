@@ -141,6 +141,8 @@ private:
     LocalizedTexts *m_redoCaption = nullptr;
     LocalizedTexts *m_exportFilters = nullptr;
     LocalizedTexts *m_importFilter = nullptr;
+    LocalizedTexts *m_dataFilter = nullptr;
+    LocalizedTexts *m_pdfExport = nullptr;
     QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;
     static bool hasChmViewer();

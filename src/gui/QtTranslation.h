@@ -28,5 +28,6 @@ public:
 
 private:
     QTranslator *m_translator = nullptr;
+    QTranslator *m_gaps = nullptr; // what the shipped translation lacks
     QString m_locale;
 };

@@ -32,7 +32,8 @@ void exportPdf(QWidget *parent, const ReportTables &tables, const QString &capti
 
 } // namespace
 
-void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const QString &caption)
+void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const QString &caption,
+                            const QString &exportTip)
 {
     QPrinter printer(QPrinter::HighResolution);
     // US Letter unless the dealer chooses other paper in the dialogs.
@@ -49,7 +50,7 @@ void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const Q
         toolbar->addSeparator();
         QAction *pdf = toolbar->addAction(QStringLiteral("PDF"));
         pdf->setObjectName(QStringLiteral("actionExportPdf"));
-        pdf->setToolTip(QStringLiteral("Export to PDF"));
+        pdf->setToolTip(exportTip);
         QObject::connect(pdf, &QAction::triggered, &dialog,
                          [&dialog, &tables, caption] { exportPdf(&dialog, tables, caption); });
     }

@@ -10,7 +10,8 @@ class ReportTables;
 namespace ReportPreview {
 
 // A PDF that cannot be written is told in a box titled caption.
-void preview(QWidget *parent, const ReportTables &tables, const QString &caption);
+void preview(QWidget *parent, const ReportTables &tables, const QString &caption,
+             const QString &exportTip);
 // True when pages were sent to the printer.
 bool print(QWidget *parent, const ReportTables &tables);
 

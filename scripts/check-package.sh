@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it by policy: lintian --pedantic
+# reports no error and no warning, the AppStream entry validates, the desktop
+# entry and the data file type are well formed, and a per-user installation
+# keeps every file below its prefix. Installs the checkers it needs.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+packages=(lintian appstream desktop-file-utils dpkg-dev shared-mime-info man-db)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset default
+cmake --build --preset default
+rm -f build/veltrax_*.deb
+(cd build && cpack -G DEB)
+deb=$(ls build/veltrax_*.deb)
+
+echo "== lintian --pedantic $deb"
+lintian --pedantic --fail-on error,warning --allow-root "$deb"
+
+echo "== appstreamcli validate"
+appstreamcli validate --no-net --pedantic resources/metainfo/org.veltrax.veltrax.metainfo.xml
+
+echo "== desktop-file-validate"
+desktop-file-validate resources/org.veltrax.veltrax.desktop
+
+echo "== the data file type"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/mime/packages"
+cp resources/mime/veltrax.xml "$work/mime/packages/"
+update-mime-database "$work/mime" >/dev/null 2>&1
+grep -q 'application/x-veltrax-data' "$work/mime/magic"
+
+echo "== the manual pages"
+for page in resources/man/*.1; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+
+echo "== a per-user installation stays below its prefix"
+DESTDIR="" cmake --install build --prefix "$work/home/.local" >/dev/null
+outside=$(grep -v "^$work/home/.local/" build/install_manifest.txt || true)
+[ -z "$outside" ] || { echo "installed outside the prefix:"; echo "$outside"; exit 1; }
+# The installed program finds its language files in share/veltrax and writes
+# its settings into the user's folder, never beside itself.
+cli="$work/home/.local/bin/veltrax-cli"
+"$cli" --version
+printf 'RX Frequency\n451.125\n' | HOME="$work/home" "$cli" import-csv - --lenient --output "$work/r.dat"
+HOME="$work/home" "$cli" report "$work/r.dat" --language English --output - | pdftotext - - | grep -q 'Model Type:'
+[ ! -e "$work/home/.local/bin/SysInfo.Ini" ]
+echo "package checks passed"
