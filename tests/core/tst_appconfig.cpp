@@ -3,6 +3,9 @@
 #include "core/AppConfig.h"
 #include "core/IniFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestAppConfig : public QObject
@@ -18,6 +21,7 @@ private slots:
     void saveWritesOnlyThreeKeysAndKeepsTheRest();
     void saveCreatesFileWithThreeKeys();
     void unreadFileIsNotRewritten();
+    void installedProgramNeverWritesBesideItself();
 };
 
 void TestAppConfig::missingFileTakesDefaults()
@@ -128,6 +132,40 @@ void TestAppConfig::unreadFileIsNotRewritten()
     config.setPortName(QStringLiteral("COM2"));
     QVERIFY(config.save());
     QCOMPARE(fixture.readFile("SysInfo.Ini"), big);
+}
+
+// Installed by the file system's rules (bin beside share/veltrax): the
+// language files come from share/veltrax and SysInfo.Ini lives in the user's
+// configuration folder, whoever runs the program and whatever it may write.
+void TestAppConfig::installedProgramNeverWritesBesideItself()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("usr/bin"));
+    QVERIFY(QDir(root.path()).mkpath("usr/share/veltrax"));
+    QFile language(root.filePath("usr/share/veltrax/English.Ini"));
+    QVERIFY(language.open(QIODevice::WriteOnly));
+    language.write("[Language]\nLocale=en\nReadOk=Done!\n");
+    language.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("home/.config")));
+
+    AppConfig installed(root.filePath("usr/bin/"));
+    installed.load();
+    QVERIFY(!installed.isSelfContained());
+    QCOMPARE(installed.dataDir(), root.filePath("usr/share/veltrax/"));
+    QCOMPARE(installed.settingsWritePath(), root.filePath("home/.config/Veltrax/SysInfo.Ini"));
+    installed.setLanguage(1, QStringLiteral("English"));
+    QCOMPARE(installed.message(MessageCatalog::Message::ReadOk), QStringLiteral("Done!"));
+    QCOMPARE(installed.languageLocale(), QStringLiteral("en"));
+    QVERIFY(installed.save());
+    QVERIFY(QFile::exists(root.filePath("home/.config/Veltrax/SysInfo.Ini")));
+    QVERIFY(!QFile::exists(root.filePath("usr/bin/SysInfo.Ini")));
+
+    // A folder holding the program with its language files keeps SysInfo.Ini beside it.
+    QVERIFY(QFile::copy(language.fileName(), root.filePath("usr/bin/English.Ini")));
+    AppConfig copied(root.filePath("usr/bin/"));
+    QVERIFY(copied.isSelfContained());
+    QCOMPARE(copied.settingsWritePath(), root.filePath("usr/bin/SysInfo.Ini"));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestAppConfig)
