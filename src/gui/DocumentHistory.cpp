@@ -92,6 +92,13 @@ DocumentHistory::DocumentHistory(Document *document, QObject *parent)
             [this](bool clean) { m_document->setModified(!clean); });
 }
 
+DocumentHistory::~DocumentHistory()
+{
+    // The stack clears itself as it goes and says so; nobody may hear it any
+    // more, least of all this object or a window already half taken apart.
+    disconnect(m_stack, nullptr, nullptr, nullptr);
+}
+
 void DocumentHistory::setChannel(int number, const Channel &channel, const QString &text,
                                  int mergeKey)
 {

@@ -17,6 +17,7 @@ class DocumentHistory : public QObject
 
 public:
     explicit DocumentHistory(Document *document, QObject *parent = nullptr);
+    ~DocumentHistory() override;
 
     Document *document() const { return m_document; }
     QUndoStack *stack() const { return m_stack; }
