@@ -226,18 +226,11 @@ void MainWindow::createMenus()
     Localizer::setTag(m_undo, Localizer::NeverLocalised);
     Localizer::setTag(m_redo, Localizer::NeverLocalised);
     edit->addSeparator();
-    auto onGrid = [this](void (ChannelEditor::*slot)()) {
-        return [this, slot] {
-            finishCellEdit();
-            (m_channelEditor->*slot)();
-            updateChannelActions();
-        };
-    };
-    auto gridCommand = [&](const char *name, const char *caption, auto slot,
+    auto gridCommand = [&](const char *name, const char *caption, void (ChannelEditor::*slot)(),
                            const QList<QKeySequence> &keys) {
         QAction *action = addAction(edit, name, caption);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, onGrid(slot));
+        connect(action, &QAction::triggered, this, [this, slot] { runGridCommand(slot); });
         m_channelActions.append(action);
         return action;
     };
@@ -579,6 +572,15 @@ void MainWindow::finishCellEdit()
 {
     if (m_channelEditor)
         m_channelEditor->closeEditors();
+}
+
+void MainWindow::runGridCommand(void (ChannelEditor::*command)())
+{
+    if (!m_channelEditor)
+        return;
+    finishCellEdit();
+    (m_channelEditor->*command)();
+    updateChannelActions();
 }
 
 void MainWindow::offerToSave()

@@ -108,6 +108,8 @@ private:
     void showChannelWindow();
     // A pending cell edit counts before any command.
     void finishCellEdit();
+    // A clipboard or move command of the channel window, after the pending cell edit.
+    void runGridCommand(void (ChannelEditor::*command)());
     // Asks to save a modified document; false when the user cancelled a save dialog.
     void offerToSave();
     // An empty document of a model in a band, with no file name.
