@@ -46,7 +46,7 @@ QString firstFamily(const QStringList &wanted, const QString &fallback)
     return fallback;
 }
 
-QString dateText()
+QString dateText(QDate date)
 {
     QChar separator = u'/';
     for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat)) {
@@ -55,7 +55,7 @@ QString dateText()
             break;
         }
     }
-    return QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(separator));
+    return date.toString(QStringLiteral("yyyy%1MM%1dd").arg(separator));
 }
 
 } // namespace
@@ -106,8 +106,9 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     number.setBold(true);
 
     const ReportHeader header = m_tables.header();
-    const QString date = dateText();
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    // Date and time from one reading of the clock, so that they never straddle midnight.
+    const QString date = dateText(m_printedAt.date());
+    const QString time = m_printedAt.time().toString(QStringLiteral("HH:mm:ss"));
     const Qt::Alignment vcenter = Qt::AlignVCenter;
 
     int pages = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPageSize>
 #include <QString>
 
@@ -16,6 +17,10 @@ class ReportRenderer
 public:
     explicit ReportRenderer(const ReportTables &tables);
 
+    // The date and time the page header shows; the moment of construction
+    // unless set.
+    void setPrintedAt(const QDateTime &when) { m_printedAt = when; }
+
     // Draws every page on a printer or PDF writer; returns the number of pages.
     int render(QPagedPaintDevice *device) const;
     // Writes the report as a PDF file.
@@ -27,4 +32,5 @@ public:
 
 private:
     const ReportTables &m_tables;
+    QDateTime m_printedAt = QDateTime::currentDateTime();
 };

@@ -70,12 +70,17 @@ void TestRenderer::pdfPagesAndText()
     ProgramFixture fixture;
     const ReportTables report = sampleReport();
     const QString path = fixture.path("report.pdf");
-    QVERIFY(ReportRenderer(report).writePdf(path));
+    // A fixed print time: two printings a second apart would differ in it.
+    const QDateTime printedAt(QDate(2026, 12, 12), QTime(23, 59, 59));
+    ReportRenderer renderer(report);
+    renderer.setPrintedAt(printedAt);
+    QVERIFY(renderer.writePdf(path));
     const QStringList pages = pdfPages(path);
     QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
 
     // Page 1: the header and the function settings, nothing of the channels.
     QVERIFY(pages[0].contains("Veltrax"));
+    QVERIFY(pages[0].contains(QRegularExpression("2026\\D12\\D12\\s+23:59:59")));
     QVERIFY(pages[0].contains("Model Type:"));
     QVERIFY(pages[0].contains("Veltrax(UHF)"));
     QVERIFY(pages[0].contains("450 - 470MHz"));
@@ -94,7 +99,9 @@ void TestRenderer::pdfPagesAndText()
 
     // Printing twice gives the same pages.
     const QString again = fixture.path("again.pdf");
-    QVERIFY(ReportRenderer(report).writePdf(again));
+    ReportRenderer second(report);
+    second.setPrintedAt(printedAt);
+    QVERIFY(second.writePdf(again));
     QCOMPARE(pdfPages(again), pages);
 }
 
