@@ -1,6 +1,7 @@
 #include "core/ChannelCsv.h"
 
 #include "core/ChannelText.h"
+#include "core/CsvRecords.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
 
@@ -26,69 +27,6 @@ QString keyOf(const QString &title)
             key += c;
     }
     return key.toCaseFolded();
-}
-
-struct Record
-{
-    int line = 0;
-    QStringList fields;
-};
-
-// Splits RFC 4180 text with the given separator; false when a quote is left open.
-bool parseRecords(const QString &text, QChar separator, QList<Record> *records)
-{
-    Record record;
-    QString field;
-    bool quoted = false;
-    bool started = false;
-    int line = 1;
-    record.line = 1;
-    auto endRecord = [&] {
-        if (started || !field.isEmpty() || !record.fields.isEmpty()) {
-            record.fields << field;
-            records->append(record);
-        }
-        record = Record();
-        field.clear();
-        started = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-        } else if (c == u'"' && field.trimmed().isEmpty()) {
-            field.clear();
-            quoted = true;
-            started = true;
-        } else if (c == separator) {
-            record.fields << field;
-            field.clear();
-            started = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            endRecord();
-            record.line = ++line;
-        } else {
-            field += c;
-            started = true;
-        }
-    }
-    if (quoted)
-        return false;
-    endRecord();
-    return true;
 }
 
 // The separator of the first line: the most frequent of tab, semicolon and comma outside quotes.
@@ -291,21 +229,21 @@ bool isExchangeHeader(const QStringList &header)
 }
 
 // Rows of the grid's columns.
-void readGridRows(const QList<Record> &records, const std::array<int, Channel::FieldCount> &at,
+void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel::FieldCount> &at,
                   const QStringList &titles, const RadioModel &model, BandEdges band,
                   const QList<Vocabulary> &words, QList<Row> *rows)
 {
     const int count = model.channelCount();
     QHash<int, int> seen;
     int next = 1;
-    auto cell = [&](const Record &r, Field f) {
+    auto cell = [&](const CsvRecord &r, Field f) {
         const int c = at[size_t(f)];
         return c >= 0 ? r.fields.value(c) : QString();
     };
     auto has = [&](Field f) { return at[size_t(f)] >= 0; };
     auto title = [&](Field f) { return titles.value(at[size_t(f)]); };
 
-    for (const Record &r : records) {
+    for (const CsvRecord &r : records) {
         Row row;
         row.line = r.line;
         // The channel: from its column, else the next in turn.
@@ -398,7 +336,7 @@ void readGridRows(const QList<Record> &records, const std::array<int, Channel::F
 }
 
 // Rows of the exchange layout.
-void readExchangeRows(const QList<Record> &records, const QStringList &header,
+void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header,
                       const RadioModel &model, BandEdges band, QList<Row> *rows)
 {
     QHash<QString, int> at;
@@ -409,7 +347,7 @@ void readExchangeRows(const QList<Record> &records, const QStringList &header,
     }
     const int count = model.channelCount();
     QHash<int, int> seen;
-    for (const Record &r : records) {
+    for (const CsvRecord &r : records) {
         auto cell = [&](const char *name) {
             const int c = at.value(QString::fromLatin1(name).toCaseFolded(), -1);
             return c >= 0 ? r.fields.value(c).trimmed() : QString();
@@ -608,13 +546,13 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
     Import result;
     const QList<Vocabulary> words = vocabularies(extra);
     result.separator = detectSeparator(text);
-    QList<Record> records;
-    if (!parseRecords(text, result.separator, &records)) {
+    QList<CsvRecord> records;
+    if (!CsvRecords::split(text, result.separator, CsvRecords::QuoteStart::AfterBlanks, &records)) {
         result.failure = Failure::OpenQuote;
         return result;
     }
     // Lines holding nothing but separators are no rows.
-    records.removeIf([](const Record &r) {
+    records.removeIf([](const CsvRecord &r) {
         for (const QString &f : r.fields) {
             if (!f.trimmed().isEmpty())
                 return false;

@@ -1,6 +1,7 @@
 #include "core/DocumentText.h"
 
 #include "core/ChannelText.h"
+#include "core/CsvRecords.h"
 #include "core/ModelCatalogue.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
@@ -152,64 +153,13 @@ bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *sa
     return true;
 }
 
-bool DocumentText::ParseCsv(const QString &text, QList<QStringList> *records)
-{
-    records->clear();
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == u',') {
-            record << field;
-            field.clear();
-            fieldStarted = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            if (fieldStarted || !field.isEmpty() || !record.isEmpty()) {
-                record << field;
-                records->append(record);
-            }
-            record.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        return false;
-    if (fieldStarted || !field.isEmpty() || !record.isEmpty()) {
-        record << field;
-        records->append(record);
-    }
-    return true;
-}
-
 bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *errors)
 {
     QString text = csv;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QList<QStringList> records;
-    if (!ParseCsv(text, &records)) {
+    QList<CsvRecord> records;
+    if (!CsvRecords::split(text, u',', CsvRecords::QuoteStart::FirstCharacter, &records)) {
         errors->append(QStringLiteral("the file ends inside a quoted field"));
         return false;
     }
@@ -217,7 +167,7 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
         errors->append(QStringLiteral("the file is empty"));
         return false;
     }
-    QStringList header = records.takeFirst();
+    QStringList header = records.takeFirst().fields;
     for (QString &title : header)
         title = title.trimmed();
     if (header != ColumnTitles) {
@@ -237,7 +187,7 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
     QHash<int, int> seen;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const int line = int(i) + 2;
-        const QStringList &r = records[i];
+        const QStringList &r = records[i].fields;
         auto fail = [&](int column, const QString &reason) {
             errors->append(QStringLiteral("line %1, column %2 (%3): %4")
                                .arg(line)

@@ -24,7 +24,4 @@ bool FromJson(const QByteArray &json, RadioData *data, QString *savedAt, QString
 // any error the data are left as they were and every problem is listed.
 bool FromCsv(const QString &csv, RadioData *data, QStringList *errors);
 
-// Splits RFC 4180 text into records of fields; false when a quote is left open.
-bool ParseCsv(const QString &text, QList<QStringList> *records);
-
 } // namespace DocumentText
