@@ -12,7 +12,6 @@
 
 #include <QShowEvent>
 
-using Field = Channel::Field;
 using Message = MessageCatalog::Message;
 
 BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent)
@@ -115,13 +114,7 @@ void BatchEditDialog::applyBatch()
         Channel &channel = channels[n - 1];
         channel.setRx(ChannelText::formatFrequency(ChannelText::snapFrequency(rx)));
         channel.setTx(ChannelText::formatFrequency(ChannelText::snapFrequency(tx)));
-        channel.setDecodeTone(ChannelFields::toneOf(ui->cbQT));
-        channel.setEncodeTone(ChannelFields::toneOf(ui->cbDQT));
-        channel.setListValue(Field::Power, ui->cbfsgl->currentIndex());
-        channel.setListValue(Field::Bandwidth, ui->cbkz->currentIndex());
-        channel.setListValue(Field::ScanAdd, ChannelFields::yesNoOf(ui->chsmtj));
-        channel.setListValue(Field::BeatShift, ChannelFields::yesNoOf(ui->chpppy));
-        channel.setListValue(Field::BusyLockout, ChannelFields::yesNoOf(ui->chfm));
+        ChannelFields::storeTonesAndLists(*ui, &channel);
         rx += step;
         tx += step;
     }

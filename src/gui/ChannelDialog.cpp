@@ -134,13 +134,7 @@ void ChannelDialog::storeChannel()
     if (!ui->eReceive->text().isEmpty()) {
         channel.setRx(ui->eReceive->text());
         channel.setTx(ui->eSend->text());
-        channel.setDecodeTone(ChannelFields::toneOf(ui->cbQT));
-        channel.setEncodeTone(ChannelFields::toneOf(ui->cbDQT));
-        channel.setListValue(Field::Power, ui->cbfsgl->currentIndex());
-        channel.setListValue(Field::Bandwidth, ui->cbkz->currentIndex());
-        channel.setListValue(Field::ScanAdd, ChannelFields::yesNoOf(ui->chsmtj));
-        channel.setListValue(Field::BeatShift, ChannelFields::yesNoOf(ui->chpppy));
-        channel.setListValue(Field::BusyLockout, ChannelFields::yesNoOf(ui->chfm));
+        ChannelFields::storeTonesAndLists(*ui, &channel);
     }
     m_history->setChannel(channelNumber(), channel,
                           m_config->message(Message::UndoChannel).arg(channelNumber()));

@@ -540,24 +540,22 @@ void ChannelEditor::copyChannels()
 void ChannelEditor::cutChannels()
 {
     copyChannels();
-    QList<Channel> channels = m_document->data().channels();
-    const QList<int> selected = selectedChannels();
-    for (int number : selected)
-        channels[number - 1] = Channel();
-    m_history->setChannels(
-        channels, m_config->message(Message::UndoCut).arg(ChannelListTexts::channelSet(selected)));
+    clearSelectedChannels(m_config->message(Message::UndoCut));
 }
 
 void ChannelEditor::deleteChannels()
 {
     closeEditors();
+    clearSelectedChannels(m_config->message(Message::UndoDelete));
+}
+
+void ChannelEditor::clearSelectedChannels(const QString &undoText)
+{
     QList<Channel> channels = m_document->data().channels();
     const QList<int> selected = selectedChannels();
     for (int number : selected)
         channels[number - 1] = Channel();
-    m_history->setChannels(
-        channels,
-        m_config->message(Message::UndoDelete).arg(ChannelListTexts::channelSet(selected)));
+    m_history->setChannels(channels, undoText.arg(ChannelListTexts::channelSet(selected)));
 }
 
 void ChannelEditor::pasteChannels()

@@ -93,6 +93,8 @@ private:
     // Stores a channel edited in a cell as one step of the history.
     void storeCell(int number, Channel::Field field, const Channel &channel, int mergeKey);
     void moveChannels(int direction);
+    // Empties the selected channels as one step; %1 of the step's text names them.
+    void clearSelectedChannels(const QString &undoText);
     void showContextMenu(const QPoint &position);
 
     DocumentHistory *m_history = nullptr;

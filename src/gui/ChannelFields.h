@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Channel.h"
+
 #include <QString>
 
 class AppConfig;
@@ -28,5 +30,19 @@ void setupFrequencyField(QLineEdit *field);
 int yesNoOf(const QCheckBox *box);
 // Opens the tone picker; a chosen tone becomes the field's text. False when nothing was chosen.
 bool pickTone(const AppConfig *config, QWidget *parent, QComboBox *field);
+
+// Stores the two tones and the five list values that a channel dialog's
+// form shows (both dialogs' forms name these fields alike).
+template <typename Form> void storeTonesAndLists(const Form &form, Channel *channel)
+{
+    using Field = Channel::Field;
+    channel->setDecodeTone(toneOf(form.cbQT));
+    channel->setEncodeTone(toneOf(form.cbDQT));
+    channel->setListValue(Field::Power, form.cbfsgl->currentIndex());
+    channel->setListValue(Field::Bandwidth, form.cbkz->currentIndex());
+    channel->setListValue(Field::ScanAdd, yesNoOf(form.chsmtj));
+    channel->setListValue(Field::BeatShift, yesNoOf(form.chpppy));
+    channel->setListValue(Field::BusyLockout, yesNoOf(form.chfm));
+}
 
 } // namespace ChannelFields

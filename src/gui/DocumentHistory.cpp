@@ -83,6 +83,14 @@ private:
     int m_mergeKey = 0;
 };
 
+// Pushes a step to the data after an edit; an edit that changes nothing is no step.
+void pushIfChanged(QUndoStack *stack, Document *document, Scope scope, const RadioData &after,
+                   const QString &text)
+{
+    if (after != document->data())
+        stack->push(new EditCommand(document, scope, document->data(), after, text));
+}
+
 } // namespace
 
 DocumentHistory::DocumentHistory(Document *document, QObject *parent)
@@ -116,27 +124,21 @@ void DocumentHistory::setChannels(const QList<Channel> &channels, const QString 
     RadioData after = m_document->data();
     for (int n = 1; n <= after.channelCount() && n <= channels.size(); ++n)
         after.setChannel(n, channels[n - 1]);
-    if (after == m_document->data())
-        return;
-    m_stack->push(new EditCommand(m_document, Scope::Channels, m_document->data(), after, text));
+    pushIfChanged(m_stack, m_document, Scope::Channels, after, text);
 }
 
 void DocumentHistory::setSettings(const RadioSettings &settings, const QString &text)
 {
     RadioData after = m_document->data();
     after.setSettings(settings);
-    if (after == m_document->data())
-        return;
-    m_stack->push(new EditCommand(m_document, Scope::Settings, m_document->data(), after, text));
+    pushIfChanged(m_stack, m_document, Scope::Settings, after, text);
 }
 
 void DocumentHistory::setMessages(const EmbeddedMessages &messages, const QString &text)
 {
     RadioData after = m_document->data();
     after.setMessages(messages);
-    if (after == m_document->data())
-        return;
-    m_stack->push(new EditCommand(m_document, Scope::Messages, m_document->data(), after, text));
+    pushIfChanged(m_stack, m_document, Scope::Messages, after, text);
 }
 
 void DocumentHistory::replaceData(const RadioData &data, const QString &fileName,
