@@ -119,7 +119,6 @@ BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome
 void SerialSession::endAttempt(SessionOutcome outcome)
 {
     m_outcome = outcome;
-    emit attemptEnded(outcome);
 }
 
 void SerialSession::setOkEnabled(bool enabled)
@@ -161,7 +160,6 @@ bool SerialSession::openPort()
         portFailed();
         m_closeTimer.start();
     }
-    emit portOpened(ok);
     return ok;
 }
 

@@ -106,9 +106,6 @@ signals:
     void progressChanged(int value);
     void okEnabledChanged(bool enabled);
     void closeRequested();
-    void portOpened(bool ok);
-    // The attempt ended with this outcome (also for a failure shown as a question).
-    void attemptEnded(SessionOutcome outcome);
 
 private:
     friend class TransferWorker;

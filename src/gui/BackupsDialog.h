@@ -18,7 +18,6 @@ class BackupsDialog : public QDialog
 public:
     BackupsDialog(const QString &folder, const AppConfig *config, QWidget *parent = nullptr);
 
-    QTableWidget *copyTable() const { return m_table; }
     // The copy chosen with Open; empty otherwise.
     QString chosenPath() const { return m_chosen; }
     // The program that shows a folder (tests replace it); empty for the desktop's file manager.

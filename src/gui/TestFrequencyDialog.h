@@ -22,8 +22,6 @@ public:
                         const AppConfig *config, QWidget *parent = nullptr);
 
     QTableWidget *grid() const { return gvData; }
-    // A cell was changed since the dialog was shown.
-    bool isEdited() const { return m_edited; }
     // The pairs as the grid holds them; what Ok hands back.
     TestFrequencies frequencies() const;
 

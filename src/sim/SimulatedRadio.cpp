@@ -103,13 +103,6 @@ QByteArray SimulatedRadio::image() const
     return m_image;
 }
 
-void SimulatedRadio::setImage(const QByteArray &image)
-{
-    const std::lock_guard<std::mutex> lock(m_lock);
-    m_image = image;
-    m_image.resize(ImageSize, char(0xFF));
-}
-
 QByteArray SimulatedRadio::writeCommands() const
 {
     const std::lock_guard<std::mutex> lock(m_lock);

@@ -51,7 +51,6 @@ public:
 
     void setBehaviour(const Behaviour &behaviour);
     QByteArray image() const;
-    void setImage(const QByteArray &image);
 
     // What the radio saw: the requests it answered and every write it stored.
     int handshakes() const { return m_handshakes; }

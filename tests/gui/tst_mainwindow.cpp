@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/RadioModel.h"
 #include "gui/ApplicationIdentity.h"
+#include "gui/BackupsDialog.h"
 #include "gui/ChannelEditor.h"
 #include "gui/ChannelGridView.h"
 #include "gui/ChannelTableModel.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,6 +50,7 @@ private slots:
     void portsWithWhatTheSystemKnows();
     void secondHelpOpensNoSecondViewer();
     void helpFallsBackToHtmlPages();
+    void backupsShowTheirFolder();
     void fileNamedAtStartOpens();
     void unreadSettingsAreNotedOnce();
 
@@ -421,4 +424,26 @@ void TestMainWindow::unreadSettingsAreNotedOnce()
 }
 
 QTEST_MAIN(TestMainWindow)
+// Before any read has kept a copy: nothing to open, the limit told, and Show
+// in Folder hands the file manager the folder, made for it.
+void TestMainWindow::backupsShowTheirFolder()
+{
+    const QString log = m_fixture->path("folder.log");
+    const QString viewer = m_fixture->path("folder.sh");
+    m_fixture->writeFile("folder.sh", "#!/bin/sh\necho \"$1\" >> '" + log.toUtf8() + "'\n");
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString folder = m_fixture->backupFolder();
+    QVERIFY(!QFileInfo::exists(folder));
+
+    BackupsDialog dialog(folder, m_fixture->config());
+    dialog.setFolderViewer(viewer);
+    QCOMPARE(dialog.findChild<QTableWidget *>("gvCopies")->rowCount(), 0);
+    QVERIFY(!dialog.findChild<QPushButton *>("btnOpen")->isEnabled());
+    QVERIFY(dialog.findChild<QLabel *>("lKept")->text().contains(QStringLiteral("200")));
+    dialog.findChild<QPushButton *>("btnShow")->click();
+    QVERIFY(QFileInfo(folder).isDir());
+    QTRY_VERIFY(QFile::exists(log));
+    QTRY_COMPARE(m_fixture->readFile("folder.log"), (folder + u'\n').toUtf8());
+}
+
 #include "tst_mainwindow.moc"
