@@ -12,18 +12,45 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <unistd.h>
 
 void Cli::err(const QString &text)
 {
     std::fprintf(stderr, "veltrax-cli: %s\n", qPrintable(text));
 }
 
+namespace {
+
+// Why standard output took no more; empty while it takes everything.
+QString outputFailure;
+
+} // namespace
+
 void Cli::out(const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
+    writeStandardOutput(text.toUtf8());
+}
+
+bool Cli::writeStandardOutput(const QByteArray &bytes)
+{
+    // After a failure nothing more is tried: what follows would be incomplete anyway.
+    if (!outputFailure.isEmpty())
+        return false;
+    QString why;
+    if (FileAccess::writeAll(STDOUT_FILENO, bytes, &why))
+        return true;
+    outputFailure = why.isEmpty() ? QStringLiteral("unknown error") : why;
+    return false;
+}
+
+int Cli::finish(int status)
+{
+    if (outputFailure.isEmpty())
+        return status;
+    err(QStringLiteral("standard output: %1").arg(outputFailure));
+    return status == Success ? FileError : status;
 }
 
 Cli::Verb::Verb(const QString &description, const QStringList &arguments,
@@ -108,6 +135,10 @@ int Cli::readInput(const QString &path, qint64 maxBytes, QByteArray *bytes)
             return FileError;
         }
         *bytes = in.read(maxBytes + 1);
+        if (in.error() != QFileDevice::NoError) {
+            err(QStringLiteral("standard input: %1").arg(in.errorString()));
+            return FileError;
+        }
         if (bytes->size() > maxBytes) {
             err(QStringLiteral("standard input: more than %1 bytes").arg(maxBytes));
             return FileError;
@@ -129,17 +160,11 @@ int Cli::readInput(const QString &path, qint64 maxBytes, QByteArray *bytes)
 
 int Cli::writeOutput(const QString &path, const QByteArray &bytes)
 {
-    if (isStandardStream(path)) {
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        return std::fflush(stdout) == 0 ? Success : FileError;
-    }
-    if (FileAccess::isSpecialFile(path)) {
-        err(QStringLiteral("%1: not a regular file").arg(path));
-        return FileError;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (isStandardStream(path))
+        return writeStandardOutput(bytes) ? Success : FileError;
+    QString why;
+    if (!FileAccess::writeFile(path, bytes, &why)) {
+        err(QStringLiteral("%1: %2").arg(path, why));
         return FileError;
     }
     return Success;
@@ -216,20 +241,7 @@ void Cli::keepBackup(const AppConfig &config, const RadioData &data)
 
 int Cli::saveText(const QString &path, const QString &text)
 {
-    if (path.isEmpty() || isStandardStream(path)) {
-        out(text);
-        return Success;
-    }
-    if (FileAccess::isSpecialFile(path)) {
-        err(QStringLiteral("%1: not a regular file").arg(path));
-        return FileError;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        err(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return FileError;
-    }
-    return Success;
+    return writeOutput(path.isEmpty() ? QStringLiteral("-") : path, text.toUtf8());
 }
 
 QList<QCommandLineOption> Cli::sessionOptions()

@@ -31,6 +31,12 @@ enum Exit
 // A message on standard error, and text on standard output.
 void err(const QString &text);
 void out(const QString &text);
+// Bytes onto standard output; false once it failed (a full disk, a closed
+// stream), and nothing more is written there after that.
+bool writeStandardOutput(const QByteArray &bytes);
+// The verb's exit status, after saying why standard output failed if it did:
+// a verb whose output was lost has not succeeded.
+int finish(int status);
 
 // A verb's options: on --help (or --help-all) it prints them and the verb
 // ends with 0, on a mistake with 2 (status() then tells). The arguments start

@@ -2,6 +2,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/FileAccess.h"
+
 #include <cstdio>
 
 namespace {
@@ -52,6 +54,13 @@ int Verbs::write(const QStringList &args, AppConfig *config)
                                                 "written"));
     if (!verb.need("input"))
         return verb.status();
+    // The copy of what the radio held would replace the very data meant for it.
+    if (verb.isSet("backup") && FileAccess::isSameFile(verb.value("input"), verb.value("backup"))) {
+        Cli::err(QStringLiteral("--backup %1 is the file given as --input: what the radio holds "
+                                "would replace the data to be written; give another file")
+                     .arg(verb.value("backup")));
+        return Cli::Usage;
+    }
     const QString port = Cli::sessionPort(verb, *config);
     CliSession writing(SerialSession::Kind::Write, port, verb.isSet("force"));
     if (!Cli::configureSession(verb, writing, config))

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -50,10 +53,32 @@ const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"simulate", Verbs::simulate},
 };
 
+// A standard stream the caller closed is held by /dev/null, opened so that
+// it refuses use: otherwise the next file the program opens would take its
+// number and receive what was meant for standard output.
+void holdClosedStandardStreams()
+{
+    const struct
+    {
+        int fd;
+        int mode;
+    } streams[] = {{STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_WRONLY}};
+    for (const auto &stream : streams) {
+        if (::fcntl(stream.fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int fd = ::open("/dev/null", stream.mode);
+        if (fd >= 0 && fd != stream.fd) {
+            ::dup2(fd, stream.fd);
+            ::close(fd);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    holdClosedStandardStreams();
     const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // Only the report draws, on Qt's offscreen platform: no display and no widgets are needed.
     std::unique_ptr<QCoreApplication> app;
@@ -85,16 +110,16 @@ int main(int argc, char *argv[])
         args.removeFirst();
     for (const auto &[name, run] : VerbTable) {
         if (verb == QLatin1String(name))
-            return run(args, &config);
+            return Cli::finish(run(args, &config));
     }
     if (verb == QLatin1String("--version") || verb == QLatin1String("-v")) {
         Cli::out(QStringLiteral("veltrax-cli " VELTRAX_VERSION "\n"));
-        return Cli::Success;
+        return Cli::finish(Cli::Success);
     }
     if (verb == QLatin1String("--help") || verb == QLatin1String("-h") ||
         verb == QLatin1String("help")) {
         Cli::out(QString::fromLatin1(Usage));
-        return Cli::Success;
+        return Cli::finish(Cli::Success);
     }
     std::fputs(Usage, stderr);
     if (!verb.isEmpty())

@@ -4,8 +4,6 @@
 #include "core/MemoryCodec.h"
 #include "core/ModelCatalogue.h"
 
-#include <QSaveFile>
-
 namespace {
 
 void append(QByteArray *bytes, const Block &block)
@@ -159,13 +157,7 @@ bool DataFile::save(const QString &path, const RadioData &data, QString *error,
     QByteArray bytes;
     if (!encode(data, saved.isValid() ? saved : QDateTime::currentDateTime(), &bytes, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileAccess::writeFile(path, bytes, error);
 }
 
 DataFile::Loaded DataFile::load(const QString &path)

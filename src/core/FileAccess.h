@@ -21,6 +21,21 @@ enum class ReadStatus
 ReadStatus readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
                            QString *error = nullptr);
 
+// The one way the program writes a user's file: the bytes go into a new file
+// beside the old one, every write is checked, the data are synced to disk,
+// and only then does the new file take the old one's name. On any failure the
+// new file is removed, the old one is left exactly as it was, and error holds
+// the system's reason. A symbolic link is followed: the file it names is replaced.
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Writes all bytes to an open file descriptor, through short writes and
+// interruptions; false with the system's reason when the system refuses.
+bool writeAll(int fd, const QByteArray &bytes, QString *error = nullptr);
+
+// Whether two paths name the same file (through links of either kind);
+// false when either does not exist.
+bool isSameFile(const QString &a, const QString &b);
+
 // Whether a file can be written at path: its folder takes a new file and an
 // existing file there is a regular one. Found out by creating and removing a
 // temporary file beside it, as an atomic save would.

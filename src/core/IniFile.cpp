@@ -2,8 +2,6 @@
 
 #include "core/FileAccess.h"
 
-#include <QSaveFile>
-
 namespace {
 
 bool isSectionLine(const QString &line, QString *name = nullptr)
@@ -213,11 +211,5 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save(const QString &path, QString *errorString) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit()) {
-        if (errorString)
-            *errorString = file.errorString();
-        return false;
-    }
-    return true;
+    return FileAccess::writeFile(path, toBytes(), errorString);
 }

@@ -48,7 +48,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -889,14 +888,7 @@ bool MainWindow::exportChannels(const QString &path, bool exchangeLayout)
                           exchangeLayout ? ChannelCsv::Layout::Exchange : ChannelCsv::Layout::Grid)
             .toUtf8();
     QString error;
-    if (FileAccess::isSpecialFile(path)) {
-        error = QStringLiteral("Not a regular file.");
-    } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            error = file.errorString();
-    }
-    if (error.isEmpty())
+    if (FileAccess::writeFile(path, bytes, &error))
         return true;
     MessageBox::show(m_config->message(Message::Confirmation),
                      QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);

@@ -26,8 +26,9 @@ void exportPdf(QWidget *parent, const ReportTables &tables, const QString &capti
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (!ReportRenderer(tables).writePdf(path))
-        MessageBox::show(caption, QDir::toNativeSeparators(path), BoxKind::Info);
+    QString error;
+    if (!ReportRenderer(tables).writePdf(path, QPageSize::Letter, &error))
+        MessageBox::show(caption, QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "report/ReportRenderer.h"
 
+#include "core/FileAccess.h"
 #include "core/ReportTables.h"
 #include "report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QDate>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QPageLayout>
@@ -159,12 +160,18 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     return pages;
 }
 
-bool ReportRenderer::writePdf(const QString &path, QPageSize::PageSizeId paper) const
+bool ReportRenderer::writePdf(const QString &path, QPageSize::PageSizeId paper,
+                              QString *error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Drawn whole first, so that a report that cannot be drawn leaves the old file alone.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!writePdf(&pdf, paper)) {
+        if (error)
+            *error = QStringLiteral("The report cannot be drawn");
         return false;
-    return writePdf(&file, paper) && file.flush();
+    }
+    return FileAccess::writeFile(path, pdf.data(), error);
 }
 
 bool ReportRenderer::writePdf(QIODevice *device, QPageSize::PageSizeId paper) const

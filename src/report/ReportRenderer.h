@@ -23,8 +23,10 @@ public:
 
     // Draws every page on a printer or PDF writer; returns the number of pages.
     int render(QPagedPaintDevice *device) const;
-    // Writes the report as a PDF file.
-    bool writePdf(const QString &path, QPageSize::PageSizeId paper = QPageSize::Letter) const;
+    // Writes the report as a PDF file, saved as every file of the program is;
+    // false with the reason.
+    bool writePdf(const QString &path, QPageSize::PageSizeId paper = QPageSize::Letter,
+                  QString *error = nullptr) const;
     bool writePdf(QIODevice *device, QPageSize::PageSizeId paper = QPageSize::Letter) const;
 
     // SimSun where the system has it, else a font that draws Chinese.

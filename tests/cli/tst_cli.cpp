@@ -27,10 +27,13 @@ struct Result
 };
 
 // Runs the command line (or another program) with the arguments and what
-// standard input is given.
-Result run(const QString &program, const QStringList &args, const QByteArray &input = {})
+// standard input is given; setUp prepares the process before it starts.
+Result run(const QString &program, const QStringList &args, const QByteArray &input = {},
+           const std::function<void(QProcess &)> &setUp = {})
 {
     QProcess process;
+    if (setUp)
+        setUp(process);
     process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
@@ -44,9 +47,18 @@ Result run(const QString &program, const QStringList &args, const QByteArray &in
             QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError()), out};
 }
 
-Result cli(const QStringList &args, const QByteArray &input = {})
+Result cli(const QStringList &args, const QByteArray &input = {},
+           const std::function<void(QProcess &)> &setUp = {})
 {
-    return run(QStringLiteral(VELTRAX_CLI), args, input);
+    return run(QStringLiteral(VELTRAX_CLI), args, input, setUp);
+}
+
+// The command line on a disk with room for only `bytes` bytes per file.
+Result cliOnFullDisk(const QStringList &args, qint64 bytes)
+{
+    return cli(args, {}, [bytes](QProcess &process) {
+        process.setChildProcessModifier([bytes] { FileSizeLimit::applyInChild(bytes); });
+    });
 }
 
 QByteArray withoutDate(QByteArray file)
@@ -97,6 +109,12 @@ private slots:
     void portSavedByTheWindows();
     void completionKnowsEveryVerbAndOption();
     void exportInTheExchangeLayout();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void lostStandardOutputFails_data();
+    void lostStandardOutputFails();
+    void backupOverTheInputIsRefused_data();
+    void backupOverTheInputIsRefused();
 
 private:
     QList<BackupStore::Entry> backups() const;
@@ -797,6 +815,119 @@ void TestCli::completionKnowsEveryVerbAndOption()
         QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
     }
     QCOMPARE(verbs.size(), 11);
+}
+
+void TestCli::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QStringList>("args");
+    const QString radio = QStringLiteral("{port}");
+    QTest::newRow("read") << QStringList{"read", "--port", radio, "--output", "{out}"};
+    QTest::newRow("encode") << QStringList{"encode", "{json}", "--output", "{out}"};
+    QTest::newRow("import-csv") << QStringList{"import-csv", "{csv}", "--output", "{out}"};
+    QTest::newRow("export-csv") << QStringList{"export-csv", "{dat}", "--output", "{out}"};
+    QTest::newRow("report") << QStringList{"report", "{dat}", "--output", "{out}"};
+}
+
+// A disk that fills up in the middle of a save: exit 1 with the system's
+// reason, and the file that was there is left byte for byte.
+void TestCli::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QStringList, args);
+    const QString dat = saveSample("5520", "450 - 470MHz", "source.dat");
+    m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
+    m_fixture->writeFile("list.csv", cli({"export-csv", dat}).bytes);
+    const QByteArray old = "the dealer's file, which must survive\n";
+    m_fixture->writeFile("out", old);
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    QVERIFY(radio.start());
+    args.replaceInStrings("{port}", radio.devicePath());
+    args.replaceInStrings("{out}", m_fixture->path("out"));
+    args.replaceInStrings("{json}", m_fixture->path("plan.json"));
+    args.replaceInStrings("{csv}", m_fixture->path("list.csv"));
+    args.replaceInStrings("{dat}", dat);
+
+    const Result r = cliOnFullDisk(args, 100);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(m_fixture->path("out") + ": File too large"), qPrintable(r.err));
+    QCOMPARE(m_fixture->readFile("out"), old);
+    QCOMPARE(FolderEntries(m_fixture->dir()).filter("out"), QStringList{"out"});
+    // The copy of a read that could not be kept is a warning, and no empty copy stays.
+    if (args.constFirst() == "read") {
+        QVERIFY(r.err.contains("warning: no backup copy"));
+        QVERIFY(backups().isEmpty());
+    }
+}
+
+void TestCli::lostStandardOutputFails_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("closed");
+    const QList<QStringList> verbs = {
+        {"dump", "{dat}"},
+        {"encode", "{json}", "--output", "-"},
+        {"export-csv", "{dat}", "--output", "-"},
+        {"report", "{dat}", "--output", "-"},
+        {"read", "--port", "{port}", "--output", "-"},
+        {"ports", "--help"},
+    };
+    for (const QStringList &verb : verbs) {
+        QTest::addRow("%s to a full disk", qPrintable(verb[0])) << verb << false;
+        QTest::addRow("%s to a closed stream", qPrintable(verb[0])) << verb << true;
+    }
+}
+
+void TestCli::lostStandardOutputFails()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, closed);
+    const QString dat = saveSample("5520", "450 - 470MHz", "source.dat");
+    m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    QVERIFY(radio.start());
+    args.replaceInStrings("{port}", radio.devicePath());
+    args.replaceInStrings("{json}", m_fixture->path("plan.json"));
+    args.replaceInStrings("{dat}", dat);
+
+    const Result r = cli(args, {}, [closed](QProcess &process) {
+        if (closed)
+            process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        else
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    });
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(closed ? "standard output: Bad file descriptor"
+                                   : "standard output: No space left on device"),
+             qPrintable(r.err));
+}
+
+void TestCli::backupOverTheInputIsRefused_data()
+{
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("the same path") << "plan.dat";
+    QTest::newRow("a symbolic link") << "soft.dat";
+    QTest::newRow("a hard link") << "hard.dat";
+    QTest::newRow("another spelling") << "./sub/../plan.dat";
+}
+
+void TestCli::backupOverTheInputIsRefused()
+{
+    QFETCH(QString, backup);
+    const QString plan = saveSample("5520", "450 - 470MHz", "plan.dat");
+    const QByteArray before = m_fixture->readFile("plan.dat");
+    QVERIFY(QDir(m_fixture->dir()).mkdir("sub"));
+    QVERIFY(QFile::link(plan, m_fixture->path("soft.dat")));
+    QCOMPARE(::link(QFile::encodeName(plan).constData(),
+                    QFile::encodeName(m_fixture->path("hard.dat")).constData()),
+             0);
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    const Result r = cli({"write", "--port", radio.devicePath(), "--input", plan, "--backup",
+                          m_fixture->path(backup)});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("is the file given as --input"), qPrintable(r.err));
+    QCOMPARE(m_fixture->readFile("plan.dat"), before);
+    // Refused before the radio was asked anything.
+    QCOMPARE(radio.readRequests() + radio.writeRequests(), 0);
 }
 
 QTEST_MAIN(TestCli)

@@ -39,6 +39,7 @@ private slots:
     void corruptedFileSaysWhatTheRadioRefuses();
     void shortOrMissingFileIsRefused();
     void failedSaveKeepsModified();
+    void fullDiskKeepsTheSavedFile();
     void newAndOpenAndSave();
     void saveAsCancelledLeavesNoFileName();
 
@@ -140,6 +141,24 @@ void TestFileOperations::failedSaveKeepsModified()
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY(m_messages->texts().first().startsWith(
         QDir::toNativeSeparators(m_fixture->path("none/keep.dat"))));
+    QVERIFY(document->isModified());
+}
+
+void TestFileOperations::fullDiskKeepsTheSavedFile()
+{
+    Document *document = m_window->document();
+    const QString path = m_fixture->path("plan.dat");
+    QVERIFY(DataFile::save(path, SampleData()));
+    const QByteArray before = m_fixture->readFile("plan.dat");
+    QVERIFY(m_window->openFile(path));
+    document->setChannel(3, Channel::withDefaults("450.00000"));
+    {
+        FileSizeLimit full(500);
+        QVERIFY(!m_window->save());
+    }
+    QCOMPARE(m_messages->texts(),
+             QStringList{QDir::toNativeSeparators(path) + QStringLiteral("\nFile too large")});
+    QCOMPARE(m_fixture->readFile("plan.dat"), before);
     QVERIFY(document->isModified());
 }
 

@@ -3,9 +3,44 @@
 #include "core/ModelCatalogue.h"
 #include "core/RadioModel.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <span>
+#include <sys/resource.h>
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_previous = qint64(limit.rlim_cur);
+    applyInChild(bytes);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previous);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void FileSizeLimit::applyInChild(qint64 bytes)
+{
+    // Ignored, SIGXFSZ turns into a write that fails, as on a full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+QStringList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
 
 ProgramFixture::ProgramFixture()
 {

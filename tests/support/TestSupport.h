@@ -33,6 +33,27 @@ private:
     std::unique_ptr<AppConfig> m_config;
 };
 
+// A disk that fills up, for as long as it lives: files of this process can
+// grow to at most `bytes` bytes, and a write beyond that fails with EFBIG
+// instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    // Sets the same limit in a child process (for QProcess::setChildProcessModifier).
+    static void applyInChild(qint64 bytes);
+
+private:
+    qint64 m_previous = -1;
+};
+
+// The names in a folder, hidden ones too: what a failed save must not leave behind.
+QStringList FolderEntries(const QString &folder);
+
 // An empty document of a model in a band (the model's default band when none is given).
 RadioData EmptyData(const QString &code, const QString &band = QString());
 
