@@ -31,8 +31,7 @@ QList<DocumentProblem> DocumentCheck::check(const RadioData &data, const QString
         problems.append(
             {Field::Band, 0, {}, data.band().trimmed(), model.bands().join(QStringLiteral(", "))});
 
-    const QString range =
-        QStringLiteral("%1 – %2 MHz").arg(mhz(model.minFrequency()), mhz(model.maxFrequency()));
+    const QString range = modelRange(model);
     for (int n = 1; n <= data.channelCount(); ++n) {
         const Channel channel = data.channel(n);
         if (!channel.isUsed())
@@ -80,6 +79,11 @@ QList<DocumentProblem> DocumentCheck::check(const RadioData &data, const QString
                              QStringLiteral("≤ %1, ASCII").arg(EmbeddedMessages::MaxLength)});
     }
     return problems;
+}
+
+QString DocumentCheck::modelRange(const RadioModel &model)
+{
+    return QStringLiteral("%1 – %2 MHz").arg(mhz(model.minFrequency()), mhz(model.maxFrequency()));
 }
 
 QString DocumentCheck::describe(const DocumentProblem &p, const ProblemWords &words)

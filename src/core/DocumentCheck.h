@@ -5,6 +5,7 @@
 #include <QString>
 
 class RadioData;
+class RadioModel;
 
 // What the radio would not accept in the document: a model and band it does
 // not know, frequencies outside the model's range, tones and messages it
@@ -55,6 +56,9 @@ namespace DocumentCheck {
 // shown in the list of accepted tones.
 QList<DocumentProblem> check(const RadioData &data,
                              const QString &noneText = QStringLiteral("None"));
+
+// The frequencies a model accepts, as a problem names them ("300.0 – 650.0 MHz").
+QString modelRange(const RadioModel &model);
 
 // One line for a problem: where, the value, and what is accepted.
 QString describe(const DocumentProblem &problem, const ProblemWords &words = {});

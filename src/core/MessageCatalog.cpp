@@ -73,6 +73,15 @@ const Entry Entries[] = {
     {"PortInUse", "被其他程序占用"},
     {"PortNoPermission", "没有权限"},
     {"PortDialout", "请把用户加入 dialout 组（sudo adduser $USER dialout），然后注销并重新登录。"},
+    {"BatchOutsideModel", "以下频率超出机型的频率范围，信道没有改变："},
+    {"BatchOutsideBand", "以下频率超出当前频段。仍然填写这些信道吗？"},
+    {"UndoRead", "从对讲机读取"},
+    {"UndoPasteOne", "粘贴信道%1"},
+    {"UndoCutOne", "剪切信道%1"},
+    {"UndoDeleteOne", "删除信道%1"},
+    {"UndoMoveUpOne", "上移信道%1"},
+    {"UndoMoveDownOne", "下移信道%1"},
+    {"UndoBatchOne", "批量填写信道%1"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

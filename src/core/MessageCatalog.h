@@ -76,11 +76,20 @@ public:
         NoteNoRoom,
         BackupFailed, // %1 folder, followed by the reason
         // Ports.
-        PortInUse,        // a listed port another program holds
-        PortNoPermission, // a listed port the user may not open
-        PortDialout,      // the remedy for a port the user may not open (Linux)
+        PortInUse,         // a listed port another program holds
+        PortNoPermission,  // a listed port the user may not open
+        PortDialout,       // the remedy for a port the user may not open (Linux)
+        BatchOutsideModel, // followed by the values
+        BatchOutsideBand,  // followed by the values; a Yes/No question
+        UndoRead,
+        UndoPasteOne,    // %1 channel
+        UndoCutOne,      // %1 channel
+        UndoDeleteOne,   // %1 channel
+        UndoMoveUpOne,   // %1 channel
+        UndoMoveDownOne, // %1 channel
+        UndoBatchOne,    // %1 channel
     };
-    static constexpr int MessageCount = 60;
+    static constexpr int MessageCount = 69;
 
     // Every text is its built-in one.
     MessageCatalog();

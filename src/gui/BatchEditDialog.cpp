@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/ChannelText.h"
 #include "core/Document.h"
+#include "core/DocumentCheck.h"
 #include "core/RadioModel.h"
 #include "gui/ChannelFields.h"
 #include "gui/DocumentHistory.h"
@@ -64,64 +65,96 @@ void BatchEditDialog::snapField(QLineEdit *field)
         field->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
 }
 
-bool BatchEditDialog::checkInput()
+QList<BatchEditDialog::Fill> BatchEditDialog::plannedFill() const
 {
-    double rx = 0.0, tx = 0.0;
-    if (!ChannelText::parseDecimal(ui->eReceive->text(), &rx) ||
-        !ChannelText::parseDecimal(ui->eSend->text(), &tx))
-        return false;
-    if (!ui->rOne->isChecked())
-        return true;
-    const MessageCatalog &messages = m_config->messages();
-    if (ui->seFrom->value() > ui->seTo->value()) {
-        MessageBox::show(messages.text(Message::Confirmation), messages.text(Message::FChBigT),
-                         BoxKind::Info);
-        return false;
-    }
-    const RadioModel &model = m_document->model();
-    for (double f : {rx, tx}) {
-        if (f > model.maxFrequency() || f < model.minFrequency()) {
-            MessageBox::show(messages.text(Message::Caution), messages.text(Message::ErrRange),
-                             BoxKind::Info);
-            return false;
-        }
-    }
-    return true;
-}
-
-void BatchEditDialog::applyBatch()
-{
-    const RadioModel &model = m_document->model();
     const bool range = ui->rOne->isChecked();
     const int from = range ? ui->seFrom->value() : 1;
     const int to = range ? ui->seTo->value() : m_document->channelCount();
+    // A start RX that is no number fills nothing sensible: it shows as 0, outside every range.
     double rx = 0.0, tx = 0.0, step = 0.0;
-    if (!ChannelText::parseDecimal(ui->eReceive->text(), &rx) ||
-        !ChannelText::parseDecimal(ui->eSend->text(), &tx) ||
-        !ChannelText::parseDecimal(ui->cbStep->currentText(), &step)) {
-        MessageBox::show(m_config->message(Message::Caution), m_config->message(Message::ErrRange),
-                         BoxKind::Info);
-        return;
-    }
+    ChannelText::parseDecimal(ui->eReceive->text(), &rx);
+    // A start TX left at 0 or empty gives every channel TX = RX.
+    const bool txFollowsRx = !ChannelText::parseDecimal(ui->eSend->text(), &tx) || tx <= 0.0;
+    ChannelText::parseDecimal(ui->cbStep->currentText(), &step);
     step /= 1000.0;
     if (ui->rdesc->isChecked())
         step = -step;
-
-    QList<Channel> channels = m_document->data().channels();
-    for (int n = from; n <= to && n <= channels.size(); ++n) {
-        rx = std::clamp(rx, model.minFrequency(), model.maxFrequency());
-        tx = std::clamp(tx, model.minFrequency(), model.maxFrequency());
-        Channel &channel = channels[n - 1];
-        channel.setRx(ChannelText::formatFrequency(ChannelText::snapFrequency(rx)));
-        channel.setTx(ChannelText::formatFrequency(ChannelText::snapFrequency(tx)));
-        ChannelFields::storeTonesAndLists(*ui, &channel);
+    QList<Fill> fill;
+    for (int n = from; n <= to && n <= m_document->channelCount(); ++n) {
+        const double channelRx = ChannelText::snapFrequency(rx);
+        fill.append({n, channelRx, txFollowsRx ? channelRx : ChannelText::snapFrequency(tx)});
+        // The next channel steps from the unsnapped value, so that a step below the raster adds up.
         rx += step;
         tx += step;
     }
-    if (from <= to)
-        m_history->setChannels(
-            channels,
-            m_config->message(Message::UndoBatch).arg(QString::number(from), QString::number(to)));
+    return fill;
+}
+
+bool BatchEditDialog::confirmFill(const QList<Fill> &fill) const
+{
+    const RadioModel &model = m_document->model();
+    const BandEdges band = m_document->data().bandEdges();
+    const bool txFollowsRx =
+        std::all_of(fill.begin(), fill.end(), [](const Fill &f) { return f.rx == f.tx; });
+    QStringList outsideModel, outsideBand;
+    const QString modelRange = DocumentCheck::modelRange(model);
+    const QString bandRange =
+        QStringLiteral("%1 – %2 MHz")
+            .arg(ChannelText::formatFrequency(band.low), ChannelText::formatFrequency(band.high));
+    for (const Fill &f : fill) {
+        const std::pair<DocumentProblem::Field, double> values[] = {
+            {DocumentProblem::Field::Rx, f.rx}, {DocumentProblem::Field::Tx, f.tx}};
+        for (const auto &[field, mhz] : values) {
+            // TX that only repeats RX would say everything twice.
+            if (field == DocumentProblem::Field::Tx && txFollowsRx)
+                continue;
+            DocumentProblem problem{field, f.channel, {}, ChannelText::formatFrequency(mhz), {}};
+            if (mhz < model.minFrequency() || mhz > model.maxFrequency()) {
+                problem.accepted = modelRange;
+                outsideModel.append(DocumentCheck::describe(problem, m_words));
+            } else if (mhz < band.low || mhz > band.high) {
+                problem.accepted = bandRange;
+                outsideBand.append(DocumentCheck::describe(problem, m_words));
+            }
+        }
+    }
+    // A long list shows its beginning and how much more there is.
+    auto listed = [](QStringList lines) {
+        constexpr int Shown = 10;
+        if (lines.size() > Shown) {
+            const qsizetype more = lines.size() - Shown;
+            lines = lines.mid(0, Shown);
+            lines.append(QStringLiteral("… (+%1)").arg(more));
+        }
+        return lines.join(u'\n');
+    };
+    if (!outsideModel.isEmpty()) {
+        MessageBox::show(m_config->message(Message::Caution),
+                         m_config->message(Message::BatchOutsideModel) + u'\n' +
+                             listed(outsideModel),
+                         BoxKind::Info);
+        return false;
+    }
+    return outsideBand.isEmpty() || MessageBox::show(m_config->message(Message::Caution),
+                                                     m_config->message(Message::BatchOutsideBand) +
+                                                         u'\n' + listed(outsideBand),
+                                                     BoxKind::YesNo) == BoxAnswer::Yes;
+}
+
+void BatchEditDialog::applyFill(const QList<Fill> &fill)
+{
+    QList<Channel> channels = m_document->data().channels();
+    for (const Fill &f : fill) {
+        Channel &channel = channels[f.channel - 1];
+        channel.setRx(ChannelText::formatFrequency(f.rx));
+        channel.setTx(ChannelText::formatFrequency(f.tx));
+        ChannelFields::storeTonesAndLists(*ui, &channel);
+    }
+    const QString first = QString::number(fill.constFirst().channel);
+    const QString last = QString::number(fill.constLast().channel);
+    m_history->setChannels(channels, fill.size() == 1
+                                         ? StepName{Message::UndoBatchOne, {first}, {}}
+                                         : StepName{Message::UndoBatch, {first, last}, {}});
 }
 
 void BatchEditDialog::okClicked()
@@ -131,8 +164,15 @@ void BatchEditDialog::okClicked()
         ChannelFields::normalizeToneField(tone);
     for (QLineEdit *field : {ui->eReceive, ui->eSend})
         snapField(field);
-    if (checkInput())
-        applyBatch();
+    if (ui->rOne->isChecked() && ui->seFrom->value() > ui->seTo->value()) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::FChBigT), BoxKind::Info);
+        return;
+    }
+    // Every value is checked before any channel changes.
+    const QList<Fill> fill = plannedFill();
+    if (!fill.isEmpty() && confirmFill(fill))
+        applyFill(fill);
 }
 
 bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/DocumentCheck.h"
+
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -23,15 +26,26 @@ public:
     ~BatchEditDialog() override;
 
     void setChannelLimit(int channels);
+    // The words of the grid for the channel fields a check names.
+    void setProblemWords(const ProblemWords &words) { m_words = words; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The start frequencies are numbers, the range runs upwards and lies in the model's limits.
-    bool checkInput();
-    void applyBatch();
+    // What one channel of the range gets.
+    struct Fill
+    {
+        int channel = 0;
+        double rx = 0.0;
+        double tx = 0.0;
+    };
+    QList<Fill> plannedFill() const;
+    // Refuses a fill with frequencies outside the model's range and asks
+    // about those outside the band, each named with its channel and field.
+    bool confirmFill(const QList<Fill> &fill) const;
+    void applyFill(const QList<Fill> &fill);
     void snapField(QLineEdit *field);
     void okClicked();
 
@@ -39,4 +53,5 @@ private:
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;
+    ProblemWords m_words;
 };

@@ -137,7 +137,7 @@ void ChannelDialog::storeChannel()
         ChannelFields::storeTonesAndLists(*ui, &channel);
     }
     m_history->setChannel(channelNumber(), channel,
-                          m_config->message(Message::UndoChannel).arg(channelNumber()));
+                          {Message::UndoChannel, {QString::number(channelNumber())}, {}});
 }
 
 bool ChannelDialog::checkFrequency(const QString &text, double *mhz)

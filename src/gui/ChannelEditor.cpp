@@ -384,9 +384,7 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
 
 void ChannelEditor::storeCell(int number, Field field, const Channel &channel, int mergeKey)
 {
-    const QString title = m_model->texts().titles.value(int(field));
-    m_history->setChannel(number, channel,
-                          m_config->message(Message::UndoCell).arg(title, QString::number(number)),
+    m_history->setChannel(number, channel, {Message::UndoCell, {QString::number(number)}, field},
                           mergeKey);
 }
 
@@ -540,22 +538,62 @@ void ChannelEditor::copyChannels()
 void ChannelEditor::cutChannels()
 {
     copyChannels();
-    clearSelectedChannels(m_config->message(Message::UndoCut));
+    clearSelectedChannels(Message::UndoCutOne, Message::UndoCut);
 }
 
 void ChannelEditor::deleteChannels()
 {
     closeEditors();
-    clearSelectedChannels(m_config->message(Message::UndoDelete));
+    if (hasWholeChannelsSelected())
+        clearSelectedChannels(Message::UndoDeleteOne, Message::UndoDelete);
+    else
+        clearCurrentCell();
 }
 
-void ChannelEditor::clearSelectedChannels(const QString &undoText)
+bool ChannelEditor::hasWholeChannelsSelected() const
+{
+    const QItemSelectionModel *selection = gvData->selectionModel();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (selection->isRowSelected(row, QModelIndex()))
+            return true;
+    }
+    return false;
+}
+
+void ChannelEditor::clearCurrentCell()
+{
+    const QModelIndex index = gvData->currentIndex();
+    if (!index.isValid())
+        return;
+    const int number = ChannelTableModel::channelOf(index);
+    const Field field = ChannelTableModel::fieldOf(index);
+    Channel channel = m_document->channel(number);
+    if (!channel.isUsed())
+        return;
+    switch (field) {
+    case Field::Rx:
+    case Field::Tx:
+        // As an emptied cell: RX empty deletes the channel, TX empty leaves it receive only.
+        commitFrequency(number, field, QString());
+        break;
+    case Field::DecodeTone:
+    case Field::EncodeTone:
+        channel.setText(field, QString());
+        storeCell(number, field, channel, 0);
+        break;
+    default:
+        // A list cell always holds one of its items; the number cell is no value.
+        break;
+    }
+}
+
+void ChannelEditor::clearSelectedChannels(Message one, Message many)
 {
     QList<Channel> channels = m_document->data().channels();
     const QList<int> selected = selectedChannels();
     for (int number : selected)
         channels[number - 1] = Channel();
-    m_history->setChannels(channels, undoText.arg(ChannelListTexts::channelSet(selected)));
+    m_history->setChannels(channels, StepName::onChannels(one, many, selected));
 }
 
 void ChannelEditor::pasteChannels()
@@ -600,9 +638,11 @@ void ChannelEditor::pasteChannels()
         channels[first + i - 1] =
             row.status == ChannelCsv::Row::Status::Stored ? row.values : Channel();
     }
+    QList<int> pasted;
+    for (int i = 0; i < count; ++i)
+        pasted.append(first + i);
     m_history->setChannels(channels,
-                           m_config->message(Message::UndoPaste)
-                               .arg(ChannelListTexts::channelSet({first, first + count - 1})));
+                           StepName::onChannels(Message::UndoPasteOne, Message::UndoPaste, pasted));
     selectChannels(first, first + count - 1);
     if (!changed.isEmpty())
         MessageBox::show(caution,
@@ -634,9 +674,11 @@ void ChannelEditor::moveChannels(int direction)
         std::reverse(selected.begin(), selected.end());
     for (int number : std::as_const(selected))
         channels.swapItemsAt(number - 1, number - 1 + direction);
-    const Message message = direction < 0 ? Message::UndoMoveUp : Message::UndoMoveDown;
-    m_history->setChannels(channels,
-                           m_config->message(message).arg(ChannelListTexts::channelSet(selected)));
+    m_history->setChannels(
+        channels,
+        direction < 0
+            ? StepName::onChannels(Message::UndoMoveUpOne, Message::UndoMoveUp, selected)
+            : StepName::onChannels(Message::UndoMoveDownOne, Message::UndoMoveDown, selected));
     // The selection moves with the channels.
     QItemSelection moved;
     for (int number : std::as_const(selected))

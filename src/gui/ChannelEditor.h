@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Channel.h"
+#include "core/MessageCatalog.h"
 
 #include <QWidget>
 
@@ -62,7 +63,8 @@ public:
     void cutChannels();
     // Pastes from the first selected channel on: all rows or, with a message, none.
     void pasteChannels();
-    // Empties the selected channels.
+    // Empties the channels selected whole through their numbers; without such
+    // a selection, clears the current cell as emptying it by hand would.
     void deleteChannels();
     // Swaps the selected channels with their neighbours.
     void moveChannelsUp();
@@ -93,8 +95,10 @@ private:
     // Stores a channel edited in a cell as one step of the history.
     void storeCell(int number, Channel::Field field, const Channel &channel, int mergeKey);
     void moveChannels(int direction);
-    // Empties the selected channels as one step; %1 of the step's text names them.
-    void clearSelectedChannels(const QString &undoText);
+    bool hasWholeChannelsSelected() const;
+    void clearCurrentCell();
+    // Empties the selected channels as one step named by one of the messages.
+    void clearSelectedChannels(MessageCatalog::Message one, MessageCatalog::Message many);
     void showContextMenu(const QPoint &position);
 
     DocumentHistory *m_history = nullptr;

@@ -143,6 +143,18 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
         new LocalizedTexts(QStringLiteral("ImportFilter"),
                            QStringLiteral("Channel lists (*.csv *.txt);;All files (*)"), this);
 
+    // Steps are said in the language in use, the field of a cell by its column's title.
+    m_history->setStepNamer([this](const StepName &name) {
+        QStringList arguments = name.arguments;
+        if (name.field && m_channelEditor)
+            arguments.prepend(
+                m_channelEditor->tableModel()->texts().titles.value(int(*name.field)));
+        QString text = m_config->message(name.message);
+        for (const QString &argument : std::as_const(arguments))
+            text = text.arg(argument);
+        return text;
+    });
+    connect(m_history, &DocumentHistory::stepsRenamed, this, &MainWindow::updateUndoTexts);
     QUndoStack *stack = m_history->stack();
     connect(stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
@@ -551,9 +563,7 @@ bool MainWindow::confirmClose()
     if (MessageBox::show(m_config->message(Message::Confirmation),
                          m_config->message(Message::ExitProgram), BoxKind::YesNo) == BoxAnswer::No)
         return false;
-    // The window closes also when the save dialog was cancelled.
-    offerToSave();
-    return true;
+    return offerToSave();
 }
 
 void MainWindow::saveSettingsAtExit()
@@ -582,12 +592,14 @@ void MainWindow::runGridCommand(void (ChannelEditor::*command)())
     updateChannelActions();
 }
 
-void MainWindow::offerToSave()
+bool MainWindow::offerToSave()
 {
-    if (m_document->isModified() &&
+    if (!m_document->isModified() ||
         MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::SaveProgram), BoxKind::YesNo) == BoxAnswer::Yes)
-        save();
+                         m_config->message(Message::SaveProgram), BoxKind::YesNo) == BoxAnswer::No)
+        return true;
+    // Yes, then a cancelled or failed save: the edits are still the only copy.
+    return save();
 }
 
 void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
@@ -601,14 +613,16 @@ void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
 void MainWindow::newDocument()
 {
     finishCellEdit();
-    offerToSave();
+    if (!offerToSave())
+        return;
     startNewDocument(m_document->model(), m_document->data().band());
 }
 
 void MainWindow::openDocument()
 {
     finishCellEdit();
-    offerToSave();
+    if (!offerToSave())
+        return;
     const QString path = chooseDataFile(this, false, m_dataFilter->text());
     if (!path.isEmpty())
         openFile(path);
@@ -708,6 +722,7 @@ void MainWindow::batchEdit()
     finishCellEdit();
     BatchEditDialog dialog(m_history, m_config, this);
     dialog.setChannelLimit(m_document->channelCount());
+    dialog.setProblemWords(problemWords());
     dialog.exec();
 }
 
@@ -716,7 +731,7 @@ void MainWindow::editSettings()
     finishCellEdit();
     RadioSettingsDialog dialog(m_document->data().settings(), m_config, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_history->setSettings(dialog.settings(), m_config->message(Message::UndoSettings));
+        m_history->setSettings(dialog.settings(), {Message::UndoSettings, {}, {}});
 }
 
 void MainWindow::editTestFrequencies()
@@ -733,20 +748,22 @@ void MainWindow::editMessages()
     finishCellEdit();
     EmbeddedMessageDialog dialog(m_document->data().messages(), m_config, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_history->setMessages(dialog.messages(), m_config->message(Message::UndoMessages));
+        m_history->setMessages(dialog.messages(), {Message::UndoMessages, {}, {}});
 }
 
 void MainWindow::readFromRadio()
 {
     finishCellEdit();
+    // Edits not yet saved are offered for saving before the radio replaces them.
+    if (!offerToSave())
+        return;
     ReadRadioDialog dialog(m_config, this);
     dialog.exec();
     // A read that did not complete changes nothing.
     if (!dialog.readDone())
         return;
-    m_document->setData(dialog.readData());
-    m_document->setFileName(QString());
-    m_history->startFresh(false);
+    // One step like any other: Undo brings back what was open before the read.
+    m_history->replaceData(dialog.readData(), QString(), {Message::UndoRead, {}, {}});
     refreshStatus();
     keepBackup(dialog.readData());
 }
@@ -783,7 +800,8 @@ void MainWindow::showBackups()
     BackupsDialog dialog(m_config->backupFolder(), m_config, this);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return;
-    offerToSave();
+    if (!offerToSave())
+        return;
     // A copy opens as a new document, so that Save asks where and the copy stays as it was kept.
     if (openFile(dialog.chosenPath())) {
         m_document->setFileName(QString());
@@ -860,7 +878,7 @@ bool MainWindow::importChannels(const QString &path)
     if (preview.exec() != QDialog::Accepted)
         return false;
     m_history->setChannels(import.channels(m_document->channelCount()),
-                           m_config->message(Message::UndoImport).arg(QFileInfo(path).fileName()));
+                           {Message::UndoImport, {QFileInfo(path).fileName()}, {}});
     return true;
 }
 
@@ -910,9 +928,10 @@ void MainWindow::chooseModel()
     if (!model)
         return;
     // The save question is about the document as it stands, before the model changes.
-    offerToSave();
+    if (!offerToSave())
+        return;
     m_history->replaceData(RadioData(*model, dialog.bandLabel()), QString(),
-                           m_config->message(Message::UndoModel).arg(model->displayName()));
+                           {Message::UndoModel, {model->displayName()}, {}});
     refreshStatus();
 }
 
@@ -934,9 +953,9 @@ void MainWindow::chooseLanguage()
     m_config->setLanguage(dialog.languageIndex(), dialog.languageName());
     m_qtTranslation->apply(m_config->languageLocale());
     Localizer::localize(this, m_config->languageFile(), true);
-    updateUndoTexts();
     refreshStatus();
     m_channelEditor->relocalize();
+    m_history->renameSteps();
     m_channelWindow->setWindowTitle(m_channelEditor->windowTitle());
     noteUnreadFiles(false);
 }

@@ -110,8 +110,10 @@ private:
     void finishCellEdit();
     // A clipboard or move command of the channel window, after the pending cell edit.
     void runGridCommand(void (ChannelEditor::*command)());
-    // Asks to save a modified document; false when the user cancelled a save dialog.
-    void offerToSave();
+    // Asks to save a modified document; false when the dealer said Yes and
+    // the save did not happen (its dialog cancelled, or it failed): the
+    // command that asked must then stop.
+    bool offerToSave();
     // An empty document of a model in a band, with no file name.
     void startNewDocument(const RadioModel &model, const QString &band);
     bool confirmClose();

@@ -21,6 +21,7 @@
 
 using Field = Channel::Field;
 using Message = MessageCatalog::Message;
+Q_DECLARE_METATYPE(Message)
 
 namespace {
 
@@ -58,6 +59,8 @@ private slots:
     void batchFill();
     void batchRangeChecks();
     void batchRangeOnly();
+    void batchValuesOutsideTheRanges_data();
+    void batchValuesOutsideTheRanges();
     // Tone picker
     void splitEntry();
     void pickerChoices();
@@ -239,22 +242,17 @@ void TestChannelDialogs::batchFill_data()
                              << "446.00625" << 2 << false
                              << QStringList{"446.00625", "446.01250", "446.01875", "446.02500"}
                              << "446.10000";
-    QTest::newRow("clamped at the top")
-        << "649.9"
-        << "649.9" << 0 << false
-        << QStringList{"649.90000", "649.92500", "649.95000", "649.97500", "650.00000", "650.00000"}
-        << "650.00000";
-    QTest::newRow("zero start is limited, then stepped")
-        << "0"
-        << "0" << 0 << false << QStringList{"300.00000", "300.02500", "300.05000"} << "300.37500";
+    QTest::newRow("TX left at 0 follows RX")
+        << "463.5"
+        << "0" << 1 << false << QStringList{"463.50000", "463.51250"} << "463.68750";
+    QTest::newRow("TX left empty follows RX")
+        << "463.5"
+        << "" << 1 << true << QStringList{"463.50000", "463.48750"} << "463.31250";
     QTest::newRow("5 kHz from a 6.25 value")
         << "446.00625"
         << "446.00625" << 3 << false
         << QStringList{"446.00625", "446.00625", "446.01250", "446.01875", "446.02500", "446.03125"}
         << "446.08125";
-    QTest::newRow("above the model, all channels")
-        << "700"
-        << "700" << 0 << true << QStringList{"650.00000", "649.97500", "649.95000"} << "649.62500";
 }
 
 void TestChannelDialogs::batchFill()
@@ -265,6 +263,10 @@ void TestChannelDialogs::batchFill()
     QFETCH(bool, descending);
     QFETCH(QStringList, expectedRx);
     QFETCH(QString, lastTx);
+    // A band that holds every value of the table.
+    RadioData wide = m_document->data();
+    wide.setBand(QStringLiteral("400 - 470MHz"));
+    m_document->setData(wide);
 
     BatchEditDialog dialog(m_history.get(), m_fixture->config());
     dialog.setChannelLimit(16);
@@ -284,6 +286,8 @@ void TestChannelDialogs::batchFill()
     for (int i = 0; i < expectedRx.size(); ++i)
         QCOMPARE(shown(i + 1, Field::Rx), expectedRx[i]);
     QCOMPARE(shown(16, Field::Tx), lastTx);
+    if (tx.toDouble() == 0.0)
+        QCOMPARE(shown(2, Field::Tx), expectedRx[1]);
     for (int n = 1; n <= 16; ++n) {
         QVERIFY(channel(n).isUsed());
         QCOMPARE(shown(n, Field::DecodeTone), QStringLiteral("67.0"));
@@ -315,11 +319,80 @@ void TestChannelDialogs::batchRangeChecks()
     dialog.findChild<QSpinBox *>("seTo")->setValue(8);
     enter(dialog.findChild<QLineEdit *>("eReceive"), "700");
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
+    QCOMPARE(m_messages->shown().size(), 1);
     QCOMPARE(m_messages->shown().first().caption, message(Message::Caution));
+    QVERIFY(m_messages->texts().first().startsWith(message(Message::BatchOutsideModel)));
     for (int n = 1; n <= 16; ++n)
         QVERIFY(!channel(n).isUsed());
     QVERIFY(!m_document->isModified());
+}
+
+void TestChannelDialogs::batchValuesOutsideTheRanges_data()
+{
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<Message>("question");
+    QTest::addColumn<QStringList>("lines");
+    const QString model = QStringLiteral(" (300.0 – 650.0 MHz)");
+    const QString band = QStringLiteral(" (450.00000 – 470.00000 MHz)");
+    // The untouched dialog: every RX at 0 and above, TX as RX, so only RX is named.
+    QTest::newRow("untouched dialog")
+        << "0"
+        << "0" << false << Message::BatchOutsideModel
+        << QStringList{"Channel 1, RX Frequency: \"0.00000\"" + model,
+                       "Channel 10, RX Frequency: \"0.22500\"" + model, "… (+6)"};
+    QTest::newRow("steps past the top")
+        << "649.9"
+        << "" << false << Message::BatchOutsideModel
+        << QStringList{"Channel 6, RX Frequency: \"650.02500\"" + model,
+                       "Channel 15, RX Frequency: \"650.25000\"" + model, "… (+1)"};
+    QTest::newRow("only TX outside")
+        << "460"
+        << "700" << true << Message::BatchOutsideModel
+        << QStringList{"Channel 1, TX Frequency: \"700.00000\"" + model,
+                       "Channel 10, TX Frequency: \"699.77500\"" + model, "… (+6)"};
+    QTest::newRow("below the band")
+        << "450.1"
+        << "" << true << Message::BatchOutsideBand
+        << QStringList{"Channel 6, RX Frequency: \"449.97500\"" + band,
+                       "Channel 15, RX Frequency: \"449.75000\"" + band, "… (+1)"};
+}
+
+// Before any channel changes, every value outside the model's range is named
+// and nothing is filled; values outside only the band are named in a question.
+void TestChannelDialogs::batchValuesOutsideTheRanges()
+{
+    QFETCH(QString, rx);
+    QFETCH(QString, tx);
+    QFETCH(bool, descending);
+    QFETCH(Message, question);
+    QFETCH(QStringList, lines);
+    BatchEditDialog dialog(m_history.get(), m_fixture->config());
+    dialog.setChannelLimit(16);
+    dialog.show();
+    enter(dialog.findChild<QLineEdit *>("eReceive"), rx);
+    enter(dialog.findChild<QLineEdit *>("eSend"), tx);
+    dialog.findChild<QRadioButton *>(descending ? "rdesc" : "rasc")->setChecked(true);
+    m_messages->answer({BoxAnswer::No});
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QStringList text = m_messages->texts().first().split(u'\n');
+    QCOMPARE(text.size(), 12);
+    QCOMPARE(text.first(), message(question));
+    QCOMPARE(text[1], lines[0]);
+    QCOMPARE(text[10], lines[1]);
+    QCOMPARE(text[11], lines[2]);
+    QCOMPARE(m_messages->shown().first().kind,
+             question == Message::BatchOutsideBand ? BoxKind::YesNo : BoxKind::Info);
+    QVERIFY(!m_document->isModified());
+    if (question != Message::BatchOutsideBand)
+        return;
+    // Yes fills the channels as asked.
+    m_messages->answer({BoxAnswer::Yes});
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    QCOMPARE(shown(16, Field::Rx), QStringLiteral("449.72500"));
+    QCOMPARE(shown(16, Field::Tx), QStringLiteral("449.72500"));
 }
 
 void TestChannelDialogs::batchRangeOnly()

@@ -6,9 +6,12 @@
 #include "gui/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using Message = MessageCatalog::Message;
@@ -42,6 +45,8 @@ private slots:
     void fullDiskKeepsTheSavedFile();
     void newAndOpenAndSave();
     void saveAsCancelledLeavesNoFileName();
+    void cancelledSaveStopsTheCommand_data();
+    void cancelledSaveStopsTheCommand();
 
 private:
     QString message(Message m) { return m_fixture->config()->message(m); }
@@ -205,6 +210,52 @@ void TestFileOperations::saveAsCancelledLeavesNoFileName()
     QCOMPARE(document->fileName(), QString());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
     QVERIFY(!QFile::exists(m_fixture->path("named.dat")));
+}
+
+void TestFileOperations::cancelledSaveStopsTheCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("New") << "N1";
+    QTest::newRow("Open") << "O1";
+    QTest::newRow("Read From Radio") << "R1";
+    QTest::newRow("Model Information") << "N4";
+    QTest::newRow("Exit") << "nExit";
+}
+
+// Yes to "Save the data?", then Cancel in the Save As dialog: the edits are
+// still the only copy, so the command stops there and nothing else opens.
+void TestFileOperations::cancelledSaveStopsTheCommand()
+{
+    QFETCH(QString, command);
+    Document *document = m_window->document();
+    document->setData(SampleData());
+    document->setModified(true);
+    const RadioData edited = document->data();
+
+    QStringList dialogs;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&dialogs] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogs.append(dialog->objectName());
+        if (dialog->objectName() == "fModel") {
+            dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(1);
+            dialog->findChild<QPushButton *>("btnOk")->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    answering.start(10);
+    m_window->findChild<QAction *>(command.toLatin1().constData())->trigger();
+    answering.stop();
+
+    const QStringList expected =
+        command == "N4" ? QStringList{"fModel", "sdSave"} : QStringList{"sdSave"};
+    QCOMPARE(dialogs, expected);
+    QCOMPARE(document->data(), edited);
+    QVERIFY(document->isModified());
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(TestFileOperations)

@@ -25,6 +25,8 @@
 
 using Field = Channel::Field;
 using Message = MessageCatalog::Message;
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Channel)
 
 namespace {
 
@@ -75,6 +77,8 @@ private slots:
     void pasteRefusesWhatDoesNotFitOrIsWrong_data();
     void pasteRefusesWhatDoesNotFitOrIsWrong();
     void numbersSelectWholeChannels();
+    void deleteInACellClearsOnlyThatCell_data();
+    void deleteInACellClearsOnlyThatCell();
     void shortcutsReachTheFocusedGrid_data();
     void shortcutsReachTheFocusedGrid();
     void importPreviewMarksAndApplies();
@@ -260,8 +264,8 @@ void TestHistory::everyEditUndoesToTheSavedBytes_data()
     QTest::newRow("model change") << Edit::ModelChange << "Change model to Veltrax(VHF)";
     QTest::newRow("paste") << Edit::Paste << "Paste channels 9-10";
     QTest::newRow("cut") << Edit::Cut << "Cut channels 1-2";
-    QTest::newRow("delete") << Edit::Delete << "Delete channels 5";
-    QTest::newRow("move down") << Edit::MoveDown << "Move channels 1 down";
+    QTest::newRow("delete") << Edit::Delete << "Delete channel 5";
+    QTest::newRow("move down") << Edit::MoveDown << "Move channel 1 down";
     QTest::newRow("import") << Edit::Import << "Import channels from list.csv";
 }
 
@@ -442,6 +446,50 @@ void TestHistory::numbersSelectWholeChannels()
     clickCell(16, Field::Number);
     QVERIFY(!action("nMoveDown")->isEnabled());
     QVERIFY(action("nMoveUp")->isEnabled());
+}
+
+void TestHistory::deleteInACellClearsOnlyThatCell_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<bool>("escapeFirst");
+    QTest::addColumn<Channel>("expected");
+
+    const RadioData sample = AsStored(SampleData());
+    Channel receiveOnly = sample.channel(1);
+    receiveOnly.setTx(QString());
+    Channel noTone = sample.channel(5);
+    noTone.setEncodeTone(QString());
+    QTest::newRow("TX Power: nothing") << 4 << Field::Power << false << sample.channel(4);
+    QTest::newRow("a used channel's list cell: nothing")
+        << 5 << Field::BusyLockout << false << sample.channel(5);
+    QTest::newRow("TX after Esc: receive only") << 1 << Field::Tx << true << receiveOnly;
+    QTest::newRow("a tone: no tone") << 5 << Field::EncodeTone << false << noTone;
+    QTest::newRow("RX after Esc: the channel goes") << 16 << Field::Rx << true << Channel();
+}
+
+// Delete empties whole channels only when they are selected through their
+// numbers; in one cell it clears that cell as emptying it by hand does.
+void TestHistory::deleteInACellClearsOnlyThatCell()
+{
+    QFETCH(int, channel);
+    QFETCH(Field, field);
+    QFETCH(bool, escapeFirst);
+    QFETCH(Channel, expected);
+    openSample();
+    const RadioData before = document()->data();
+    clickCell(channel, field);
+    if (escapeFirst)
+        key(Qt::Key_Escape);
+    key(Qt::Key_Delete);
+    QCOMPARE(document()->channel(channel), expected);
+    for (int n = 1; n <= 16; ++n) {
+        if (n != channel)
+            QCOMPARE(document()->channel(n), before.channel(n));
+    }
+    // A change is one step that undoes; no change is no step.
+    QCOMPARE(stack()->count(), expected == before.channel(channel) ? 0 : 1);
+    QVERIFY(m_messages->shown().isEmpty());
 }
 
 void TestHistory::shortcutsReachTheFocusedGrid_data()

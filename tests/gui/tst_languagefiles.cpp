@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 using Message = MessageCatalog::Message;
@@ -187,6 +188,17 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     window.document()->setChannel(1, c);
     const ChannelTableModel *grid = window.channelEditor()->tableModel();
     auto shown = [grid](Field f) { return grid->data(grid->indexOf(1, f)).toString(); };
+    // Two steps to undo and redo, said again in each language.
+    window.history()->setChannel(2, Channel::withDefaults("461.00000"),
+                                 {Message::UndoCell, {"2"}, Field::Rx});
+    window.history()->setChannels(
+        {Channel(), Channel(), Channel(), Channel(), Channel()},
+        StepName::onChannels(Message::UndoDeleteOne, Message::UndoDelete, {1, 2, 3, 4}));
+    window.history()->stack()->undo();
+    auto *undo = window.findChild<QAction *>("actionUndo");
+    auto *redo = window.findChild<QAction *>("actionRedo");
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Edit RX Frequency of channel 2"));
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Delete channels 1-4"));
 
     onNextDialog([](QDialog *dialog) {
         auto *list = dialog->findChild<QComboBox *>("cbLanguage");
@@ -199,6 +211,8 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     QCOMPARE(config->languageName(), QStringLiteral("Chinese"));
     QCOMPARE(config->languageIndex(), 0);
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QString::fromUtf8("文件(&F)"));
+    QCOMPARE(undo->text(), QString::fromUtf8("撤销(&U) 编辑信道2的接收频率"));
+    QCOMPARE(redo->text(), QString::fromUtf8("重做(&R) 删除信道1-4"));
     QCOMPARE(window.findChild<QAction *>("R1")->text(), QString::fromUtf8("从对讲机读取(&R)"));
     QCOMPARE(window.findChild<QLabel *>("lMode")->text(), QString::fromUtf8("机型："));
     QCOMPARE(window.statusText(3), QString::fromUtf8("端口：") + config->portName());
@@ -231,6 +245,7 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     });
     window.findChild<QAction *>("nLanguage")->trigger();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Delete channels 1-4"));
     QCOMPARE(shown(Field::DecodeTone), QStringLiteral("None"));
     QCOMPARE(shown(Field::ScanAdd), QStringLiteral("Yes"));
     QCOMPARE(config->message(Message::ReadOk), QStringLiteral("Read complete!"));

@@ -7,6 +7,7 @@
 #include "core/RadioModel.h"
 #include "gui/ChannelEditor.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/DocumentHistory.h"
 #include "gui/MainWindow.h"
 #include "gui/TransferDialog.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 using Message = MessageCatalog::Message;
@@ -58,6 +60,7 @@ private slots:
     void init();
     void cleanup();
     void readThroughMainWindow();
+    void readOverUnsavedEditsAsksAndUndoes();
     void failedReadChangesNothing();
     void backupThatCannotBeKeptIsToldOnce();
     void writeThroughDialog();
@@ -146,6 +149,52 @@ void TestTransferDialogs::readThroughMainWindow()
     QCOMPARE(document->fileName(), QString());
 }
 
+// A read over edits not yet saved asks to save them first, as New and Open
+// do; the read is then one step of the history, which Undo takes back.
+void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
+{
+    const RadioData radioData = SampleData();
+    SimulatedRadio radio(ImageOf(radioData));
+    QVERIFY(radio.start());
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
+    Document *document = window->document();
+    const QString path = m_fixture->path("mine.dat");
+    QVERIFY(DataFile::save(path, EmptyData("5520")));
+    QVERIFY(window->openFile(path));
+    window->history()->setChannel(3, Channel::withDefaults("455.00000"),
+                                  {Message::UndoChannel, {"3"}, {}});
+    const RadioData mine = document->data();
+
+    // Yes: saved first, then read.
+    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); });
+    window->findChild<QAction *>("R1")->trigger();
+    QCOMPARE(m_messages->texts(),
+             QStringList({message(Message::SaveProgram), message(Message::ReadOk)}));
+    QCOMPARE(DataFile::load(path).data, mine);
+    QCOMPARE(document->data(), AsStored(radioData));
+    QVERIFY(document->isModified());
+    QCOMPARE(document->fileName(), QString());
+
+    // One step: undone, the saved document and its file name are back.
+    QUndoStack *stack = window->history()->stack();
+    QCOMPARE(stack->undoText(), message(Message::UndoRead));
+    stack->undo();
+    QCOMPARE(document->data(), mine);
+    QCOMPARE(document->fileName(), path);
+    QVERIFY(!document->isModified());
+
+    // No: the edits go without being saved.
+    stack->redo();
+    m_messages->clear();
+    m_messages->answer({BoxAnswer::No});
+    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); });
+    window->findChild<QAction *>("R1")->trigger();
+    QCOMPARE(m_messages->texts(),
+             QStringList({message(Message::SaveProgram), message(Message::ReadOk)}));
+    QCOMPARE(DataFile::load(path).data, mine);
+}
+
 void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
 {
     SimulatedRadio radio(ImageOf(SampleData()));
@@ -155,13 +204,16 @@ void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
     auto window = openWindow();
     m_fixture->config()->setPortName(radio.devicePath());
     for (int read = 1; read <= 2; ++read) {
+        // The first read left a document not yet saved; it is not to be saved.
+        if (read == 2)
+            m_messages->answer({BoxAnswer::No});
         runNextTransfer(
             [this, read] { return m_messages->texts().count(message(Message::ReadOk)) == read; });
         window->findChild<QAction *>("R1")->trigger();
     }
     // Both reads complete; the copy's failure is told after the first only.
     QCOMPARE(m_messages->texts().count(message(Message::ReadOk)), 2);
-    QCOMPARE(m_messages->shown().size(), 3);
+    QCOMPARE(m_messages->shown().size(), 4);
     QVERIFY(m_messages->shown()[1].text.startsWith(
         message(Message::BackupFailed).arg(m_fixture->backupFolder())));
     QCOMPARE(window->document()->data(), AsStored(SampleData()));
