@@ -26,8 +26,19 @@ int Verbs::exportCsv(const QStringList &args, AppConfig *)
     RadioData data;
     if (const int status = Cli::openData(path, &data); status != Cli::Success)
         return status;
-    return Cli::saveText(verb.value("output"),
-                         ChannelCsv::write(data, layout == QLatin1String("exchange")
-                                                     ? ChannelCsv::Layout::Exchange
-                                                     : ChannelCsv::Layout::Grid));
+    const bool exchange = layout == QLatin1String("exchange");
+    const int status = Cli::saveText(verb.value("output"),
+                                     ChannelCsv::write(data, exchange ? ChannelCsv::Layout::Exchange
+                                                                      : ChannelCsv::Layout::Grid));
+    if (status != Cli::Success || !exchange)
+        return status;
+    if (const QList<int> lost = ChannelCsv::lostInExchange(data); !lost.isEmpty()) {
+        QStringList numbers;
+        for (int n : lost)
+            numbers << QString::number(n);
+        Cli::err(QStringLiteral("warning: the exchange layout has no Beat Shift and no Busy "
+                                "Lockout; channels that had them set: %1")
+                     .arg(numbers.join(QStringLiteral(", "))));
+    }
+    return status;
 }

@@ -81,7 +81,9 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             Cli::err(QStringLiteral("nothing was written"));
             return Cli::FileError;
         }
-        const QList<Channel> channels = import.channels(data.channelCount());
+        // The list is the channel list; only what the exchange layout lacks comes from --base.
+        const QList<Channel> channels =
+            import.apply(data.channels(), ChannelCsv::ApplyMode::ReplaceAll);
         for (int n = 1; n <= data.channelCount(); ++n)
             data.setChannel(n, channels[n - 1]);
         return Cli::saveData(output, data);

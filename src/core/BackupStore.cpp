@@ -1,6 +1,7 @@
 #include "core/BackupStore.h"
 
 #include "core/DataFile.h"
+#include "core/FileAccess.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
 
@@ -19,7 +20,38 @@ const QRegularExpression &copyName()
     return name;
 }
 
+QString labelPath(const QString &copyPath)
+{
+    QString path = copyPath;
+    path.chop(4); // ".dat"
+    return path + QStringLiteral(".label");
+}
+
 } // namespace
+
+QString BackupStore::label(const QString &copyPath)
+{
+    QByteArray bytes;
+    // A label is a line or two of text; anything larger is no label of ours.
+    if (FileAccess::readRegularFile(labelPath(copyPath), 4096, &bytes) !=
+        FileAccess::ReadStatus::Read)
+        return QString();
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+bool BackupStore::setLabel(const QString &copyPath, const QString &label, QString *error)
+{
+    const QString text = label.simplified();
+    if (text.isEmpty()) {
+        const QString path = labelPath(copyPath);
+        if (!QFileInfo::exists(path) || QFile::remove(path))
+            return true;
+        if (error)
+            *error = QStringLiteral("The label cannot be removed.");
+        return false;
+    }
+    return FileAccess::writeFile(labelPath(copyPath), text.toUtf8() + '\n', error);
+}
 
 BackupStore::BackupStore(const QString &folder) : m_folder(folder)
 {}
@@ -87,8 +119,11 @@ QStringList BackupStore::copyNames() const
 void BackupStore::prune() const
 {
     const QStringList names = copyNames();
-    for (qsizetype i = 0; i + MaxCopies < names.size(); ++i)
-        QFile::remove(m_folder + u'/' + names[i]);
+    for (qsizetype i = 0; i + MaxCopies < names.size(); ++i) {
+        const QString path = m_folder + u'/' + names[i];
+        QFile::remove(path);
+        QFile::remove(labelPath(path));
+    }
 }
 
 QList<BackupStore::Entry> BackupStore::list() const
@@ -102,6 +137,7 @@ QList<BackupStore::Entry> BackupStore::list() const
         entry.when = QDateTime::fromString(m.captured(1) + m.captured(2),
                                            QStringLiteral("yyyy-MM-ddHHmmss"));
         entry.modelCode = m.captured(3);
+        entry.label = label(entry.path);
         const DataFile::Loaded loaded = DataFile::load(entry.path);
         if (loaded.status == DataFile::Loaded::Status::Loaded) {
             entry.modelName = loaded.data.model().displayName();

@@ -8,7 +8,9 @@ class RadioData;
 
 // Copies of what radios held, kept after every completed read as data files
 // in the user's data folder, named by date, time and model
-// ("2026-12-12_143005_5520.dat"). The newest MaxCopies are kept.
+// ("2026-12-12_143005_5520.dat"). The newest MaxCopies are kept. A copy can
+// carry a label (the customer, the radio), kept beside it in a text file of
+// the same name ending in ".label".
 class BackupStore
 {
 public:
@@ -22,6 +24,7 @@ public:
         QString modelName; // empty when the copy cannot be read
         QString band;
         int usedChannels = 0;
+        QString label;
     };
 
     // The folder is made when the first copy is kept.
@@ -36,6 +39,11 @@ public:
 
     // The copies, newest first.
     QList<Entry> list() const;
+
+    // A copy's label; empty when it has none.
+    static QString label(const QString &copyPath);
+    // Labels a copy (an empty label removes it); false with the reason.
+    static bool setLabel(const QString &copyPath, const QString &label, QString *error = nullptr);
 
 private:
     void prune() const;

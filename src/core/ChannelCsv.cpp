@@ -298,7 +298,10 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         if (has(Field::Tx)) {
             const QString txText = cell(r, Field::Tx);
             if (txText.trimmed().isEmpty()) {
+                // An empty TX cell is the row's word for a channel that only receives.
                 channel.setTx(QString());
+                row.notes.append({Kind::ReceiveOnly, title(Field::Tx), QString(), QString()});
+                tag(Field::Tx);
             } else {
                 const QString tx = readFrequency(title(Field::Tx), txText, model, band, &row.notes);
                 tag(Field::Tx);
@@ -413,6 +416,7 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             channel.setTx(rx);
         } else if (duplex == QLatin1String("off")) {
             channel.setTx(QString());
+            notes.append({Kind::ReceiveOnly, title("Duplex"), cell("duplex"), QString()});
         } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
                    duplex == QLatin1String("split")) {
             const double tx = duplex == QLatin1String("split") ? offset
@@ -748,12 +752,24 @@ int Import::storedRows() const
                              [](const Row &r) { return r.status == Row::Status::Stored; }));
 }
 
-QList<Channel> Import::channels(int count) const
+QList<Channel> Import::apply(const QList<Channel> &current, ApplyMode mode) const
 {
-    QList<Channel> channels(count);
+    QList<Channel> channels =
+        mode == ApplyMode::ReplaceAll ? QList<Channel>(current.size()) : current;
     for (const Row &row : rows) {
-        if (row.status == Row::Status::Stored && row.channel >= 1 && row.channel <= count)
-            channels[row.channel - 1] = row.values;
+        if (row.channel < 1 || row.channel > current.size())
+            continue;
+        Channel &channel = channels[row.channel - 1];
+        if (row.status == Row::Status::Empty) {
+            channel = Channel();
+        } else if (row.status == Row::Status::Stored) {
+            const Channel &before = current[row.channel - 1];
+            channel = row.values;
+            if (layout == Layout::Exchange && before.isUsed()) {
+                for (Field f : {Field::BeatShift, Field::BusyLockout})
+                    channel.setListValue(f, before.listValue(f));
+            }
+        }
     }
     return channels;
 }
@@ -849,6 +865,18 @@ QStringList exchangeHeader()
         .split(u',');
 }
 
+QList<int> lostInExchange(const RadioData &data)
+{
+    QList<int> lost;
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        const Channel c = data.channel(n);
+        if (c.isUsed() && (c.listValue(Field::BeatShift) == Channel::Yes ||
+                           c.listValue(Field::BusyLockout) == Channel::Yes))
+            lost.append(n);
+    }
+    return lost;
+}
+
 QString write(const RadioData &data, Layout layout, const Vocabulary &words)
 {
     const QChar separator = u',';
@@ -892,6 +920,9 @@ QString describe(const Note &note, const NoteTexts &texts)
         break;
     case Kind::OutsideBand:
         format = &texts.outsideBand;
+        break;
+    case Kind::ReceiveOnly:
+        format = &texts.receiveOnly;
         break;
     case Kind::NotFrequency:
         format = &texts.notFrequency;

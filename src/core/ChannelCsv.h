@@ -50,6 +50,7 @@ struct Note
         Snapped,      // a frequency moved down to the channel raster: from -> to
         ToneRead,     // a tone written another way: from -> to
         OutsideBand,  // kept, but outside the document's band (the grid's warning)
+        ReceiveOnly,  // the row gives no TX frequency: the channel only receives
         NotFrequency, // refused: from is no frequency
         OutsideModel, // refused: from is outside the model's range
         NotTone,      // refused: from is no tone
@@ -67,6 +68,8 @@ struct Note
 
     bool refuses() const { return kind >= Kind::NotFrequency && kind <= Kind::Duplicate; }
     bool skips() const { return kind == Kind::NoChannel || kind == Kind::NoRoom; }
+    // Kept as the row says, but worth the dealer's eye.
+    bool warns() const { return kind == Kind::OutsideBand || kind == Kind::ReceiveOnly; }
 };
 
 struct Row
@@ -98,6 +101,13 @@ enum class Failure
     NoRxColumn, // no column the RX frequencies could come from
 };
 
+// How an import meets the channels already there.
+enum class ApplyMode
+{
+    OnlyListed, // the channels the list fills or empties change; every other stays as it is
+    ReplaceAll, // the list becomes the whole channel list; every channel it does not fill is empty
+};
+
 struct Import
 {
     Failure failure = Failure::None;
@@ -110,9 +120,10 @@ struct Import
     bool ok() const { return failure == Failure::None; }
     int refusedRows() const;
     int storedRows() const;
-    // Every channel of a model of `count` channels as applying leaves it:
-    // the stored rows in their channels, every other channel unused.
-    QList<Channel> channels(int count) const;
+    // The channels as applying the list to `current` leaves them. Refused and
+    // skipped rows change nothing. The exchange layout has no Beat Shift and
+    // no Busy Lockout: a channel keeps what it had there.
+    QList<Channel> apply(const QList<Channel> &current, ApplyMode mode) const;
 };
 
 // Decodes a file's bytes: UTF-8 with or without byte order mark, UTF-16 with
@@ -143,12 +154,17 @@ QString writeTabbed(const QList<std::pair<int, Channel>> &channels, const Vocabu
 // The exchange layout's columns, in its order.
 QStringList exchangeHeader();
 
+// The channels whose Beat Shift or Busy Lockout is Yes: what the exchange
+// layout, which has neither, cannot carry.
+QList<int> lostInExchange(const RadioData &data);
+
 // A note in words. The formats take %1 column, %2 from, %3 to.
 struct NoteTexts
 {
     QString snapped = QStringLiteral("%1: %2 moved to the channel raster: %3");
     QString toneRead = QStringLiteral("%1: \"%2\" read as %3");
     QString outsideBand = QStringLiteral("%1: %2 MHz is outside the band");
+    QString receiveOnly = QStringLiteral("%1: no TX frequency: receive only");
     QString notFrequency = QStringLiteral("%1: \"%2\" is not a frequency");
     QString outsideModel = QStringLiteral("%1: %2 MHz is outside the model's range");
     QString notTone = QStringLiteral("%1: \"%2\" is not a tone");

@@ -33,6 +33,17 @@ QString notDataFile(qsizetype size, int expected)
         .arg(expected);
 }
 
+// A data file starts with "P" and a model code of letters or digits, padded with blanks.
+bool namesAModel(const QString &modelText)
+{
+    const QString code = modelText.mid(1).trimmed();
+    if (modelText.size() != 5 || modelText[0] != u'P' || code.isEmpty() ||
+        modelText.mid(1, code.size()) != code)
+        return false;
+    return std::all_of(code.begin(), code.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
 } // namespace
 
 int DataFile::recordCount(const RadioModel &model)
@@ -103,20 +114,23 @@ bool DataFile::encode(const RadioData &data, const QDateTime &saved, QByteArray 
 DataFile::Loaded DataFile::decode(const QByteArray &bytes)
 {
     Loaded result;
-    if (bytes.size() < RecordSize) {
-        result.error = notDataFile(bytes.size(), RecordSize * 62);
-        return result;
-    }
+    // Every model's file has the same number of records.
+    const int records = recordCount(ModelCatalogue::defaultModel());
     QString modelText, bandText, dateText;
     MemoryCodec::decodeHeader(recordAt(bytes, 0), &modelText, &bandText, &dateText);
-    const RadioModel *model = ModelCatalogue::findByCode(modelText.mid(1).trimmed());
-    if (!model) {
-        result.status = Loaded::Status::ModelUnknown;
+    if (bytes.size() >= 5 && !namesAModel(modelText)) {
+        result.error = QStringLiteral("The file is not a data file of this program: it does not "
+                                      "start with \"P\" and a model code.");
         return result;
     }
-    const int records = recordCount(*model);
-    if (bytes.size() < qsizetype(records) * RecordSize) {
+    if (bytes.size() != qsizetype(records) * RecordSize) {
         result.error = notDataFile(bytes.size(), records * RecordSize);
+        return result;
+    }
+    // A well-formed file of a model this program does not know.
+    const RadioModel *model = ModelCatalogue::findByCode(modelText.mid(1).trimmed());
+    if (!model || recordCount(*model) != records) {
+        result.status = Loaded::Status::ModelUnknown;
         return result;
     }
 

@@ -82,6 +82,11 @@ const Entry Entries[] = {
     {"UndoMoveUpOne", "上移信道%1"},
     {"UndoMoveDownOne", "下移信道%1"},
     {"UndoBatchOne", "批量填写信道%1"},
+    {"NoteReceiveOnly", "%1：没有发射频率，仅接收"},
+    {"PasteWarnings", "已粘贴，请注意以下数值："},
+    {"ExportNoFlags",
+     "其他写频软件的格式没有拍频和繁忙锁定，这两项设置没有导出。设置了这两项的信道：%1"},
+    {"NoFolderViewer", "没有文件管理器可以打开此文件夹。备份保存在："},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -88,8 +88,12 @@ public:
         UndoMoveUpOne,   // %1 channel
         UndoMoveDownOne, // %1 channel
         UndoBatchOne,    // %1 channel
+        NoteReceiveOnly, // %1 column
+        PasteWarnings,   // followed by the warnings
+        ExportNoFlags,   // %1 channels
+        NoFolderViewer,  // followed by the folder and the reason
     };
-    static constexpr int MessageCount = 69;
+    static constexpr int MessageCount = 73;
 
     // Every text is its built-in one.
     MessageCatalog();

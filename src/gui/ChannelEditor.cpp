@@ -619,11 +619,14 @@ void ChannelEditor::pasteChannels()
                          BoxKind::Info);
         return;
     }
-    QStringList refused, changed;
+    QStringList refused, changed, warnings;
     for (const ChannelCsv::Row &row : import.rows) {
         for (const ChannelCsv::Note &note : row.notes) {
             const QString line = ChannelListTexts::describe(*m_config, note);
-            (note.refuses() || note.skips() ? refused : changed).append(line);
+            (note.refuses() || note.skips() ? refused
+             : note.warns()                 ? warnings
+                                            : changed)
+                .append(line);
         }
     }
     if (!refused.isEmpty()) {
@@ -644,10 +647,14 @@ void ChannelEditor::pasteChannels()
     m_history->setChannels(channels,
                            StepName::onChannels(Message::UndoPasteOne, Message::UndoPaste, pasted));
     selectChannels(first, first + count - 1);
+    // What was changed on the way in, then what was kept but deserves a look.
+    QStringList summary;
     if (!changed.isEmpty())
-        MessageBox::show(caution,
-                         m_config->message(Message::PasteChanged) + u'\n' + changed.join(u'\n'),
-                         BoxKind::Info);
+        summary << m_config->message(Message::PasteChanged) << changed;
+    if (!warnings.isEmpty())
+        summary << m_config->message(Message::PasteWarnings) << warnings;
+    if (!summary.isEmpty())
+        MessageBox::show(caution, summary.join(u'\n'), BoxKind::Info);
 }
 
 void ChannelEditor::moveChannelsUp()

@@ -12,6 +12,7 @@ ChannelCsv::NoteTexts ChannelListTexts::noteTexts(const AppConfig &config)
     texts.snapped = config.message(Message::NoteSnapped);
     texts.toneRead = config.message(Message::NoteToneRead);
     texts.outsideBand = config.message(Message::NoteOutsideBand);
+    texts.receiveOnly = config.message(Message::NoteReceiveOnly);
     texts.notFrequency = config.message(Message::NoteNotFrequency);
     texts.outsideModel = config.message(Message::NoteOutsideModel);
     texts.notTone = config.message(Message::NoteNotTone);

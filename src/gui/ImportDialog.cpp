@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -72,6 +73,12 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
         QStringLiteral("Channels to store: %1; rows refused: %2; rows skipped: %3. Every "
                        "channel the list does not fill will be empty."),
         this);
+    m_keepSummaryFormat = new LocalizedTexts(
+        QStringLiteral("SummaryKeepText"),
+        QStringLiteral("Channels to store: %1; rows refused: %2; rows skipped: %3. Only the "
+                       "channels in the list change; every other channel, and the channel of a "
+                       "refused row, stays as it is."),
+        this);
 
     auto *layout = new QVBoxLayout(this);
     auto *fileRow = new QHBoxLayout;
@@ -92,8 +99,22 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setWordWrap(false);
+    // A note is read whole in its column, wrapped, never behind a horizontal scroll.
+    m_table->setWordWrap(true);
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_table, 1);
+
+    auto *modes = new QHBoxLayout;
+    m_onlyListed = new QRadioButton(QStringLiteral("&Only the channels in the file"), this);
+    m_onlyListed->setObjectName(QStringLiteral("rOnlyListed"));
+    m_onlyListed->setChecked(true);
+    m_replaceAll = new QRadioButton(QStringLiteral("&Replace the whole channel list"), this);
+    m_replaceAll->setObjectName(QStringLiteral("rReplaceAll"));
+    modes->addWidget(m_onlyListed);
+    modes->addWidget(m_replaceAll);
+    modes->addStretch();
+    layout->addLayout(modes);
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("stSummary"));
@@ -111,6 +132,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_apply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_onlyListed, &QRadioButton::toggled, this, [this] { m_summary->setText(summary()); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Localizer::localize(this, m_config->languageFile(), true);
@@ -129,9 +151,16 @@ QString ImportDialog::summary() const
     int skipped = 0;
     for (const ChannelCsv::Row &row : m_import.rows)
         skipped += row.status == Status::Skipped ? 1 : 0;
-    return m_summaryFormat->text().arg(QString::number(m_import.storedRows()),
-                                       QString::number(m_import.refusedRows()),
-                                       QString::number(skipped));
+    const LocalizedTexts *format =
+        mode() == ChannelCsv::ApplyMode::OnlyListed ? m_keepSummaryFormat : m_summaryFormat;
+    return format->text().arg(QString::number(m_import.storedRows()),
+                              QString::number(m_import.refusedRows()), QString::number(skipped));
+}
+
+ChannelCsv::ApplyMode ImportDialog::mode() const
+{
+    return m_replaceAll->isChecked() ? ChannelCsv::ApplyMode::ReplaceAll
+                                     : ChannelCsv::ApplyMode::OnlyListed;
 }
 
 void ImportDialog::fillTable()
@@ -199,5 +228,7 @@ void ImportDialog::fillTable()
         }
     }
     m_table->resizeColumnsToContents();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The notes take the width the other columns leave, and wrap in it.
+    m_table->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
+    m_table->resizeRowsToContents();
 }

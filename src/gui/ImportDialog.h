@@ -8,11 +8,13 @@ class AppConfig;
 class LocalizedTexts;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 // Import Channels: the rows of a channel list as they will be stored, every
-// change and every refused value marked, before anything changes. Apply
-// replaces the document's channel list; Cancel leaves it alone.
+// change and every refused value marked, before anything changes. The dealer
+// chooses whether only the channels in the list change (the default) or the
+// list replaces the whole channel list; Cancel leaves everything alone.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
     QTableWidget *rowTable() const { return m_table; }
     QPushButton *applyButton() const { return m_apply; }
     QString summary() const;
+    ChannelCsv::ApplyMode mode() const;
 
 private:
     void fillTable();
@@ -38,8 +41,11 @@ private:
     QTableWidget *m_table = nullptr;
     QPushButton *m_apply = nullptr;
     QPushButton *m_cancel = nullptr;
+    QRadioButton *m_onlyListed = nullptr;
+    QRadioButton *m_replaceAll = nullptr;
     LocalizedTexts *m_layouts = nullptr;
     LocalizedTexts *m_columns = nullptr;
     LocalizedTexts *m_statuses = nullptr;
     LocalizedTexts *m_summaryFormat = nullptr;
+    LocalizedTexts *m_keepSummaryFormat = nullptr;
 };

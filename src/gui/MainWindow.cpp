@@ -877,7 +877,7 @@ bool MainWindow::importChannels(const QString &path)
     ImportDialog preview(path, import, m_channelEditor->vocabulary(), m_config, this);
     if (preview.exec() != QDialog::Accepted)
         return false;
-    m_history->setChannels(import.channels(m_document->channelCount()),
+    m_history->setChannels(import.apply(m_document->data().channels(), preview.mode()),
                            {Message::UndoImport, {QFileInfo(path).fileName()}, {}});
     return true;
 }
@@ -906,8 +906,16 @@ bool MainWindow::exportChannels(const QString &path, bool exchangeLayout)
                           exchangeLayout ? ChannelCsv::Layout::Exchange : ChannelCsv::Layout::Grid)
             .toUtf8();
     QString error;
-    if (FileAccess::writeFile(path, bytes, &error))
+    if (FileAccess::writeFile(path, bytes, &error)) {
+        // What that layout cannot carry is said once, so that a re-import surprises nobody.
+        const QList<int> lost = ChannelCsv::lostInExchange(m_document->data());
+        if (exchangeLayout && !lost.isEmpty())
+            MessageBox::show(
+                m_config->message(Message::Caution),
+                m_config->message(Message::ExportNoFlags).arg(ChannelListTexts::channelSet(lost)),
+                BoxKind::Info);
         return true;
+    }
     MessageBox::show(m_config->message(Message::Confirmation),
                      QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
     return false;

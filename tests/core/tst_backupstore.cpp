@@ -74,8 +74,17 @@ void TestBackupStore::keepsTheNewestTwoHundred()
     own.close();
     const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
     const RadioData data = EmptyData(QStringLiteral("5510"));
-    for (int i = 0; i < BackupStore::MaxCopies + 5; ++i)
-        QVERIFY(!store.keep(data, start.addSecs(i * 3600)).isEmpty());
+    QStringList kept;
+    for (int i = 0; i < BackupStore::MaxCopies + 5; ++i) {
+        kept << store.keep(data, start.addSecs(i * 3600));
+        QVERIFY(!kept.constLast().isEmpty());
+        // A label goes with its copy.
+        if (i == 0 || i == 10)
+            QVERIFY(BackupStore::setLabel(kept.constLast(), QStringLiteral("radio %1").arg(i)));
+    }
+    QCOMPARE(BackupStore::label(kept[0]), QString());
+    QVERIFY(!QFileInfo::exists(kept[0].chopped(4) + QStringLiteral(".label")));
+    QCOMPARE(BackupStore::label(kept[10]), QStringLiteral("radio 10"));
     const QList<BackupStore::Entry> entries = store.list();
     QCOMPARE(entries.size(), BackupStore::MaxCopies);
     QCOMPARE(entries.constFirst().when, start.addSecs((BackupStore::MaxCopies + 4) * 3600));

@@ -10,6 +10,7 @@
 using Field = Channel::Field;
 using Status = ChannelCsv::Row::Status;
 using Kind = ChannelCsv::Note::Kind;
+using ApplyMode = ChannelCsv::ApplyMode;
 
 namespace {
 
@@ -54,6 +55,8 @@ private slots:
     void exchangeLayoutRoundTrip();
     void gridExportReadsBackInBothLanguages();
     void clipboardTextWithoutHeader();
+    void applyOnlyTheListedOrEverything();
+    void blankTxIsReceiveOnly();
 };
 
 // One row with a header of the grid's English titles: what each written
@@ -190,7 +193,7 @@ void TestChannelCsv::spreadsheetShapes()
     QVERIFY2(import.ok(), qPrintable(ChannelCsv::describe(import.failure)));
     QCOMPARE(import.encoding, encoding);
     QCOMPARE(import.storedRows(), 2);
-    const QList<Channel> channels = import.channels(16);
+    const QList<Channel> channels = import.apply(QList<Channel>(16), ApplyMode::ReplaceAll);
     QCOMPARE(channels[1].rx(), QStringLiteral("451.12500"));
     QCOMPARE(channels[1].tx(), QStringLiteral("451.12500"));
     QCOMPARE(channels[1].listValue(Field::Bandwidth), 1);
@@ -322,17 +325,17 @@ void TestChannelCsv::exchangeLayoutRoundTrip()
         ChannelCsv::read(csv.toUtf8(), data.model(), data.bandEdges());
     QVERIFY(import.ok());
     QCOMPARE(import.refusedRows(), 0);
-    const QList<Channel> channels = import.channels(data.channelCount());
+    // The layout has no place for beat shift and busy lockout: channels keep what they had.
+    QCOMPARE(import.apply(data.channels(), ApplyMode::ReplaceAll), data.channels());
+    QCOMPARE(ChannelCsv::lostInExchange(data), QList<int>({1, 2, 16}));
+    const QList<Channel> fresh = import.apply(QList<Channel>(16), ApplyMode::ReplaceAll);
     for (int n = 1; n <= data.channelCount(); ++n) {
         Channel want = data.channel(n);
-        if (!want.isUsed()) {
-            QVERIFY(!channels[n - 1].isUsed());
-            continue;
+        if (want.isUsed()) {
+            want.setListValue(Field::BeatShift, Channel::No);
+            want.setListValue(Field::BusyLockout, Channel::No);
         }
-        // The layout has no place for beat shift and busy lockout.
-        want.setListValue(Field::BeatShift, Channel::No);
-        want.setListValue(Field::BusyLockout, Channel::No);
-        QCOMPARE(channels[n - 1], want);
+        QCOMPARE(fresh[n - 1], want);
     }
 }
 
@@ -347,7 +350,7 @@ void TestChannelCsv::gridExportReadsBackInBothLanguages()
             ChannelCsv::read(csv.toUtf8(), data.model(), data.bandEdges());
         QVERIFY(import.ok());
         QCOMPARE(import.refusedRows(), 0);
-        QCOMPARE(import.channels(data.channelCount()), data.channels());
+        QCOMPARE(import.apply(QList<Channel>(16), ApplyMode::ReplaceAll), data.channels());
     }
 }
 
@@ -379,6 +382,50 @@ void TestChannelCsv::clipboardTextWithoutHeader()
     import = ChannelCsv::readText(QStringLiteral("7\t451.125\t451.125\n"), uhf(), uhfBand());
     QCOMPARE(import.rows.value(0).values.rx(), QStringLiteral("451.12500"));
     QCOMPARE(import.rows.value(0).channel, 1);
+}
+
+// Only the channels the list fills or empties change, unless the list is to
+// replace the whole channel list; a refused row changes nothing either way.
+void TestChannelCsv::applyOnlyTheListedOrEverything()
+{
+    const RadioData data = AsStored(SampleData());
+    const ChannelCsv::Import import = readUhf("Channel No.,RX Frequency\n"
+                                              "1,451\n"
+                                              "2,\n"
+                                              "5,999\n");
+    QCOMPARE(import.storedRows(), 1);
+    QCOMPARE(import.refusedRows(), 1);
+
+    QList<Channel> expected = data.channels();
+    expected[0] = Channel::withDefaults(QStringLiteral("451.00000"));
+    expected[1] = Channel();
+    QCOMPARE(import.apply(data.channels(), ApplyMode::OnlyListed), expected);
+
+    expected = QList<Channel>(16);
+    expected[0] = Channel::withDefaults(QStringLiteral("451.00000"));
+    QCOMPARE(import.apply(data.channels(), ApplyMode::ReplaceAll), expected);
+}
+
+// An empty TX cell, or the exchange layout's Duplex "off", keeps the channel
+// receive only, and says so; a list without a TX column gives TX = RX.
+void TestChannelCsv::blankTxIsReceiveOnly()
+{
+    const ChannelCsv::Import grid = readUhf("RX Frequency,TX Frequency\n451,\n452,453\n");
+    QCOMPARE(grid.rows[0].values.tx(), QString());
+    QCOMPARE(kindsOf(grid.rows[0]), QList<Kind>{Kind::ReceiveOnly});
+    QCOMPARE(grid.rows[0].notes[0].field, Field::Tx);
+    QVERIFY(grid.rows[0].notes[0].warns());
+    QCOMPARE(ChannelCsv::describe(grid.rows[0].notes[0]),
+             QStringLiteral("TX Frequency: no TX frequency: receive only"));
+    QVERIFY(grid.rows[1].notes.isEmpty());
+
+    const ChannelCsv::Import noTxColumn = readUhf("RX Frequency\n451\n");
+    QCOMPARE(noTxColumn.rows[0].values.tx(), QStringLiteral("451.00000"));
+    QVERIFY(noTxColumn.rows[0].notes.isEmpty());
+
+    const ChannelCsv::Import exchange = readUhf("Location,Frequency,Duplex\n1,451,off\n");
+    QCOMPARE(exchange.rows[0].values.tx(), QString());
+    QCOMPARE(kindsOf(exchange.rows[0]), QList<Kind>{Kind::ReceiveOnly});
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,12 +126,26 @@ void TestFileOperations::shortOrMissingFileIsRefused()
     document->setModified(true);
     document->setFileName(m_fixture->path("previous.dat"));
     m_fixture->writeFile("short.dat", emptyFile().left(991));
+    m_fixture->writeFile("long.dat", emptyFile() + "x");
     m_fixture->writeFile("tiny.dat", "P55");
-    for (const char *name : {"short.dat", "tiny.dat", "missing.dat"}) {
+    QByteArray noise(500, '\0');
+    for (char &byte : noise)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    noise[0] = 'Q';
+    m_fixture->writeFile("noise.dat", noise);
+    // Each says that it is no data file of this program, and why; none that it is another model.
+    const QList<std::pair<const char *, const char *>> files = {
+        {"short.dat", "991 bytes, 992 expected"},
+        {"long.dat", "993 bytes, 992 expected"},
+        {"tiny.dat", "3 bytes, 992 expected"},
+        {"noise.dat", "does not start with \"P\" and a model code"},
+        {"missing.dat", "No such file"}};
+    for (const auto &[name, why] : files) {
         m_messages->clear();
         QVERIFY(!m_window->openFile(m_fixture->path(name)));
         QCOMPARE(m_messages->shown().size(), 1);
         QVERIFY(m_messages->shown().first().text.startsWith(message(Message::BadFile)));
+        QVERIFY2(m_messages->shown().first().text.contains(QString::fromUtf8(why)), name);
         QCOMPARE(document->fileName(), m_fixture->path("previous.dat"));
         QCOMPARE(document->data(), SampleData());
         QVERIFY(document->isModified());

@@ -17,8 +17,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -76,6 +78,8 @@ private slots:
     void copyPastesIntoSpreadsheetAndBack();
     void pasteRefusesWhatDoesNotFitOrIsWrong_data();
     void pasteRefusesWhatDoesNotFitOrIsWrong();
+    void pasteSaysWhatItChangedAndWhatToWatch_data();
+    void pasteSaysWhatItChangedAndWhatToWatch();
     void numbersSelectWholeChannels();
     void deleteInACellClearsOnlyThatCell_data();
     void deleteInACellClearsOnlyThatCell();
@@ -245,7 +249,8 @@ void TestHistory::edit(Edit kind)
         onNextDialog(
             [](QDialog *dialog) { dialog->findChild<QPushButton *>("btnApply")->click(); });
         QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
-        QVERIFY(!document()->channel(2).isUsed());
+        // A channel the list does not name stays as it was.
+        QCOMPARE(document()->channel(2).rx(), SampleData().channel(2).rx());
         break;
     }
     }
@@ -433,6 +438,42 @@ void TestHistory::pasteRefusesWhatDoesNotFitOrIsWrong()
              qPrintable(m_messages->shown()[0].text));
 }
 
+void TestHistory::pasteSaysWhatItChangedAndWhatToWatch_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("told");
+    const QString header = QStringLiteral("RX Frequency\tTX Frequency\n");
+    QTest::newRow("receive only") << header + "451\t\n"
+                                  << QStringList{"Pasted, with these warnings:",
+                                                 "TX Frequency: no TX frequency: receive only"};
+    QTest::newRow("outside the band only")
+        << header + "420\t420\n"
+        << QStringList{
+               "Pasted, with these warnings:", "RX Frequency: 420.00000 MHz is outside the band",
+               "TX Frequency: 420.00000 MHz is outside the band"};
+    QTest::newRow("a change and a warning")
+        << header + "451.0031\t\n"
+        << QStringList{
+               "Pasted, with these changes:",
+               "RX Frequency: 451.0031 moved to the channel raster: 451.00000",
+               "Pasted, with these warnings:", "TX Frequency: no TX frequency: receive only"};
+}
+
+// A paste that only warned says "with these warnings"; a blank TX cell keeps
+// the channel receive only and says so.
+void TestHistory::pasteSaysWhatItChangedAndWhatToWatch()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, told);
+    openSample();
+    QGuiApplication::clipboard()->setText(clipboard);
+    clickCell(3, Field::Number);
+    action("nPaste")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{told.join(u'\n')});
+    QCOMPARE(stack()->count(), 1);
+    QVERIFY(document()->channel(3).isUsed());
+}
+
 void TestHistory::numbersSelectWholeChannels()
 {
     clickCell(3, Field::Number);
@@ -587,9 +628,14 @@ void TestHistory::importPreviewMarksAndApplies()
         QCOMPARE(rows->item(1, 8)->data(Qt::UserRole).toInt(),
                  int(ChannelCsv::Note::Kind::Unsupported));
         QCOMPARE(rows->item(2, 2)->text(), QStringLiteral("Skipped"));
+        // By default only the channels in the list change; the notes wrap in their column.
         QCOMPARE(preview->summary(),
-                 QStringLiteral("Channels to store: 1; rows refused: 1; rows skipped: 1. Every "
-                                "channel the list does not fill will be empty."));
+                 QStringLiteral("Channels to store: 1; rows refused: 1; rows skipped: 1. Only "
+                                "the channels in the list change; every other channel, and the "
+                                "channel of a refused row, stays as it is."));
+        QCOMPARE(rows->horizontalHeader()->sectionResizeMode(rows->columnCount() - 1),
+                 QHeaderView::Stretch);
+        QVERIFY(rows->wordWrap());
         looked = true;
         preview->applyButton()->click();
     });
@@ -599,10 +645,26 @@ void TestHistory::importPreviewMarksAndApplies()
     QCOMPARE(document()->channel(1).decodeTone(), QStringLiteral("88.5"));
     QCOMPARE(document()->channel(1).listValue(Field::Bandwidth), 1);
     QCOMPARE(document()->channel(1).listValue(Field::Power), 0);
+    // The exchange layout has no Beat Shift nor Busy Lockout: channel 1 keeps its own.
+    QCOMPARE(document()->channel(1).listValue(Field::BusyLockout),
+             before.channel(1).listValue(Field::BusyLockout));
+    for (int n = 2; n <= 16; ++n)
+        QCOMPARE(document()->channel(n), before.channel(n));
+    action("actionUndo")->trigger();
+    QCOMPARE(document()->data(), before);
+
+    // Replacing the whole list empties every channel it does not fill.
+    onNextDialog([](QDialog *dialog) {
+        auto *preview = qobject_cast<ImportDialog *>(dialog);
+        preview->findChild<QRadioButton *>("rReplaceAll")->click();
+        QVERIFY(preview->summary().endsWith("Every channel the list does not fill will be empty."));
+        preview->applyButton()->click();
+    });
+    QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
+    QCOMPARE(document()->channel(1).rx(), QStringLiteral("451.00000"));
     for (int n = 2; n <= 16; ++n)
         QVERIFY(!document()->channel(n).isUsed());
     action("actionUndo")->trigger();
-    QCOMPARE(document()->data(), before);
 
     // A file that is no channel list is refused before any preview.
     m_fixture->writeFile("photo.csv", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
@@ -628,8 +690,11 @@ void TestHistory::exportWritesBothLayouts()
         for (int n = 1; n <= 16; ++n)
             QCOMPARE(document()->channel(n).rx(), SampleData().channel(n).rx());
     }
+    // The exchange export said once what it could not carry.
+    QCOMPARE(m_messages->texts(),
+             QStringList{message(Message::ExportNoFlags).arg(QStringLiteral("1-2, 16"))});
     QVERIFY(!m_window->exportChannels(m_fixture->path("no/such/folder.csv"), false));
-    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().size(), 2);
 }
 
 QTEST_MAIN(TestHistory)

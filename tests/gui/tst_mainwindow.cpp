@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -51,6 +52,9 @@ private slots:
     void secondHelpOpensNoSecondViewer();
     void helpFallsBackToHtmlPages();
     void backupsShowTheirFolder();
+    void showFolderWithoutFileManagerNamesIt_data();
+    void showFolderWithoutFileManagerNamesIt();
+    void backupsCarryLabelsAndFilter();
     void fileNamedAtStartOpens();
     void unreadSettingsAreNotedOnce();
 
@@ -444,6 +448,61 @@ void TestMainWindow::backupsShowTheirFolder()
     QVERIFY(QFileInfo(folder).isDir());
     QTRY_VERIFY(QFile::exists(log));
     QTRY_COMPARE(m_fixture->readFile("folder.log"), (folder + u'\n').toUtf8());
+}
+
+void TestMainWindow::showFolderWithoutFileManagerNamesIt_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::newRow("a viewer that fails") << "false";
+    QTest::newRow("no viewer at all") << "/nonexistent/file-manager";
+}
+
+// Where nothing can show the folder, the dealer reads where it is.
+void TestMainWindow::showFolderWithoutFileManagerNamesIt()
+{
+    QFETCH(QString, viewer);
+    const QString folder = m_fixture->backupFolder();
+    BackupsDialog dialog(folder, m_fixture->config());
+    dialog.setFolderViewer(viewer);
+    dialog.findChild<QPushButton *>("btnShow")->click();
+    QTRY_COMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->texts().first().startsWith(message(Message::NoFolderViewer) + u'\n' +
+                                                   QDir::toNativeSeparators(folder)));
+}
+
+// A label typed for a copy stays with it and is found by the filter.
+void TestMainWindow::backupsCarryLabelsAndFilter()
+{
+    const QString folder = m_fixture->backupFolder();
+    BackupStore store(folder);
+    const QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
+    QVERIFY(!store.keep(SampleData(), when).isEmpty());
+    QVERIFY(!store.keep(SampleData("5510"), when.addDays(1)).isEmpty());
+    {
+        BackupsDialog dialog(folder, m_fixture->config());
+        auto *table = dialog.findChild<QTableWidget *>("gvCopies");
+        QCOMPARE(table->rowCount(), 2);
+        table->selectRow(1);
+        auto *label = dialog.findChild<QLineEdit *>("eLabel");
+        label->setText(QStringLiteral("  Hotel Lido,   radio 7 "));
+        dialog.findChild<QPushButton *>("btnLabel")->click();
+        QCOMPARE(table->item(1, 4)->text(), QStringLiteral("Hotel Lido, radio 7"));
+    }
+    BackupsDialog dialog(folder, m_fixture->config());
+    auto *table = dialog.findChild<QTableWidget *>("gvCopies");
+    QCOMPARE(table->item(1, 4)->text(), QStringLiteral("Hotel Lido, radio 7"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Veltrax(UHF)"));
+    auto *filter = dialog.findChild<QLineEdit *>("eFilter");
+    filter->setText(QStringLiteral("lido 7"));
+    QVERIFY(table->isRowHidden(0));
+    QVERIFY(!table->isRowHidden(1));
+    QCOMPARE(dialog.findChild<QLineEdit *>("eLabel")->text(),
+             QStringLiteral("Hotel Lido, radio 7"));
+    // Open takes the copy the filter shows.
+    dialog.findChild<QPushButton *>("btnOpen")->click();
+    QCOMPARE(DataFile::load(dialog.chosenPath()).data.model().code(), QStringLiteral("5520"));
+    filter->setText(QStringLiteral("nowhere"));
+    QVERIFY(!dialog.findChild<QPushButton *>("btnOpen")->isEnabled());
 }
 
 #include "tst_mainwindow.moc"
