@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/MessageCatalog.h"
+#include "core/Preferences.h"
 #include "core/SerialPorts.h"
 
 #include <QString>
@@ -77,6 +78,12 @@ public:
     QString backupFolder() const;
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
+    // The preferences of the user's own settings file.
+    const Preferences &preferences() const { return m_preferences; }
+    Preferences &preferences() { return m_preferences; }
+    // Another preferences file (tests).
+    void setPreferencesPath(const QString &path) { m_preferences = Preferences(path); }
+
     QString helpPrefix() const { return m_helpPrefix; }
     int pictureId() const { return m_pictureId; }
 
@@ -102,6 +109,7 @@ private:
     IniFile m_languageFile;
     MessageCatalog m_messages;
     QString m_backupFolder;
+    Preferences m_preferences;
     QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
     int m_pictureId = 1;
     PortLister m_portLister;

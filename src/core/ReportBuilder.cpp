@@ -121,11 +121,13 @@ void appendChannels(ReportTables &report, const RadioData &data, const IniFile &
     auto tone = [&](const QString &text) { return text.isEmpty() ? none : text; };
 
     const QString section = messages.text(Message::Channel) + messages.text(Message::Info);
+    int block = 0;
     auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {
-        report.append({ReportTables::ChannelSection, section, a, av, b, bv});
+        report.append({ReportTables::ChannelSection, section, a, av, b, bv, block});
     };
     add({}, {}, {}, {});
     for (int n = 1; n <= data.channelCount(); ++n) {
+        block = n;
         const Channel c = data.channel(n);
         if (!c.isUsed())
             continue;

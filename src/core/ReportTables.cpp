@@ -38,7 +38,7 @@ void ReportTables::append(const ReportRecord &r)
 {
     m_records.append({r.section, CutToWidth(r.sectionName, 20), CutToWidth(r.aField, 100),
                       CutToWidth(r.aValue, 100), CutToWidth(r.bField, 100),
-                      CutToWidth(r.bValue, 100)});
+                      CutToWidth(r.bValue, 100), r.block});
 }
 
 bool ReportTables::operator==(const ReportTables &other) const
@@ -50,7 +50,8 @@ bool ReportTables::operator==(const ReportTables &other) const
     };
     auto sameRecord = [](const ReportRecord &a, const ReportRecord &b) {
         return a.section == b.section && a.sectionName == b.sectionName && a.aField == b.aField &&
-               a.aValue == b.aValue && a.bField == b.bField && a.bValue == b.bValue;
+               a.aValue == b.aValue && a.bField == b.bField && a.bValue == b.bValue &&
+               a.block == b.block;
     };
     return sameHeader(m_header, other.m_header) &&
            std::equal(m_records.begin(), m_records.end(), other.m_records.begin(),

@@ -26,6 +26,8 @@ struct ReportRecord
     QString aValue;      // 100
     QString bField;      // 100
     QString bValue;      // 100
+    // Rows of one block (a channel's) share a non-zero number and print on one page.
+    int block = 0;
 };
 
 // The two tables a print or preview is drawn from.

@@ -84,7 +84,8 @@ QString clockText()
 }
 
 // The data file dialogs: Qt's own, so that they look and behave alike everywhere.
-QString chooseDataFile(QWidget *parent, bool save, const QString &filter)
+QString chooseDataFile(QWidget *parent, bool save, const QString &filter, const QString &folder,
+                       const QString &proposed)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
@@ -93,6 +94,9 @@ QString chooseDataFile(QWidget *parent, bool save, const QString &filter)
     dialog.setDefaultSuffix(QStringLiteral("dat"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(folder);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -623,9 +627,11 @@ void MainWindow::openDocument()
     finishCellEdit();
     if (!offerToSave())
         return;
-    const QString path = chooseDataFile(this, false, m_dataFilter->text());
-    if (!path.isEmpty())
-        openFile(path);
+    const QString path = chooseDataFile(this, false, m_dataFilter->text(), startFolder(), {});
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    openFile(path);
 }
 
 bool MainWindow::openFile(const QString &path)
@@ -656,12 +662,16 @@ bool MainWindow::openFile(const QString &path)
     return false;
 }
 
-bool MainWindow::save()
+bool MainWindow::save(const QString &proposed)
 {
     if (m_document->fileName().isEmpty()) {
-        const QString path = chooseDataFile(this, true, m_dataFilter->text());
+        const QString folder =
+            proposed.isEmpty() ? startFolder() : QFileInfo(proposed).absolutePath();
+        const QString path = chooseDataFile(this, true, m_dataFilter->text(), folder,
+                                            QFileInfo(proposed).fileName());
         if (path.isEmpty())
             return false;
+        rememberFolder(path);
         m_document->setFileName(path);
     }
     QString error;
@@ -675,6 +685,29 @@ bool MainWindow::save()
     return true;
 }
 
+QString MainWindow::startFolder() const
+{
+    // The open file's folder, else where the dealer last took a file from, else home.
+    if (!m_document->fileName().isEmpty())
+        return QFileInfo(m_document->fileName()).absolutePath();
+    const QString last = m_config->preferences().value(Preferences::LastFolder);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void MainWindow::rememberFolder(const QString &path)
+{
+    m_config->preferences().setValue(Preferences::LastFolder, QFileInfo(path).absolutePath());
+}
+
+QString MainWindow::proposedName(const QString &suffix) const
+{
+    const QString file = m_document->fileName();
+    const QString base = file.isEmpty()
+                             ? m_document->model().displayName().remove(u'(').remove(u')')
+                             : QFileInfo(file).completeBaseName();
+    return base + u'.' + suffix;
+}
+
 void MainWindow::saveDocument()
 {
     finishCellEdit();
@@ -685,8 +718,9 @@ void MainWindow::saveDocument()
 void MainWindow::saveDocumentAs()
 {
     finishCellEdit();
+    const QString previous = m_document->fileName();
     m_document->setFileName(QString());
-    save();
+    save(previous);
     refreshStatus();
 }
 
@@ -695,17 +729,42 @@ ReportTables MainWindow::reportTables() const
     return ReportBuilder::build(m_document->data(), m_config->languageFile(), m_config->messages());
 }
 
+ReportPreview::Options MainWindow::printOptions() const
+{
+    ReportPreview::Options options;
+    options.paper = ReportPreview::paperOf(m_config->preferences().value(Preferences::Paper));
+    options.caption = m_config->message(Message::Confirmation);
+    options.exportTip = m_pdfExport->text();
+    options.folder = startFolder();
+    options.fileName = proposedName(QStringLiteral("pdf"));
+    return options;
+}
+
+void MainWindow::keepPrintOptions(const ReportPreview::Options &before,
+                                  const ReportPreview::Options &after)
+{
+    // The paper chosen stays for the next run; so does a folder a PDF went to.
+    m_config->preferences().setValue(Preferences::Paper, ReportPreview::paperText(after.paper));
+    if (after.folder != before.folder)
+        rememberFolder(after.folder + QStringLiteral("/") + after.fileName);
+}
+
 void MainWindow::printReport()
 {
     finishCellEdit();
-    ReportPreview::print(this, reportTables());
+    const ReportPreview::Options before = printOptions();
+    ReportPreview::Options options = before;
+    if (ReportPreview::print(this, reportTables(), &options))
+        keepPrintOptions(before, options);
 }
 
 void MainWindow::previewReport()
 {
     finishCellEdit();
-    ReportPreview::preview(this, reportTables(), m_config->message(Message::Confirmation),
-                           m_pdfExport->text());
+    const ReportPreview::Options before = printOptions();
+    ReportPreview::Options options = before;
+    ReportPreview::preview(this, reportTables(), &options);
+    keepPrintOptions(before, options);
 }
 
 void MainWindow::editChannel()
@@ -775,7 +834,9 @@ void MainWindow::writeToRadio()
     if (reportProblems(m_config->message(Message::NotWritten)))
         return;
     WriteRadioDialog dialog(m_document->data(), m_config, this);
+    dialog.setKeepCopyFirst(m_config->preferences().flag(Preferences::KeepCopyBeforeWrite));
     dialog.exec();
+    m_config->preferences().setFlag(Preferences::KeepCopyBeforeWrite, dialog.keepsCopyFirst());
 }
 
 void MainWindow::keepBackup(const RadioData &radioData)
@@ -849,8 +910,11 @@ void MainWindow::importChannelList()
     dialog.setNameFilter(m_importFilter->text());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        importChannels(dialog.selectedFiles().constFirst());
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    rememberFolder(dialog.selectedFiles().constFirst());
+    importChannels(dialog.selectedFiles().constFirst());
 }
 
 bool MainWindow::importChannels(const QString &path)
@@ -892,8 +956,11 @@ void MainWindow::exportChannelList()
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(startFolder());
+    dialog.selectFile(proposedName(QStringLiteral("csv")));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    rememberFolder(dialog.selectedFiles().constFirst());
     exportChannels(dialog.selectedFiles().constFirst(),
                    dialog.selectedNameFilter() == m_exportFilters->item(1));
 }

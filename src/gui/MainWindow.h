@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ReportPreview.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -48,8 +50,9 @@ public:
     bool importChannels(const QString &path);
     // Writes the used channels as CSV: the grid's columns or the exchange layout.
     bool exportChannels(const QString &path, bool exchangeLayout);
-    // Saves to the document's file, asking for a path when there is none; false when not saved.
-    bool save();
+    // Saves to the document's file, asking for a path when there is none (the
+    // dialog proposes `proposed`); false when not saved.
+    bool save(const QString &proposed = QString());
     void refreshStatus();
 
     // A data file to open once the start is done (a path or a file: URL).
@@ -118,6 +121,14 @@ private:
     void startNewDocument(const RadioModel &model, const QString &band);
     bool confirmClose();
     void saveSettingsAtExit();
+    ReportPreview::Options printOptions() const;
+    void keepPrintOptions(const ReportPreview::Options &before,
+                          const ReportPreview::Options &after);
+    // Where a file dialog starts: the open file's folder, else the last one a file came from.
+    QString startFolder() const;
+    void rememberFolder(const QString &path);
+    // A file name for an export: the open file's name, or the model's, with the suffix.
+    QString proposedName(const QString &suffix) const;
     // Tells the dealer what the radio would not accept; false when all is well.
     bool reportProblems(const QString &heading);
     ProblemWords problemWords();

@@ -15,7 +15,19 @@
 
 namespace {
 
-void exportPdf(QWidget *parent, const ReportTables &tables, const QString &caption)
+// Writes the report as a PDF on the paper given; a failure is told with the path and the reason.
+bool savePdf(const ReportTables &tables, const QString &path, QPageSize::PageSizeId paper,
+             const QString &caption)
+{
+    QString error;
+    if (ReportRenderer(tables).writePdf(path, paper, &error))
+        return true;
+    MessageBox::show(caption, QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
+    return false;
+}
+
+void exportPdf(QWidget *parent, const ReportTables &tables, QPageSize::PageSizeId paper,
+               ReportPreview::Options *options)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("sdPdf"));
@@ -23,22 +35,41 @@ void exportPdf(QWidget *parent, const ReportTables &tables, const QString &capti
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!options->folder.isEmpty())
+        dialog.setDirectory(options->folder);
+    if (!options->fileName.isEmpty())
+        dialog.selectFile(options->fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    QString error;
-    if (!ReportRenderer(tables).writePdf(path, QPageSize::Letter, &error))
-        MessageBox::show(caption, QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
+    if (savePdf(tables, path, paper, options->caption)) {
+        options->folder = QFileInfo(path).absolutePath();
+        options->fileName = QFileInfo(path).fileName();
+    }
+}
+
+QPageSize::PageSizeId paperOf(const QPrinter &printer)
+{
+    return printer.pageLayout().pageSize().id();
 }
 
 } // namespace
 
-void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const QString &caption,
-                            const QString &exportTip)
+QPageSize::PageSizeId ReportPreview::paperOf(const QString &text)
+{
+    return text.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0 ? QPageSize::A4
+                                                                       : QPageSize::Letter;
+}
+
+QString ReportPreview::paperText(QPageSize::PageSizeId paper)
+{
+    return paper == QPageSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter");
+}
+
+void ReportPreview::preview(QWidget *parent, const ReportTables &tables, Options *options)
 {
     QPrinter printer(QPrinter::HighResolution);
-    // US Letter unless the dealer chooses other paper in the dialogs.
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageSize(QPageSize(options->paper));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frxPreview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -51,21 +82,28 @@ void ReportPreview::preview(QWidget *parent, const ReportTables &tables, const Q
         toolbar->addSeparator();
         QAction *pdf = toolbar->addAction(QStringLiteral("PDF"));
         pdf->setObjectName(QStringLiteral("actionExportPdf"));
-        pdf->setToolTip(exportTip);
-        QObject::connect(pdf, &QAction::triggered, &dialog,
-                         [&dialog, &tables, caption] { exportPdf(&dialog, tables, caption); });
+        pdf->setToolTip(options->exportTip);
+        // On the paper the preview shows now.
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &tables, &printer, options] {
+            exportPdf(&dialog, tables, ::paperOf(printer), options);
+        });
     }
     dialog.resize(900, 800);
     dialog.exec();
+    options->paper = ::paperOf(printer);
 }
 
-bool ReportPreview::print(QWidget *parent, const ReportTables &tables)
+bool ReportPreview::print(QWidget *parent, const ReportTables &tables, Options *options)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageSize(QPageSize(options->paper));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frxPrint"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    options->paper = ::paperOf(printer);
+    // Printed to a file: saved through the program's checked save, not written in place.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return savePdf(tables, printer.outputFileName(), options->paper, options->caption);
     return ReportRenderer(tables).render(&printer) > 0;
 }

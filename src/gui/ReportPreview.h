@@ -1,18 +1,35 @@
 #pragma once
 
+#include <QPageSize>
+#include <QString>
+
 class QPrinter;
-class QString;
 class QWidget;
 class ReportTables;
 
 // Print Preview at 100 % with print, zoom, page navigation and export to PDF;
-// Print through the print dialog, where Cancel prints nothing.
+// Print through the print dialog, where Cancel prints nothing. A PDF, from
+// the preview's export or printed to a file, is saved as every file of the
+// program is.
 namespace ReportPreview {
 
-// A PDF that cannot be written is told in a box titled caption.
-void preview(QWidget *parent, const ReportTables &tables, const QString &caption,
-             const QString &exportTip);
-// True when pages were sent to the printer.
-bool print(QWidget *parent, const ReportTables &tables);
+struct Options
+{
+    // The paper the dialogs start with; afterwards, the paper last chosen.
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    QString caption;   // the title of a message box
+    QString exportTip; // the preview's PDF button
+    // Where Export to PDF starts and what it proposes; afterwards, the file written.
+    QString folder;
+    QString fileName;
+};
+
+void preview(QWidget *parent, const ReportTables &tables, Options *options);
+// True when pages were sent to the printer or the file.
+bool print(QWidget *parent, const ReportTables &tables, Options *options);
+
+// The paper of a preference text ("A4", "Letter"); Letter for anything else.
+QPageSize::PageSizeId paperOf(const QString &text);
+QString paperText(QPageSize::PageSizeId paper);
 
 } // namespace ReportPreview

@@ -1,10 +1,14 @@
 #include "gui/TransferDialog.h"
 
 #include "core/AppConfig.h"
+#include "core/BackupStore.h"
 #include "core/SerialPortAdapter.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
 
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,23 +42,35 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pBar);
-    layout->addLayout(buttons);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(pBar);
+    m_layout->addLayout(buttons);
 
     m_port = new SerialPortAdapter(this);
     m_session = new SerialSession(kind, m_port, this);
     m_session->setPortName(m_config->portName());
-    m_session->setNoticeHandler([this](const SessionNotice &notice) {
+    attach(m_session, false);
+    connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, &TransferDialog::startTransfer);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
+{
+    session->setNoticeHandler([this, quietOnCompletion](const SessionNotice &notice) {
+        if (quietOnCompletion && notice.type == SessionNotice::Type::ReadComplete)
+            return BoxAnswer::Ok;
         return MessageBox::show(m_config->message(Message::Confirmation),
                                 NoticeText(notice, m_config->messages()), notice.boxKind());
     });
-    connect(m_session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
-    connect(m_session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
-    connect(m_session, &SerialSession::okEnabledChanged, btnOk, &QWidget::setEnabled);
-    connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
-    connect(btnOk, &QPushButton::clicked, m_session, &SerialSession::start);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
+    connect(session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
+    connect(session, &SerialSession::okEnabledChanged, btnOk, &QWidget::setEnabled);
+}
+
+void TransferDialog::startTransfer()
+{
+    m_session->start();
 }
 
 TransferDialog::~TransferDialog()
@@ -93,4 +109,89 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
                      parent)
 {
     session()->setDataToWrite(toWrite);
+    m_keepCopy = new QCheckBox(QStringLiteral("&Keep a copy of what the radio holds first"), this);
+    m_keepCopy->setObjectName(QStringLiteral("chKeepCopy"));
+    contentLayout()->insertWidget(1, m_keepCopy);
+    // The copy is read through a port and a session of its own, which hold the
+    // radio's port only while the write's are let go.
+    m_copyPort = new SerialPortAdapter(this);
+    m_copySession = new SerialSession(SerialSession::Kind::Read, m_copyPort, this);
+    attach(m_copySession, true);
+    connect(m_copySession, &SerialSession::closeRequested, this, &WriteRadioDialog::copyEnded);
+    connect(m_copySession, &SerialSession::okEnabledChanged, this, [this](bool enabled) {
+        // The read gave up (its failure was told and answered Cancel).
+        if (enabled && m_copying && !m_copySession->readDone())
+            copyFailed();
+    });
+}
+
+bool WriteRadioDialog::keepsCopyFirst() const
+{
+    return m_keepCopy->isChecked();
+}
+
+void WriteRadioDialog::setKeepCopyFirst(bool keep)
+{
+    m_keepCopy->setChecked(keep);
+}
+
+void WriteRadioDialog::startTransfer()
+{
+    m_keptCopy.clear();
+    if (!m_keepCopy->isChecked()) {
+        TransferDialog::startTransfer();
+        return;
+    }
+    m_copying = true;
+    m_keepCopy->setEnabled(false);
+    port()->close();
+    m_copySession->setPortName(config()->portName());
+    // A port that cannot be opened is told, and the session asks to close: copyEnded hears it.
+    if (m_copySession->openPort())
+        m_copySession->start();
+}
+
+void WriteRadioDialog::done(int result)
+{
+    // A copy still being read ends with the dialog, and nothing is written.
+    m_copying = false;
+    m_copySession->close();
+    TransferDialog::done(result);
+}
+
+void WriteRadioDialog::copyEnded()
+{
+    if (!m_copying)
+        return;
+    if (!m_copySession->readDone()) {
+        copyFailed();
+        return;
+    }
+    BackupStore store(config()->backupFolder());
+    QString error;
+    m_keptCopy = store.keep(m_copySession->readData(), QDateTime::currentDateTime(), &error);
+    if (m_keptCopy.isEmpty()) {
+        // The dealer asked for the copy first: without it, nothing is written.
+        MessageBox::show(
+            config()->message(Message::Caution),
+            config()->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
+                u'\n' + error,
+            BoxKind::Info);
+        copyFailed();
+        return;
+    }
+    m_copying = false;
+    m_keepCopy->setEnabled(true);
+    m_copyPort->close();
+    if (session()->openPort())
+        TransferDialog::startTransfer();
+}
+
+void WriteRadioDialog::copyFailed()
+{
+    m_copying = false;
+    m_keepCopy->setEnabled(true);
+    m_copyPort->close();
+    // The write's port is taken back; Ok tries the copy and the write again.
+    session()->openPort();
 }

@@ -5,7 +5,9 @@
 #include <QDialog>
 
 class AppConfig;
+class QCheckBox;
 class QProgressBar;
+class QVBoxLayout;
 class QPushButton;
 class SerialPortAdapter;
 
@@ -28,6 +30,12 @@ protected:
                    const AppConfig *config, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // Ok: the session's transfer, unless a dialog does more.
+    virtual void startTransfer();
+    // Lets another session of the dialog show progress and its notices as this one's do.
+    void attach(SerialSession *session, bool quietOnCompletion);
+    const AppConfig *config() const { return m_config; }
+    QVBoxLayout *contentLayout() const { return m_layout; }
 
 private:
     const AppConfig *m_config = nullptr;
@@ -36,6 +44,7 @@ private:
     QProgressBar *pBar = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
+    QVBoxLayout *m_layout = nullptr;
 };
 
 // Read data From radio: the radio's memory into data of its own, which the
@@ -50,11 +59,32 @@ public:
     const RadioData &readData() const { return session()->readData(); }
 };
 
-// Write data to radio: the data it is given into the radio.
+// Write data to radio: the data it is given into the radio. With "Keep a
+// copy of what the radio holds first", Ok reads the radio into the backup
+// folder first and writes only after that copy was kept.
 class WriteRadioDialog : public TransferDialog
 {
     Q_OBJECT
 
 public:
     WriteRadioDialog(const RadioData &toWrite, const AppConfig *config, QWidget *parent = nullptr);
+
+    bool keepsCopyFirst() const;
+    void setKeepCopyFirst(bool keep);
+    // The copy kept by the last Ok; empty when none was.
+    QString keptCopy() const { return m_keptCopy; }
+
+protected:
+    void startTransfer() override;
+    void done(int result) override;
+
+private:
+    void copyEnded();
+    void copyFailed();
+
+    QCheckBox *m_keepCopy = nullptr;
+    SerialPortAdapter *m_copyPort = nullptr;
+    SerialSession *m_copySession = nullptr;
+    bool m_copying = false;
+    QString m_keptCopy;
 };

@@ -138,7 +138,17 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     startPage();
     bool firstGroup = true;
     qint32 group = 0;
-    for (const ReportRecord &r : m_tables.records()) {
+    const QList<ReportRecord> &records = m_tables.records();
+    // The rows from `at` on that belong to the block starting there.
+    auto blockRows = [&records](qsizetype at) {
+        qsizetype end = at + 1;
+        while (records[at].block != 0 && end < records.size() &&
+               records[end].block == records[at].block)
+            ++end;
+        return end - at;
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const ReportRecord &r = records[i];
         if (firstGroup || r.section != group) {
             if (!firstGroup || y + GroupHeaderHeight + DetailHeight > footerTop)
                 startPage();
@@ -147,7 +157,13 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
             firstGroup = false;
             group = r.section;
         }
-        if (y + DetailHeight > footerTop)
+        // A block that would not fit below starts a new page, unless no page could hold it.
+        const bool startsBlock = r.block != 0 && (i == 0 || records[i - 1].block != r.block);
+        const double needed = (startsBlock ? double(blockRows(i)) : 1.0) * DetailHeight;
+        const bool pageIsFresh = y <= PageHeaderHeight + GroupHeaderHeight;
+        if (y + needed > footerTop && (!startsBlock || !pageIsFresh))
+            startPage();
+        else if (y + DetailHeight > footerTop)
             startPage();
         page.text(5, y, 44, DetailHeight, r.aField, Qt::AlignLeft | vcenter, regular);
         page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.aValue, Qt::AlignLeft | vcenter,

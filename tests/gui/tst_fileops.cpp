@@ -46,6 +46,7 @@ private slots:
     void fullDiskKeepsTheSavedFile();
     void newAndOpenAndSave();
     void saveAsCancelledLeavesNoFileName();
+    void fileDialogsStartWhereTheFilesAre();
     void cancelledSaveStopsTheCommand_data();
     void cancelledSaveStopsTheCommand();
 
@@ -225,6 +226,60 @@ void TestFileOperations::saveAsCancelledLeavesNoFileName()
     QCOMPARE(document->fileName(), QString());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
     QVERIFY(!QFile::exists(m_fixture->path("named.dat")));
+}
+
+// Every file dialog starts in the folder of the open file, else of the file
+// the dealer last chose, and proposes a name that fits.
+void TestFileOperations::fileDialogsStartWhereTheFilesAre()
+{
+    QVERIFY(QDir(m_fixture->dir()).mkpath("customers/lido"));
+    const QString folder = m_fixture->path("customers/lido");
+    const QString plan = folder + "/plan.dat";
+    QVERIFY(DataFile::save(plan, SampleData()));
+    struct Seen
+    {
+        QString folder;
+        QStringList selected;
+    } seen;
+    auto look = [&seen](const QString &choose) {
+        onNextDialog([&seen, choose](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            seen = {files->directory().absolutePath(), files->selectedFiles()};
+            if (choose.isEmpty()) {
+                dialog->reject();
+            } else {
+                files->selectFile(choose);
+                dialog->accept();
+            }
+        });
+    };
+    look(plan);
+    m_window->findChild<QAction *>("O1")->trigger();
+    QCOMPARE(m_window->document()->fileName(), plan);
+
+    // Export and Save As start beside the open file and propose its name.
+    look({});
+    m_window->findChild<QAction *>("nExport")->trigger();
+    QCOMPARE(seen.folder, folder);
+    QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), QStringLiteral("plan.csv"));
+    look({});
+    m_window->findChild<QAction *>("A1")->trigger();
+    QCOMPARE(seen.folder, folder);
+    QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), QStringLiteral("plan.dat"));
+
+    // A new document has no file: the dialogs start where the last file came from, in this
+    // run and the next.
+    m_window->findChild<QAction *>("N1")->trigger();
+    m_fixture->reload();
+    MainWindow next(m_fixture->config());
+    next.show();
+    look({});
+    next.findChild<QAction *>("O1")->trigger();
+    QCOMPARE(seen.folder, folder);
+    look({});
+    next.findChild<QAction *>("nImport")->trigger();
+    QCOMPARE(seen.folder, folder);
 }
 
 void TestFileOperations::cancelledSaveStopsTheCommand_data()

@@ -87,13 +87,15 @@ ReportTables reportFromWindows(MainWindow &window, const AppConfig &config)
     const QString channels = config.message(Message::Channel) + config.message(Message::Info);
     auto heading = [&](Field f) { return grid->headerData(int(f), Qt::Horizontal).toString(); };
     auto cell = [&](int n, Field f) { return grid->data(grid->indexOf(n, f)).toString(); };
+    int block = 0; // a channel's rows print on one page
     auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {
-        report.append({ReportTables::ChannelSection, channels, a, av, b, bv});
+        report.append({ReportTables::ChannelSection, channels, a, av, b, bv, block});
     };
     add({}, {}, {}, {});
     for (int n = 1; n <= data.channelCount(); ++n) {
         if (!data.channel(n).isUsed())
             continue;
+        block = n;
         add(heading(Field::Number) + cell(n, Field::Number), {}, {}, {});
         for (auto [a, b] :
              {std::pair{Field::Rx, Field::Tx}, std::pair{Field::DecodeTone, Field::EncodeTone},

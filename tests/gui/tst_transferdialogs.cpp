@@ -12,6 +12,7 @@
 #include "gui/TransferDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +65,8 @@ private slots:
     void failedReadChangesNothing();
     void backupThatCannotBeKeptIsToldOnce();
     void writeThroughDialog();
+    void writeKeepsACopyFirst();
+    void failedCopyWritesNothing();
     void emptyLanguageTextsChangeNothing();
     void valuesTheRadioRefusesAreNotWritten();
     void cancelledWriteSaysRadioIsPartlyWritten();
@@ -278,6 +281,56 @@ void TestTransferDialogs::writeThroughDialog()
     QCOMPARE(radio.image().mid(0x10, 0x100).toHex(), expected.mid(0x10, 0x100).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!dialog.isVisible());
+}
+
+// With the box ticked, Ok reads what the radio holds into the backups, then writes.
+void TestTransferDialogs::writeKeepsACopyFirst()
+{
+    const RadioData before = SampleData();
+    SimulatedRadio radio(ImageOf(before));
+    QVERIFY(radio.start());
+    m_fixture->config()->setPortName(radio.devicePath());
+    RadioData next = EmptyData("5520");
+    next.setChannel(7, Channel::withDefaults("455.50000"));
+
+    WriteRadioDialog dialog(next, m_fixture->config());
+    dialog.setKeepCopyFirst(true);
+    dialog.show();
+    QVERIFY(dialog.findChild<QCheckBox *>("chKeepCopy")->isChecked());
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages->texts().contains(message(Message::WriteOk)), 30000);
+    // The copy's completion is no message of its own; the write's is.
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteOk)});
+    const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies[0].path, dialog.keptCopy());
+    QCOMPARE(DataFile::load(copies[0].path).data, AsStored(before));
+    QCOMPARE(radio.image().toHex(), ImageOf(next).toHex());
+    dialog.findChild<QPushButton *>("btnCancel")->click();
+}
+
+// A copy that cannot be read writes nothing, and Ok may try again.
+void TestTransferDialogs::failedCopyWritesNothing()
+{
+    SimulatedRadio radio(ImageOf(SampleData()));
+    SimulatedRadio::Behaviour b;
+    b.answerRequests = 5;
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    m_fixture->config()->setPortName(radio.devicePath());
+    WriteRadioDialog dialog(EmptyData("5520"), m_fixture->config());
+    dialog.setKeepCopyFirst(true);
+    dialog.show();
+    m_messages->answer({BoxAnswer::Cancel});
+    auto *ok = dialog.findChild<QPushButton *>("btnOk");
+    ok->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages->shown().isEmpty(), 30000);
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
+    QTRY_VERIFY(ok->isEnabled());
+    QCOMPARE(radio.writeRequests(), 0);
+    QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
+    QVERIFY(dialog.keptCopy().isEmpty());
+    dialog.findChild<QPushButton *>("btnCancel")->click();
 }
 
 void TestTransferDialogs::emptyLanguageTextsChangeNothing()

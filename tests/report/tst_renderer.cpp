@@ -193,6 +193,9 @@ void TestRenderer::paperSizes()
     }
     QVERIFY(words > 100);
     QCOMPARE(lockouts, 16);
+    // A channel's block is never split: its number and its last row share a page.
+    for (const QString &page : pdfPages(path))
+        QCOMPARE(page.count(QStringLiteral("Channel No.")), page.count(QStringLiteral("Lockout")));
 }
 
 QTEST_MAIN(TestRenderer)

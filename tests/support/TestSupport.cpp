@@ -51,8 +51,9 @@ void ProgramFixture::reload()
 {
     m_config = std::make_unique<AppConfig>(dir());
     m_config->load();
-    // Copies of reads go into the test's folder, never the user's.
+    // Copies of reads and the preferences go into the test's folder, never the user's.
     m_config->setBackupFolder(dir() + QStringLiteral("backups"));
+    m_config->setPreferencesPath(dir() + QStringLiteral("Preferences.ini"));
 }
 
 void ProgramFixture::writeFile(const QString &name, const QByteArray &content) const

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/IniFile.h"
+
+#include <QString>
+
+// The program's preferences beyond the three keys of SysInfo.Ini (the last
+// folder a file came from, the paper, the write window's options), in the
+// user's own settings file. Each change is saved at once, through the same
+// checked save as every file of the program; a file that cannot be read or
+// written leaves the defaults in force and spoils nothing.
+class Preferences
+{
+public:
+    // Keys, each a section and a name in the file.
+    static constexpr const char *LastFolder = "Files/LastFolder";
+    static constexpr const char *Paper = "Print/Paper";
+    static constexpr const char *KeepCopyBeforeWrite = "Write/KeepCopyFirst";
+
+    // The user's settings file, unless tests name another.
+    explicit Preferences(const QString &path = defaultPath());
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+    QString value(const char *key, const QString &fallback = QString()) const;
+    bool flag(const char *key, bool fallback = false) const;
+    // Sets and saves; false with the reason when the file could not be written.
+    bool setValue(const char *key, const QString &value, QString *error = nullptr);
+    bool setFlag(const char *key, bool on, QString *error = nullptr);
+
+private:
+    QString m_path;
+    IniFile m_file;
+};
