@@ -52,7 +52,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     setObjectName(QStringLiteral("fImport"));
     setWindowTitle(QStringLiteral("Import Channels"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(1100, 520);
+    resize(1240, 560);
 
     m_layouts = new LocalizedTexts(
         QStringLiteral("LayoutText"),
@@ -203,7 +203,8 @@ void ImportDialog::fillTable()
         QStringList notes;
         for (const ChannelCsv::Note &note : row.notes)
             notes << ChannelListTexts::describe(*m_config, note);
-        set(NotesColumn, notes.join(QStringLiteral("; ")))->setToolTip(notes.join(u'\n'));
+        // One note a line: each reads whole, the column wraps what is longer.
+        set(NotesColumn, notes.join(u'\n'))->setToolTip(notes.join(u'\n'));
 
         // Refused and skipped rows in their colours; each changed or refused value marked.
         const QColor rowColour = row.status == Status::Refused   ? RefusedColour
@@ -227,6 +228,13 @@ void ImportDialog::fillTable()
             item->setData(Qt::UserRole, int(note.kind));
         }
     }
+    // Names and comments come only with the other programmers' lists.
+    const bool named = std::any_of(m_import.rows.begin(), m_import.rows.end(),
+                                   [](const ChannelCsv::Row &row) {
+                                       return !row.name.isEmpty() || !row.comment.isEmpty();
+                                   });
+    m_table->setColumnHidden(NameColumn, !named);
+    m_table->setColumnHidden(CommentColumn, !named);
     m_table->resizeColumnsToContents();
     // The notes take the width the other columns leave, and wrap in it.
     m_table->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);

@@ -666,6 +666,15 @@ void TestCli::exportInTheExchangeLayout()
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
     QVERIFY2(r.out.contains("1,,462.562500,+,5.000000,Cross,"), qPrintable(r.out));
+    // What the layout cannot carry is said; a re-import takes it from --base.
+    QCOMPARE(r.err, QStringLiteral("veltrax-cli: warning: the exchange layout has no Beat Shift "
+                                   "and no Busy Lockout; channels that had them set: 1, 2, 16\n"));
+    m_fixture->writeFile("other.csv", r.bytes);
+    const Result back = cli({"import-csv", m_fixture->path("other.csv"), "--lenient", "--base",
+                             source, "--output", m_fixture->path("back.dat")});
+    QCOMPARE(back.status, 0);
+    QCOMPARE(DataFile::load(m_fixture->path("back.dat")).data.channels(),
+             DataFile::load(source).data.channels());
     QCOMPARE(cli({"export-csv", source, "--layout", "columns"}).status, 2);
 }
 
