@@ -23,36 +23,6 @@ void onSignal(int number)
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
-QString portCause(const SessionNotice &notice, const QString &port)
-{
-    QString text;
-    switch (notice.portFailure) {
-    case PortFailure::NotChosen:
-        return QStringLiteral("no serial port is chosen; name one with --port");
-    case PortFailure::Missing:
-        text = QStringLiteral("port %1 does not exist; is the cable plugged in?");
-        break;
-    case PortFailure::Busy:
-        text = QStringLiteral("port %1 is in use by another program; close that program and "
-                              "try again");
-        break;
-    case PortFailure::Permission:
-        text = QStringLiteral("no permission to open port %1; add yourself to the group dialout "
-                              "(sudo usermod -aG dialout $USER), then log out and in again");
-        break;
-    case PortFailure::Vanished:
-        text = QStringLiteral("port %1 went away during the session; was the cable pulled?");
-        break;
-    default:
-        text = QStringLiteral("cannot open port %1");
-        break;
-    }
-    text = text.arg(port);
-    if (!notice.systemReason.isEmpty())
-        text += QStringLiteral(" (system: %1)").arg(notice.systemReason);
-    return text;
-}
-
 } // namespace
 
 CliSession::CliSession(SerialSession::Kind kind, const QString &port, bool force)
@@ -65,9 +35,12 @@ QMap<int, Block> CliSession::blocks() const
     return m_blocks;
 }
 
-int CliSession::exitStatus(SessionOutcome outcome)
+int CliSession::exitStatus(const SessionNotice &notice)
 {
-    switch (outcome) {
+    // A port that went away is a port error whatever the session was doing.
+    if (IsPortFailure(notice))
+        return Cli::PortError;
+    switch (notice.outcome) {
     case SessionOutcome::Completed:
         return Cli::Success;
     case SessionOutcome::PortUnavailable:
@@ -85,15 +58,15 @@ int CliSession::exitStatus(SessionOutcome outcome)
     return Cli::NoAnswer;
 }
 
-QString CliSession::describe(const SessionNotice &notice, const QString &port)
+QString CliSession::describe(const SessionNotice &notice)
 {
+    if (IsPortFailure(notice))
+        return PortCause(notice, PortWords()) + partlyWritten(notice);
     QString text;
     switch (notice.outcome) {
     case SessionOutcome::Completed:
     case SessionOutcome::Running:
-        break;
     case SessionOutcome::PortUnavailable:
-        text = portCause(notice, port);
         break;
     case SessionOutcome::NoAnswer:
         text = QStringLiteral("no answer from the radio; check the cable, the port and that the "
@@ -104,10 +77,8 @@ QString CliSession::describe(const SessionNotice &notice, const QString &port)
                               "the cable and try again");
         break;
     case SessionOutcome::LineError:
-        text = notice.portFailure == PortFailure::Vanished
-                   ? portCause(notice, port)
-                   : QStringLiteral("the transfer failed on the line (a line error or a refused "
-                                    "acknowledge); check the cable and try again");
+        text = QStringLiteral("the transfer failed on the line (a line error or a refused "
+                              "acknowledge); check the cable and try again");
         break;
     case SessionOutcome::UnknownModel:
         text = QStringLiteral("the radio's model is not one this program knows");
@@ -120,10 +91,14 @@ QString CliSession::describe(const SessionNotice &notice, const QString &port)
         text = QStringLiteral("the radio is another model; --force writes it anyway");
         break;
     }
-    if (notice.partlyWritten)
-        text += QStringLiteral("\nthe radio is now only partly programmed; write again to "
-                               "restore it");
-    return text;
+    return text + partlyWritten(notice);
+}
+
+QString CliSession::partlyWritten(const SessionNotice &notice)
+{
+    return notice.partlyWritten ? QStringLiteral("\nthe radio is now only partly programmed; "
+                                                 "write again to restore it")
+                                : QString();
 }
 
 void CliSession::finish(int status, const QString &message)
@@ -144,19 +119,31 @@ BoxAnswer CliSession::answer(const SessionNotice &notice)
             return BoxAnswer::Yes;
         SessionNotice declined = notice;
         declined.outcome = SessionOutcome::ForceDeclined;
-        finish(Cli::ModelRefused, describe(declined, m_port));
+        finish(Cli::ModelRefused, describe(declined));
         return BoxAnswer::No;
     }
-    QString message = describe(notice, m_port);
+    QString message = describe(notice);
     if (m_messages && notice.outcome != SessionOutcome::Completed) {
         // The language file's words, and the program's own where the file has none.
-        const QString own = NoticeText(notice, *m_messages).trimmed();
-        if (!own.isEmpty() && own != m_messages->text(MessageCatalog::Message::PartWritten))
-            message = own + (notice.systemReason.isEmpty() || notice.type != Type::PortUnavailable
-                                 ? QString()
-                                 : QStringLiteral(" (%1)").arg(notice.systemReason));
+        if (IsPortFailure(notice)) {
+            // The message, then the cause and the remedy, the system's reason once.
+            SessionNotice plain = notice;
+            plain.systemReason.clear();
+            plain.brltty = false;
+            plain.partlyWritten = false;
+            const QString own = NoticeText(plain, *m_messages).trimmed();
+            message = PortCause(notice, PortWords::of(*m_messages));
+            if (!own.isEmpty())
+                message.prepend(own + u'\n');
+            if (notice.partlyWritten)
+                message += u'\n' + m_messages->text(MessageCatalog::Message::PartWritten);
+        } else {
+            const QString own = NoticeText(notice, *m_messages).trimmed();
+            if (!own.isEmpty() && own != m_messages->text(MessageCatalog::Message::PartWritten))
+                message = own;
+        }
     }
-    finish(exitStatus(notice.outcome), message);
+    finish(exitStatus(notice), message);
     return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
 }
 

@@ -37,12 +37,13 @@ public:
     // The blocks the session read or wrote, by address.
     QMap<int, Block> blocks() const;
 
-    // The exit status of an outcome.
-    static int exitStatus(SessionOutcome outcome);
+    // The exit status of a notice's outcome; a port that failed or went away is a port error.
+    static int exitStatus(const SessionNotice &notice);
     // What the command line says of a notice, in English.
-    static QString describe(const SessionNotice &notice, const QString &port);
+    static QString describe(const SessionNotice &notice);
 
 private:
+    static QString partlyWritten(const SessionNotice &notice);
     BoxAnswer answer(const SessionNotice &notice);
     void finish(int status, const QString &message = QString());
     void progress(int value);

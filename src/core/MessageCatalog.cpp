@@ -62,7 +62,7 @@ const Entry Entries[] = {
     {"NoteToneRead", "%1：“%2”读作 %3"},
     {"NoteOutsideBand", "%1：%2 MHz 超出频段"},
     {"NoteNotFrequency", "%1：“%2”不是频率"},
-    {"NoteOutsideModel", "%1：%2 MHz 超出机型的频率范围"},
+    {"NoteOutsideModel", "%1：%2 MHz 超出 %3 的频率范围"},
     {"NoteNotTone", "%1：“%2”不是亚音"},
     {"NoteNotItem", "%1：“%2”不是 %3 之一"},
     {"NoteUnsupported", "%1：“%2”无法存入此对讲机"},
@@ -87,6 +87,21 @@ const Entry Entries[] = {
     {"ExportNoFlags",
      "其他写频软件的格式没有拍频和繁忙锁定，这两项设置没有导出。设置了这两项的信道：%1"},
     {"NoFolderViewer", "没有文件管理器可以打开此文件夹。备份保存在："},
+    {"PortMissing", "端口 %1 不存在；写频线插好了吗？"},
+    {"PortBusy", "端口 %1 被其他程序占用；请关闭该程序后重试"},
+    {"PortDenied", "没有打开端口 %1 的权限"},
+    {"PortVanished", "端口 %1 在通信过程中消失了；写频线被拔出了吗？"},
+    {"PortBrltty",
+     "已安装盲文显示守护程序 brltty：它会在 CH340/CH341 写频线插入时立即占用端口；请卸载它（sudo "
+     "apt remove brltty）或禁用其 udev 规则（85-brltty.rules）"},
+    {"NoteDefaulted", "%1：未给出，使用 %3"},
+    {"NoteNotPower", "%1：“%2”不是功率：低、高或瓦数（2 W 及以下为低，以上为高）"},
+    {"NoteNotDuplex", "%1：“%2”不是收发差值方式（空、+、-、split 或 off）"},
+    {"NoteNoTx", "%1：split 方式缺少发射频率"},
+    {"ListZeroBased", "列表的 Location 从 0 开始：位置 0 读作信道 1，依此类推。"},
+    {"ListNamesNotKept", "此对讲机不能保存名称和备注，未保存的数量：%1"},
+    {"ListModelChosen", "列表中的频率只适合 %1：按 %1、频段 %2 读取。"},
+    {"ListNoModel", "列表中的频率不适合任何一个机型，按 %1 读取。"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

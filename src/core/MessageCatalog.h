@@ -92,8 +92,21 @@ public:
         PasteWarnings,   // followed by the warnings
         ExportNoFlags,   // %1 channels
         NoFolderViewer,  // followed by the folder and the reason
+        PortMissing,     // %1 port
+        PortBusy,        // %1 port
+        PortDenied,      // %1 port
+        PortVanished,    // %1 port
+        PortBrltty,      // the remedy where brltty takes USB-serial cables
+        NoteDefaulted,   // %1 column, %3 the value taken
+        NoteNotPower,    // %1 column, %2 as written
+        NoteNotDuplex,   // %1 column, %2 as written
+        NoteNoTx,        // %1 column
+        ListZeroBased,
+        ListNamesNotKept, // %1 count
+        ListModelChosen,  // %1 model, %2 band
+        ListNoModel,      // %1 model assumed
     };
-    static constexpr int MessageCount = 73;
+    static constexpr int MessageCount = 86;
 
     // Every text is its built-in one.
     MessageCatalog();

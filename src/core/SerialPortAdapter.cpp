@@ -77,6 +77,8 @@ bool SerialPortAdapter::open(const QString &portName)
         m_failure = classify(m_port.error(), QSerialPortInfo(m_port).systemLocation());
         return false;
     }
+    // The device node the port is: a path as given, or a name under /dev.
+    m_devicePath = portName.startsWith(u'/') ? portName : QSerialPortInfo(m_port).systemLocation();
     // A line without modem control lines (a pseudo-terminal) refuses these; the session goes on.
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
@@ -120,6 +122,19 @@ void SerialPortAdapter::waitForWritten(int msecs)
     if (m_port.isOpen())
         ::tcdrain(int(m_port.handle()));
 #endif
+}
+
+bool SerialPortAdapter::vanished()
+{
+    if (m_failure == PortFailure::Vanished)
+        return true;
+    // A pulled USB cable, or a closed pseudo-terminal, takes the device node with it.
+    if (!m_port.isOpen() || m_devicePath.isEmpty() || QFileInfo::exists(m_devicePath))
+        return false;
+    m_error = QStringLiteral("%1: no such device any more").arg(m_devicePath);
+    m_failure = PortFailure::Vanished;
+    m_port.close();
+    return true;
 }
 
 void SerialPortAdapter::close()

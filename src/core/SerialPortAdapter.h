@@ -26,6 +26,7 @@ public:
     qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
     QString errorString() const override { return m_error; }
     PortFailure failure() const override { return m_failure; }
+    bool vanished() override;
     void waitForWritten(int msecs) override;
 
     // The cause of a failed open, from Qt's error and what the system says of the device.
@@ -37,6 +38,7 @@ private:
     bool lineErrorsRose();
 
     QSerialPort m_port;
+    QString m_devicePath;
     QString m_error;
     PortFailure m_failure = PortFailure::None;
     quint64 m_lineErrors = 0;

@@ -102,3 +102,19 @@ bool SerialPorts::isConfiguredDevicePath(const QString &portName)
     return portName.startsWith(QLatin1String("/dev/")) && QFileInfo::exists(portName);
 #endif
 }
+
+bool SerialPorts::isUsbPort(const QString &portName)
+{
+    const QString name = portName.section(u'/', -1);
+    return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
+}
+
+bool SerialPorts::brlttyInstalled()
+{
+    for (const char *path : {"/usr/bin/brltty", "/bin/brltty", "/lib/udev/rules.d/85-brltty.rules",
+                             "/usr/lib/udev/rules.d/85-brltty.rules"}) {
+        if (QFileInfo::exists(QString::fromLatin1(path)))
+            return true;
+    }
+    return false;
+}

@@ -37,6 +37,14 @@ QStringList available();
 // Whether port names are the Windows kind ("COM3") that the program upper-cases.
 bool namesAreCaseInsensitive();
 
+// Whether a port is a USB-serial cable's ("ttyUSB0", "/dev/ttyACM1").
+bool isUsbPort(const QString &portName);
+
+// Whether the braille display daemon brltty is installed: on Debian its udev
+// rule claims CH340/CH341 USB-serial cables as soon as they are plugged in,
+// and the port vanishes.
+bool brlttyInstalled();
+
 // A port named by a device path ("/dev/pts/3") rather than by a name the
 // system lists: kept as the user configured it when the device exists.
 bool isConfiguredDevicePath(const QString &portName);

@@ -1,6 +1,7 @@
 #include "core/SerialSession.h"
 
 #include "core/ModelCatalogue.h"
+#include "core/SerialPorts.h"
 #include "core/TransferWorker.h"
 
 #include <QThread>
@@ -95,6 +96,11 @@ BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome
         notice.portFailure = m_port->failure();
         notice.systemReason = m_port->errorString();
     }
+    notice.port = m_portName;
+    // A USB cable that is gone may have been taken by brltty.
+    const bool gone =
+        notice.portFailure == PortFailure::Missing || notice.portFailure == PortFailure::Vanished;
+    notice.brltty = gone && SerialPorts::isUsbPort(m_portName) && SerialPorts::brlttyInstalled();
     const bool failure = type != SessionNotice::Type::OtherModel &&
                          type != SessionNotice::Type::ReadComplete &&
                          type != SessionNotice::Type::WriteComplete;
@@ -411,7 +417,9 @@ void SerialSession::onWorkerDone(quint64 attempt, bool completed)
 void SerialSession::onHandshakeTimeout()
 {
     m_handshakeTimer.stop();
-    handshakeFailed(SessionOutcome::NoAnswer);
+    // Silence from a port that is gone is the port's failure, not the radio's.
+    handshakeFailed(m_port && m_port->vanished() ? SessionOutcome::LineError
+                                                 : SessionOutcome::NoAnswer);
 }
 
 void SerialSession::handshakeFailed(SessionOutcome outcome)
@@ -430,7 +438,8 @@ void SerialSession::handshakeFailed(SessionOutcome outcome)
 void SerialSession::onAnswerTimeout()
 {
     m_answerTimer.stop();
-    requestFailed(SessionOutcome::NoAnswer);
+    requestFailed(m_port && m_port->vanished() ? SessionOutcome::LineError
+                                               : SessionOutcome::NoAnswer);
 }
 
 void SerialSession::requestFailed(SessionOutcome outcome)

@@ -50,7 +50,61 @@ QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages)
     if (notice.type == Type::PortUnavailable && notice.portFailure == PortFailure::Permission)
         text += u'\n' + messages.text(Message::PortDialout);
 #endif
+    if (notice.brltty)
+        text += u'\n' + messages.text(Message::PortBrltty);
     if (notice.partlyWritten)
         text += u'\n' + messages.text(Message::PartWritten);
     return text;
+}
+
+PortWords PortWords::of(const MessageCatalog &messages)
+{
+    using Message = MessageCatalog::Message;
+    PortWords words;
+    words.missing = messages.text(Message::PortMissing);
+    words.busy = messages.text(Message::PortBusy);
+    words.denied = messages.text(Message::PortDenied);
+    words.dialout = messages.text(Message::PortDialout);
+    words.vanished = messages.text(Message::PortVanished);
+    words.other = messages.text(Message::LPortError) + QStringLiteral(" %1");
+    words.brltty = messages.text(Message::PortBrltty);
+    words.system = QStringLiteral("%1");
+    return words;
+}
+
+bool IsPortFailure(const SessionNotice &notice)
+{
+    return notice.outcome == SessionOutcome::PortUnavailable ||
+           notice.portFailure == PortFailure::Vanished;
+}
+
+QString PortCause(const SessionNotice &notice, const PortWords &words)
+{
+    const QString &port = notice.port;
+    QStringList lines;
+    switch (notice.portFailure) {
+    case PortFailure::Missing:
+        lines << words.missing.arg(port);
+        break;
+    case PortFailure::Busy:
+        lines << words.busy.arg(port);
+        break;
+    case PortFailure::Permission:
+        lines << words.denied.arg(port);
+#ifdef Q_OS_LINUX
+        lines << words.dialout;
+#endif
+        break;
+    case PortFailure::Vanished:
+        lines << words.vanished.arg(port);
+        break;
+    default:
+        lines << words.other.arg(port);
+        break;
+    }
+    if (!notice.systemReason.isEmpty())
+        lines.first() += QStringLiteral(" (") + words.system.arg(notice.systemReason) + u')';
+    if (notice.brltty)
+        lines << words.brltty;
+    return lines.join(u'\n');
 }

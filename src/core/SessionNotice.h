@@ -45,6 +45,9 @@ struct SessionNotice
     // For PortUnavailable: why, and the system's words.
     PortFailure portFailure = PortFailure::None;
     QString systemReason;
+    QString port;
+    // brltty is installed and may be what took a USB port away.
+    bool brltty = false;
 
     // The message box that shows the notice.
     BoxKind boxKind() const;
@@ -53,3 +56,32 @@ struct SessionNotice
 // The notice in the words of the language file: its message text, for a
 // partly written radio followed by the reminder to write again.
 QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages);
+
+// The words a port failure is told in: the command line's own English unless
+// taken from a language file. %1 is the port.
+struct PortWords
+{
+    QString missing = QStringLiteral("port %1 does not exist; is the cable plugged in?");
+    QString busy =
+        QStringLiteral("port %1 is in use by another program; close that program and try again");
+    QString denied = QStringLiteral("no permission to open port %1");
+    QString dialout = QStringLiteral("add yourself to the group dialout (sudo usermod -aG "
+                                     "dialout $USER), then log out and in again");
+    QString vanished =
+        QStringLiteral("port %1 went away during the session; was the cable pulled?");
+    QString other = QStringLiteral("cannot open port %1");
+    QString brltty =
+        QStringLiteral("the braille display daemon brltty is installed: it takes CH340/CH341 "
+                       "cables as soon as they are plugged in; remove it (sudo apt remove "
+                       "brltty) or disable its udev rule (85-brltty.rules)");
+    QString system = QStringLiteral("system: %1");
+
+    static PortWords of(const MessageCatalog &messages);
+};
+
+// Whether a notice is about the port itself: it could not be opened, or it went away.
+bool IsPortFailure(const SessionNotice &notice);
+
+// Why a port failed and what to do, one line each, with the system's reason
+// once; brltty is named where it may have taken a USB port away.
+QString PortCause(const SessionNotice &notice, const PortWords &words);

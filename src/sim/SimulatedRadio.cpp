@@ -42,7 +42,7 @@ bool SimulatedRadio::start(QString *error)
         stop();
         return false;
     };
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0)
         return fail("posix_openpt");
     if (grantpt(m_master) != 0 || unlockpt(m_master) != 0)
@@ -53,14 +53,14 @@ bool SimulatedRadio::start(QString *error)
     m_devicePath = QString::fromLocal8Bit(name);
     // Keep one handle on the line so it stays raw and the master never sees a
     // hang-up between the program's sessions.
-    m_slave = ::open(name, O_RDWR | O_NOCTTY);
+    m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_slave < 0)
         return fail("open");
     termios tio{};
     tcgetattr(m_slave, &tio);
     cfmakeraw(&tio);
     tcsetattr(m_slave, TCSANOW, &tio);
-    if (pipe(m_wakePipe) != 0)
+    if (pipe2(m_wakePipe, O_CLOEXEC) != 0)
         return fail("pipe");
     m_running = true;
     m_thread = std::thread([this] { run(); });

@@ -3,10 +3,12 @@
 #include "core/AppConfig.h"
 #include "core/IniFile.h"
 #include "core/MessageCatalog.h"
+#include "core/SessionNotice.h"
 
 #include <QtTest>
 
 using Message = MessageCatalog::Message;
+Q_DECLARE_METATYPE(PortFailure)
 
 class TestMessages : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void messagesFromFileAndEmptyValue();
     void languageListsDefaultsAndFile();
     void languageChangeReadsItsFileOnce();
+    void portCauses_data();
+    void portCauses();
 };
 
 void TestMessages::builtInMessagesWhenNoFile()
@@ -78,6 +82,64 @@ void TestMessages::languageChangeReadsItsFileOnce()
     config.useLanguageFile(fixture.path("Mine.Ini"));
     QCOMPARE(config.languageName(), QStringLiteral("Mine"));
     QCOMPARE(config.message(Message::ReadOk), QStringLiteral("Done"));
+}
+
+void TestMessages::portCauses_data()
+{
+    QTest::addColumn<PortFailure>("failure");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("brltty");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("chinese");
+    const QString reason = QStringLiteral(" (system: Reason)");
+    QTest::newRow("missing USB, brltty")
+        << PortFailure::Missing << "/dev/ttyUSB0" << true
+        << QStringList{"port /dev/ttyUSB0 does not exist; is the cable plugged in?" + reason,
+                       PortWords().brltty}
+        << QStringList{QString::fromUtf8("端口 /dev/ttyUSB0 不存在；写频线插好了吗？ (Reason)"),
+                       MessageCatalog::builtIn(Message::PortBrltty)};
+    QTest::newRow("vanished")
+        << PortFailure::Vanished << "ttyACM0" << false
+        << QStringList{"port ttyACM0 went away during the session; was the cable pulled?" + reason}
+        << QStringList{
+               QString::fromUtf8("端口 ttyACM0 在通信过程中消失了；写频线被拔出了吗？ (Reason)")};
+    QTest::newRow("busy") << PortFailure::Busy << "ttyS0" << false
+                          << QStringList{"port ttyS0 is in use by another program; close that "
+                                         "program and try again" +
+                                         reason}
+                          << QStringList{QString::fromUtf8(
+                                 "端口 ttyS0 被其他程序占用；请关闭该程序后重试 (Reason)")};
+    QTest::newRow("permission") << PortFailure::Permission << "ttyUSB1" << false
+                                << QStringList{"no permission to open port ttyUSB1" + reason,
+                                               PortWords().dialout}
+                                << QStringList{
+                                       QString::fromUtf8("没有打开端口 ttyUSB1 的权限 (Reason)"),
+                                       MessageCatalog::builtIn(Message::PortDialout)};
+}
+
+// A port's failure is told as its cause and remedy, the system's reason once,
+// brltty named where it may have taken the cable; in the program's English
+// and in a language file's words.
+void TestMessages::portCauses()
+{
+    QFETCH(PortFailure, failure);
+    QFETCH(QString, port);
+    QFETCH(bool, brltty);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, chinese);
+    SessionNotice notice;
+    notice.type = SessionNotice::Type::PortUnavailable;
+    notice.outcome = SessionOutcome::PortUnavailable;
+    notice.portFailure = failure;
+    notice.systemReason = QStringLiteral("Reason");
+    notice.port = port;
+    notice.brltty = brltty;
+    QVERIFY(IsPortFailure(notice));
+    QCOMPARE(PortCause(notice, PortWords()).split(u'\n'), english);
+    const MessageCatalog builtIn;
+    QCOMPARE(PortCause(notice, PortWords::of(builtIn)).split(u'\n'), chinese);
+    // The windows add brltty's remedy to their own message.
+    QCOMPARE(NoticeText(notice, builtIn).contains(builtIn.text(Message::PortBrltty)), brltty);
 }
 
 QTEST_GUILESS_MAIN(TestMessages)
