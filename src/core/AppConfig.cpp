@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace {
@@ -91,11 +92,12 @@ bool AppConfig::settingsWereRead() const
            m_settingsStatus == IniFile::LoadStatus::Missing;
 }
 
-void AppConfig::load()
+void AppConfig::load(const QString &systemLocale)
 {
     const IniFile ini(settingsPath());
     m_settingsStatus = ini.loadStatus();
     m_portName = ini.value(Section, QStringLiteral("Com"), QStringLiteral("Com1"));
+    m_portSaved = ini.contains(Section, QStringLiteral("Com"));
     const QString language =
         ini.value(Section, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
     m_helpPrefix =
@@ -106,6 +108,15 @@ void AppConfig::load()
     m_pictureId = picture ? *picture + 1 : 1;
     const QString list =
         ini.value(Section, QStringLiteral("Language"), QStringLiteral("Chinese|English"));
+    if (!ini.contains(Section, QStringLiteral("DefaultLanguage"))) {
+        // No language chosen yet (a first run): the desktop's, Chinese for zh*, else English.
+        const QString wanted = systemLocale.startsWith(QLatin1String("zh"), Qt::CaseInsensitive)
+                                   ? QStringLiteral("Chinese")
+                                   : QStringLiteral("English");
+        const qsizetype index = list.split(u'|').indexOf(wanted);
+        if (index >= 0)
+            m_languageIndex = int(index);
+    }
     m_languageName = pickEntry(list, m_languageIndex);
     loadLanguageFile(languageFilePath(m_languageName));
 }

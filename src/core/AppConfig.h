@@ -5,6 +5,7 @@
 #include "core/Preferences.h"
 #include "core/SerialPorts.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,10 @@ public:
     // appDir is the program's folder, with its trailing separator.
     explicit AppConfig(const QString &appDir);
 
-    // Reads SysInfo.Ini, then the language file it names.
-    void load();
+    // Reads SysInfo.Ini, then the language file it names. When SysInfo.Ini
+    // names no language (a first run), the system's locale chooses: Chinese
+    // for zh*, English otherwise.
+    void load(const QString &systemLocale = QLocale::system().name());
     // Writes "Com", "DefaultLanguage" and "PicID", keeping every other byte of the
     // file; a file that was not read at start is left alone.
     bool save(QString *error = nullptr) const;
@@ -46,6 +49,8 @@ public:
     bool settingsWereRead() const;
 
     QString portName() const { return m_portName; }
+    // Whether SysInfo.Ini names a port: one the dealer chose, not the default.
+    bool portWasSaved() const { return m_portSaved; }
     void setPortName(const QString &name) { m_portName = name; }
 
     // The language's position in the list of SysInfo.Ini, and its file's base name.
@@ -103,6 +108,7 @@ private:
     QString m_appDir;
     IniFile::LoadStatus m_settingsStatus = IniFile::LoadStatus::Missing;
     QString m_portName = QStringLiteral("Com1");
+    bool m_portSaved = false;
     int m_languageIndex = 0;
     QString m_languageName = QStringLiteral("Chinese");
     QString m_languageFilePath;

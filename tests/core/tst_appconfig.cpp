@@ -18,6 +18,8 @@ private slots:
     void languagePick();
     void pictureIdRoundTrip_data();
     void pictureIdRoundTrip();
+    void firstRunFollowsTheDesktop_data();
+    void firstRunFollowsTheDesktop();
     void saveWritesOnlyThreeKeysAndKeepsTheRest();
     void saveCreatesFileWithThreeKeys();
     void unreadFileIsNotRewritten();
@@ -29,10 +31,50 @@ void TestAppConfig::missingFileTakesDefaults()
     ProgramFixture fixture;
     const AppConfig &config = *fixture.config();
     QCOMPARE(config.portName(), QStringLiteral("Com1"));
-    QCOMPARE(config.languageIndex(), 0);
-    QCOMPARE(config.languageName(), QStringLiteral("Chinese"));
+    QVERIFY(!config.portWasSaved());
     QCOMPARE(config.helpPrefix(), QStringLiteral("VX"));
     QCOMPARE(config.pictureId(), 1);
+}
+
+void TestAppConfig::firstRunFollowsTheDesktop_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // empty: no SysInfo.Ini at all
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English desktop") << QByteArray() << "en_US"
+                                     << "English";
+    QTest::newRow("C locale") << QByteArray() << "C"
+                              << "English";
+    QTest::newRow("German desktop") << QByteArray() << "de_DE"
+                                    << "English";
+    QTest::newRow("Chinese desktop") << QByteArray() << "zh_CN"
+                                     << "Chinese";
+    QTest::newRow("Taiwanese desktop") << QByteArray() << "zh_TW"
+                                       << "Chinese";
+    QTest::newRow("a port but no language yet") << QByteArray("[SysInfo]\nCom=ttyUSB0\n") << "zh_CN"
+                                                << "Chinese";
+    QTest::newRow("SysInfo.Ini names Chinese")
+        << QByteArray("[SysInfo]\nDefaultLanguage=0\n") << "en_US"
+        << "Chinese";
+    QTest::newRow("SysInfo.Ini names English")
+        << QByteArray("[SysInfo]\nDefaultLanguage=1\n") << "zh_CN"
+        << "English";
+}
+
+// With no language in SysInfo.Ini (a first run) the desktop's locale chooses;
+// once SysInfo.Ini names one, it rules.
+void TestAppConfig::firstRunFollowsTheDesktop()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    ProgramFixture fixture;
+    if (!settings.isEmpty())
+        fixture.writeFile("SysInfo.Ini", settings);
+    AppConfig config(fixture.dir());
+    config.load(locale);
+    QCOMPARE(config.languageName(), language);
+    QCOMPARE(config.languageIndex(), language == QLatin1String("Chinese") ? 0 : 1);
 }
 
 void TestAppConfig::languagePick_data()
@@ -114,7 +156,7 @@ void TestAppConfig::saveCreatesFileWithThreeKeys()
     ProgramFixture fixture;
     QVERIFY(fixture.config()->save());
     QCOMPARE(fixture.readFile("SysInfo.Ini"),
-             QByteArray("[SysInfo]\r\nCom=Com1\r\nDefaultLanguage=0\r\nPicID=0\r\n"));
+             QByteArray("[SysInfo]\r\nCom=Com1\r\nDefaultLanguage=1\r\nPicID=0\r\n"));
 }
 
 void TestAppConfig::unreadFileIsNotRewritten()
@@ -127,7 +169,7 @@ void TestAppConfig::unreadFileIsNotRewritten()
     // Defaults apply, and the file stays as it is at exit.
     AppConfig &config = *fixture.config();
     QCOMPARE(config.portName(), QStringLiteral("Com1"));
-    QCOMPARE(config.languageIndex(), 0);
+    QCOMPARE(config.languageIndex(), 1);
     QVERIFY(!config.settingsWereRead());
     config.setPortName(QStringLiteral("COM2"));
     QVERIFY(config.save());

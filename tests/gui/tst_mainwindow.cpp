@@ -207,7 +207,8 @@ void TestMainWindow::exitWithChangesAsksToSaveAndWritesSysInfo()
     QCOMPARE(m_messages->shown().first().caption, message(Message::Confirmation));
     const IniFile ini(m_fixture->path("SysInfo.Ini"));
     QCOMPARE(ini.value("SysInfo", "Com"), QStringLiteral("ttyS0"));
-    QCOMPARE(ini.value("SysInfo", "DefaultLanguage"), QStringLiteral("0"));
+    // A first run on an English desktop spoke English, and says so for the next run.
+    QCOMPARE(ini.value("SysInfo", "DefaultLanguage"), QStringLiteral("1"));
 }
 
 void TestMainWindow::modelChangeRefusedKeepsDocument()

@@ -50,7 +50,8 @@ ProgramFixture::ProgramFixture()
 void ProgramFixture::reload()
 {
     m_config = std::make_unique<AppConfig>(dir());
-    m_config->load();
+    // A desktop in English, whatever this machine's locale: a first run speaks English.
+    m_config->load(QStringLiteral("en_US"));
     // Copies of reads and the preferences go into the test's folder, never the user's.
     m_config->setBackupFolder(dir() + QStringLiteral("backups"));
     m_config->setPreferencesPath(dir() + QStringLiteral("Preferences.ini"));
