@@ -6,9 +6,11 @@
 
 int Verbs::dump(const QStringList &args, AppConfig *)
 {
-    Cli::Verb verb(QStringLiteral("Prints a data file as JSON, decoded as Open decodes it; "
-                                  "encode turns it back into the same data file."),
-                   args, {}, QStringLiteral("FILE.dat (- for standard input)"));
+    Cli::Verb verb(
+        QStringLiteral("Prints a data file as JSON, decoded as Open decodes it; "
+                       "encode turns it back into the same data file."),
+        args, {},
+        {{QStringLiteral("FILE.dat"), QStringLiteral("data file; - for standard input")}});
     const QString path = verb.single();
     if (verb.done())
         return verb.status();

@@ -11,7 +11,8 @@ int Verbs::encode(const QStringList &args, AppConfig *)
                                   "band, channels, settings and messages, as they are."),
                    args,
                    {Cli::option("output", "data file to write; - for standard output", "FILE.dat")},
-                   QStringLiteral("FILE.json (- for standard input)"));
+                   {{QStringLiteral("FILE.json"),
+                     QStringLiteral("JSON as dump writes it; - for standard input")}});
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
@@ -28,7 +29,7 @@ int Verbs::encode(const QStringList &args, AppConfig *)
     }
     // The JSON says what a file held; values the radio would not accept are told, as Open does.
     for (const QString &line : Cli::problems(data))
-        Cli::err(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+        Cli::warn(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
     // Dated as dump found it, so that the same file comes back byte for byte.
     return Cli::saveData(verb.value("output"), data,
                          QDateTime::fromString(savedAt, QStringLiteral("yyyy-MM-dd HH:mm")));

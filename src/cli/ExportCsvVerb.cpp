@@ -14,7 +14,7 @@ int Verbs::exportCsv(const QStringList &args, AppConfig *)
                      "Location, Frequency, Duplex ... as multi-radio programmers "
                      "exchange channel lists",
                      "LAYOUT")},
-        QStringLiteral("FILE.dat (- for standard input)"));
+        {{QStringLiteral("FILE.dat"), QStringLiteral("data file; - for standard input")}});
     const QString path = verb.single();
     if (verb.done())
         return verb.status();
@@ -36,9 +36,9 @@ int Verbs::exportCsv(const QStringList &args, AppConfig *)
         QStringList numbers;
         for (int n : lost)
             numbers << QString::number(n);
-        Cli::err(QStringLiteral("warning: the exchange layout has no Beat Shift and no Busy "
-                                "Lockout; channels that had them set: %1")
-                     .arg(numbers.join(QStringLiteral(", "))));
+        Cli::warn(QStringLiteral("the exchange layout has no Beat Shift and no Busy "
+                                 "Lockout; channels that had them set: %1")
+                      .arg(numbers.join(QStringLiteral(", "))));
     }
     return status;
 }

@@ -10,14 +10,7 @@ int Verbs::ports(const QStringList &args, AppConfig *config)
                    args, {});
     if (verb.done())
         return verb.status();
-    for (const SerialPorts::Port &port : config->ports()) {
-        QString line = port.label();
-        if (port.failure == PortFailure::Permission)
-            line += QStringLiteral(" (cannot be opened now: no permission; add yourself to the "
-                                   "group dialout, then log out and in again)");
-        else if (!port.isAvailable())
-            line += QStringLiteral(" (cannot be opened now: in use by another program)");
+    for (const QString &line : Cli::portLines(*config))
         Cli::out(line + u'\n');
-    }
     return Cli::Success;
 }

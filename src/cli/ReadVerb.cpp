@@ -13,7 +13,10 @@ int Verbs::read(const QStringList &args, AppConfig *config)
                                              "FILE.dat"));
     if (!verb.need("output"))
         return verb.status();
-    CliSession session(SerialSession::Kind::Read, Cli::sessionPort(verb, *config), false);
+    const QString port = Cli::sessionPort(verb, *config);
+    if (port.isEmpty())
+        return Cli::PortError;
+    CliSession session(SerialSession::Kind::Read, port, false);
     if (!Cli::configureSession(verb, session, config))
         return verb.status();
     // Found out now, not after the radio was read.

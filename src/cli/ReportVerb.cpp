@@ -10,20 +10,20 @@
 
 int Verbs::report(const QStringList &args, AppConfig *config)
 {
-    Cli::Verb verb(QStringLiteral("Writes the report that Print Preview shows as a PDF file."),
-                   args,
-                   {Cli::option("output", "PDF file to write; - for standard output", "FILE.pdf"),
-                    Cli::option("language",
-                                "language file: a name beside the program, such as English or "
-                                "Chinese, or a path to an .Ini file",
-                                "NAME"),
-                    Cli::option("paper", "letter (the default) or a4", "PAPER")},
-                   QStringLiteral("FILE.dat"));
+    Cli::Verb verb(
+        QStringLiteral("Writes the report that Print Preview shows as a PDF file."), args,
+        {Cli::option("output", "PDF file to write; - for standard output", "FILE.pdf"),
+         Cli::option("language",
+                     "language file: a name beside the program, such as English or "
+                     "Chinese, or a path to an .Ini file",
+                     "NAME"),
+         Cli::option("paper", "letter (the default) or a4", "PAPER")},
+        {{QStringLiteral("FILE.dat"), QStringLiteral("data file; - for standard input")}});
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
     if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
-        return Cli::Usage;
+        return Cli::FileError;
     const QString paper =
         verb.isSet("paper") ? verb.value("paper").toLower() : QStringLiteral("letter");
     if (paper != QLatin1String("letter") && paper != QLatin1String("a4")) {

@@ -16,9 +16,36 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+bool quietMessages = false;
+
+} // namespace
+
 void Cli::err(const QString &text)
 {
     std::fprintf(stderr, "veltrax-cli: %s\n", qPrintable(text));
+}
+
+void Cli::warn(const QString &text)
+{
+    err(QStringLiteral("warning: ") + text);
+}
+
+void Cli::note(const QString &text)
+{
+    if (!quietMessages)
+        err(text);
+}
+
+void Cli::setQuiet(bool quiet)
+{
+    quietMessages = quiet;
+}
+
+bool Cli::isQuiet()
+{
+    return quietMessages;
 }
 
 namespace {
@@ -54,15 +81,33 @@ int Cli::finish(int status)
 }
 
 Cli::Verb::Verb(const QString &description, const QStringList &arguments,
-                const QList<QCommandLineOption> &options, const QString &positional)
+                const QList<QCommandLineOption> &options, const QList<Argument> &positional)
+    : m_name(arguments.value(0))
 {
     m_parser.setApplicationDescription(description);
     m_parser.addHelpOption();
     m_parser.addOptions(options);
-    if (!positional.isEmpty())
-        m_parser.addPositionalArgument(positional, positional);
+    bool hasQuiet = false;
+    for (const QCommandLineOption &o : options)
+        hasQuiet = hasQuiet || o.names().contains(QStringLiteral("quiet"));
+    if (!hasQuiet)
+        m_parser.addOption(option("quiet", "say nothing but errors and warnings"));
+    for (const Argument &a : positional)
+        m_parser.addPositionalArgument(a.name, a.description);
+    const QString seeHelp = QStringLiteral("see 'veltrax-cli %1 --help'").arg(m_name);
     if (!m_parser.parse(arguments)) {
-        err(m_parser.errorText());
+        QString why = m_parser.errorText().trimmed();
+        if (why.endsWith(u'.'))
+            why.chop(1);
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        err(QStringLiteral("%1; %2").arg(why, seeHelp));
+        m_status = Usage;
+    } else if (m_parser.positionalArguments().size() > positional.size() &&
+               !m_parser.isSet(QStringLiteral("help")) &&
+               !m_parser.isSet(QStringLiteral("help-all"))) {
+        err(QStringLiteral("unexpected argument '%1'; %2")
+                .arg(m_parser.positionalArguments().value(positional.size()), seeHelp));
         m_status = Usage;
     } else if (m_parser.isSet(QStringLiteral("help")) ||
                m_parser.isSet(QStringLiteral("help-all"))) {
@@ -75,6 +120,7 @@ Cli::Verb::Verb(const QString &description, const QStringList &arguments,
         out(help);
         m_status = Success;
     }
+    setQuiet(m_parser.isSet(QStringLiteral("quiet")));
 }
 
 bool Cli::Verb::isSet(const char *option) const
@@ -90,7 +136,8 @@ QString Cli::Verb::value(const char *option) const
 bool Cli::Verb::need(const char *option)
 {
     if (m_status < 0 && value(option).isEmpty()) {
-        err(QStringLiteral("--%1 is needed; see --help").arg(QLatin1String(option)));
+        err(QStringLiteral("--%1 is needed; see 'veltrax-cli %2 --help'")
+                .arg(QLatin1String(option), m_name));
         m_status = Usage;
     }
     return m_status < 0;
@@ -100,7 +147,7 @@ QString Cli::Verb::single()
 {
     const QStringList args = m_parser.positionalArguments();
     if (m_status < 0 && args.size() != 1) {
-        err(QStringLiteral("one file is needed; see --help"));
+        err(QStringLiteral("one file is needed; see 'veltrax-cli %1 --help'").arg(m_name));
         m_status = Usage;
     }
     return args.value(0);
@@ -197,7 +244,7 @@ int Cli::openData(const QString &path, RadioData *data, QString *savedAt, bool n
             *savedAt = loaded.savedAt;
         if (noteProblems) {
             for (const QString &line : problems(loaded.data))
-                err(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+                warn(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
         }
         return Success;
     case DataFile::Loaded::Status::ModelUnknown:
@@ -235,8 +282,8 @@ void Cli::keepBackup(const AppConfig &config, const RadioData &data)
     BackupStore store(config.backupFolder());
     QString why;
     if (store.keep(data, QDateTime::currentDateTime(), &why).isEmpty())
-        err(QStringLiteral("warning: no backup copy of this read could be kept in %1: %2")
-                .arg(QDir::toNativeSeparators(store.folder()), why));
+        warn(QStringLiteral("no backup copy of this read could be kept in %1: %2")
+                 .arg(QDir::toNativeSeparators(store.folder()), why));
 }
 
 int Cli::saveText(const QString &path, const QString &text)
@@ -264,10 +311,34 @@ QString Cli::sessionPort(const Verb &verb, const AppConfig &config)
 {
     if (verb.isSet("port"))
         return verb.value("port");
-    const QString port = config.portName();
-    err(QStringLiteral("port %1, as saved in %2")
-            .arg(port, QDir::toNativeSeparators(config.settingsPath())));
-    return port;
+    if (config.portWasSaved()) {
+        note(QStringLiteral("port %1, as saved in %2")
+                 .arg(config.portName(), QDir::toNativeSeparators(config.settingsPath())));
+        return config.portName();
+    }
+    const QStringList found = portLines(config);
+    err(QStringLiteral("no serial port was ever chosen: name one with --port, or choose one in "
+                       "the windows (Setup > Communication Port)"));
+    err(found.isEmpty() ? QStringLiteral("no serial port was found")
+                        : QStringLiteral("the ports found:"));
+    for (const QString &line : found)
+        err(QStringLiteral("  ") + line);
+    return QString();
+}
+
+QStringList Cli::portLines(const AppConfig &config)
+{
+    QStringList lines;
+    for (const SerialPorts::Port &port : config.ports()) {
+        QString line = port.label();
+        if (port.failure == PortFailure::Permission)
+            line += QStringLiteral(" (cannot be opened now: no permission; add yourself to the "
+                                   "group dialout, then log out and in again)");
+        else if (!port.isAvailable())
+            line += QStringLiteral(" (cannot be opened now: in use by another program)");
+        lines << line;
+    }
+    return lines;
 }
 
 bool Cli::useLanguage(AppConfig *config, const QString &language)
@@ -278,9 +349,24 @@ bool Cli::useLanguage(AppConfig *config, const QString &language)
             return false;
         }
         config->useLanguageFile(language);
-    } else {
-        config->setLanguage(config->languageIndex(), language);
+        return true;
     }
+    // A name must be one of the language files beside the program.
+    QStringList names;
+    const QStringList files =
+        QDir(config->dataDir()).entryList({QStringLiteral("*.Ini")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        if (name.compare(QLatin1String("SysInfo"), Qt::CaseInsensitive) != 0)
+            names << name;
+    }
+    if (!names.contains(language)) {
+        err(QStringLiteral("--language: there is no language '%1'; the languages are %2")
+                .arg(language,
+                     names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
+        return false;
+    }
+    config->setLanguage(config->languageIndex(), language);
     return true;
 }
 
@@ -299,7 +385,7 @@ bool Cli::configureSession(Verb &verb, CliSession &session, AppConfig *config)
     }
     if (verb.isSet("language")) {
         if (!useLanguage(config, verb.value("language"))) {
-            verb.fail(Usage);
+            verb.fail(FileError);
             return false;
         }
         session.setMessages(&config->messages());

@@ -28,8 +28,13 @@ enum Exit
     Terminated = 143,  // SIGTERM
 };
 
-// A message on standard error, and text on standard output.
+// Messages on standard error: an error, a warning ("warning: " first) and a
+// note, which --quiet drops. Text on standard output.
 void err(const QString &text);
+void warn(const QString &text);
+void note(const QString &text);
+void setQuiet(bool quiet);
+bool isQuiet();
 void out(const QString &text);
 // Bytes onto standard output; false once it failed (a full disk, a closed
 // stream), and nothing more is written there after that.
@@ -38,14 +43,22 @@ bool writeStandardOutput(const QByteArray &bytes);
 // a verb whose output was lost has not succeeded.
 int finish(int status);
 
+// What a verb takes besides its options: a file, named as the usage line shows it.
+struct Argument
+{
+    QString name;        // "FILE.dat"
+    QString description; // "data file; - for standard input"
+};
+
 // A verb's options: on --help (or --help-all) it prints them and the verb
-// ends with 0, on a mistake with 2 (status() then tells). The arguments start
-// with the verb's name, which the usage line names.
+// ends with 0, on a mistake with 2 (status() then tells). Every verb takes
+// --quiet. The arguments start with the verb's name, which the usage line
+// names; arguments beyond those the verb takes are refused.
 class Verb
 {
 public:
     Verb(const QString &description, const QStringList &arguments,
-         const QList<QCommandLineOption> &options, const QString &positional = QString());
+         const QList<QCommandLineOption> &options, const QList<Argument> &positional = {});
 
     // The verb's status so far: -1 while it may go on.
     int status() const { return m_status; }
@@ -61,6 +74,7 @@ public:
 
 private:
     QCommandLineParser m_parser;
+    QString m_name;
     int m_status = -1;
 };
 
@@ -92,8 +106,11 @@ QStringList problems(const RadioData &data);
 
 // The options of a radio session, and setting a session up from them.
 QList<QCommandLineOption> sessionOptions();
-// The port of --port, else the one the windows saved in SysInfo.Ini, said on standard error.
+// The port of --port, else the one the windows saved in SysInfo.Ini (said
+// on standard error); empty, with the ports found, when none was ever chosen.
 QString sessionPort(const Verb &verb, const AppConfig &config);
+// The serial ports as `ports` lists them, one a line.
+QStringList portLines(const AppConfig &config);
 bool configureSession(Verb &verb, CliSession &session, AppConfig *config);
 // Loads the language file named by --language: a path, or a name beside the program.
 bool useLanguage(AppConfig *config, const QString &language);

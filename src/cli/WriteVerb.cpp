@@ -4,8 +4,6 @@
 
 #include "core/FileAccess.h"
 
-#include <cstdio>
-
 namespace {
 
 // Compares what a write sent with what a read brought back, block by block.
@@ -62,6 +60,8 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         return Cli::Usage;
     }
     const QString port = Cli::sessionPort(verb, *config);
+    if (port.isEmpty())
+        return Cli::PortError;
     CliSession writing(SerialSession::Kind::Write, port, verb.isSet("force"));
     if (!Cli::configureSession(verb, writing, config))
         return verb.status();
@@ -116,6 +116,6 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     }
     if (verify(written, reading.blocks()) > 0)
         return Cli::VerifyFailed;
-    std::fprintf(stderr, "verified %d blocks\n", int(written.size()) - 1);
+    Cli::note(QStringLiteral("verified %1 blocks").arg(written.size() - 1));
     return Cli::Success;
 }

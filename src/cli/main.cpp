@@ -100,9 +100,9 @@ int main(int argc, char *argv[])
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();
     if (!config.settingsWereRead())
-        Cli::err(QStringLiteral("%1 was not read (larger than 1 MB, or not a regular file); the "
-                                "defaults apply")
-                     .arg(QDir::toNativeSeparators(config.settingsPath())));
+        Cli::warn(QStringLiteral("%1 was not read (larger than 1 MB, or not a regular file); the "
+                                 "defaults apply")
+                      .arg(QDir::toNativeSeparators(config.settingsPath())));
 
     // The verb's arguments start with its name, as its usage line says it.
     QStringList args = QCoreApplication::arguments();
@@ -121,8 +121,14 @@ int main(int argc, char *argv[])
         Cli::out(QString::fromLatin1(Usage));
         return Cli::finish(Cli::Success);
     }
-    std::fputs(Usage, stderr);
-    if (!verb.isEmpty())
-        Cli::err(QStringLiteral("unknown verb '%1'").arg(verb));
+    if (verb.isEmpty()) {
+        std::fputs(Usage, stderr);
+        return Cli::Usage;
+    }
+    QStringList verbs;
+    for (const auto &[name, run] : VerbTable)
+        verbs << QString::fromLatin1(name);
+    Cli::err(QStringLiteral("unknown verb '%1'; the verbs are %2 (see 'veltrax-cli --help')")
+                 .arg(verb, verbs.join(QStringLiteral(", "))));
     return Cli::Usage;
 }

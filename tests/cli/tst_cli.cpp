@@ -2,6 +2,7 @@
 
 #include "core/BackupStore.h"
 #include "core/DataFile.h"
+#include "core/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QElapsedTimer>
@@ -29,7 +30,8 @@ struct Result
 // Runs the command line (or another program) with the arguments and what
 // standard input is given; setUp prepares the process before it starts.
 Result run(const QString &program, const QStringList &args, const QByteArray &input = {},
-           const std::function<void(QProcess &)> &setUp = {})
+           const std::function<void(QProcess &)> &setUp = {},
+           const std::function<void()> &meanwhile = {})
 {
     QProcess process;
     if (setUp)
@@ -40,8 +42,11 @@ Result run(const QString &program, const QStringList &args, const QByteArray &in
     // The radio runs in this process: keep its thread serving while waiting.
     QElapsedTimer clock;
     clock.start();
-    while (!process.waitForFinished(50) && clock.elapsed() < 60000)
+    while (!process.waitForFinished(20) && clock.elapsed() < 60000) {
         QCoreApplication::processEvents();
+        if (meanwhile)
+            meanwhile();
+    }
     const QByteArray out = process.readAllStandardOutput();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError()), out};
@@ -115,6 +120,19 @@ private slots:
     void lostStandardOutputFails();
     void backupOverTheInputIsRefused_data();
     void backupOverTheInputIsRefused();
+    void languagesThatExist_data();
+    void languagesThatExist();
+    void portCauseAfterTheLanguageFilesMessage();
+    void noPortEverChosen();
+    void pulledCableIsAPortError_data();
+    void pulledCableIsAPortError();
+    void helpListsEachArgumentOnce();
+    void strayArgumentsAndUnknownNames();
+    void quietKeepsErrorsAndWarnings();
+    void otherProgrammersListsAsTheyCome();
+    void listFrequenciesChooseTheModel_data();
+    void listFrequenciesChooseTheModel();
+    void firstRunSpeaksTheDesktopsLanguage();
 
 private:
     QList<BackupStore::Entry> backups() const;
@@ -351,8 +369,10 @@ void TestCli::csvWithBadRowsWritesNothing()
 void TestCli::reportAsPdf()
 {
     const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    const Result r =
-        cli({"report", source, "--output", m_fixture->path("report.pdf"), "--language", "Nowhere"});
+    // A language file without texts: the built-in ones.
+    m_fixture->writeFile("Plain.Ini", "[Language]\n");
+    const Result r = cli({"report", source, "--output", m_fixture->path("report.pdf"), "--language",
+                          m_fixture->path("Plain.Ini")});
     QCOMPARE(r.status, 0);
     QVERIFY(r.err.isEmpty());
     QProcess text;
@@ -937,6 +957,343 @@ void TestCli::backupOverTheInputIsRefused()
     QCOMPARE(m_fixture->readFile("plan.dat"), before);
     // Refused before the radio was asked anything.
     QCOMPARE(radio.readRequests() + radio.writeRequests(), 0);
+}
+
+void TestCli::languagesThatExist_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("report") << QStringList{"report", "{dat}", "--output", "{out}"};
+    QTest::newRow("read") << QStringList{"read", "--port", "/dev/ttyUSB9", "--output", "{out}"};
+    QTest::newRow("write") << QStringList{"write", "--port", "/dev/ttyUSB9", "--input", "{dat}"};
+}
+
+// A language that is neither a language file nor a path is refused, naming
+// the languages there are; nothing is written.
+void TestCli::languagesThatExist()
+{
+    QFETCH(QStringList, args);
+    args.replaceInStrings("{dat}", saveSample("5520", "450 - 470MHz", "source.dat"));
+    args.replaceInStrings("{out}", m_fixture->path("out"));
+    for (const char *name : {"Klingon", "Chinse"}) {
+        const Result r = cli(QStringList(args) << "--language" << name);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("veltrax-cli: --language: there is no language '%1'; the "
+                                       "languages are Chinese, English\n")
+                            .arg(QLatin1String(name)));
+        QVERIFY(!QFile::exists(m_fixture->path("out")));
+    }
+}
+
+// With any language, a port error gives the language file's message, then the
+// cause and the remedy, the system's reason once.
+void TestCli::portCauseAfterTheLanguageFilesMessage()
+{
+    const QString read =
+        QStringLiteral("read --port /dev/ttyUSB9 --output ") + m_fixture->path("x.dat");
+    struct Case
+    {
+        const char *language;
+        const char *message;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "port /dev/ttyUSB9 does not exist; is the cable plugged in?"},
+        {"English", "The port cannot be opened!",
+         "port /dev/ttyUSB9 does not exist; is the cable plugged in?"},
+        {"Chinese", "无法打开端口！", "端口 /dev/ttyUSB9 不存在；写频线插好了吗？"},
+    };
+    for (const Case &c : cases) {
+        QStringList args = read.split(u' ');
+        if (c.language)
+            args << "--language" << c.language;
+        const Result r = cli(args);
+        QCOMPARE(r.status, 3);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        const QString cause = QString::fromUtf8(c.cause);
+        if (c.message) {
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[0], QStringLiteral("veltrax-cli: ") + QString::fromUtf8(c.message));
+            QVERIFY2(lines[1].startsWith(cause), qPrintable(lines[1]));
+        } else {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].startsWith(QStringLiteral("veltrax-cli: ") + cause),
+                     qPrintable(lines[0]));
+        }
+        QCOMPARE(r.err.count("No such file or directory"), 1);
+    }
+}
+
+// Without --port and with no port saved, nothing invents one: the ports found are listed.
+void TestCli::noPortEverChosen()
+{
+    const QString program = m_fixture->path("veltrax-cli");
+    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_CLI), program));
+    for (const QByteArray &settings :
+         {QByteArray(), QByteArray("[SysInfo]\r\nDefaultLanguage=1\r\n")}) {
+        QFile::remove(m_fixture->path("SysInfo.Ini"));
+        if (!settings.isEmpty())
+            m_fixture->writeFile("SysInfo.Ini", settings);
+        const Result r = run(program, {"read", "--output", m_fixture->path("read.dat")});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.err.startsWith("veltrax-cli: no serial port was ever chosen"),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains("as saved in"));
+        QVERIFY(!r.err.contains("Com1"));
+        const Result ports = run(program, {"ports"});
+        for (const QString &port : ports.out.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY(r.err.contains(QStringLiteral("  ") + port));
+    }
+}
+
+void TestCli::pulledCableIsAPortError_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("read") << "read";
+    QTest::newRow("write") << "write";
+}
+
+// A cable pulled in the middle ends a read and a write alike: the port went away, status 3.
+void TestCli::pulledCableIsAPortError()
+{
+    QFETCH(QString, verb);
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio::Behaviour b;
+    b.wirePace = true;
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const QStringList args =
+        verb == "read" ? QStringList{"read", "--port", radio.devicePath(), "--output",
+                                     m_fixture->path("x.dat")}
+                       : QStringList{"write", "--port", radio.devicePath(), "--input", source};
+    bool pulled = false;
+    const Result r = run(QStringLiteral(VELTRAX_CLI), args, {}, {}, [&] {
+        if (!pulled && radio.readRequests() + radio.writeRequests() >= 5) {
+            pulled = true;
+            radio.disconnect();
+        }
+    });
+    QVERIFY(pulled);
+    QVERIFY2(r.status == 3, qPrintable(r.err));
+    QVERIFY2(r.err.contains("went away during the session; was the cable pulled?"),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
+}
+
+// Each verb's help lists each of its arguments once, whole.
+void TestCli::helpListsEachArgumentOnce()
+{
+    const std::pair<const char *, const char *> verbs[] = {
+        {"dump", "FILE.dat"},       {"encode", "FILE.json"}, {"export-csv", "FILE.dat"},
+        {"import-csv", "FILE.csv"}, {"report", "FILE.dat"},  {"simulate", nullptr},
+        {"ports", nullptr},         {"read", nullptr},       {"write", nullptr}};
+    for (const auto &[verb, argument] : verbs) {
+        const QString help = cli({verb, "--help"}).out;
+        const QString arguments = help.section(QStringLiteral("Arguments:\n"), 1);
+        if (!argument) {
+            QVERIFY2(!help.contains("Arguments:"), verb);
+            continue;
+        }
+        const QStringList lines = arguments.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        static const QRegularExpression line(
+            QStringLiteral("^  (\\S+)\\s+(\\S.*; - for standard input)$"));
+        const QRegularExpressionMatch m = line.match(lines[0]);
+        QVERIFY2(m.hasMatch(), qPrintable(lines[0]));
+        QCOMPARE(m.captured(1), QLatin1String(argument));
+        QCOMPARE(help.count(QLatin1String(argument)), 2); // the usage line and the list
+    }
+}
+
+void TestCli::strayArgumentsAndUnknownNames()
+{
+    for (const QStringList &args :
+         {QStringList{"ports", "extra"}, QStringList{"read", "--output", "x.dat", "extra"},
+          QStringList{"simulate", "--model", "5520", "extra"}}) {
+        const Result r = cli(args);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, QStringLiteral("veltrax-cli: unexpected argument 'extra'; see "
+                                       "'veltrax-cli %1 --help'\n")
+                            .arg(args[0]));
+    }
+    const Result option = cli({"dump", "--frob", "x.dat"});
+    QCOMPARE(option.status, 2);
+    QCOMPARE(option.err, QStringLiteral("veltrax-cli: unknown option 'frob'; see 'veltrax-cli "
+                                        "dump --help'\n"));
+    const Result verb = cli({"frobnicate"});
+    QCOMPARE(verb.status, 2);
+    QCOMPARE(verb.err, QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
+                                      "ports, read, write, dump, encode, export-csv, import-csv, "
+                                      "report, simulate (see 'veltrax-cli --help')\n"));
+}
+
+// --quiet is taken by every verb and drops only what is neither an error nor a warning.
+void TestCli::quietKeepsErrorsAndWarnings()
+{
+    for (const char *verb : {"ports", "read", "write", "dump", "encode", "export-csv", "import-csv",
+                             "report", "simulate"})
+        QVERIFY2(cli({verb, "--help"}).out.contains("--quiet"), verb);
+    // A list with a change (a snapped frequency) and a warning (outside the band).
+    m_fixture->writeFile("list.csv", "RX Frequency\n451.0031\n420\n");
+    const QStringList import{"import-csv",  m_fixture->path("list.csv"), "--lenient",
+                             "--output",    m_fixture->path("out.dat"),  "--band",
+                             "450 - 470MHz"};
+    const Result loud = cli(import);
+    QCOMPARE(loud.status, 0);
+    QVERIFY(loud.err.contains("line 2: RX Frequency: 451.0031 moved to the channel raster"));
+    QVERIFY(loud.err.contains("veltrax-cli: warning: " + m_fixture->path("list.csv") +
+                              ": line 3: RX Frequency: 420.00000 MHz is outside the band"));
+    const Result quiet = cli(QStringList(import) << "--quiet");
+    QCOMPARE(quiet.status, 0);
+    QVERIFY(!quiet.err.contains("channel raster"));
+    QVERIFY(quiet.err.contains("warning: "));
+    // Errors never call themselves warnings.
+    m_fixture->writeFile("bad.csv", "RX Frequency\n700\n");
+    const Result bad = cli({"import-csv", m_fixture->path("bad.csv"), "--lenient", "--model",
+                            "5520", "--output", m_fixture->path("bad.dat"), "--quiet"});
+    QCOMPARE(bad.status, 1);
+    QVERIFY(!bad.err.contains("warning"));
+    QVERIFY(bad.err.contains("1 row holds values the radio cannot store"));
+    // The strict reader warns of the band as well and still writes.
+    m_fixture->writeFile("strict.csv",
+                         "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,"
+                         "W/N,Scan Add,Beat Shift,Busy Lockout\n"
+                         "1,420.00000,420.00000,None,None,High,Wide,No,No,No\n");
+    const Result strict = cli({"import-csv", m_fixture->path("strict.csv"), "--band",
+                               "450 - 470MHz", "--output", m_fixture->path("strict.dat")});
+    QCOMPARE(strict.status, 0);
+    QVERIFY2(strict.err.contains("warning: ") && strict.err.contains("outside the band"),
+             qPrintable(strict.err));
+}
+
+// Lists of the other programmers as they are written: from Location 0, with
+// only Location, Name and Frequency, with names the radio cannot keep.
+void TestCli::otherProgrammersListsAsTheyCome()
+{
+    m_fixture->writeFile("list.csv", "Location,Name,Frequency\n0,Gate,462.5625\n1,Yard,462.5875\n"
+                                     "15,Roof,462.6125\n");
+    const Result r = cli({"import-csv", m_fixture->path("list.csv"), "--lenient", "--output",
+                          m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err.count("Locations start at 0"), 1);
+    QCOMPARE(r.err.count("not kept: 3"), 1);
+    const RadioData data = DataFile::load(m_fixture->path("out.dat")).data;
+    QCOMPARE(data.channel(1).rx(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(1).tx(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(2).rx(), QStringLiteral("462.58750"));
+    QCOMPARE(data.channel(16).rx(), QStringLiteral("462.61250"));
+
+    // A short row under a full header names each default it took.
+    m_fixture->writeFile("short.csv", "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT "
+                                      "Enc,TX Power,W/N,Scan Add,Beat Shift,Busy Lockout\n"
+                                      "1,462.56250\n");
+    const Result shortRow = cli({"import-csv", m_fixture->path("short.csv"), "--lenient",
+                                 "--output", m_fixture->path("short.dat")});
+    QCOMPARE(shortRow.status, 0);
+    QVERIFY(shortRow.err.contains("line 2: TX Frequency: not given; 462.56250 taken"));
+    QVERIFY(shortRow.err.contains("line 2: TX Power: not given; High taken"));
+    QCOMPARE(shortRow.err.count("not given"), 8);
+}
+
+void TestCli::listFrequenciesChooseTheModel_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("VHF only") << QByteArray("Location,Frequency\n1,146.52\n2,151.625\n")
+                              << QStringList() << 0
+                              << "the frequencies fit only Veltrax(VHF): read for Veltrax(VHF), "
+                                 "band 136 - 174MHz"
+                              << "5510";
+    QTest::newRow("UHF only") << QByteArray("Location,Frequency\n1,462.5625\n") << QStringList()
+                              << 0 << ""
+                              << "5520";
+    QTest::newRow("no one model")
+        << QByteArray("Location,Frequency\n1,146.52\n2,462.5625\n") << QStringList() << 1
+        << "the frequencies fit no one model; read for Veltrax(UHF), the model assumed; give the "
+           "model with --model 5520 or --model 5510"
+        << "";
+    QTest::newRow("both models") << QByteArray("Location,Frequency\n1,300\n") << QStringList() << 1
+                                 << "the frequencies fit Veltrax(UHF) and Veltrax(VHF) alike"
+                                 << "";
+    QTest::newRow("--model rules")
+        << QByteArray("Location,Frequency\n1,300\n") << QStringList{"--model", "5510"} << 0 << ""
+        << "5510";
+}
+
+// A list that names no model is read for the model whose range holds every frequency.
+void TestCli::listFrequenciesChooseTheModel()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, extra);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(QString, model);
+    m_fixture->writeFile("list.csv", list);
+    for (bool lenient : {true, false}) {
+        // The strict reader takes only the grid's columns: the same list in them.
+        if (!lenient) {
+            QByteArray grid = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX "
+                              "Power,W/N,Scan Add,Beat Shift,Busy Lockout\n";
+            for (const QByteArray &row : list.split('\n').mid(1)) {
+                const QList<QByteArray> cells = row.split(',');
+                if (cells.size() < 2)
+                    continue;
+                const QByteArray mhz = QByteArray::number(cells[1].toDouble(), 'f', 5);
+                grid += cells[0] + ',' + mhz + ',' + mhz + ",None,None,High,Wide,No,No,No\n";
+            }
+            m_fixture->writeFile("list.csv", grid);
+        }
+        QStringList args{"import-csv", m_fixture->path("list.csv"), "--output",
+                         m_fixture->path("out.dat")};
+        if (lenient)
+            args << "--lenient";
+        QFile::remove(m_fixture->path("out.dat"));
+        const Result r = cli(args + extra);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        if (status == 0)
+            QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.model().code(), model);
+        else
+            QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
+    }
+}
+
+// With no SysInfo.Ini, report writes the desktop's language: Chinese for zh*, else English.
+void TestCli::firstRunSpeaksTheDesktopsLanguage()
+{
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    // A program folder of its own, with the language files and no SysInfo.Ini.
+    QVERIFY(QDir(m_fixture->dir()).mkdir("program"));
+    const QString program = m_fixture->path("program/veltrax-cli");
+    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_CLI), program));
+    for (const char *file : {"English.Ini", "Chinese.Ini"})
+        QVERIFY(QFile::copy(QStringLiteral(VELTRAX_LANGUAGE_DIR "/") + QLatin1String(file),
+                            m_fixture->path("program/") + QLatin1String(file)));
+    const std::pair<const char *, const char *> desktops[] = {{"en_US.UTF-8", "Function Setting"},
+                                                              {"de_DE.UTF-8", "Function Setting"},
+                                                              {"zh_CN.UTF-8", "功能设置"}};
+    for (const auto &[locale, heading] : desktops) {
+        const Result r =
+            run(program, {"report", source, "--output", "-"}, {}, [locale](QProcess &process) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("LC_ALL", QString::fromLatin1(locale));
+                env.insert("LANG", QString::fromLatin1(locale));
+                process.setProcessEnvironment(env);
+            });
+        QCOMPARE(r.status, 0);
+        m_fixture->writeFile("report.pdf", r.bytes);
+        QProcess text;
+        text.start("pdftotext", {m_fixture->path("report.pdf"), "-"});
+        QVERIFY(text.waitForFinished(20000));
+        QVERIFY2(
+            QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromUtf8(heading)),
+            locale);
+        // Nothing was chosen: the first run writes no SysInfo.Ini of its own.
+        QVERIFY(!QFile::exists(m_fixture->path("program/SysInfo.Ini")));
+    }
 }
 
 QTEST_MAIN(TestCli)
