@@ -23,7 +23,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                      "columns by name in English or Chinese and in any order, other separators "
                      "and encodings, \"67\" for 67.0, the exchange layout; rows outside the "
                      "channels are skipped, a wrong value still writes nothing")},
-        QStringLiteral("FILE.csv (- for standard input)"));
+        {{QStringLiteral("FILE.csv"), QStringLiteral("channel list; - for standard input")}});
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
@@ -32,17 +32,24 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
         if (const int status = Cli::openData(verb.value("base"), &data); status != Cli::Success)
             return status;
     }
+    const RadioModel *model = nullptr;
     if (verb.isSet("model")) {
-        const RadioModel *model = ModelCatalogue::findByCode(verb.value("model"));
+        model = ModelCatalogue::findByCode(verb.value("model"));
         if (!model) {
             Cli::err(QStringLiteral("--model: %1 is not a model code (5520 or 5510)")
                          .arg(verb.value("model")));
             return Cli::Usage;
         }
-        if (model != &data.model()) {
-            data.setModel(*model);
-            data.setBand(model->defaultBand());
+    } else if (verb.isSet("band") && !verb.isSet("base")) {
+        // A band names its model.
+        for (const RadioModel &candidate : ModelCatalogue::models()) {
+            if (candidate.bands().contains(verb.value("band")))
+                model = &candidate;
         }
+    }
+    if (model && model != &data.model()) {
+        data.setModel(*model);
+        data.setBand(model->defaultBand());
     }
     if (verb.isSet("band")) {
         const QString band = verb.value("band");
@@ -60,6 +67,32 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     const QString output = verb.value("output");
     if (!Cli::checkWritable(output))
         return Cli::FileError;
+    // Nothing named the model: the one whose range holds every frequency of the list.
+    if (!model && !verb.isSet("base")) {
+        const ChannelCsv::ModelFit fit = ChannelCsv::fitModels(csv);
+        const RadioModel *chosen = fit.choice();
+        if (!chosen) {
+            QStringList names;
+            for (const RadioModel *m : fit.holding)
+                names << m->displayName();
+            Cli::err(QStringLiteral("%1: %2; read for %3, the model assumed; give the model with "
+                                    "--model 5520 or --model 5510")
+                         .arg(path,
+                              names.isEmpty() ? QStringLiteral("the frequencies fit no one model")
+                                              : QStringLiteral("the frequencies fit %1 alike")
+                                                    .arg(names.join(QStringLiteral(" and "))),
+                              data.model().displayName()));
+            if (!names.isEmpty()) {
+                Cli::err(QStringLiteral("nothing was written"));
+                return Cli::FileError;
+            }
+        } else if (chosen != &data.model()) {
+            data.setModel(*chosen);
+            data.setBand(ChannelCsv::bandFor(csv, *chosen));
+            Cli::note(QStringLiteral("%1: the frequencies fit only %2: read for %2, band %3")
+                          .arg(path, chosen->displayName(), data.band().trimmed()));
+        }
+    }
     if (verb.isSet("lenient")) {
         const ChannelCsv::Import import = ChannelCsv::read(csv, data.model(), data.bandEdges());
         if (!import.ok()) {
@@ -67,17 +100,33 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             Cli::err(QStringLiteral("nothing was written"));
             return Cli::FileError;
         }
+        if (import.zeroBased)
+            Cli::note(QStringLiteral("%1: the Locations start at 0: Location 0 is read as "
+                                     "channel 1, and so on")
+                          .arg(path));
         for (const ChannelCsv::Row &row : import.rows) {
-            for (const ChannelCsv::Note &note : row.notes)
-                Cli::err(QStringLiteral("%1: line %2: %3")
-                             .arg(path)
-                             .arg(row.line)
-                             .arg(ChannelCsv::describe(note)));
+            for (const ChannelCsv::Note &note : row.notes) {
+                const QString line = QStringLiteral("%1: line %2: %3")
+                                         .arg(path)
+                                         .arg(row.line)
+                                         .arg(ChannelCsv::describe(note));
+                if (note.refuses())
+                    Cli::err(line);
+                else if (note.warns() || note.skips())
+                    Cli::warn(line);
+                else
+                    Cli::note(line);
+            }
         }
-        if (import.refusedRows() > 0) {
-            Cli::err(QStringLiteral("%1: %2 rows hold values the radio cannot store")
-                         .arg(path)
-                         .arg(import.refusedRows()));
+        if (import.namesNotKept > 0)
+            Cli::warn(QStringLiteral("%1: this radio keeps no names or comments; not kept: %2")
+                          .arg(path)
+                          .arg(import.namesNotKept));
+        if (const int refused = import.refusedRows(); refused > 0) {
+            Cli::err(QStringLiteral("%1: %2 the radio cannot store")
+                         .arg(path, refused == 1
+                                        ? QStringLiteral("1 row holds values")
+                                        : QStringLiteral("%1 rows hold values").arg(refused)));
             Cli::err(QStringLiteral("nothing was written"));
             return Cli::FileError;
         }
@@ -88,14 +137,18 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             data.setChannel(n, channels[n - 1]);
         return Cli::saveData(output, data);
     }
-    QStringList errors;
-    if (!DocumentText::FromCsv(QString::fromUtf8(csv), &data, &errors)) {
+    QStringList errors, warnings;
+    const bool read = DocumentText::FromCsv(QString::fromUtf8(csv), &data, &errors, &warnings);
+    for (const QString &w : std::as_const(warnings))
+        Cli::warn(QStringLiteral("%1: %2").arg(path, w));
+    if (!read) {
         constexpr int Shown = 50;
         for (const QString &e : errors.mid(0, Shown))
             Cli::err(QStringLiteral("%1: %2").arg(path, e));
-        if (errors.size() > Shown)
-            Cli::err(
-                QStringLiteral("%1: and %2 more problems").arg(path).arg(errors.size() - Shown));
+        if (const qsizetype more = errors.size() - Shown; more > 0)
+            Cli::err(QStringLiteral("%1: and %2")
+                         .arg(path, more == 1 ? QStringLiteral("1 more problem")
+                                              : QStringLiteral("%1 more problems").arg(more)));
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }

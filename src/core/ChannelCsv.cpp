@@ -2,6 +2,7 @@
 
 #include "core/ChannelText.h"
 #include "core/CsvRecords.h"
+#include "core/ModelCatalogue.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
 
@@ -118,7 +119,7 @@ QString checkFrequency(const QString &column, const QString &text, double mhz,
                        const RadioModel &model, BandEdges band, QList<Note> *notes)
 {
     if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
-        notes->append({Kind::OutsideModel, column, text.trimmed(), QString()});
+        notes->append({Kind::OutsideModel, column, text.trimmed(), model.displayName()});
         return QString();
     }
     const double snapped = ChannelText::snapFrequency(mhz);
@@ -219,19 +220,19 @@ std::array<int, Channel::FieldCount> gridColumns(const QStringList &header,
     return columns;
 }
 
+// Every column of the exchange layout but Location and Frequency may be left out.
 bool isExchangeHeader(const QStringList &header)
 {
     QStringList keys;
     for (const QString &title : header)
         keys << keyOf(title);
-    return keys.contains(QLatin1String("location")) && keys.contains(QLatin1String("frequency")) &&
-           keys.contains(QLatin1String("duplex"));
+    return keys.contains(QLatin1String("location")) && keys.contains(QLatin1String("frequency"));
 }
 
 // Rows of the grid's columns.
 void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel::FieldCount> &at,
                   const QStringList &titles, const RadioModel &model, BandEdges band,
-                  const QList<Vocabulary> &words, QList<Row> *rows)
+                  const QList<Vocabulary> &words, bool noteDefaults, QList<Row> *rows)
 {
     const int count = model.channelCount();
     QHash<int, int> seen;
@@ -241,6 +242,10 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         return c >= 0 ? r.fields.value(c) : QString();
     };
     auto has = [&](Field f) { return at[size_t(f)] >= 0; };
+    // A row shorter than the header: the columns it lacks take a new channel's values.
+    auto lacks = [&](const CsvRecord &r, Field f) {
+        return noteDefaults && has(f) && at[size_t(f)] >= r.fields.size();
+    };
     auto title = [&](Field f) { return titles.value(at[size_t(f)]); };
 
     for (const CsvRecord &r : records) {
@@ -295,7 +300,10 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         tag(Field::Rx);
         refused = rx.isEmpty();
         Channel channel = Channel::withDefaults(rx);
-        if (has(Field::Tx)) {
+        if (lacks(r, Field::Tx)) {
+            row.notes.append({Kind::Defaulted, title(Field::Tx), QString(), rx});
+            tag(Field::Tx);
+        } else if (has(Field::Tx)) {
             const QString txText = cell(r, Field::Tx);
             if (txText.trimmed().isEmpty()) {
                 // An empty TX cell is the row's word for a channel that only receives.
@@ -310,6 +318,11 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
             }
         }
         for (Field f : {Field::DecodeTone, Field::EncodeTone}) {
+            if (lacks(r, f)) {
+                row.notes.append({Kind::Defaulted, title(f), QString(), words.constFirst().none});
+                tag(f);
+                continue;
+            }
             if (!has(f))
                 continue;
             QString tone;
@@ -320,6 +333,12 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         }
         for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                         Field::BusyLockout}) {
+            if (lacks(r, f) || (noteDefaults && has(f) && cell(r, f).trimmed().isEmpty())) {
+                row.notes.append({Kind::Defaulted, title(f), QString(),
+                                  words.constFirst().listText(f, channel.listValue(f))});
+                tag(f);
+                continue;
+            }
             if (!has(f) || cell(r, f).trimmed().isEmpty())
                 continue;
             const int item = readItem(title(f), cell(r, f), f, words, &row.notes);
@@ -340,7 +359,7 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
 
 // Rows of the exchange layout.
 void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header,
-                      const RadioModel &model, BandEdges band, QList<Row> *rows)
+                      const RadioModel &model, BandEdges band, QList<Row> *rows, bool *zeroBased)
 {
     QHash<QString, int> at;
     for (int c = 0; c < header.size(); ++c) {
@@ -349,6 +368,17 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             at.insert(key, c);
     }
     const int count = model.channelCount();
+    // Many radios number their memories from 0: a list whose Locations start at 0 is read so.
+    const int locationColumn = at.value(QStringLiteral("location"), -1);
+    std::optional<int> lowest;
+    for (const CsvRecord &r : records) {
+        bool ok = false;
+        const int n = r.fields.value(locationColumn).trimmed().toInt(&ok);
+        if (ok)
+            lowest = std::min(lowest.value_or(n), n);
+    }
+    *zeroBased = lowest == 0;
+    const int offset = *zeroBased ? 1 : 0;
     QHash<int, int> seen;
     for (const CsvRecord &r : records) {
         auto cell = [&](const char *name) {
@@ -364,11 +394,11 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         row.name = cell("name");
         row.comment = cell("comment");
         bool ok = false;
-        const int n = cell("location").toInt(&ok);
+        const int n = cell("location").toInt(&ok) + offset;
         if (!ok || n < 1 || n > count) {
             row.status = Row::Status::Skipped;
-            row.notes.append(
-                {Kind::NoChannel, title("Location"), cell("location"), QString::number(count)});
+            row.notes.append({Kind::NoChannel, title("Location"), cell("location"),
+                              QString::number(count - offset)});
             rows->append(row);
             continue;
         }
@@ -407,8 +437,8 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
 
         // TX from the duplex and the offset.
         const QString duplex = cell("duplex").toLower();
-        double offset = 0.0;
-        const bool offsetOk = cell("offset").isEmpty() || readNumber(cell("offset"), &offset);
+        double txOffset = 0.0;
+        const bool offsetOk = cell("offset").isEmpty() || readNumber(cell("offset"), &txOffset);
         if (!offsetOk) {
             notes.append({Kind::NotFrequency, title("Offset"), cell("offset"), QString()});
             refused = true;
@@ -417,18 +447,21 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         } else if (duplex == QLatin1String("off")) {
             channel.setTx(QString());
             notes.append({Kind::ReceiveOnly, title("Duplex"), cell("duplex"), QString()});
+        } else if (duplex == QLatin1String("split") && cell("offset").isEmpty()) {
+            notes.append({Kind::NoTxFrequency, title("Offset"), QString(), QString()});
+            refused = true;
         } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
                    duplex == QLatin1String("split")) {
-            const double tx = duplex == QLatin1String("split") ? offset
-                              : duplex == QLatin1String("+")   ? rxMhz + offset
-                                                               : rxMhz - offset;
+            const double tx = duplex == QLatin1String("split") ? txOffset
+                              : duplex == QLatin1String("+")   ? rxMhz + txOffset
+                                                               : rxMhz - txOffset;
             const QString txText = ChannelText::formatFrequency(tx);
             const QString checked =
                 checkFrequency(title("Offset"), txText, tx, model, band, &notes);
             refused = refused || checked.isEmpty();
             channel.setTx(checked);
         } else {
-            notes.append({Kind::Unsupported, title("Duplex"), cell("duplex"), QString()});
+            notes.append({Kind::NotDuplex, title("Duplex"), cell("duplex"), QString()});
             refused = true;
         }
         tag(Field::Tx);
@@ -441,8 +474,15 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             const QString text = u'D' + code.rightJustified(3, u'0') + (p == u'R' ? u'I' : u'N');
             *tone = readTone(text);
             if (tone->isEmpty() || (p != u'N' && p != u'R')) {
-                notes.append({Kind::NotTone, title(codeColumn), code + u' ' + polarity, QString()});
+                tone->clear();
                 refused = true;
+                // The code as the list writes it, told once however many tones use it.
+                const QString written = u'D' + code.rightJustified(3, u'0') + p;
+                const bool told = std::any_of(notes.begin(), notes.end(), [&](const Note &note) {
+                    return note.kind == Kind::NotTone && note.from == written;
+                });
+                if (!told)
+                    notes.append({Kind::NotTone, title(codeColumn), written, QString()});
             }
         };
         auto ctcss = [&](const char *column, QString *tone) {
@@ -534,7 +574,7 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         else if (readNumber(watts, &w) && w > 0.0)
             channel.setListValue(Field::Power, w <= 2.0 ? 0 : 1);
         else {
-            notes.append({Kind::NotItem, title("Power"), power, QStringLiteral("Low, High, 5.0W")});
+            notes.append({Kind::NotPower, title("Power"), power, QString()});
             refused = true;
         }
         tag(Field::Power);
@@ -572,11 +612,17 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
         result.layout = Layout::Exchange;
         result.header = first;
         records.removeFirst();
-        readExchangeRows(records, result.header, model, band, &result.rows);
+        readExchangeRows(records, result.header, model, band, &result.rows, &result.zeroBased);
+        for (const Row &row : std::as_const(result.rows)) {
+            if (row.status == Row::Status::Stored)
+                result.namesNotKept +=
+                    (row.name.isEmpty() ? 0 : 1) + (row.comment.isEmpty() ? 0 : 1);
+        }
         return result;
     }
     std::array<int, Channel::FieldCount> columns = gridColumns(first, words);
-    if (columns[size_t(Field::Rx)] >= 0) {
+    const bool headerFound = columns[size_t(Field::Rx)] >= 0;
+    if (headerFound) {
         result.header = first;
         records.removeFirst();
         // Pasted rows go where the paste starts, whatever channels they came from.
@@ -598,7 +644,8 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
         result.header = result.header.mid(start);
         columns[size_t(Field::Number)] = -1;
     }
-    readGridRows(records, columns, result.header, model, band, words, &result.rows);
+    // Defaults are noted only where a header promised the column.
+    readGridRows(records, columns, result.header, model, band, words, headerFound, &result.rows);
     return result;
 }
 
@@ -865,6 +912,51 @@ QStringList exchangeHeader()
         .split(u',');
 }
 
+const RadioModel *ModelFit::choice(const RadioModel *preferred) const
+{
+    if (preferred && holding.contains(preferred))
+        return preferred;
+    if (!hasFrequencies)
+        return preferred ? preferred : &ModelCatalogue::defaultModel();
+    return holding.size() == 1 ? holding.constFirst() : nullptr;
+}
+
+ModelFit fitModels(const QByteArray &bytes)
+{
+    ModelFit fit;
+    for (const RadioModel &model : ModelCatalogue::models()) {
+        const Import import = read(bytes, model, BandTable::edges(model.defaultBand()));
+        bool holds = import.ok();
+        for (const Row &row : import.rows) {
+            fit.hasFrequencies = fit.hasFrequencies || row.status == Row::Status::Stored ||
+                                 row.status == Row::Status::Refused;
+            for (const Note &note : row.notes)
+                holds = holds && note.kind != Kind::OutsideModel;
+        }
+        if (holds)
+            fit.holding.append(&model);
+    }
+    return fit;
+}
+
+QString bandFor(const QByteArray &bytes, const RadioModel &model)
+{
+    QString best = model.defaultBand();
+    qsizetype fewest = -1;
+    for (const QString &band : model.bands()) {
+        const Import import = read(bytes, model, BandTable::edges(band));
+        qsizetype outside = 0;
+        for (const Row &row : import.rows)
+            outside += std::count_if(row.notes.begin(), row.notes.end(),
+                                     [](const Note &n) { return n.kind == Kind::OutsideBand; });
+        if (fewest < 0 || outside < fewest || (outside == fewest && band == model.defaultBand())) {
+            fewest = outside;
+            best = band;
+        }
+    }
+    return best;
+}
+
 QList<int> lostInExchange(const RadioData &data)
 {
     QList<int> lost;
@@ -923,6 +1015,18 @@ QString describe(const Note &note, const NoteTexts &texts)
         break;
     case Kind::ReceiveOnly:
         format = &texts.receiveOnly;
+        break;
+    case Kind::Defaulted:
+        format = &texts.defaulted;
+        break;
+    case Kind::NotPower:
+        format = &texts.notPower;
+        break;
+    case Kind::NotDuplex:
+        format = &texts.notDuplex;
+        break;
+    case Kind::NoTxFrequency:
+        format = &texts.noTxFrequency;
         break;
     case Kind::NotFrequency:
         format = &texts.notFrequency;

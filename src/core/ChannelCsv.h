@@ -47,18 +47,22 @@ struct Note
 {
     enum class Kind
     {
-        Snapped,      // a frequency moved down to the channel raster: from -> to
-        ToneRead,     // a tone written another way: from -> to
-        OutsideBand,  // kept, but outside the document's band (the grid's warning)
-        ReceiveOnly,  // the row gives no TX frequency: the channel only receives
-        NotFrequency, // refused: from is no frequency
-        OutsideModel, // refused: from is outside the model's range
-        NotTone,      // refused: from is no tone
-        NotItem,      // refused: from is none of the list's items (to)
-        Unsupported,  // refused: a value this radio has no place for (a mode, a duplex)
-        Duplicate,    // refused: the channel is already on line `to`
-        NoChannel,    // skipped: no channel 1 to `to` ("from" as written)
-        NoRoom,       // skipped: no channel is left for the row
+        Snapped,       // a frequency moved down to the channel raster: from -> to
+        ToneRead,      // a tone written another way: from -> to
+        OutsideBand,   // kept, but outside the document's band (the grid's warning)
+        ReceiveOnly,   // the row gives no TX frequency: the channel only receives
+        Defaulted,     // the row has no cell for the column: `to` is the value taken
+        NotFrequency,  // refused: from is no frequency
+        OutsideModel,  // refused: from is outside the model's range
+        NotTone,       // refused: from is no tone
+        NotItem,       // refused: from is none of the list's items (to)
+        NotPower,      // refused: from is no power level nor wattage
+        NotDuplex,     // refused: from is no duplex value
+        NoTxFrequency, // refused: split duplex without the TX frequency
+        Unsupported,   // refused: a value this radio has no place for (a tone mode, AM)
+        Duplicate,     // refused: the channel is already on line `to`
+        NoChannel,     // skipped: no channel 1 to `to` ("from" as written)
+        NoRoom,        // skipped: no channel is left for the row
     };
     Kind kind = Kind::Snapped;
     QString column; // the column's title as the text has it
@@ -112,6 +116,10 @@ struct Import
 {
     Failure failure = Failure::None;
     Layout layout = Layout::Grid;
+    // The list numbers its Locations from 0: Location 0 is channel 1.
+    bool zeroBased = false;
+    // Names and comments of stored rows, which the radio cannot hold.
+    int namesNotKept = 0;
     QString encoding; // "UTF-8", "UTF-16", "GB18030" or "ISO-8859-1"
     QChar separator = u',';
     QStringList header;
@@ -143,6 +151,23 @@ Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
 Import readText(const QString &text, const RadioModel &model, BandEdges band,
                 const QList<Vocabulary> &extra = {});
 
+// Which model a list is for, when it names none.
+struct ModelFit
+{
+    // The catalogue's models whose range holds every frequency of the list, in catalogue order.
+    QList<const RadioModel *> holding;
+    // The list gives any frequency at all.
+    bool hasFrequencies = false;
+
+    // The one model that holds the list, preferring `preferred`; none when the list fits no
+    // model, or (without a preference that fits) more than one.
+    const RadioModel *choice(const RadioModel *preferred = nullptr) const;
+};
+ModelFit fitModels(const QByteArray &bytes);
+// The band of a model that holds most of the list's frequencies, its default band when
+// none holds more.
+QString bandFor(const QByteArray &bytes, const RadioModel &model);
+
 // The channels as CSV (comma, CRLF, RFC 4180 quoting): the grid's columns in
 // the vocabulary's words, or the exchange layout. Only channels in use.
 QString write(const RadioData &data, Layout layout,
@@ -165,10 +190,16 @@ struct NoteTexts
     QString toneRead = QStringLiteral("%1: \"%2\" read as %3");
     QString outsideBand = QStringLiteral("%1: %2 MHz is outside the band");
     QString receiveOnly = QStringLiteral("%1: no TX frequency: receive only");
+    QString defaulted = QStringLiteral("%1: not given; %3 taken");
     QString notFrequency = QStringLiteral("%1: \"%2\" is not a frequency");
-    QString outsideModel = QStringLiteral("%1: %2 MHz is outside the model's range");
+    QString outsideModel = QStringLiteral("%1: %2 MHz is outside the range of %3");
     QString notTone = QStringLiteral("%1: \"%2\" is not a tone");
     QString notItem = QStringLiteral("%1: \"%2\" is not one of %3");
+    QString notPower = QStringLiteral("%1: \"%2\" is not a power: Low, High, or a wattage (up "
+                                      "to 2 W is Low, above is High)");
+    QString notDuplex =
+        QStringLiteral("%1: \"%2\" is not a duplex value (empty, +, -, split or off)");
+    QString noTxFrequency = QStringLiteral("%1: split, but the TX frequency is missing");
     QString unsupported = QStringLiteral("%1: \"%2\" cannot be stored in this radio");
     QString duplicate = QStringLiteral("%1: channel %2 is already on line %3");
     QString noChannel = QStringLiteral("%1: \"%2\" is not a channel from 1 to %3; row skipped");

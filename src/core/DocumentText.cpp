@@ -153,7 +153,8 @@ bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *sa
     return true;
 }
 
-bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *errors)
+bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *errors,
+                           QStringList *warnings)
 {
     QString text = csv;
     if (text.startsWith(QChar(0xFEFF)))
@@ -177,6 +178,7 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
     }
 
     const RadioModel &model = data->model();
+    const BandEdges band = data->bandEdges();
     const int channels = data->channelCount();
     struct Row
     {
@@ -223,8 +225,8 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
             if (!ChannelText::parseDecimal(value, &mhz)) {
                 fail(c, QStringLiteral("'%1' is not a frequency").arg(r[c]));
             } else if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
-                fail(c, QStringLiteral("%1 MHz is outside the model's range %2 to %3 MHz")
-                            .arg(value)
+                fail(c, QStringLiteral("%1 MHz is outside the range of %2, %3 to %4 MHz")
+                            .arg(value, model.displayName())
                             .arg(model.minFrequency())
                             .arg(model.maxFrequency()));
             } else if (ChannelText::formatFrequency(ChannelText::snapFrequency(mhz)) !=
@@ -232,6 +234,12 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
                        std::abs(mhz * 100000.0 - std::round(mhz * 100000.0)) > 1e-6) {
                 fail(c, QStringLiteral("%1 MHz is not on the 5 kHz or 6.25 kHz channel raster")
                             .arg(value));
+            } else if ((mhz < band.low || mhz > band.high) && warnings) {
+                warnings->append(QStringLiteral("line %1, column %2 (%3): %4 MHz is outside the "
+                                                "band %5")
+                                     .arg(line)
+                                     .arg(c + 1)
+                                     .arg(ColumnTitles.value(c), value, data->band().trimmed()));
             }
         }
         for (int c : {3, 4}) {

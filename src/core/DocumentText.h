@@ -21,7 +21,9 @@ bool FromJson(const QByteArray &json, RadioData *data, QString *savedAt, QString
 
 // Reads CSV into the channels of the data's model. Every row is checked by
 // the rules of the grid, and a value the grid would replace is an error. On
-// any error the data are left as they were and every problem is listed.
-bool FromCsv(const QString &csv, RadioData *data, QStringList *errors);
+// any error the data are left as they were and every problem is listed. A
+// frequency outside the band, which the grid keeps with a warning, is a warning.
+bool FromCsv(const QString &csv, RadioData *data, QStringList *errors,
+             QStringList *warnings = nullptr);
 
 } // namespace DocumentText

@@ -13,6 +13,10 @@ ChannelCsv::NoteTexts ChannelListTexts::noteTexts(const AppConfig &config)
     texts.toneRead = config.message(Message::NoteToneRead);
     texts.outsideBand = config.message(Message::NoteOutsideBand);
     texts.receiveOnly = config.message(Message::NoteReceiveOnly);
+    texts.defaulted = config.message(Message::NoteDefaulted);
+    texts.notPower = config.message(Message::NoteNotPower);
+    texts.notDuplex = config.message(Message::NoteNotDuplex);
+    texts.noTxFrequency = config.message(Message::NoteNoTx);
     texts.notFrequency = config.message(Message::NoteNotFrequency);
     texts.outsideModel = config.message(Message::NoteOutsideModel);
     texts.notTone = config.message(Message::NoteNotTone);

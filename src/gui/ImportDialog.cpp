@@ -116,6 +116,13 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     modes->addStretch();
     layout->addLayout(modes);
 
+    m_notices = new QLabel(this);
+    m_notices->setObjectName(QStringLiteral("stNotices"));
+    m_notices->setProperty("staticText", true);
+    m_notices->setWordWrap(true);
+    m_notices->hide();
+    layout->addWidget(m_notices);
+
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("stSummary"));
     m_summary->setProperty("staticText", true);
@@ -155,6 +162,24 @@ QString ImportDialog::summary() const
         mode() == ChannelCsv::ApplyMode::OnlyListed ? m_keepSummaryFormat : m_summaryFormat;
     return format->text().arg(QString::number(m_import.storedRows()),
                               QString::number(m_import.refusedRows()), QString::number(skipped));
+}
+
+void ImportDialog::setNotices(const QStringList &notices)
+{
+    m_notices->setText(notices.join(u'\n'));
+    m_notices->setVisible(!notices.isEmpty());
+}
+
+QString ImportDialog::notices() const
+{
+    return m_notices->text();
+}
+
+void ImportDialog::requireWholeList()
+{
+    m_replaceAll->setChecked(true);
+    m_onlyListed->setEnabled(false);
+    m_summary->setText(summary());
 }
 
 ChannelCsv::ApplyMode ImportDialog::mode() const
@@ -229,10 +254,10 @@ void ImportDialog::fillTable()
         }
     }
     // Names and comments come only with the other programmers' lists.
-    const bool named = std::any_of(m_import.rows.begin(), m_import.rows.end(),
-                                   [](const ChannelCsv::Row &row) {
-                                       return !row.name.isEmpty() || !row.comment.isEmpty();
-                                   });
+    const bool named =
+        std::any_of(m_import.rows.begin(), m_import.rows.end(), [](const ChannelCsv::Row &row) {
+            return !row.name.isEmpty() || !row.comment.isEmpty();
+        });
     m_table->setColumnHidden(NameColumn, !named);
     m_table->setColumnHidden(CommentColumn, !named);
     m_table->resizeColumnsToContents();

@@ -29,6 +29,11 @@ public:
     QPushButton *applyButton() const { return m_apply; }
     QString summary() const;
     ChannelCsv::ApplyMode mode() const;
+    // What the dealer should know of the list as a whole, above the summary.
+    void setNotices(const QStringList &notices);
+    QString notices() const;
+    // The list becomes the whole channel list (it is for another model).
+    void requireWholeList();
 
 private:
     void fillTable();
@@ -38,6 +43,7 @@ private:
     const AppConfig *m_config = nullptr;
     QLabel *m_file = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_notices = nullptr;
     QTableWidget *m_table = nullptr;
     QPushButton *m_apply = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -924,11 +924,32 @@ bool MainWindow::importChannels(const QString &path)
     const FileAccess::ReadStatus status =
         FileAccess::readRegularFile(path, ChannelCsv::MaxBytes, &bytes, &why);
     ChannelCsv::Import import;
-    if (status == FileAccess::ReadStatus::TooLarge)
+    // The open document's model, unless the list's frequencies fit only another one.
+    const RadioModel &current = m_document->model();
+    const RadioModel *model = &current;
+    QString band = m_document->data().band();
+    QStringList notices;
+    if (status == FileAccess::ReadStatus::TooLarge) {
         import.failure = ChannelCsv::Failure::TooLarge;
-    else if (status == FileAccess::ReadStatus::Read)
-        import = ChannelCsv::read(bytes, m_document->model(), m_document->data().bandEdges(),
+    } else if (status == FileAccess::ReadStatus::Read) {
+        const ChannelCsv::ModelFit fit = ChannelCsv::fitModels(bytes);
+        const RadioModel *chosen = fit.choice(&current);
+        if (chosen && chosen != &current) {
+            model = chosen;
+            band = ChannelCsv::bandFor(bytes, *chosen);
+            notices << m_config->message(Message::ListModelChosen)
+                           .arg(chosen->displayName(), band.trimmed());
+        } else if (!chosen) {
+            notices << m_config->message(Message::ListNoModel).arg(current.displayName());
+        }
+        import = ChannelCsv::read(bytes, *model, BandTable::edges(band),
                                   {m_channelEditor->vocabulary()});
+        if (import.zeroBased)
+            notices << m_config->message(Message::ListZeroBased);
+        if (import.namesNotKept > 0)
+            notices << m_config->message(Message::ListNamesNotKept)
+                           .arg(QString::number(import.namesNotKept));
+    }
     if (status == FileAccess::ReadStatus::Read || status == FileAccess::ReadStatus::TooLarge)
         why = ChannelListTexts::describe(*m_config, import.failure);
     if (!why.isEmpty()) {
@@ -939,10 +960,27 @@ bool MainWindow::importChannels(const QString &path)
         return false;
     }
     ImportDialog preview(path, import, m_channelEditor->vocabulary(), m_config, this);
+    preview.setNotices(notices);
+    if (model != &current)
+        preview.requireWholeList();
     if (preview.exec() != QDialog::Accepted)
         return false;
-    m_history->setChannels(import.apply(m_document->data().channels(), preview.mode()),
-                           {Message::UndoImport, {QFileInfo(path).fileName()}, {}});
+    const StepName step{Message::UndoImport, {QFileInfo(path).fileName()}, {}};
+    if (model == &current) {
+        m_history->setChannels(import.apply(m_document->data().channels(), preview.mode()), step);
+        return true;
+    }
+    // A list for the other model makes a document of that model, untitled, with the
+    // settings and messages it had.
+    RadioData next(*model, band);
+    next.setSettings(m_document->data().settings());
+    next.setMessages(m_document->data().messages());
+    const QList<Channel> channels =
+        import.apply(QList<Channel>(next.channelCount()), ChannelCsv::ApplyMode::ReplaceAll);
+    for (int n = 1; n <= next.channelCount(); ++n)
+        next.setChannel(n, channels[n - 1]);
+    m_history->replaceData(next, QString(), step);
+    refreshStatus();
     return true;
 }
 

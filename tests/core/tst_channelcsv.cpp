@@ -57,6 +57,10 @@ private slots:
     void clipboardTextWithoutHeader();
     void applyOnlyTheListedOrEverything();
     void blankTxIsReceiveOnly();
+    void exchangeListsAsTheyCome();
+    void exchangeValuesToldAsWritten_data();
+    void exchangeValuesToldAsWritten();
+    void shortRowsNameTheirDefaults();
 };
 
 // One row with a header of the grid's English titles: what each written
@@ -262,7 +266,6 @@ void TestChannelCsv::exchangeLayoutToneModes()
     const QByteArray csv =
         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
         "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
-        "0,Zero,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,1.0W,,,,,\r\n"
         "1,Plain,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,1.0W,x,,,,\r\n"
         "2,Tone,451.000000,+,5.000000,Tone,67.0,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,,,,,\r\n"
         "3,Tsql,456.000000,-,5.000000,TSQL,88.5,100.0,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
@@ -277,7 +280,8 @@ void TestChannelCsv::exchangeLayoutToneModes()
     const ChannelCsv::Import import = readUhf(csv);
     QVERIFY(import.ok());
     QCOMPARE(import.layout, ChannelCsv::Layout::Exchange);
-    QCOMPARE(import.rows.size(), 11);
+    QCOMPARE(import.rows.size(), 10);
+    QVERIFY(!import.zeroBased);
 
     struct Expected
     {
@@ -294,9 +298,8 @@ void TestChannelCsv::exchangeLayoutToneModes()
         {"453.50000", "", "110.9", "", 1, 0, Channel::Yes},
         {"454.00000", "454.00000", "D026N", "D025N", 1, 0, Channel::Yes},
     };
-    QCOMPARE(import.rows[0].status, Status::Skipped);
     for (int i = 0; i < expected.size(); ++i) {
-        const ChannelCsv::Row &row = import.rows[i + 1];
+        const ChannelCsv::Row &row = import.rows[i];
         const Expected &e = expected[i];
         QCOMPARE(row.status, Status::Stored);
         QCOMPARE(row.channel, i + 1);
@@ -308,11 +311,11 @@ void TestChannelCsv::exchangeLayoutToneModes()
         QCOMPARE(row.values.listValue(Field::Bandwidth), e.bandwidth);
         QCOMPARE(row.values.listValue(Field::ScanAdd), e.scanAdd);
     }
-    QCOMPARE(import.rows[1].name, QStringLiteral("Plain"));
-    QCOMPARE(import.rows[1].comment, QStringLiteral("x"));
-    QCOMPARE(import.rows[9].status, Status::Refused);
-    QCOMPARE(kindsOf(import.rows[9]), QList<Kind>{Kind::Unsupported});
-    QCOMPARE(import.rows[10].status, Status::Skipped);
+    QCOMPARE(import.rows[0].name, QStringLiteral("Plain"));
+    QCOMPARE(import.rows[0].comment, QStringLiteral("x"));
+    QCOMPARE(import.rows[8].status, Status::Refused);
+    QCOMPARE(kindsOf(import.rows[8]), QList<Kind>{Kind::Unsupported});
+    QCOMPARE(import.rows[9].status, Status::Skipped);
 }
 
 // What the exchange layout writes reads back as the same channels.
@@ -426,6 +429,99 @@ void TestChannelCsv::blankTxIsReceiveOnly()
     const ChannelCsv::Import exchange = readUhf("Location,Frequency,Duplex\n1,451,off\n");
     QCOMPARE(exchange.rows[0].values.tx(), QString());
     QCOMPARE(kindsOf(exchange.rows[0]), QList<Kind>{Kind::ReceiveOnly});
+}
+
+// Lists of the other programmers as they are written: Locations from 0, only
+// Location, Name and Frequency, names the radio cannot keep.
+void TestChannelCsv::exchangeListsAsTheyCome()
+{
+    const ChannelCsv::Import zero = readUhf("Location,Name,Frequency\n"
+                                            "0,Gate,451\n"
+                                            "15,Yard,452\n"
+                                            "16,Far,453\n");
+    QVERIFY(zero.ok());
+    QVERIFY(zero.zeroBased);
+    QCOMPARE(zero.rows[0].channel, 1);
+    QCOMPARE(zero.rows[1].channel, 16);
+    QCOMPARE(zero.rows[2].status, Status::Skipped);
+    QCOMPARE(ChannelCsv::describe(zero.rows[2].notes[0]),
+             QStringLiteral("Location: \"16\" is not a channel from 1 to 15; row skipped"));
+    // Every column but Frequency may be missing: simplex, no tone, FM, High, scanned.
+    const Channel gate = zero.rows[0].values;
+    QCOMPARE(gate.rx(), QStringLiteral("451.00000"));
+    QCOMPARE(gate.tx(), QStringLiteral("451.00000"));
+    QCOMPARE(gate.decodeTone(), QString());
+    QCOMPARE(gate.encodeTone(), QString());
+    QCOMPARE(gate.listValue(Field::Bandwidth), 0);
+    QCOMPARE(gate.listValue(Field::Power), 1);
+    QCOMPARE(gate.listValue(Field::ScanAdd), Channel::Yes);
+    QVERIFY(zero.rows[0].notes.isEmpty());
+    // Names of the rows stored; the skipped row's name is no loss.
+    QCOMPARE(zero.namesNotKept, 2);
+
+    const ChannelCsv::Import fromOne = readUhf("Location,Frequency\n1,451\n16,452\n");
+    QVERIFY(!fromOne.zeroBased);
+    QCOMPARE(fromOne.rows[1].channel, 16);
+    QCOMPARE(fromOne.namesNotKept, 0);
+}
+
+void TestChannelCsv::exchangeValuesToldAsWritten_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("power") << "Power"
+                           << "max"
+                           << QStringList{"Power: \"max\" is not a power: Low, High, or a wattage "
+                                          "(up to 2 W is Low, above is High)"};
+    QTest::newRow("a bad DCS code once")
+        << "Tone,DtcsCode,DtcsPolarity"
+        << "DTCS,999,NN" << QStringList{"DtcsCode: \"D999N\" is not a tone"};
+    QTest::newRow("duplex") << "Duplex"
+                            << "sideways"
+                            << QStringList{"Duplex: \"sideways\" is not a duplex value (empty, +, "
+                                           "-, split or off)"};
+    QTest::newRow("split without TX")
+        << "Duplex,Offset"
+        << "split," << QStringList{"Offset: split, but the TX frequency is missing"};
+}
+
+void TestChannelCsv::exchangeValuesToldAsWritten()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, values);
+    QFETCH(QStringList, told);
+    const ChannelCsv::Import import =
+        readUhf(QStringLiteral("Location,Frequency,%1\n1,451,%2\n").arg(columns, values).toUtf8());
+    QCOMPARE(import.rows[0].status, Status::Refused);
+    QStringList said;
+    for (const ChannelCsv::Note &note : import.rows[0].notes)
+        said << ChannelCsv::describe(note);
+    QCOMPARE(said, told);
+}
+
+// A row shorter than its header takes a new channel's values, each named.
+void TestChannelCsv::shortRowsNameTheirDefaults()
+{
+    const ChannelCsv::Import import =
+        readUhf("Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
+                "Scan Add,Beat Shift,Busy Lockout\n"
+                "1,462.56250\n"
+                "2,462.57500,462.57500,None,None,Low,Narrow,Yes,No,\n");
+    QCOMPARE(import.rows[0].status, Status::Stored);
+    QCOMPARE(import.rows[0].values, Channel::withDefaults(QStringLiteral("462.56250")));
+    QStringList said;
+    for (const ChannelCsv::Note &note : import.rows[0].notes)
+        said << ChannelCsv::describe(note);
+    QCOMPARE(said,
+             QStringList({"TX Frequency: not given; 462.56250 taken",
+                          "QT/DQT Dec: not given; None taken", "QT/DQT Enc: not given; None taken",
+                          "TX Power: not given; High taken", "W/N: not given; Wide taken",
+                          "Scan Add: not given; No taken", "Beat Shift: not given; No taken",
+                          "Busy Lockout: not given; No taken"}));
+    QCOMPARE(import.rows[1].notes.size(), 1);
+    QCOMPARE(ChannelCsv::describe(import.rows[1].notes[0]),
+             QStringLiteral("Busy Lockout: not given; No taken"));
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

@@ -86,6 +86,7 @@ private slots:
     void shortcutsReachTheFocusedGrid_data();
     void shortcutsReachTheFocusedGrid();
     void importPreviewMarksAndApplies();
+    void importOfAnotherModelsList();
     void exportWritesBothLayouts();
 
 private:
@@ -672,6 +673,38 @@ void TestHistory::importPreviewMarksAndApplies()
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY(m_messages->shown()[0].text.startsWith(message(Message::ImportFailed)));
     QVERIFY(m_messages->shown()[0].text.endsWith(message(Message::ListNotText)));
+}
+
+// A list whose frequencies fit only the other model makes a document of that
+// model, which one Undo takes back; the preview says so first.
+void TestHistory::importOfAnotherModelsList()
+{
+    const QString path = openSample();
+    const RadioData before = document()->data();
+    m_fixture->writeFile("vhf.csv", "Location,Name,Frequency\n0,Gate,146.52\n1,Yard,151.625\n");
+    onNextDialog([this](QDialog *dialog) {
+        auto *preview = qobject_cast<ImportDialog *>(dialog);
+        QVERIFY(preview);
+        QCOMPARE(
+            preview->notices().split(u'\n'),
+            QStringList({message(Message::ListModelChosen)
+                             .arg(QStringLiteral("Veltrax(VHF)"), QStringLiteral("136 - 174MHz")),
+                         message(Message::ListZeroBased),
+                         message(Message::ListNamesNotKept).arg(QStringLiteral("2"))}));
+        QVERIFY(!preview->findChild<QRadioButton *>("rOnlyListed")->isEnabled());
+        QCOMPARE(preview->mode(), ChannelCsv::ApplyMode::ReplaceAll);
+        preview->applyButton()->click();
+    });
+    QVERIFY(m_window->importChannels(m_fixture->path("vhf.csv")));
+    QCOMPARE(document()->model().code(), QStringLiteral("5510"));
+    QCOMPARE(document()->channel(1).rx(), QStringLiteral("146.52000"));
+    QCOMPARE(document()->channel(2).rx(), QStringLiteral("151.62500"));
+    QVERIFY(!document()->channel(3).isUsed());
+    QCOMPARE(document()->data().settings(), before.settings());
+    QVERIFY(document()->fileName().isEmpty());
+    action("actionUndo")->trigger();
+    QCOMPARE(document()->data(), before);
+    QCOMPARE(document()->fileName(), path);
 }
 
 void TestHistory::exportWritesBothLayouts()
