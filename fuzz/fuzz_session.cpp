@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzPort port;
     SerialSession session(data[0] & 1 ? SerialSession::Kind::Write : SerialSession::Kind::Read,
                           &port);
-    session.setWaits(false);
+    session.timing().setWaitScale(0.0);
     session.setPortName(QStringLiteral("fuzz"));
     session.setNoticeHandler([](const SessionNotice &notice) {
         return notice.boxKind() == BoxKind::YesNo         ? BoxAnswer::Yes

@@ -170,6 +170,7 @@ int CliSession::run()
     SerialPortAdapter port;
     SerialSession session(m_kind, &port);
     session.setPortName(m_port);
+    session.timing().setWaitScale(m_waitScale);
     if (m_kind == SerialSession::Kind::Write)
         session.setDataToWrite(m_dataToWrite);
     session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });

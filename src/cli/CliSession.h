@@ -27,6 +27,8 @@ public:
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
     // No progress on standard error.
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    // The session's waits: 1 the radio's pace, 0 none (a simulated radio in tests).
+    void setWaitScale(double scale) { m_waitScale = scale; }
 
     // Runs the session; returns an exit status and leaves a message for failures.
     int run();
@@ -61,6 +63,7 @@ private:
     int m_lastShown = -1;
     bool m_terminal = false;
     bool m_quiet = false;
+    double m_waitScale = 1.0;
     bool m_looping = false;
     mutable std::mutex m_lock;
     QMap<int, Block> m_blocks;

@@ -373,6 +373,7 @@ bool Cli::useLanguage(AppConfig *config, const QString &language)
 bool Cli::configureSession(Verb &verb, CliSession &session, AppConfig *config)
 {
     session.setQuiet(verb.isSet("quiet"));
+    session.setWaitScale(config->sessionWaitScale());
     if (verb.isSet("timeout")) {
         bool ok = false;
         const int seconds = verb.value("timeout").toInt(&ok);

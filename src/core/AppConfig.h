@@ -89,6 +89,11 @@ public:
     // Another preferences file (tests).
     void setPreferencesPath(const QString &path) { m_preferences = Preferences(path); }
 
+    // How long the radio sessions' waits are: 1 is the radio's real pace, 0 no
+    // waits at all (tests against a simulated radio, which needs none).
+    double sessionWaitScale() const { return m_sessionWaitScale; }
+    void setSessionWaitScale(double scale) { m_sessionWaitScale = scale; }
+
     QString helpPrefix() const { return m_helpPrefix; }
     int pictureId() const { return m_pictureId; }
 
@@ -116,6 +121,7 @@ private:
     MessageCatalog m_messages;
     QString m_backupFolder;
     Preferences m_preferences;
+    double m_sessionWaitScale = 1.0;
     QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
     int m_pictureId = 1;
     PortLister m_portLister;

@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+using Wait = SessionTiming::Wait;
+using Deadline = SessionTiming::Deadline;
+
 namespace {
 
 constexpr quint8 Stx = 0x02;
@@ -25,11 +28,9 @@ bool isLetterOrDigit(char c)
 
 } // namespace
 
-// Waits on the UI thread, which does nothing else meanwhile.
-void SerialSession::block(int ms) const
+void SerialSession::startTimer(QTimer &timer, SessionTiming::Deadline deadline)
 {
-    if (m_waits)
-        QThread::msleep(ulong(ms));
+    timer.start(m_timing.ms(deadline));
 }
 
 SerialSession::SerialSession(Kind kind, PortAdapter *port, QObject *parent)
@@ -39,10 +40,6 @@ SerialSession::SerialSession(Kind kind, PortAdapter *port, QObject *parent)
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(true);
     }
-    m_handshakeTimer.setInterval(500);
-    m_answerTimer.setInterval(100);
-    m_restartTimer.setInterval(500);
-    m_closeTimer.setInterval(300);
     connect(&m_handshakeTimer, &QTimer::timeout, this, &SerialSession::onHandshakeTimeout);
     connect(&m_answerTimer, &QTimer::timeout, this, &SerialSession::onAnswerTimeout);
     connect(&m_restartTimer, &QTimer::timeout, this, &SerialSession::onRestartTimeout);
@@ -158,13 +155,13 @@ bool SerialSession::openPort()
         retireWorker();
     }
     m_port->close();
-    block(50);
+    m_timing.wait(Wait::SettleLine);
     bool ok = m_port->open(m_portName);
     if (ok && m_kind == Kind::Read)
         m_port->clear();
     if (!ok) {
         portFailed();
-        m_closeTimer.start();
+        startTimer(m_closeTimer, Deadline::CloseDialog);
     }
     return ok;
 }
@@ -172,7 +169,7 @@ bool SerialSession::openPort()
 void SerialSession::start()
 {
     if (m_kind == Kind::Write)
-        block(450);
+        m_timing.wait(Wait::BeforeWrite);
     startAttempt();
 }
 
@@ -187,15 +184,15 @@ void SerialSession::startAttempt()
     if (m_kind == Kind::Read) {
         m_readDone = false;
         setOkEnabled(false);
-        block(500);
+        m_timing.wait(Wait::BeforeReadHandshake);
         m_receiveIndex = 0;
     } else {
         m_port->clear();
         setOkEnabled(false);
         m_receiveIndex = 0;
-        block(50);
+        m_timing.wait(Wait::SettleLine);
     }
-    m_handshakeTimer.start();
+    startTimer(m_handshakeTimer, Deadline::Handshake);
     sendHandshake();
 }
 
@@ -206,10 +203,10 @@ void SerialSession::sendHandshake()
     bool ok = send(QByteArray(1, char(Stx)));
     if (ok) {
         m_handshakeSent = true;
-        block(200);
+        m_timing.wait(Wait::AfterStx);
         for (qsizetype i = 0; ok && i < Program.size(); ++i) {
             if (i > 0)
-                block(2);
+                m_timing.wait(Wait::BetweenProgramBytes);
             ok = send(Program.mid(i, 1));
         }
     }
@@ -250,7 +247,7 @@ void SerialSession::onDataAvailable()
             break;
         }
         if (m_kind == Kind::Read)
-            block(5);
+            m_timing.wait(Wait::AfterAnswer);
         if (m_worker) {
             m_answerTimer.stop();
             {
@@ -266,9 +263,9 @@ void SerialSession::onDataAvailable()
             m_state = State::AwaitIdentity;
             m_expectedCount = 8;
             m_handshakeTimer.stop();
-            block(5);
+            m_timing.wait(Wait::AfterAnswer);
             send(QByteArray(1, char(Stx)));
-            m_handshakeTimer.start();
+            startTimer(m_handshakeTimer, Deadline::Handshake);
         }
         break;
     case State::AwaitIdentity: {
@@ -343,7 +340,7 @@ void SerialSession::identified(const QByteArray &answer)
     if (!start)
         return; // stays waiting for the identification; the user leaves with Cancel
     m_state = State::Transfer;
-    block(5);
+    m_timing.wait(Wait::AfterAnswer);
     startWorker(code);
 }
 
@@ -404,7 +401,7 @@ void SerialSession::onWorkerDone(quint64 attempt, bool completed)
         m_readData = result;
         m_readData.setSettings(result.settings().validated());
         m_readDone = true;
-        m_closeTimer.start();
+        startTimer(m_closeTimer, Deadline::CloseDialog);
     } else {
         if (completed) {
             notify(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
@@ -427,7 +424,7 @@ void SerialSession::handshakeFailed(SessionOutcome outcome)
     if (m_failureShown)
         return;
     endAttempt(outcome);
-    block(2500);
+    m_timing.wait(Wait::BeforeFailureNotice);
     m_failureShown = true;
     const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
     setOkEnabled(true);
@@ -452,7 +449,7 @@ void SerialSession::requestFailed(SessionOutcome outcome)
     const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
     if (m_kind == Kind::Read) {
         if (answer == BoxAnswer::Retry) {
-            block(1000);
+            m_timing.wait(Wait::BeforeRetry);
             emit progressChanged(0);
             setOkEnabled(true);
             start();
@@ -460,7 +457,7 @@ void SerialSession::requestFailed(SessionOutcome outcome)
             setOkEnabled(true);
         }
     } else if (answer == BoxAnswer::Retry) {
-        block(1000);
+        m_timing.wait(Wait::BeforeRetry);
         emit progressChanged(0);
         startAttempt();
     }
@@ -494,13 +491,13 @@ void SerialSession::onLineError()
                 m_lineError = true;
                 m_worker->wake();
             }
-            m_restartTimer.start();
+            startTimer(m_restartTimer, Deadline::ReadRestart);
         } else {
             if (parked) {
                 m_lineError = true;
                 m_worker->wake();
             }
-            m_answerTimer.start();
+            startTimer(m_answerTimer, Deadline::Answer);
         }
         return;
     }
@@ -555,7 +552,7 @@ void SerialSession::drainPosted()
             // A write that fails is caught by the answer timer as silence.
             send(item.bytes);
             if (item.flag)
-                m_answerTimer.start();
+                startTimer(m_answerTimer, Deadline::Answer);
             m_worker->poke();
             break;
         }

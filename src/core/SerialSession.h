@@ -5,6 +5,7 @@
 #include "core/PortAdapter.h"
 #include "core/RadioData.h"
 #include "core/SessionNotice.h"
+#include "core/SessionTiming.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,8 +65,8 @@ public:
 
     void setNoticeHandler(NoticeHandler handler) { m_notify = std::move(handler); }
     void setBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
-    // The waits the UI thread makes between bytes; fuzzing the receive path runs without them.
-    void setWaits(bool enabled) { m_waits = enabled; }
+    // The session's waits and deadlines; tests shorten them and read back the waits made.
+    SessionTiming &timing() { return m_timing; }
     void setPortName(const QString &name) { m_portName = name; }
     // What a write stores: a copy, taken now.
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
@@ -132,7 +133,7 @@ private:
     void requestFailed(SessionOutcome outcome);
     bool send(const QByteArray &bytes);
     void portFailed();
-    void block(int ms) const;
+    void startTimer(QTimer &timer, SessionTiming::Deadline deadline);
 
     // What the worker hands to the UI thread, in order.
     struct Posted
@@ -201,7 +202,7 @@ private:
     int m_attempts = 0;
     bool m_okEnabled = true;
     bool m_closed = false;
-    bool m_waits = true;
+    SessionTiming m_timing;
     bool m_handshakeSent = false;
     SessionOutcome m_outcome = SessionOutcome::Running;
     bool m_partlyWritten = false;

@@ -167,7 +167,7 @@ bool TransferWorker::writeBlock(int address, const Block &block, quint8 command)
         request(frame, 1, true);
         park();
         // The radio's time to store what it was sent, counted from its answer.
-        pause(28);
+        pause(m_session->timing().take(SessionTiming::Wait::AfterWrittenBlock));
         if (m_session->m_lineError)
             return false;
     }
@@ -183,8 +183,9 @@ void TransferWorker::sendEnd()
     m_session->m_outputPending = 1;
     request(QByteArray(1, char(EndCommand)), 1, false);
     std::unique_lock<std::mutex> lock(m_lock);
+    const int checkMs = m_session->timing().ms(SessionTiming::Deadline::EndDrainCheck);
     for (int check = 0; check < 100; ++check) {
-        if (m_signal.wait_for(lock, std::chrono::milliseconds(50), [this] {
+        if (m_signal.wait_for(lock, std::chrono::milliseconds(checkMs), [this] {
                 return m_abandoned || m_session->m_outputPending.load() == 0;
             }))
             break;

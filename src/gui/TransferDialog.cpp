@@ -49,6 +49,7 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     m_port = new SerialPortAdapter(this);
     m_session = new SerialSession(kind, m_port, this);
     m_session->setPortName(m_config->portName());
+    m_session->timing().setWaitScale(m_config->sessionWaitScale());
     attach(m_session, false);
     connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
     connect(btnOk, &QPushButton::clicked, this, &TransferDialog::startTransfer);
@@ -116,6 +117,7 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
     // radio's port only while the write's are let go.
     m_copyPort = new SerialPortAdapter(this);
     m_copySession = new SerialSession(SerialSession::Kind::Read, m_copyPort, this);
+    m_copySession->timing().setWaitScale(config->sessionWaitScale());
     attach(m_copySession, true);
     connect(m_copySession, &SerialSession::closeRequested, this, &WriteRadioDialog::copyEnded);
     connect(m_copySession, &SerialSession::okEnabledChanged, this, [this](bool enabled) {

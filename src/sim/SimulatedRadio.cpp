@@ -143,6 +143,18 @@ void SimulatedRadio::run()
     }
 }
 
+void SimulatedRadio::feed(const QByteArray &bytes)
+{
+    m_input.append(bytes);
+    consume(m_input);
+}
+
+QList<QByteArray> SimulatedRadio::takeAnswers()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return std::exchange(m_answers, {});
+}
+
 void SimulatedRadio::reply(const QByteArray &bytes)
 {
     Behaviour b;
@@ -152,6 +164,14 @@ void SimulatedRadio::reply(const QByteArray &bytes)
     }
     if (b.silent)
         return;
+    if (m_master < 0) {
+        // In memory: the answer arrives whole, or in the batches a split answer has.
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const qsizetype batch = b.splitAnswers ? 5 : bytes.size();
+        for (qsizetype i = 0; i < bytes.size(); i += batch)
+            m_answers.append(bytes.mid(i, batch));
+        return;
+    }
     auto put = [this](const char *data, qsizetype size) {
         qsizetype done = 0;
         while (done < size) {
@@ -320,7 +340,8 @@ void SimulatedRadio::consume(QByteArray &input)
                     m_writeAnswered = true;
                 }
                 if (b.duplicateAcknowledge) {
-                    pauseMs(2);
+                    if (m_master >= 0)
+                        pauseMs(2);
                     reply(QByteArray(1, char(Ack)));
                 }
             } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -12,7 +13,9 @@
 // A radio on the other end of a pseudo-terminal: it serves the programming
 // protocol from a memory image and can be told to misbehave. Tests, the
 // benchmark and the command-line program talk to it through the real serial
-// port code opened on devicePath().
+// port code opened on devicePath(). Without start(), the same radio answers
+// in memory: bytes given to feed() are answered at once into takeAnswers(),
+// with no pace and no pauses.
 class SimulatedRadio
 {
 public:
@@ -48,6 +51,11 @@ public:
     void disconnect();
 
     QString devicePath() const { return m_devicePath; }
+
+    // The radio in memory: what the cable brings, and the batches of bytes it
+    // answered since last asked, in order.
+    void feed(const QByteArray &bytes);
+    QList<QByteArray> takeAnswers();
 
     void setBehaviour(const Behaviour &behaviour);
     QByteArray image() const;
@@ -88,6 +96,8 @@ private:
     QByteArray m_image;
     Behaviour m_behaviour;
     QByteArray m_commands;
+    QByteArray m_input;
+    QList<QByteArray> m_answers;
     std::chrono::steady_clock::time_point m_lastWriteAnswer{};
     bool m_writeAnswered = false;
     double m_shortestPause = -1.0;

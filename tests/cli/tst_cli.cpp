@@ -93,8 +93,7 @@ private slots:
     void csvRoundTrip();
     void csvWithBadRowsWritesNothing();
     void reportAsPdf();
-    void misbehavingRadio_data();
-    void misbehavingRadio();
+    void radioFallsSilent();
     void emptyLanguageTexts();
     void silenceAndSignalsEndTheSession_data();
     void silenceAndSignalsEndTheSession();
@@ -145,6 +144,8 @@ void TestCli::init()
     m_fixture = std::make_unique<ProgramFixture>();
     // The program keeps copies of reads in the user's data folder: here, the fixture's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
+    // The simulated radio needs no waits between bytes.
+    qputenv("VELTRAX_WAIT_SCALE", "0");
 }
 
 QList<BackupStore::Entry> TestCli::backups() const
@@ -401,55 +402,21 @@ void TestCli::reportAsPdf()
         2);
 }
 
-void TestCli::misbehavingRadio_data()
+// A radio that stops answering part-way: status 4, and the radio told the
+// session is over. The session's own tests go through every way a radio misbehaves.
+void TestCli::radioFallsSilent()
 {
-    QTest::addColumn<QString>("verb");
-    QTest::addColumn<int>("noiseBefore");
-    QTest::addColumn<int>("misaddressed");
-    QTest::addColumn<QByteArray>("ident");
-    QTest::addColumn<int>("answerRequests");
-    QTest::addColumn<QString>("said");
-    const QByteArray garbage(8, char(0xFF));
-    QTest::newRow("noise byte before an answer")
-        << "read" << 4 << 0 << QByteArray() << -1 << "answer was broken";
-    QTest::newRow("answer with another address")
-        << "read" << 0 << 2 << QByteArray() << -1 << "answer was broken";
-    QTest::newRow("garbage identification, read")
-        << "read" << 0 << 0 << garbage << -1 << "answer was broken";
-    QTest::newRow("garbage identification, write")
-        << "write" << 0 << 0 << garbage << -1 << "answer was broken";
-    QTest::newRow("silent from request 11, read")
-        << "read" << 0 << 0 << QByteArray() << 10 << "no answer from the radio";
-    QTest::newRow("silent from request 11, write")
-        << "write" << 0 << 0 << QByteArray() << 10 << "only partly programmed";
-}
-
-void TestCli::misbehavingRadio()
-{
-    QFETCH(QString, verb);
-    QFETCH(int, noiseBefore);
-    QFETCH(int, misaddressed);
-    QFETCH(QByteArray, ident);
-    QFETCH(int, answerRequests);
-    QFETCH(QString, said);
     const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
-    b.noiseBeforeAnswer = noiseBefore;
-    b.misaddressedAnswer = misaddressed;
-    b.identAnswer = ident;
-    b.answerRequests = answerRequests;
+    b.answerRequests = 10;
     radio.setBehaviour(b);
     QVERIFY(radio.start());
-    const QString output = m_fixture->path("read.dat");
-    const Result r = verb == "read"
-                         ? cli({"read", "--port", radio.devicePath(), "--output", output})
-                         : cli({"write", "--port", radio.devicePath(), "--input", source});
+    const Result r = cli({"write", "--port", radio.devicePath(), "--input", source});
     QCOMPARE(r.status, 4);
-    QVERIFY2(r.err.contains(said), qPrintable(r.err));
-    QVERIFY(!QFile::exists(output));
-    // The radio is told the session is over.
-    QTRY_VERIFY(radio.endCommands() >= 1);
+    QVERIFY2(r.err.contains("no answer from the radio"), qPrintable(r.err));
+    QVERIFY(r.err.contains("only partly programmed"));
+    QVERIFY(WaitUntil([&] { return radio.endCommands() >= 1; }));
 }
 
 void TestCli::emptyLanguageTexts()

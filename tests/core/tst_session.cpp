@@ -8,6 +8,8 @@
 #include <QtTest>
 
 using Kind = SerialSession::Kind;
+using Line = LinkFixture::Line;
+using Wait = SessionTiming::Wait;
 
 namespace {
 
@@ -42,6 +44,7 @@ private slots:
     void completeRead_data();
     void completeRead();
     void completeWrite();
+    void readAndWriteOnARealLine();
     void modelCheck();
     void writeToOtherModelAsksModforce();
     void unknownModelOnRead();
@@ -104,7 +107,7 @@ void TestSession::completeRead()
     link.radio.setBehaviour(b);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
 
     QCOMPARE(link.texts(), QStringList{ReadOk});
     QVERIFY(link.session.readDone());
@@ -134,7 +137,7 @@ void TestSession::completeWrite()
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
+    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
 
     QCOMPARE(link.texts(), QStringList{WriteOk});
     QVERIFY(link.session.okEnabled());
@@ -150,6 +153,26 @@ void TestSession::completeWrite()
     // The extended settings block goes last, with its own command byte.
     QCOMPARE(link.radio.writeCommands(), QByteArray(46, 'W') + "YY");
     QCOMPARE(link.closeRequests, 0);
+}
+
+// The same read and write through the real port adapter on a pseudo-terminal, at the real pace.
+void TestSession::readAndWriteOnARealLine()
+{
+    const QByteArray image = sampleImage("5520", "450 - 470MHz");
+    {
+        LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
+        QVERIFY(link.start());
+        QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+        QCOMPARE(link.texts(), QStringList{ReadOk});
+        QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
+    }
+    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
+                     Line::PseudoTerminal);
+    link.session.setDataToWrite(SampleData());
+    QVERIFY(link.start());
+    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
+    QCOMPARE(link.texts(), QStringList{WriteOk});
+    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
 }
 
 void TestSession::modelCheck()
@@ -173,7 +196,7 @@ void TestSession::writeToOtherModelAsksModforce()
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
+        QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
         QCOMPARE(link.texts(), QStringList({Modforce, WriteOk}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
@@ -186,7 +209,7 @@ void TestSession::writeToOtherModelAsksModforce()
         link.radio.setBehaviour(b);
         link.answer = [](const SessionNotice &) { return BoxAnswer::No; };
         QVERIFY(link.start());
-        QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+        QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
         QTest::qWait(300);
         QCOMPARE(link.texts(), QStringList{Modforce});
         QCOMPARE(link.radio.writeRequests(), 0);
@@ -202,7 +225,7 @@ void TestSession::unknownModelOnRead()
     b.identCode = "9999";
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(link.texts(), QStringList{ModError});
     QTest::qWait(700);
     QCOMPARE(link.notices.size(), 1);
@@ -218,7 +241,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     b.strayByteBeforeAck = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
 }
 
@@ -228,23 +251,31 @@ void TestSession::handshakeRefusedThenRetry()
     SimulatedRadio::Behaviour refusing;
     refusing.handshakeReply = 0x15;
     link.radio.setBehaviour(refusing);
-    QElapsedTimer clock;
-    qint64 askedAfter = 0;
+    QList<Wait> waitsWhenAsked;
     link.answer = [&](const SessionNotice &notice) {
         if (notice.boxKind() == BoxKind::RetryCancel) {
-            askedAfter = clock.elapsed();
+            waitsWhenAsked = link.session.timing().waitsMade();
             link.radio.setBehaviour(SimulatedRadio::Behaviour{});
             return BoxAnswer::Retry;
         }
         return BoxAnswer::Ok;
     };
-    clock.start();
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList({ComError, ReadOk}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
-    // 500 ms wait, then the 500 ms handshake timer and 2500 ms more.
-    QVERIFY2(askedAfter >= 3400, qPrintable(QString::number(askedAfter)));
+    // The line settles, the read waits before its handshake, the letters of
+    // "PROGRAM" go out apart; then, the handshake's deadline passed, the
+    // session waits once more before it asks.
+    const QList<Wait> expected = {
+        Wait::SettleLine,          Wait::BeforeReadHandshake, Wait::AfterStx,
+        Wait::BetweenProgramBytes, Wait::BetweenProgramBytes, Wait::BetweenProgramBytes,
+        Wait::BetweenProgramBytes, Wait::BetweenProgramBytes, Wait::BetweenProgramBytes,
+        Wait::BeforeFailureNotice};
+    QCOMPARE(waitsWhenAsked, expected);
+    QCOMPARE(SessionTiming::realMs(Wait::BeforeReadHandshake), 500);
+    QCOMPARE(SessionTiming::realMs(SessionTiming::Deadline::Handshake), 500);
+    QCOMPARE(SessionTiming::realMs(Wait::BeforeFailureNotice), 2500);
     QCOMPARE(link.radio.handshakes(), 2);
 }
 
@@ -267,7 +298,7 @@ void TestSession::splitAndOverlongAnswers()
     b.extraBytes = extra;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
@@ -293,7 +324,7 @@ void TestSession::requestTimeoutRetriesFromHandshake()
         const QString done = kind == Kind::Read ? ReadOk : WriteOk;
         // A write that stopped part-way says the radio is partly programmed.
         const QString failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
-        QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
+        QVERIFY(WaitUntil([&] { return link.texts().contains(done); }));
         QCOMPARE(link.texts(), QStringList({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
         QCOMPARE(link.radio.handshakes(), 2);
@@ -309,11 +340,11 @@ void TestSession::firstLineErrorRestartsSilently()
     QObject::connect(&link.session, &SerialSession::progressChanged, [&](int value) {
         if (value == 3 && !raised) {
             raised = true;
-            link.port.raiseLineError();
+            link.memoryPort()->garbleNextAnswer();
         }
     });
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
@@ -326,11 +357,12 @@ void TestSession::secondLineErrorActsAsTimeout()
     QObject::connect(&link.session, &SerialSession::progressChanged, [&](int value) {
         if (value == 3 && raised < 2) {
             ++raised;
-            link.port.raiseLineError();
+            link.memoryPort()->garbleNextAnswer();
         }
     });
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+    QCOMPARE(raised, 2);
     QCOMPARE(link.texts(), QStringList{ComError});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     QVERIFY(!link.session.readDone());
@@ -344,7 +376,7 @@ void TestSession::radioStopsPartWay()
     b.answerRequests = 40;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
     QTest::qWait(300);
     QCOMPARE(link.texts(), QStringList{ComError});
     QVERIFY(!link.session.readDone());
@@ -359,8 +391,9 @@ void TestSession::unansweredAcknowledgeWaitsForCancel()
     b.neverAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_COMPARE_WITH_TIMEOUT(link.radio.readRequests(), 1, Patience);
-    QTest::qWait(1500);
+    QVERIFY(WaitUntil([&] { return link.radio.readRequests() == 1; }));
+    // Four times the answer deadline: no notice comes by itself.
+    QTest::qWait(4 * SessionTiming::realMs(SessionTiming::Deadline::Answer));
     QVERIFY(link.notices.isEmpty());
     QCOMPARE(link.radio.readRequests(), 1);
     // Cancel: the parked worker is let go and nothing hangs.
@@ -372,30 +405,31 @@ void TestSession::unansweredAcknowledgeWaitsForCancel()
 
 void TestSession::vanishingDeviceEndsAttempt()
 {
-    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
+                     Line::PseudoTerminal);
     link.session.setDataToWrite(SampleData());
     QObject::connect(&link.session, &SerialSession::progressChanged, [&](int value) {
         if (value == 4)
             link.radio.disconnect();
     });
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(!link.notices.isEmpty(), Patience);
+    QVERIFY(WaitUntil([&] { return !link.notices.isEmpty(); }));
     QTest::qWait(500);
     QCOMPARE(link.texts(), QStringList{ComErrorPartlyWritten});
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
     QCOMPARE(link.notices.first().portFailure, PortFailure::Vanished);
     QVERIFY(link.session.radioPartlyWritten());
-    QVERIFY(!link.port.isOpen());
+    QVERIFY(!link.port().isOpen());
     QVERIFY(link.session.okEnabled());
 }
 
 void TestSession::portThatCannotOpen()
 {
-    LinkFixture link(Kind::Read, QByteArray());
+    LinkFixture link(Kind::Read, QByteArray(), Line::PseudoTerminal);
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
     QCOMPARE(link.texts(), QStringList{LPortError});
-    QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, 1000);
+    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }, 1000));
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
@@ -505,7 +539,7 @@ void TestSession::misbehavingRadio()
     };
     QVERIFY(link.start());
     const QString done = kind == int(Kind::Read) ? ReadOk : WriteOk;
-    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(done), Patience);
+    QVERIFY(WaitUntil([&] { return link.texts().contains(done); }));
     QCOMPARE(seen, SessionOutcome(outcome));
     QVERIFY(!doneWhenAsked);
     QCOMPARE(partlyWhenAsked, partlyWritten);
@@ -525,13 +559,16 @@ void TestSession::misbehavingRadio()
 void TestSession::repeatedAcknowledgeKeepsThePause()
 {
     const RadioData data = SampleData();
-    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
+    // Measured on the wire: the real line, at the real pace.
+    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
+                     Line::PseudoTerminal);
+    link.session.timing().setWaitScale(1.0);
     link.session.setDataToWrite(data);
     SimulatedRadio::Behaviour b;
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QTRY_VERIFY_WITH_TIMEOUT(link.texts().contains(WriteOk), Patience);
+    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
     QCOMPARE(link.texts(), QStringList{WriteOk});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
@@ -550,14 +587,14 @@ void TestSession::outcomesDoNotDependOnTexts()
         b.handshakeReply = 0x15;
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QTRY_COMPARE_WITH_TIMEOUT(link.notices.size(), 1, Patience);
+        QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::NoAnswer);
         QVERIFY(!link.session.readDone());
     }
     {
         LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
         QVERIFY(link.start());
-        QTRY_COMPARE_WITH_TIMEOUT(link.closeRequests, 1, Patience);
+        QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
         QVERIFY(link.session.readDone());
     }

@@ -42,12 +42,12 @@ void runNextTransfer(std::function<bool()> finished, QList<int> *progressSeen = 
             if (!finished())
                 return;
             poll->stop();
-            QTimer::singleShot(400, dialog, [dialog] {
+            QTimer::singleShot(100, dialog, [dialog] {
                 if (dialog->isVisible())
                     dialog->findChild<QPushButton *>("btnCancel")->click();
             });
         });
-        poll->start(50);
+        poll->start(5);
     });
 }
 
@@ -273,7 +273,8 @@ void TestTransferDialogs::writeThroughDialog()
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     QVERIFY(ok->isEnabled());
     ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->texts().contains(message(Message::WriteOk)), 20000);
+    QVERIFY(
+        WaitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 20000));
     QVERIFY(dialog.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(dialog.findChild<QProgressBar *>("pBar")->value(), 0);
@@ -298,7 +299,8 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     dialog.show();
     QVERIFY(dialog.findChild<QCheckBox *>("chKeepCopy")->isChecked());
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_messages->texts().contains(message(Message::WriteOk)), 30000);
+    QVERIFY(
+        WaitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 30000));
     // The copy's completion is no message of its own; the write's is.
     QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteOk)});
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
@@ -324,9 +326,9 @@ void TestTransferDialogs::failedCopyWritesNothing()
     m_messages->answer({BoxAnswer::Cancel});
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_messages->shown().isEmpty(), 30000);
+    QVERIFY(WaitUntil([&] { return !m_messages->shown().isEmpty(); }, 30000));
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
-    QTRY_VERIFY(ok->isEnabled());
+    QVERIFY(WaitUntil([&] { return ok->isEnabled(); }));
     QCOMPARE(radio.writeRequests(), 0);
     QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
     QVERIFY(dialog.keptCopy().isEmpty());
@@ -398,7 +400,7 @@ void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
     WriteRadioDialog dialog(SampleData(), m_fixture->config());
     dialog.show();
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(radio.writeRequests() >= 6, 20000);
+    QVERIFY(WaitUntil([&] { return radio.writeRequests() >= 6; }, 20000));
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QCOMPARE(m_messages->texts(), QStringList{message(Message::PartWritten)});
 }

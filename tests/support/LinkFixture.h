@@ -1,35 +1,85 @@
 #pragma once
 
-#include "core/SerialPortAdapter.h"
+#include "core/PortAdapter.h"
 #include "core/SerialSession.h"
 #include "sim/SimulatedRadio.h"
 #include "support/TestSupport.h"
 
 #include <QList>
 #include <functional>
+#include <memory>
 
-// What the session told its front end.
-struct ToldNotice
+// A port to the simulated radio in memory: what the session writes reaches
+// the radio at once, and its answers come back as the next events of the
+// event loop, batch by batch, as a serial port's would.
+class MemoryRadioPort : public PortAdapter
 {
-    SessionNotice notice;
-    QString text; // in the words of the built-in message texts
+    Q_OBJECT
+
+public:
+    explicit MemoryRadioPort(SimulatedRadio *radio, QObject *parent = nullptr);
+
+    bool open(const QString &portName) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    bool write(const QByteArray &bytes) override;
+    QByteArray readAll() override;
+    void clear() override;
+    qint64 bytesToWrite() const override { return 0; }
+    QString errorString() const override { return m_error; }
+    PortFailure failure() const override { return m_failure; }
+    bool vanished() override { return m_failure == PortFailure::Vanished; }
+
+    // The cable pulled: the port goes away as a USB cable's does, and stays away.
+    void pull();
+    // The answer to the next request is lost to a line error (noise on the line).
+    void garbleNextAnswer() { m_garbleNext = true; }
+
+private:
+    void deliver();
+
+    SimulatedRadio *m_radio;
+    bool m_open = false;
+    bool m_pulled = false;
+    bool m_delivering = false;
+    bool m_garbleNext = false;
+    QList<QByteArray> m_batches;
+    QByteArray m_pending;
+    QString m_error;
+    PortFailure m_failure = PortFailure::None;
 };
 
-// A session of the program against a simulated radio on a pseudo-terminal,
-// through the real port adapter; notices are recorded and answered here.
+// A session of the program against a simulated radio, in memory (the
+// default: every answer at once) or on a pseudo-terminal through the real
+// port adapter. The session makes no waits unless a test sets them back to
+// their real length; its deadlines are the real ones. Notices are recorded
+// and answered here.
 class LinkFixture
 {
 public:
-    LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage);
+    enum class Line
+    {
+        Memory,
+        PseudoTerminal,
+    };
+
+    LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage, Line line = Line::Memory);
 
     SimulatedRadio radio;
-    SerialPortAdapter port;
+
+private:
+    std::unique_ptr<PortAdapter> m_port;
+
+public:
     SerialSession session;
     QList<SessionNotice> notices;
     // Answers a notice; by default OK, Yes, Cancel.
     std::function<BoxAnswer(const SessionNotice &)> answer;
     int closeRequests = 0;
 
+    PortAdapter &port() { return *m_port; }
+    // The memory line's port; none on a pseudo-terminal.
+    MemoryRadioPort *memoryPort() { return qobject_cast<MemoryRadioPort *>(m_port.get()); }
     // The notices in the built-in message texts.
     QStringList texts() const;
     bool start(); // opens the port and presses Ok

@@ -4,7 +4,9 @@
 #include "core/RadioModel.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <csignal>
 #include <span>
@@ -36,6 +38,22 @@ void FileSizeLimit::applyInChild(qint64 bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 QStringList FolderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -55,6 +73,8 @@ void ProgramFixture::reload()
     // Copies of reads and the preferences go into the test's folder, never the user's.
     m_config->setBackupFolder(dir() + QStringLiteral("backups"));
     m_config->setPreferencesPath(dir() + QStringLiteral("Preferences.ini"));
+    // A simulated radio needs no time between bytes; the deadlines stay real.
+    m_config->setSessionWaitScale(0.0);
 }
 
 void ProgramFixture::writeFile(const QString &name, const QByteArray &content) const

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A program folder of its own for a test: a fresh temporary folder stands
@@ -50,6 +51,11 @@ public:
 private:
     qint64 m_previous = -1;
 };
+
+// Runs the event loop until `done` holds or the time is up; whether it holds.
+// Unlike QTRY_VERIFY, which sleeps between looks, the loop wakes at once for
+// every event, so that a conversation of many small steps runs at its own pace.
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 
 // The names in a folder, hidden ones too: what a failed save must not leave behind.
 QStringList FolderEntries(const QString &folder);

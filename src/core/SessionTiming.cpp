@@ -1,0 +1,109 @@
+#include "core/SessionTiming.h"
+
+#include <QThread>
+
+#include <cmath>
+
+int SessionTiming::realMs(Wait wait)
+{
+    switch (wait) {
+    case Wait::SettleLine:
+        return 50;
+    case Wait::BeforeWrite:
+        return 450;
+    case Wait::BeforeReadHandshake:
+        return 500;
+    case Wait::AfterStx:
+        return 200;
+    case Wait::BetweenProgramBytes:
+        return 2;
+    case Wait::AfterAnswer:
+        return 5;
+    case Wait::BeforeFailureNotice:
+        return 2500;
+    case Wait::BeforeRetry:
+        return 1000;
+    case Wait::AfterWrittenBlock:
+        return 28;
+    }
+    return 0;
+}
+
+int SessionTiming::realMs(Deadline deadline)
+{
+    switch (deadline) {
+    case Deadline::Handshake:
+        return 500;
+    case Deadline::Answer:
+        return 100;
+    case Deadline::ReadRestart:
+        return 500;
+    case Deadline::CloseDialog:
+        return 300;
+    case Deadline::EndDrainCheck:
+        return 50;
+    }
+    return 0;
+}
+
+void SessionTiming::setWaitScale(double scale)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_waitScale = std::max(0.0, scale);
+}
+
+void SessionTiming::setDeadlineScale(double scale)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_deadlineScale = std::max(0.0, scale);
+}
+
+double SessionTiming::waitScale() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_waitScale;
+}
+
+double SessionTiming::deadlineScale() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_deadlineScale;
+}
+
+int SessionTiming::ms(Wait wait) const
+{
+    return int(std::lround(realMs(wait) * waitScale()));
+}
+
+int SessionTiming::ms(Deadline deadline) const
+{
+    // A deadline never falls to nothing: an answer always has a moment to arrive.
+    return std::max(1, int(std::lround(realMs(deadline) * deadlineScale())));
+}
+
+void SessionTiming::wait(Wait wait)
+{
+    if (const int length = take(wait); length > 0)
+        QThread::msleep(ulong(length));
+}
+
+int SessionTiming::take(Wait wait)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_made.append(wait);
+    }
+    return ms(wait);
+}
+
+QList<SessionTiming::Wait> SessionTiming::waitsMade() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_made;
+}
+
+void SessionTiming::clearWaitsMade()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_made.clear();
+}
