@@ -76,8 +76,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     RadioData data;
     for (int n = 1; n <= 16; ++n)
-        data.setChannel(
-            n, Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5)));
+        data.setChannel(n, Channel::withDefaults(Frequency::fromHz(450000000 + n * 12500)));
     QByteArray file;
     DataFile::encode(data, QDateTime::currentDateTime(), &file);
 

@@ -46,8 +46,7 @@ int main(int argc, char *argv[])
     main.show();
     RadioData data;
     for (int n = 1; n <= 16; ++n)
-        data.setChannel(
-            n, Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.0125, 0, 'f', 5)));
+        data.setChannel(n, Channel::withDefaults(Frequency::fromHz(450000000 + n * 12500)));
     main.document()->setData(data);
     constexpr int repeats = 1000;
     measure("save a data file", repeats, [&](int) { DataFile::save(path, data); });

@@ -28,14 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The tolerant reading stores only channels the grid would accept.
     const ChannelCsv::Import import =
         ChannelCsv::read(bytes, document.model(), document.bandEdges());
-    for (const Channel &channel : import.channels(document.channelCount())) {
+    for (const Channel &channel :
+         import.apply(document.channels(), ChannelCsv::ApplyMode::ReplaceAll)) {
         if (!channel.isUsed())
             continue;
-        bool ok = false;
-        const double rx = channel.rx().toDouble(&ok);
-        if (!ok || rx > document.model().maxFrequency() || rx < document.model().minFrequency() ||
-            !ChannelText::isValidTone(channel.decodeTone()) ||
-            !ChannelText::isValidTone(channel.encodeTone()))
+        const double rx = channel.rx().mhz();
+        if (rx > document.model().maxFrequency() || rx < document.model().minFrequency() ||
+            !channel.decodeTone().isValid() || !channel.encodeTone().isValid())
             std::abort();
     }
     for (const ChannelCsv::Row &row : import.rows) {

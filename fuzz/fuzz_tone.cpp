@@ -1,8 +1,9 @@
-// Tone words and tone texts: a decoded word encodes back to itself, and any
-// typed text normalises to a tone the codec can encode.
+// Tone words, tone texts and frequency texts: a decoded word encodes back to
+// itself, a tone's text reads back as the same tone, any typed text
+// normalises to a tone the codec can encode, and a frequency's text reads back.
 #include "FuzzSetup.h"
 
-#include "core/ChannelText.h"
+#include "core/Frequency.h"
 #include "core/Tones.h"
 
 #include <cstdlib>
@@ -11,20 +12,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSetup::once();
     if (size >= 2) {
-        const QString tone = Tones::decodeTone(data[0], data[1]);
+        const Tone tone = Tones::decodeTone(data[0], data[1]);
         Tones::ToneWord word;
         if (!Tones::encodeTone(tone, &word))
             std::abort();
-        if (!tone.isEmpty() && Tones::decodeTone(word.low, word.high) != tone)
+        if (!tone.isNone() && Tones::decodeTone(word.low, word.high) != tone)
+            std::abort();
+        if (Tone::parse(tone.toString()) != tone)
             std::abort();
     }
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString normal = ChannelText::normalizeTone(text);
+    const Tone typed = Tone::fromTyped(text);
     Tones::ToneWord word;
-    if (!Tones::encodeTone(normal, &word) || !ChannelText::isValidTone(normal))
+    if (!Tones::encodeTone(typed, &word) || !typed.isValid())
         std::abort();
-    double mhz = 0.0;
-    if (ChannelText::parseDecimal(text, &mhz))
-        ChannelText::snapFrequency(mhz);
+    if (const std::optional<Frequency> frequency = Frequency::parse(text)) {
+        const Frequency snapped = frequency->snapped();
+        if (Frequency::parse(snapped.toString()) != snapped)
+            std::abort();
+    }
     return 0;
 }

@@ -1,64 +1,81 @@
 #include "core/Channel.h"
 
-namespace {
-
-size_t listIndex(Channel::Field field)
-{
-    return size_t(int(field) - int(Channel::Field::Power));
-}
-
-} // namespace
-
-Channel Channel::withDefaults(const QString &rx)
+Channel Channel::withDefaults(Frequency rx)
 {
     Channel channel;
     channel.m_rx = rx;
     channel.m_tx = rx;
-    channel.m_lists = {1, 0, No, No, No};
+    channel.m_power = Power::High;
+    channel.m_bandwidth = Bandwidth::Wide;
+    channel.m_scanAdd = false;
+    channel.m_beatShift = false;
+    channel.m_busyLockout = false;
     return channel;
 }
 
-int Channel::listValue(Field field) const
+Frequency Channel::frequency(Field field) const
 {
-    return isListField(field) ? m_lists[listIndex(field)] : 0;
+    return field == Field::Rx ? m_rx : field == Field::Tx ? m_tx : Frequency();
 }
 
-void Channel::setListValue(Field field, int value)
+void Channel::setFrequency(Field field, Frequency frequency)
 {
-    if (isListField(field))
-        m_lists[listIndex(field)] = value;
+    if (field == Field::Rx)
+        m_rx = frequency;
+    else if (field == Field::Tx)
+        m_tx = frequency;
 }
 
-QString Channel::text(Field field) const
+Tone Channel::tone(Field field) const
+{
+    return field == Field::DecodeTone   ? m_decodeTone
+           : field == Field::EncodeTone ? m_encodeTone
+                                        : Tone();
+}
+
+void Channel::setTone(Field field, Tone tone)
+{
+    if (field == Field::DecodeTone)
+        m_decodeTone = tone;
+    else if (field == Field::EncodeTone)
+        m_encodeTone = tone;
+}
+
+int Channel::listItem(Field field) const
 {
     switch (field) {
-    case Field::Rx:
-        return m_rx;
-    case Field::Tx:
-        return m_tx;
-    case Field::DecodeTone:
-        return m_decodeTone;
-    case Field::EncodeTone:
-        return m_encodeTone;
+    case Field::Power:
+        return m_power == Power::High ? 1 : 0;
+    case Field::Bandwidth:
+        return m_bandwidth == Bandwidth::Narrow ? 1 : 0;
+    case Field::ScanAdd:
+        return m_scanAdd ? YesItem : NoItem;
+    case Field::BeatShift:
+        return m_beatShift ? YesItem : NoItem;
+    case Field::BusyLockout:
+        return m_busyLockout ? YesItem : NoItem;
     default:
-        return QString();
+        return 0;
     }
 }
 
-void Channel::setText(Field field, const QString &text)
+void Channel::setListItem(Field field, int item)
 {
     switch (field) {
-    case Field::Rx:
-        m_rx = text;
+    case Field::Power:
+        m_power = item == 1 ? Power::High : Power::Low;
         break;
-    case Field::Tx:
-        m_tx = text;
+    case Field::Bandwidth:
+        m_bandwidth = item == 1 ? Bandwidth::Narrow : Bandwidth::Wide;
         break;
-    case Field::DecodeTone:
-        m_decodeTone = text;
+    case Field::ScanAdd:
+        m_scanAdd = item == YesItem;
         break;
-    case Field::EncodeTone:
-        m_encodeTone = text;
+    case Field::BeatShift:
+        m_beatShift = item == YesItem;
+        break;
+    case Field::BusyLockout:
+        m_busyLockout = item == YesItem;
         break;
     default:
         break;

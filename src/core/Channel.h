@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "core/Frequency.h"
+#include "core/Tone.h"
 
-#include <array>
-
-// One channel as the channel grid shows it and the data file stores it:
-// frequencies as text in MHz with five decimals, tones as tone texts
-// ("67.0", "D023N", "D023I"; empty for no tone), and the five list values as
-// item indices, so that nothing depends on the language shown.
+// One channel of a radio: its RX and TX frequency (none for TX: the channel
+// only receives), its decode and encode tone, its power and bandwidth and the
+// three flags. A channel without an RX frequency is unused.
 class Channel
 {
 public:
@@ -19,51 +17,83 @@ public:
         Tx,
         DecodeTone,
         EncodeTone,
-        Power,       // 0 Low, 1 High
-        Bandwidth,   // 0 Wide, 1 Narrow
-        ScanAdd,     // 0 Yes, 1 No
-        BeatShift,   // 0 Yes, 1 No
-        BusyLockout, // 0 Yes, 1 No
+        Power,
+        Bandwidth,
+        ScanAdd,
+        BeatShift,
+        BusyLockout,
     };
     static constexpr int FieldCount = 10;
-    // Item indices of the yes/no lists: a position in "Yes", "No", not a truth value.
-    static constexpr int Yes = 0;
-    static constexpr int No = 1;
+
+    enum class Power
+    {
+        Low,
+        High,
+    };
+    enum class Bandwidth
+    {
+        Wide,
+        Narrow,
+    };
 
     // An unused channel.
     Channel() = default;
-    // A channel that is new: TX as RX, no tones, High power, Wide, and No for the three flags.
-    static Channel withDefaults(const QString &rx);
+    // A channel that is new: TX as RX, no tones, High power, Wide, and the three flags off.
+    static Channel withDefaults(Frequency rx);
 
+    // The five fields a list edits (Power to BusyLockout).
     static bool isListField(Field field) { return field >= Field::Power; }
+    static bool isFrequencyField(Field field) { return field == Field::Rx || field == Field::Tx; }
+    static bool isToneField(Field field)
+    {
+        return field == Field::DecodeTone || field == Field::EncodeTone;
+    }
 
-    // A channel is used when it has an RX frequency.
-    bool isUsed() const { return !m_rx.isEmpty(); }
+    bool isUsed() const { return !m_rx.isNull(); }
 
-    QString rx() const { return m_rx; }
-    void setRx(const QString &rx) { m_rx = rx; }
-    // Empty when the channel has no TX frequency.
-    QString tx() const { return m_tx; }
-    void setTx(const QString &tx) { m_tx = tx; }
-    QString decodeTone() const { return m_decodeTone; }
-    void setDecodeTone(const QString &tone) { m_decodeTone = tone; }
-    QString encodeTone() const { return m_encodeTone; }
-    void setEncodeTone(const QString &tone) { m_encodeTone = tone; }
+    Frequency rx() const { return m_rx; }
+    void setRx(Frequency rx) { m_rx = rx; }
+    // Null when the channel only receives.
+    Frequency tx() const { return m_tx; }
+    void setTx(Frequency tx) { m_tx = tx; }
+    Tone decodeTone() const { return m_decodeTone; }
+    void setDecodeTone(Tone tone) { m_decodeTone = tone; }
+    Tone encodeTone() const { return m_encodeTone; }
+    void setEncodeTone(Tone tone) { m_encodeTone = tone; }
+    Power power() const { return m_power; }
+    void setPower(Power power) { m_power = power; }
+    Bandwidth bandwidth() const { return m_bandwidth; }
+    void setBandwidth(Bandwidth bandwidth) { m_bandwidth = bandwidth; }
+    bool scanAdd() const { return m_scanAdd; }
+    void setScanAdd(bool on) { m_scanAdd = on; }
+    bool beatShift() const { return m_beatShift; }
+    void setBeatShift(bool on) { m_beatShift = on; }
+    bool busyLockout() const { return m_busyLockout; }
+    void setBusyLockout(bool on) { m_busyLockout = on; }
 
-    // The item index of a list field (Power to BusyLockout).
-    int listValue(Field field) const;
-    void setListValue(Field field, int value);
+    // The frequency of Rx or Tx, the tone of DecodeTone or EncodeTone.
+    Frequency frequency(Field field) const;
+    void setFrequency(Field field, Frequency frequency);
+    Tone tone(Field field) const;
+    void setTone(Field field, Tone tone);
 
-    // The text of a text field (Rx, Tx and the tones).
-    QString text(Field field) const;
-    void setText(Field field, const QString &text);
+    // A list field as the position of its item in the list a person picks
+    // from: Low 0, High 1; Wide 0, Narrow 1; and for the flags Yes 0, No 1.
+    int listItem(Field field) const;
+    void setListItem(Field field, int item);
+    static constexpr int YesItem = 0;
+    static constexpr int NoItem = 1;
 
     bool operator==(const Channel &other) const = default;
 
 private:
-    QString m_rx;
-    QString m_tx;
-    QString m_decodeTone;
-    QString m_encodeTone;
-    std::array<int, 5> m_lists{0, 0, 0, 0, 0};
+    Frequency m_rx;
+    Frequency m_tx;
+    Tone m_decodeTone;
+    Tone m_encodeTone;
+    Power m_power = Power::Low;
+    Bandwidth m_bandwidth = Bandwidth::Wide;
+    bool m_scanAdd = true;
+    bool m_beatShift = true;
+    bool m_busyLockout = true;
 };

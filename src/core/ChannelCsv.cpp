@@ -54,8 +54,9 @@ QChar detectSeparator(const QString &text)
     return u',';
 }
 
-// A frequency as a spreadsheet may write it: "451", "451.125", "451,125" or "451.125 MHz".
-bool readNumber(QString text, double *value)
+// A number as a spreadsheet may write it: "451", "451.125", "451,125" or "451.125 MHz";
+// the text with a point, or empty when it is no such number.
+QString numberText(QString text)
 {
     text = text.trimmed();
     if (text.endsWith(QLatin1String("mhz"), Qt::CaseInsensitive))
@@ -63,19 +64,28 @@ bool readNumber(QString text, double *value)
     text = text.trimmed();
     if (!text.contains(u'.') && text.count(u',') == 1)
         text.replace(u',', u'.');
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+')
-            return false;
+    for (const QChar c : std::as_const(text)) {
+        if (!c.isDigit() && c != u'.')
+            return QString();
     }
-    return ChannelText::parseDecimal(text, value);
+    return text;
+}
+
+bool readNumber(const QString &text, double *value)
+{
+    const QString number = numberText(text);
+    return !number.isEmpty() && ChannelText::parseDecimal(number, value);
+}
+
+std::optional<Frequency> readFrequencyValue(const QString &text)
+{
+    return Frequency::parse(numberText(text));
 }
 
 // A tone as a spreadsheet or another programmer may write it: "67" and "67.00"
 // for 67.0, "023", "D23N", "d023" and "23" (no CTCSS tone is that low) for
 // D023N, "D023R" for D023I. Empty text when the value is no tone.
-QString readTone(const QString &text)
+QString toneText(const QString &text)
 {
     QString t = text.trimmed().toUpper();
     if (t.endsWith(QLatin1String("HZ")))
@@ -112,35 +122,42 @@ QString readTone(const QString &text)
     return QString();
 }
 
-// Checks a frequency as the grid does: beyond the model's range it is refused
-// rather than replaced; it is snapped to the raster and may lie outside the band.
-// Empty when refused, with the note added.
-QString checkFrequency(const QString &column, const QString &text, double mhz,
-                       const RadioModel &model, BandEdges band, QList<Note> *notes)
+// A tone as toneText reads it; none when the value is no tone.
+std::optional<Tone> readTone(const QString &text)
 {
-    if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
-        notes->append({Kind::OutsideModel, column, text.trimmed(), model.displayName()});
-        return QString();
-    }
-    const double snapped = ChannelText::snapFrequency(mhz);
-    const QString result = ChannelText::formatFrequency(snapped);
-    const bool finer = std::abs(mhz * 100000.0 - std::round(mhz * 100000.0)) > 1e-6;
-    if (finer || result != ChannelText::formatFrequency(mhz))
-        notes->append({Kind::Snapped, column, text.trimmed(), result});
-    if (snapped > band.high || snapped < band.low)
-        notes->append({Kind::OutsideBand, column, result, QString()});
-    return result;
+    const QString tone = toneText(text);
+    return tone.isEmpty() ? std::nullopt : Tone::parse(tone);
 }
 
-QString readFrequency(const QString &column, const QString &text, const RadioModel &model,
-                      BandEdges band, QList<Note> *notes)
+// Checks a frequency as the grid does: beyond the model's range it is refused
+// rather than replaced; it is snapped to the raster and may lie outside the band.
+// None when refused, with the note added.
+std::optional<Frequency> checkFrequency(const QString &column, const QString &text,
+                                        Frequency frequency, const RadioModel &model,
+                                        BandEdges band, QList<Note> *notes)
 {
-    double mhz = 0.0;
-    if (!readNumber(text, &mhz)) {
-        notes->append({Kind::NotFrequency, column, text.trimmed(), QString()});
-        return QString();
+    if (frequency > Frequency::fromMHz(model.maxFrequency()) ||
+        frequency < Frequency::fromMHz(model.minFrequency())) {
+        notes->append({Kind::OutsideModel, column, text.trimmed(), model.displayName()});
+        return std::nullopt;
     }
-    return checkFrequency(column, text, mhz, model, band, notes);
+    const Frequency snapped = frequency.snapped();
+    if (snapped != frequency)
+        notes->append({Kind::Snapped, column, text.trimmed(), snapped.toString()});
+    if (snapped > Frequency::fromMHz(band.high) || snapped < Frequency::fromMHz(band.low))
+        notes->append({Kind::OutsideBand, column, snapped.toString(), QString()});
+    return snapped;
+}
+
+std::optional<Frequency> readFrequency(const QString &column, const QString &text,
+                                       const RadioModel &model, BandEdges band, QList<Note> *notes)
+{
+    const std::optional<Frequency> frequency = readFrequencyValue(text);
+    if (!frequency) {
+        notes->append({Kind::NotFrequency, column, text.trimmed(), QString()});
+        return std::nullopt;
+    }
+    return checkFrequency(column, text, *frequency, model, band, notes);
 }
 
 bool isNoneWord(const QString &text, const QList<Vocabulary> &words)
@@ -157,19 +174,20 @@ bool isNoneWord(const QString &text, const QList<Vocabulary> &words)
 
 // A tone cell: no tone, a tone, or refused (false).
 bool readToneCell(const QString &column, const QString &text, const QList<Vocabulary> &words,
-                  QString *tone, QList<Note> *notes)
+                  Tone *tone, QList<Note> *notes)
 {
     if (isNoneWord(text, words)) {
-        tone->clear();
+        *tone = Tone();
         return true;
     }
-    *tone = readTone(text);
-    if (tone->isEmpty()) {
+    const std::optional<Tone> read = readTone(text);
+    if (!read) {
         notes->append({Kind::NotTone, column, text.trimmed(), QString()});
         return false;
     }
-    if (*tone != text.trimmed())
-        notes->append({Kind::ToneRead, column, text.trimmed(), *tone});
+    *tone = *read;
+    if (tone->toString() != text.trimmed())
+        notes->append({Kind::ToneRead, column, text.trimmed(), tone->toString()});
     return true;
 }
 
@@ -296,25 +314,28 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
                 row.notes[tagged].field = f;
         };
         bool refused = false;
-        const QString rx = readFrequency(title(Field::Rx), rxText, model, band, &row.notes);
+        const std::optional<Frequency> rx =
+            readFrequency(title(Field::Rx), rxText, model, band, &row.notes);
         tag(Field::Rx);
-        refused = rx.isEmpty();
-        Channel channel = Channel::withDefaults(rx);
+        refused = !rx;
+        Channel channel = Channel::withDefaults(rx.value_or(Frequency()));
         if (lacks(r, Field::Tx)) {
-            row.notes.append({Kind::Defaulted, title(Field::Tx), QString(), rx});
+            row.notes.append(
+                {Kind::Defaulted, title(Field::Tx), QString(), channel.rx().toString()});
             tag(Field::Tx);
         } else if (has(Field::Tx)) {
             const QString txText = cell(r, Field::Tx);
             if (txText.trimmed().isEmpty()) {
                 // An empty TX cell is the row's word for a channel that only receives.
-                channel.setTx(QString());
+                channel.setTx(Frequency());
                 row.notes.append({Kind::ReceiveOnly, title(Field::Tx), QString(), QString()});
                 tag(Field::Tx);
             } else {
-                const QString tx = readFrequency(title(Field::Tx), txText, model, band, &row.notes);
+                const std::optional<Frequency> tx =
+                    readFrequency(title(Field::Tx), txText, model, band, &row.notes);
                 tag(Field::Tx);
-                refused = refused || tx.isEmpty();
-                channel.setTx(tx);
+                refused = refused || !tx;
+                channel.setTx(tx.value_or(Frequency()));
             }
         }
         for (Field f : {Field::DecodeTone, Field::EncodeTone}) {
@@ -325,17 +346,17 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
             }
             if (!has(f))
                 continue;
-            QString tone;
+            Tone tone;
             if (!readToneCell(title(f), cell(r, f), words, &tone, &row.notes))
                 refused = true;
             tag(f);
-            channel.setText(f, tone);
+            channel.setTone(f, tone);
         }
         for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                         Field::BusyLockout}) {
             if (lacks(r, f) || (noteDefaults && has(f) && cell(r, f).trimmed().isEmpty())) {
                 row.notes.append({Kind::Defaulted, title(f), QString(),
-                                  words.constFirst().listText(f, channel.listValue(f))});
+                                  words.constFirst().listText(f, channel.listItem(f))});
                 tag(f);
                 continue;
             }
@@ -346,11 +367,11 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
             if (item < 0)
                 refused = true;
             else
-                channel.setListValue(f, item);
+                channel.setListItem(f, item);
         }
         // No encode tone without a TX frequency, as in the grid.
-        if (channel.tx().isEmpty())
-            channel.setEncodeTone(QString());
+        if (channel.tx().isNull())
+            channel.setEncodeTone(Tone());
         row.values = channel;
         row.status = refused ? Row::Status::Refused : Row::Status::Stored;
         rows->append(row);
@@ -424,42 +445,49 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
                 notes[tagged].field = f;
         };
         bool refused = false;
-        double rxMhz = 0.0;
-        QString rx;
-        if (!readNumber(cell("frequency"), &rxMhz))
+        const std::optional<Frequency> read = readFrequencyValue(cell("frequency"));
+        std::optional<Frequency> rx;
+        if (!read)
             notes.append({Kind::NotFrequency, title("Frequency"), cell("frequency"), QString()});
         else
-            rx = checkFrequency(title("Frequency"), cell("frequency"), rxMhz, model, band, &notes);
-        refused = rx.isEmpty();
+            rx = checkFrequency(title("Frequency"), cell("frequency"), *read, model, band, &notes);
+        refused = !rx;
         tag(Field::Rx);
-        Channel channel = Channel::withDefaults(rx);
-        channel.setListValue(Field::ScanAdd, Channel::Yes);
+        Channel channel = Channel::withDefaults(rx.value_or(Frequency()));
+        channel.setScanAdd(true);
 
         // TX from the duplex and the offset.
         const QString duplex = cell("duplex").toLower();
-        double txOffset = 0.0;
-        const bool offsetOk = cell("offset").isEmpty() || readNumber(cell("offset"), &txOffset);
-        if (!offsetOk) {
+        std::optional<Frequency> txOffset = Frequency();
+        if (!cell("offset").isEmpty())
+            txOffset = Frequency::parse(numberText(cell("offset")));
+        // An offset of nothing at all is written 0.000000.
+        if (!txOffset && !numberText(cell("offset")).isEmpty()) {
+            double zero = 1.0;
+            if (readNumber(cell("offset"), &zero) && zero == 0.0)
+                txOffset = Frequency();
+        }
+        if (!txOffset) {
             notes.append({Kind::NotFrequency, title("Offset"), cell("offset"), QString()});
             refused = true;
         } else if (duplex.isEmpty()) {
-            channel.setTx(rx);
+            channel.setTx(channel.rx());
         } else if (duplex == QLatin1String("off")) {
-            channel.setTx(QString());
+            channel.setTx(Frequency());
             notes.append({Kind::ReceiveOnly, title("Duplex"), cell("duplex"), QString()});
         } else if (duplex == QLatin1String("split") && cell("offset").isEmpty()) {
             notes.append({Kind::NoTxFrequency, title("Offset"), QString(), QString()});
             refused = true;
         } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
                    duplex == QLatin1String("split")) {
-            const double tx = duplex == QLatin1String("split") ? txOffset
-                              : duplex == QLatin1String("+")   ? rxMhz + txOffset
-                                                               : rxMhz - txOffset;
-            const QString txText = ChannelText::formatFrequency(tx);
-            const QString checked =
-                checkFrequency(title("Offset"), txText, tx, model, band, &notes);
-            refused = refused || checked.isEmpty();
-            channel.setTx(checked);
+            const Frequency base = read.value_or(Frequency());
+            const Frequency tx = duplex == QLatin1String("split") ? *txOffset
+                                 : duplex == QLatin1String("+")   ? base + *txOffset
+                                                                  : base - *txOffset;
+            const std::optional<Frequency> checked =
+                checkFrequency(title("Offset"), tx.toString(), tx, model, band, &notes);
+            refused = refused || !checked;
+            channel.setTx(checked.value_or(Frequency()));
         } else {
             notes.append({Kind::NotDuplex, title("Duplex"), cell("duplex"), QString()});
             refused = true;
@@ -468,13 +496,14 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
 
         // Tones: the mode says which columns hold the TX (encode) and RX (decode) tones.
         const QString polarity = cell("dtcspolarity").toUpper();
-        auto dcs = [&](const char *codeColumn, int polarityIndex, QString *tone) {
+        auto dcs = [&](const char *codeColumn, int polarityIndex, Tone *tone) {
             const QString code = cell(codeColumn);
             const QChar p = polarity.size() == 2 ? polarity[polarityIndex] : QChar(u'N');
             const QString text = u'D' + code.rightJustified(3, u'0') + (p == u'R' ? u'I' : u'N');
-            *tone = readTone(text);
-            if (tone->isEmpty() || (p != u'N' && p != u'R')) {
-                tone->clear();
+            const std::optional<Tone> found = readTone(text);
+            *tone = found.value_or(Tone());
+            if (!found || (p != u'N' && p != u'R')) {
+                *tone = Tone();
                 refused = true;
                 // The code as the list writes it, told once however many tones use it.
                 const QString written = u'D' + code.rightJustified(3, u'0') + p;
@@ -485,15 +514,15 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
                     notes.append({Kind::NotTone, title(codeColumn), written, QString()});
             }
         };
-        auto ctcss = [&](const char *column, QString *tone) {
-            *tone = readTone(cell(column));
-            if (tone->isEmpty() || tone->startsWith(u'D')) {
+        auto ctcss = [&](const char *column, Tone *tone) {
+            *tone = readTone(cell(column)).value_or(Tone());
+            if (tone->kind() != Tone::Kind::Ctcss) {
                 notes.append({Kind::NotTone, title(column), cell(column), QString()});
                 refused = true;
-                tone->clear();
+                *tone = Tone();
             }
         };
-        QString encode, decode;
+        Tone encode, decode;
         const QString mode = cell("tone");
 
         const QString modeKey = mode.toLower();
@@ -541,13 +570,13 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         }
         tag(Field::DecodeTone);
         channel.setDecodeTone(decode);
-        channel.setEncodeTone(channel.tx().isEmpty() ? QString() : encode);
+        channel.setEncodeTone(channel.tx().isNull() ? Tone() : encode);
 
         const QString fmMode = cell("mode").toUpper();
         if (fmMode == QLatin1String("NFM"))
-            channel.setListValue(Field::Bandwidth, 1);
+            channel.setBandwidth(Channel::Bandwidth::Narrow);
         else if (fmMode.isEmpty() || fmMode == QLatin1String("FM"))
-            channel.setListValue(Field::Bandwidth, 0);
+            channel.setBandwidth(Channel::Bandwidth::Wide);
         else {
             notes.append({Kind::Unsupported, title("Mode"), cell("mode"), QString()});
             refused = true;
@@ -555,7 +584,7 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         tag(Field::Bandwidth);
         const QString skip = cell("skip").toUpper();
         if (skip == QLatin1String("S"))
-            channel.setListValue(Field::ScanAdd, Channel::No);
+            channel.setScanAdd(false);
         else if (!skip.isEmpty() && skip != QLatin1String("P")) {
             notes.append({Kind::NotItem, title("Skip"), cell("skip"), QStringLiteral("S, P")});
             refused = true;
@@ -568,11 +597,11 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             watts.chop(1);
         double w = 0.0;
         if (power.isEmpty() || power.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0)
-            channel.setListValue(Field::Power, 1);
+            channel.setPower(Channel::Power::High);
         else if (power.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0)
-            channel.setListValue(Field::Power, 0);
+            channel.setPower(Channel::Power::Low);
         else if (readNumber(watts, &w) && w > 0.0)
-            channel.setListValue(Field::Power, w <= 2.0 ? 0 : 1);
+            channel.setPower(w <= 2.0 ? Channel::Power::Low : Channel::Power::High);
         else {
             notes.append({Kind::NotPower, title("Power"), power, QString()});
             refused = true;
@@ -667,32 +696,32 @@ QStringList gridFields(int number, const Channel &c, const Vocabulary &words)
             fields << QString();
         return fields;
     }
-    fields << c.rx().trimmed() << c.tx().trimmed();
-    for (const QString &tone : {c.decodeTone(), c.encodeTone()})
-        fields << (tone.isEmpty() ? words.none : tone);
+    fields << c.rx().toString() << (c.tx().isNull() ? QString() : c.tx().toString());
+    for (const Tone &tone : {c.decodeTone(), c.encodeTone()})
+        fields << (tone.isNone() ? words.none : tone.toString());
     for (Field f :
          {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift, Field::BusyLockout})
-        fields << words.listText(f, c.listValue(f));
+        fields << words.listText(f, c.listItem(f));
     return fields;
 }
 
 QStringList exchangeFields(int number, const Channel &c)
 {
-    auto sixDecimals = [](double mhz) { return QString::number(mhz, 'f', 6); };
-    double rx = 0.0, tx = 0.0;
-    ChannelText::parseDecimal(c.rx(), &rx);
-    QString duplex, offset = sixDecimals(0.0);
-    if (c.tx().isEmpty() || !ChannelText::parseDecimal(c.tx(), &tx)) {
+    auto sixDecimals = [](qint64 hz) {
+        return QStringLiteral("%1.%2").arg(hz / 1000000).arg(hz % 1000000, 6, 10, QLatin1Char('0'));
+    };
+    QString duplex, offset = sixDecimals(0);
+    if (c.tx().isNull()) {
         duplex = QStringLiteral("off");
     } else {
-        const qint64 diff = std::llround((tx - rx) * 1000000.0);
+        const qint64 diff = c.tx().hz() - c.rx().hz();
         if (diff != 0) {
             duplex = diff > 0 ? QStringLiteral("+") : QStringLiteral("-");
-            offset = sixDecimals(std::abs(double(diff)) / 1000000.0);
+            offset = sixDecimals(std::abs(diff));
         }
     }
     // Encode is the TX tone, decode the RX tone.
-    const QString enc = c.encodeTone(), dec = c.decodeTone();
+    const QString enc = c.encodeTone().toString(), dec = c.decodeTone().toString();
     const bool encDcs = enc.startsWith(u'D'), decDcs = dec.startsWith(u'D');
     QString mode, rTone = QStringLiteral("88.5"), cTone = QStringLiteral("88.5");
     QString code = QStringLiteral("023"), rxCode = QStringLiteral("023"), cross;
@@ -732,10 +761,10 @@ QStringList exchangeFields(int number, const Channel &c)
     if (cross.isEmpty())
         cross = QStringLiteral("Tone->Tone");
     // The raster the frequency is on: 5 kHz for whole kHz, else 6.25 kHz.
-    const bool wholeKhz = std::llround(rx * 100000.0) % 100 == 0;
+    const bool wholeKhz = c.rx().hz() % 1000 == 0;
     return {QString::number(number),
             QString(),
-            sixDecimals(rx),
+            sixDecimals(c.rx().hz()),
             duplex,
             offset,
             mode,
@@ -745,10 +774,11 @@ QStringList exchangeFields(int number, const Channel &c)
             polarity,
             rxCode,
             cross,
-            c.listValue(Field::Bandwidth) == 1 ? QStringLiteral("NFM") : QStringLiteral("FM"),
+            c.bandwidth() == Channel::Bandwidth::Narrow ? QStringLiteral("NFM")
+                                                        : QStringLiteral("FM"),
             wholeKhz ? QStringLiteral("5.00") : QStringLiteral("6.25"),
-            c.listValue(Field::ScanAdd) == Channel::No ? QStringLiteral("S") : QString(),
-            c.listValue(Field::Power) == 0 ? QStringLiteral("1.0W") : QStringLiteral("5.0W"),
+            c.scanAdd() ? QString() : QStringLiteral("S"),
+            c.power() == Channel::Power::Low ? QStringLiteral("1.0W") : QStringLiteral("5.0W"),
             QString(),
             QString(),
             QString(),
@@ -813,8 +843,8 @@ QList<Channel> Import::apply(const QList<Channel> &current, ApplyMode mode) cons
             const Channel &before = current[row.channel - 1];
             channel = row.values;
             if (layout == Layout::Exchange && before.isUsed()) {
-                for (Field f : {Field::BeatShift, Field::BusyLockout})
-                    channel.setListValue(f, before.listValue(f));
+                channel.setBeatShift(before.beatShift());
+                channel.setBusyLockout(before.busyLockout());
             }
         }
     }
@@ -962,8 +992,7 @@ QList<int> lostInExchange(const RadioData &data)
     QList<int> lost;
     for (int n = 1; n <= data.channelCount(); ++n) {
         const Channel c = data.channel(n);
-        if (c.isUsed() && (c.listValue(Field::BeatShift) == Channel::Yes ||
-                           c.listValue(Field::BusyLockout) == Channel::Yes))
+        if (c.isUsed() && (c.beatShift() || c.busyLockout()))
             lost.append(n);
     }
     return lost;

@@ -79,7 +79,7 @@ bool DataFile::encode(const RadioData &data, const QDateTime &saved, QByteArray 
                 return false;
             }
             used += u'1';
-            scanned += channel.listValue(Channel::Field::ScanAdd) == 1 ? u'1' : u'0';
+            scanned += channel.scanAdd() ? u'0' : u'1';
         }
         append(&out, block);
     }

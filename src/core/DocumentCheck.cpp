@@ -36,24 +36,23 @@ QList<DocumentProblem> DocumentCheck::check(const RadioData &data, const QString
         const Channel channel = data.channel(n);
         if (!channel.isUsed())
             continue;
-        const std::pair<Field, QString> frequencies[] = {{Field::Rx, channel.rx().trimmed()},
-                                                         {Field::Tx, channel.tx().trimmed()}};
-        for (const auto &[field, text] : frequencies) {
-            if (field == Field::Tx && text.isEmpty())
+        const std::pair<Field, Frequency> frequencies[] = {{Field::Rx, channel.rx()},
+                                                           {Field::Tx, channel.tx()}};
+        for (const auto &[field, frequency] : frequencies) {
+            if (field == Field::Tx && frequency.isNull())
                 continue;
-            double value = 0.0;
-            if (!ChannelText::parseDecimal(text, &value) || value < model.minFrequency() ||
-                value > model.maxFrequency())
-                problems.append({field, n, {}, text, range});
+            if (frequency < Frequency::fromMHz(model.minFrequency()) ||
+                frequency > Frequency::fromMHz(model.maxFrequency()))
+                problems.append({field, n, {}, frequency.toString(), range});
         }
-        const std::pair<Field, QString> tones[] = {{Field::Decode, channel.decodeTone()},
-                                                   {Field::Encode, channel.encodeTone()}};
+        const std::pair<Field, Tone> tones[] = {{Field::Decode, channel.decodeTone()},
+                                                {Field::Encode, channel.encodeTone()}};
         for (const auto &[field, tone] : tones) {
-            if (!ChannelText::isValidTone(tone))
+            if (!tone.isValid())
                 problems.append({field,
                                  n,
                                  {},
-                                 tone,
+                                 tone.toString(),
                                  noneText + QStringLiteral(", 30.0 – 290.0 Hz, D000N – D777I")});
         }
     }

@@ -51,12 +51,12 @@ QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
         const Channel c = data.channel(n);
         QJsonObject channel{{QStringLiteral("channel"), n}, {QStringLiteral("used"), c.isUsed()}};
         if (c.isUsed()) {
-            channel.insert(QStringLiteral("rx"), c.rx().trimmed());
-            channel.insert(QStringLiteral("tx"), c.tx().trimmed());
-            channel.insert(QStringLiteral("decode"), c.decodeTone());
-            channel.insert(QStringLiteral("encode"), c.encodeTone());
+            channel.insert(QStringLiteral("rx"), c.rx().toString());
+            channel.insert(QStringLiteral("tx"), c.tx().isNull() ? QString() : c.tx().toString());
+            channel.insert(QStringLiteral("decode"), c.decodeTone().toString());
+            channel.insert(QStringLiteral("encode"), c.encodeTone().toString());
             for (int i = 0; i < 5; ++i)
-                channel.insert(QLatin1String(ListKeys[i]), c.listValue(ListFields[i]));
+                channel.insert(QLatin1String(ListKeys[i]), c.listItem(ListFields[i]));
         }
         channels.append(channel);
     }
@@ -114,19 +114,37 @@ bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *sa
                 return fail(
                     QStringLiteral("channel %1: \"%2\" is missing").arg(n).arg(QLatin1String(key)));
         }
-        channel.setRx(c.value(QStringLiteral("rx")).toString());
-        channel.setTx(c.value(QStringLiteral("tx")).toString());
-        channel.setDecodeTone(c.value(QStringLiteral("decode")).toString());
-        channel.setEncodeTone(c.value(QStringLiteral("encode")).toString());
-        if (channel.rx().isEmpty())
+        const QString rx = c.value(QStringLiteral("rx")).toString();
+        const QString tx = c.value(QStringLiteral("tx")).toString();
+        if (rx.isEmpty())
             return fail(QStringLiteral("channel %1 is used but has no \"rx\"").arg(n));
+        const std::optional<Frequency> rxFrequency = Frequency::parse(rx);
+        const std::optional<Frequency> txFrequency =
+            tx.isEmpty() ? std::optional<Frequency>(Frequency()) : Frequency::parse(tx);
+        if (!rxFrequency || !txFrequency)
+            return fail(QStringLiteral("channel %1: \"%2\" is not a frequency in MHz")
+                            .arg(n)
+                            .arg(rxFrequency ? tx : rx));
+        channel.setRx(*rxFrequency);
+        channel.setTx(*txFrequency);
+        for (const char *key : {"decode", "encode"}) {
+            const QString text = c.value(QLatin1String(key)).toString();
+            const std::optional<Tone> tone = Tone::parse(text);
+            if (!tone)
+                return fail(QStringLiteral("channel %1: \"%2\" is not a tone (67.0, D023N, "
+                                           "D023I, or \"\" for none)")
+                                .arg(n)
+                                .arg(text));
+            channel.setTone(key[0] == 'd' ? Channel::Field::DecodeTone : Channel::Field::EncodeTone,
+                            *tone);
+        }
         for (int k = 0; k < 5; ++k) {
             const QJsonValue value = c.value(QLatin1String(ListKeys[k]));
             if (!value.isDouble() || (value.toInt() != 0 && value.toInt() != 1))
                 return fail(QStringLiteral("channel %1: \"%2\" must be 0 or 1")
                                 .arg(n)
                                 .arg(QLatin1String(ListKeys[k])));
-            channel.setListValue(ListFields[k], value.toInt());
+            channel.setListItem(ListFields[k], value.toInt());
         }
         result.setChannel(n, channel);
     }
@@ -221,20 +239,21 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
             const QString value = r[c].trimmed();
             if (c == 2 && value.isEmpty())
                 continue; // no TX frequency
-            double mhz = 0.0;
-            if (!ChannelText::parseDecimal(value, &mhz)) {
+            const std::optional<Frequency> frequency = Frequency::parse(value);
+            if (!frequency) {
                 fail(c, QStringLiteral("'%1' is not a frequency").arg(r[c]));
-            } else if (mhz > model.maxFrequency() || mhz < model.minFrequency()) {
+            } else if (*frequency > Frequency::fromMHz(model.maxFrequency()) ||
+                       *frequency < Frequency::fromMHz(model.minFrequency())) {
                 fail(c, QStringLiteral("%1 MHz is outside the range of %2, %3 to %4 MHz")
                             .arg(value, model.displayName())
                             .arg(model.minFrequency())
                             .arg(model.maxFrequency()));
-            } else if (ChannelText::formatFrequency(ChannelText::snapFrequency(mhz)) !=
-                           ChannelText::formatFrequency(mhz) ||
-                       std::abs(mhz * 100000.0 - std::round(mhz * 100000.0)) > 1e-6) {
+            } else if (!frequency->isOnRaster()) {
                 fail(c, QStringLiteral("%1 MHz is not on the 5 kHz or 6.25 kHz channel raster")
                             .arg(value));
-            } else if ((mhz < band.low || mhz > band.high) && warnings) {
+            } else if ((*frequency < Frequency::fromMHz(band.low) ||
+                        *frequency > Frequency::fromMHz(band.high)) &&
+                       warnings) {
                 warnings->append(QStringLiteral("line %1, column %2 (%3): %4 MHz is outside the "
                                                 "band %5")
                                      .arg(line)
@@ -246,7 +265,9 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
             const QString tone = r[c].trimmed();
             if (tone.isEmpty() || tone.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
                 continue;
-            if (ChannelText::normalizeTone(tone) != tone)
+            // A tone as the grid keeps it: one it would not change when typed.
+            const std::optional<Tone> read = Tone::parse(tone);
+            if (!read || !read->isValid() || Tone::fromTyped(tone) != *read)
                 fail(c, QStringLiteral("'%1' is not a tone (67.0 or D023N, D023I)").arg(r[c]));
         }
         for (int c = 5; c <= 9; ++c) {
@@ -266,24 +287,23 @@ bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *err
 
     data->clearChannels();
     for (const Row &row : rows) {
+        // Every value was checked above.
         Channel channel;
-        channel.setRx(ChannelText::formatFrequency(row.fields[1].trimmed().toDouble()));
-        double tx = 0.0;
-        const QString txText = row.fields[2].trimmed();
-        if (!txText.isEmpty() && ChannelText::parseDecimal(txText, &tx))
-            channel.setTx(ChannelText::formatFrequency(tx));
+        channel.setRx(Frequency::parse(row.fields[1]).value_or(Frequency()));
+        channel.setTx(Frequency::parse(row.fields[2]).value_or(Frequency()));
         for (int c : {3, 4}) {
             QString tone = row.fields[c].trimmed();
             if (tone.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
                 tone.clear();
-            channel.setText(c == 3 ? Field::DecodeTone : Field::EncodeTone, tone);
+            channel.setTone(c == 3 ? Field::DecodeTone : Field::EncodeTone,
+                            Tone::parse(tone).value_or(Tone()));
         }
         for (int c = 5; c <= 9; ++c) {
             const Field field = ListFields[c - 5];
             const QStringList &items = itemsOf(field);
             for (int i = 0; i < items.size(); ++i) {
                 if (items[i].compare(row.fields[c].trimmed(), Qt::CaseInsensitive) == 0)
-                    channel.setListValue(field, i);
+                    channel.setListItem(field, i);
             }
         }
         data->setChannel(row.channel, channel);

@@ -41,13 +41,11 @@ QString hexByte(quint8 byte)
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// Frequency in MHz to four BCD bytes of 10 Hz units, least significant pair first.
-bool encodeFrequency(Block &block, int offset, double mhz)
+// A frequency to four BCD bytes of 10 Hz units, least significant pair first.
+bool encodeFrequency(Block &block, int offset, Frequency frequency)
 {
-    if (!std::isfinite(mhz))
-        return false;
-    const long long n = std::llround(mhz * 100000.0);
-    if (n < 0 || n > 99999999)
+    const qint64 n = (frequency.hz() + 5) / 10;
+    if (frequency.hz() < 0 || n > 99999999)
         return false;
     const QString digits = QString::number(n).rightJustified(8, u'0');
     for (int i = 0; i < 4; ++i)
@@ -56,14 +54,14 @@ bool encodeFrequency(Block &block, int offset, double mhz)
 }
 
 // The eight digits of bytes offset+3 .. offset, or false when one is not decimal.
-bool decodeFrequency(const Block &block, int offset, double *mhz)
+bool decodeFrequency(const Block &block, int offset, Frequency *frequency)
 {
     QString digits;
     for (int i = 3; i >= 0; --i)
         digits += hexByte(block[size_t(offset + i)]);
     if (containsAny(digits, HexLetters))
         return false;
-    *mhz = digits.toLongLong() / 100000.0;
+    *frequency = Frequency::fromHz(digits.toLongLong() * 10);
     return true;
 }
 
@@ -98,52 +96,49 @@ bool MemoryCodec::encodeChannel(Block &block, const Channel &channel, QString *e
             *error = message;
         return false;
     };
-    double rx = 0.0;
-    if (!ChannelText::parseDecimal(channel.rx(), &rx))
-        return fail(QStringLiteral("'%1' is not a valid frequency").arg(channel.rx()));
-    double tx = -1.0;
-    const QString txText = channel.tx().trimmed();
-    if (!txText.isEmpty() && !ChannelText::parseDecimal(txText, &tx))
-        return fail(QStringLiteral("'%1' is not a valid frequency").arg(channel.tx()));
-    if (!encodeFrequency(block, 0, rx))
-        return fail(QStringLiteral("RX frequency %1 MHz does not fit a channel").arg(rx));
-    if (tx > -1.0 && !encodeFrequency(block, 4, tx))
-        return fail(QStringLiteral("TX frequency %1 MHz does not fit a channel").arg(tx));
+    if (!encodeFrequency(block, 0, channel.rx()))
+        return fail(QStringLiteral("RX frequency %1 MHz does not fit a channel")
+                        .arg(channel.rx().toString()));
+    if (!channel.tx().isNull() && !encodeFrequency(block, 4, channel.tx()))
+        return fail(QStringLiteral("TX frequency %1 MHz does not fit a channel")
+                        .arg(channel.tx().toString()));
     Tones::ToneWord decode, encode;
     if (!Tones::encodeTone(channel.decodeTone(), &decode))
-        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.decodeTone()));
+        return fail(
+            QStringLiteral("'%1' is not a valid tone").arg(channel.decodeTone().toString()));
     if (!Tones::encodeTone(channel.encodeTone(), &encode))
-        return fail(QStringLiteral("'%1' is not a valid tone").arg(channel.encodeTone()));
+        return fail(
+            QStringLiteral("'%1' is not a valid tone").arg(channel.encodeTone().toString()));
     block[8] = decode.low;
     block[9] = decode.high;
     block[10] = encode.low;
     block[11] = encode.high;
+    // Each bit is its item's position in the list: High power, Narrow, and No for a flag are 1.
     using F = Channel::Field;
-    block[12] = quint8(
-        (channel.listValue(F::BusyLockout) & 1) | (channel.listValue(F::BeatShift) & 1) << 1 |
-        (channel.listValue(F::Bandwidth) & 1) << 2 | (channel.listValue(F::Power) & 1) << 3 |
-        (channel.listValue(F::ScanAdd) & 1) << 4);
+    block[12] = quint8(channel.listItem(F::BusyLockout) | channel.listItem(F::BeatShift) << 1 |
+                       channel.listItem(F::Bandwidth) << 2 | channel.listItem(F::Power) << 3 |
+                       channel.listItem(F::ScanAdd) << 4);
     return true;
 }
 
 std::optional<Channel> MemoryCodec::decodeChannel(const Block &block)
 {
-    double rx = 0.0, tx = 0.0;
-    if (!decodeFrequency(block, 0, &rx))
+    Frequency rx, tx;
+    if (!decodeFrequency(block, 0, &rx) || rx.isNull())
         return std::nullopt;
     Channel c;
-    c.setRx(ChannelText::formatFrequency(rx));
+    c.setRx(rx);
     if (decodeFrequency(block, 4, &tx))
-        c.setTx(ChannelText::formatFrequency(tx));
+        c.setTx(tx);
     c.setDecodeTone(Tones::decodeTone(block[8], block[9]));
     c.setEncodeTone(Tones::decodeTone(block[10], block[11]));
     const quint8 flags = block[12];
     using F = Channel::Field;
-    c.setListValue(F::BusyLockout, flags & 1);
-    c.setListValue(F::BeatShift, flags >> 1 & 1);
-    c.setListValue(F::Bandwidth, flags >> 2 & 1);
-    c.setListValue(F::Power, flags >> 3 & 1);
-    c.setListValue(F::ScanAdd, flags >> 4 & 1);
+    c.setListItem(F::BusyLockout, flags & 1);
+    c.setListItem(F::BeatShift, flags >> 1 & 1);
+    c.setListItem(F::Bandwidth, flags >> 2 & 1);
+    c.setListItem(F::Power, flags >> 3 & 1);
+    c.setListItem(F::ScanAdd, flags >> 4 & 1);
     return c;
 }
 

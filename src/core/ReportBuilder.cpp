@@ -111,14 +111,15 @@ void appendChannels(ReportTables &report, const RadioData &data, const IniFile &
     const QString bandwidth[] = {w.item("cbkz", 0, "Wide"), w.item("cbkz", 1, "Narrow")};
     const QString yesNo[] = {w.item("cbHave", 0, "Yes"), w.item("cbHave", 1, "No")};
     auto listText = [&](const Channel &c, Field field) {
-        const int value = c.listValue(field);
+        const int value = c.listItem(field);
         if (value < 0 || value > 1)
             return QString();
         return field == Field::Power       ? power[value]
                : field == Field::Bandwidth ? bandwidth[value]
                                            : yesNo[value];
     };
-    auto tone = [&](const QString &text) { return text.isEmpty() ? none : text; };
+    auto tone = [&](const Tone &t) { return t.isNone() ? none : t.toString(); };
+    auto frequency = [](Frequency f) { return f.isNull() ? QString() : f.toString(); };
 
     const QString section = messages.text(Message::Channel) + messages.text(Message::Info);
     int block = 0;
@@ -132,7 +133,7 @@ void appendChannels(ReportTables &report, const RadioData &data, const IniFile &
         if (!c.isUsed())
             continue;
         add(heading(Field::Number) + QString::number(n), {}, {}, {});
-        add(heading(Field::Rx), c.rx(), heading(Field::Tx), c.tx());
+        add(heading(Field::Rx), frequency(c.rx()), heading(Field::Tx), frequency(c.tx()));
         add(heading(Field::DecodeTone), tone(c.decodeTone()), heading(Field::EncodeTone),
             tone(c.encodeTone()));
         add(heading(Field::Power), listText(c, Field::Power), heading(Field::Bandwidth),

@@ -2,12 +2,13 @@
 
 TestFrequencies::TestFrequencies()
 {
-    static const char *const defaults[][2] = {
-        {"460.05000", "460.10000"}, {"440.05000", "440.10000"}, {"479.95000", "479.90000"},
-        {"460.00000", "460.00000"}, {"460.20000", "460.20000"}, {"460.40000", "460.40000"},
+    // In kHz.
+    static const qint64 defaults[][2] = {
+        {460050, 460100}, {440050, 440100}, {479950, 479900},
+        {460000, 460000}, {460200, 460200}, {460400, 460400},
     };
     for (size_t i = 0; i < std::size(defaults); ++i) {
-        m_rx[i] = QString::fromLatin1(defaults[i][0]);
-        m_tx[i] = QString::fromLatin1(defaults[i][1]);
+        m_rx[i] = Frequency::fromHz(defaults[i][0] * 1000);
+        m_tx[i] = Frequency::fromHz(defaults[i][1] * 1000);
     }
 }

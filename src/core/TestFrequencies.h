@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "core/Frequency.h"
 
 #include <array>
 
@@ -14,15 +14,15 @@ public:
     // The defaults: six pairs, the other slots empty.
     TestFrequencies();
 
-    // Slots are numbered 1 to 16.
-    QString rx(int slot) const { return m_rx.at(size_t(slot - 1)); }
-    QString tx(int slot) const { return m_tx.at(size_t(slot - 1)); }
-    void setRx(int slot, const QString &mhz) { m_rx.at(size_t(slot - 1)) = mhz; }
-    void setTx(int slot, const QString &mhz) { m_tx.at(size_t(slot - 1)) = mhz; }
+    // Slots are numbered 1 to 16; an empty slot holds null frequencies.
+    Frequency rx(int slot) const { return m_rx.at(size_t(slot - 1)); }
+    Frequency tx(int slot) const { return m_tx.at(size_t(slot - 1)); }
+    void setRx(int slot, Frequency frequency) { m_rx.at(size_t(slot - 1)) = frequency; }
+    void setTx(int slot, Frequency frequency) { m_tx.at(size_t(slot - 1)) = frequency; }
 
     bool operator==(const TestFrequencies &other) const = default;
 
 private:
-    std::array<QString, SlotCount> m_rx;
-    std::array<QString, SlotCount> m_tx;
+    std::array<Frequency, SlotCount> m_rx;
+    std::array<Frequency, SlotCount> m_tx;
 };

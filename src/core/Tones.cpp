@@ -1,9 +1,5 @@
 #include "core/Tones.h"
 
-#include "core/ChannelText.h"
-
-#include <cmath>
-
 namespace {
 
 const char *const CtcssTones[] = {
@@ -29,22 +25,6 @@ const char *const PickerCtcss[] = {
     "19-151.4-5Z", "1A-156.7-5A", "1B-162.2-5B", "1C-167.9-6Z", "1D-173.8-6A", "1E-179.9-6B",
     "1F-186.2-7Z", "20-192.8-7A", "21-203.5-M1", "22-206.5-8Z", "23-210.7-M2", "24-218.1-M3",
     "25-225.7-M4", "26-229.1-9Z", "27-233.6-M5", "28-241.8-M6", "29-250.3-M7", "2A-254.1-0Z"};
-
-bool isHexLetter(QChar c)
-{
-    return c >= u'A' && c <= u'F';
-}
-
-// Two characters read as a hexadecimal pair; false when they are not one.
-bool hexPair(QChar hi, QChar lo, quint8 *byte)
-{
-    bool ok = false;
-    const uint value = (QString(hi) + lo).toUInt(&ok, 16);
-    if (!ok)
-        return false;
-    *byte = quint8(value);
-    return true;
-}
 
 } // namespace
 
@@ -83,49 +63,51 @@ const QStringList &Tones::pickerList()
     return list;
 }
 
-bool Tones::encodeTone(const QString &tone, ToneWord *word)
+bool Tones::encodeTone(Tone tone, ToneWord *word)
 {
     *word = ToneWord{};
-    if (tone.isEmpty())
+    switch (tone.kind()) {
+    case Tone::Kind::None:
         return true;
-    if (tone.front() == u'D') {
-        if (tone.size() < 5)
+    case Tone::Kind::Dcs: {
+        const int digits = tone.dcsDigits();
+        if (digits < 0 || digits > 0xFFF)
             return false;
-        const QChar p = tone[4].toUpper();
-        const QChar kind = p == u'N' ? u'8' : p == u'I' ? u'C' : p;
-        ToneWord w;
-        if (!hexPair(tone[2], tone[3], &w.low) || !hexPair(kind, tone[1], &w.high))
-            return false;
-        *word = w;
+        const int kind = tone.polarity() == Tone::Polarity::Inverted ? 0xC : 0x8;
+        word->high = quint8(kind << 4 | digits >> 8);
+        word->low = quint8(digits & 0xFF);
         return true;
     }
-    double value = 0.0;
-    if (!ChannelText::parseDecimal(tone, &value))
-        return false;
-    const long long tenths = std::llround(value * 10.0);
-    if (tenths < 0 || tenths > 9999)
-        return false;
-    const QString digits = QString::number(tenths).rightJustified(4, u'0');
-    ToneWord w;
-    hexPair(digits[0], digits[1], &w.high);
-    hexPair(digits[2], digits[3], &w.low);
-    *word = w;
-    return true;
+    case Tone::Kind::Ctcss: {
+        const int tenths = tone.ctcssTenths();
+        if (tenths < 0 || tenths > 9999)
+            return false;
+        // Four decimal digits, each in a nibble.
+        word->high = quint8((tenths / 1000) << 4 | (tenths / 100 % 10));
+        word->low = quint8((tenths / 10 % 10) << 4 | (tenths % 10));
+        return true;
+    }
+    }
+    return false;
 }
 
-QString Tones::decodeTone(quint8 low, quint8 high)
+Tone Tones::decodeTone(quint8 low, quint8 high)
 {
     if (low == 0xFF && high == 0xFF)
-        return QString();
-    const QString h = QStringLiteral("%1%2")
-                          .arg(high, 2, 16, QLatin1Char('0'))
-                          .arg(low, 2, 16, QLatin1Char('0'))
-                          .toUpper();
-    if (h[0] == u'8')
-        return u'D' + h.mid(1) + u'N';
-    if (h[0] == u'C')
-        return u'D' + h.mid(1) + u'I';
-    if (std::any_of(h.begin(), h.end(), isHexLetter))
-        return QString();
-    return QString::number(h.toInt() / 10.0, 'f', 1);
+        return Tone();
+    const int kind = high >> 4;
+    const int digits = (high & 0x0F) << 8 | low;
+    if (kind == 0x8)
+        return Tone::dcs(digits, Tone::Polarity::Normal);
+    if (kind == 0xC)
+        return Tone::dcs(digits, Tone::Polarity::Inverted);
+    // CTCSS: four decimal nibbles; a word with another nibble holds no tone.
+    const int nibbles[] = {high >> 4, high & 0xF, low >> 4, low & 0xF};
+    int tenths = 0;
+    for (const int n : nibbles) {
+        if (n > 9)
+            return Tone();
+        tenths = tenths * 10 + n;
+    }
+    return Tone::ctcss(tenths);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Tone.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +24,11 @@ struct ToneWord
     quint8 high = 0xFF;
 };
 
-// Tone text to tone word; the empty text is no tone (FF FF). False when the
-// text is neither empty, a DCS text nor a CTCSS number that fits the word.
-bool encodeTone(const QString &tone, ToneWord *word);
-// Tone word to tone text; the empty text stands for no tone.
-QString decodeTone(quint8 low, quint8 high);
+// A tone as a word: no tone is FF FF, CTCSS four BCD digits of tenths of a
+// hertz, DCS 8 (normal) or C (inverted) and the code's three digits. False
+// when the tone does not fit the word.
+bool encodeTone(Tone tone, ToneWord *word);
+// The tone a word holds; a word that is none of these is no tone.
+Tone decodeTone(quint8 low, quint8 high);
 
 } // namespace Tones

@@ -276,7 +276,7 @@ bool TransferWorker::runWrite()
             if (!MemoryCodec::encodeChannel(block, channel))
                 return false;
             used += u'1';
-            scanned += channel.listValue(Channel::Field::ScanAdd) == 1 ? u'1' : u'0';
+            scanned += channel.scanAdd() ? u'0' : u'1';
         }
         if (!writeBlock(0x10 * i, block, WriteCommand))
             return false;

@@ -60,9 +60,8 @@ void BatchEditDialog::showEvent(QShowEvent *event)
 
 void BatchEditDialog::snapField(QLineEdit *field)
 {
-    double v = 0.0;
-    if (ChannelText::parseDecimal(field->text(), &v))
-        field->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
+    if (const std::optional<Frequency> typed = Frequency::parse(field->text()))
+        field->setText(typed->snapped().toString());
 }
 
 QList<BatchEditDialog::Fill> BatchEditDialog::plannedFill() const
@@ -71,21 +70,21 @@ QList<BatchEditDialog::Fill> BatchEditDialog::plannedFill() const
     const int from = range ? ui->seFrom->value() : 1;
     const int to = range ? ui->seTo->value() : m_document->channelCount();
     // A start RX that is no number fills nothing sensible: it shows as 0, outside every range.
-    double rx = 0.0, tx = 0.0, step = 0.0;
-    ChannelText::parseDecimal(ui->eReceive->text(), &rx);
+    Frequency rx = Frequency::parse(ui->eReceive->text()).value_or(Frequency());
     // A start TX left at 0 or empty gives every channel TX = RX.
-    const bool txFollowsRx = !ChannelText::parseDecimal(ui->eSend->text(), &tx) || tx <= 0.0;
-    ChannelText::parseDecimal(ui->cbStep->currentText(), &step);
-    step /= 1000.0;
-    if (ui->rdesc->isChecked())
-        step = -step;
+    const std::optional<Frequency> startTx = Frequency::parse(ui->eSend->text());
+    const bool txFollowsRx = !startTx;
+    Frequency tx = startTx.value_or(Frequency());
+    // The step list is in kHz.
+    const Frequency step = Frequency::fromHz(
+        Frequency::parse(ui->cbStep->currentText()).value_or(Frequency()).hz() / 1000);
     QList<Fill> fill;
     for (int n = from; n <= to && n <= m_document->channelCount(); ++n) {
-        const double channelRx = ChannelText::snapFrequency(rx);
-        fill.append({n, channelRx, txFollowsRx ? channelRx : ChannelText::snapFrequency(tx)});
+        const Frequency channelRx = rx.snapped();
+        fill.append({n, channelRx, txFollowsRx ? channelRx : tx.snapped()});
         // The next channel steps from the unsnapped value, so that a step below the raster adds up.
-        rx += step;
-        tx += step;
+        rx = ui->rdesc->isChecked() ? rx - step : rx + step;
+        tx = ui->rdesc->isChecked() ? tx - step : tx + step;
     }
     return fill;
 }
@@ -102,17 +101,19 @@ bool BatchEditDialog::confirmFill(const QList<Fill> &fill) const
         QStringLiteral("%1 – %2 MHz")
             .arg(ChannelText::formatFrequency(band.low), ChannelText::formatFrequency(band.high));
     for (const Fill &f : fill) {
-        const std::pair<DocumentProblem::Field, double> values[] = {
+        const std::pair<DocumentProblem::Field, Frequency> values[] = {
             {DocumentProblem::Field::Rx, f.rx}, {DocumentProblem::Field::Tx, f.tx}};
-        for (const auto &[field, mhz] : values) {
+        for (const auto &[field, frequency] : values) {
             // TX that only repeats RX would say everything twice.
             if (field == DocumentProblem::Field::Tx && txFollowsRx)
                 continue;
-            DocumentProblem problem{field, f.channel, {}, ChannelText::formatFrequency(mhz), {}};
-            if (mhz < model.minFrequency() || mhz > model.maxFrequency()) {
+            DocumentProblem problem{field, f.channel, {}, frequency.toString(), {}};
+            if (frequency < Frequency::fromMHz(model.minFrequency()) ||
+                frequency > Frequency::fromMHz(model.maxFrequency())) {
                 problem.accepted = modelRange;
                 outsideModel.append(DocumentCheck::describe(problem, m_words));
-            } else if (mhz < band.low || mhz > band.high) {
+            } else if (frequency < Frequency::fromMHz(band.low) ||
+                       frequency > Frequency::fromMHz(band.high)) {
                 problem.accepted = bandRange;
                 outsideBand.append(DocumentCheck::describe(problem, m_words));
             }
@@ -146,8 +147,8 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
     QList<Channel> channels = m_document->data().channels();
     for (const Fill &f : fill) {
         Channel &channel = channels[f.channel - 1];
-        channel.setRx(ChannelText::formatFrequency(f.rx));
-        channel.setTx(ChannelText::formatFrequency(f.tx));
+        channel.setRx(f.rx);
+        channel.setTx(f.tx);
         ChannelFields::storeTonesAndLists(*ui, &channel);
     }
     const QString first = QString::number(fill.constFirst().channel);

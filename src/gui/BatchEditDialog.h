@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DocumentCheck.h"
+#include "core/Frequency.h"
 
 #include <QDialog>
 #include <QList>
@@ -38,8 +39,8 @@ private:
     struct Fill
     {
         int channel = 0;
-        double rx = 0.0;
-        double tx = 0.0;
+        Frequency rx;
+        Frequency tx;
     };
     QList<Fill> plannedFill() const;
     // Refuses a fill with frequencies outside the model's range and asks

@@ -88,19 +88,17 @@ void ChannelDialog::loadChannel()
 {
     m_loading = true;
     const Channel channel = m_document->channel(channelNumber());
-    ui->eReceive->setText(channel.rx());
+    ui->eReceive->setText(channel.isUsed() ? channel.rx().toString() : QString());
     if (channel.isUsed()) {
         ui->pMain->setEnabled(true);
-        ui->eSend->setText(channel.tx());
+        ui->eSend->setText(channel.tx().isNull() ? QString() : channel.tx().toString());
         ChannelFields::showTone(ui->cbQT, channel.decodeTone());
         ChannelFields::showTone(ui->cbDQT, channel.encodeTone());
-        ui->cbfsgl->setCurrentIndex(channel.listValue(Field::Power));
-        ui->cbkz->setCurrentIndex(channel.listValue(Field::Bandwidth));
-        const std::pair<QCheckBox *, Field> flags[] = {{ui->chsmtj, Field::ScanAdd},
-                                                       {ui->chpppy, Field::BeatShift},
-                                                       {ui->chfm, Field::BusyLockout}};
-        for (const auto &[box, field] : flags)
-            box->setChecked(channel.listValue(field) != Channel::No);
+        ui->cbfsgl->setCurrentIndex(channel.listItem(Field::Power));
+        ui->cbkz->setCurrentIndex(channel.listItem(Field::Bandwidth));
+        ui->chsmtj->setChecked(channel.scanAdd());
+        ui->chpppy->setChecked(channel.beatShift());
+        ui->chfm->setChecked(channel.busyLockout());
     } else {
         ui->pMain->setEnabled(false);
         clearFields();
@@ -130,26 +128,29 @@ void ChannelDialog::storeChannel()
 {
     if (m_loading)
         return;
+    // The frequencies last accepted; what is still being typed stays in its field.
     Channel channel;
-    if (!ui->eReceive->text().isEmpty()) {
-        channel.setRx(ui->eReceive->text());
-        channel.setTx(ui->eSend->text());
+    if (const std::optional<Frequency> rx = Frequency::parse(m_shownRx)) {
+        channel.setRx(*rx);
+        channel.setTx(Frequency::parse(m_shownTx).value_or(Frequency()));
         ChannelFields::storeTonesAndLists(*ui, &channel);
     }
     m_history->setChannel(channelNumber(), channel,
                           {Message::UndoChannel, {QString::number(channelNumber())}, {}});
 }
 
-bool ChannelDialog::checkFrequency(const QString &text, double *mhz)
+bool ChannelDialog::checkFrequency(const QString &text, Frequency *frequency)
 {
     const MessageCatalog &messages = m_config->messages();
-    if (!ChannelText::parseDecimal(text, mhz)) {
+    const std::optional<Frequency> typed = Frequency::parse(text);
+    if (!typed) {
         MessageBox::show(messages.text(Message::Caution), messages.text(Message::ErrRange),
                          BoxKind::Info);
         return false;
     }
-    for (ChannelText::FrequencyWarning warning :
-         ChannelText::limitFrequency(mhz, m_document->model(), m_document->data().bandEdges()))
+    *frequency = *typed;
+    for (ChannelText::FrequencyWarning warning : ChannelText::limitFrequency(
+             frequency, m_document->model(), m_document->data().bandEdges()))
         MessageBox::show(messages.text(Message::Caution),
                          messages.text(warning == ChannelText::FrequencyWarning::ErrRange
                                            ? Message::ErrRange
@@ -164,18 +165,20 @@ void ChannelDialog::rxEdited()
         return;
     const QString text = ui->eReceive->text().trimmed();
     if (text.isEmpty()) {
+        // An emptied RX deletes the channel.
+        m_shownRx.clear();
         storeChannel();
         clearFields();
         ui->pMain->setEnabled(false);
         return;
     }
-    double v = 0.0;
-    if (!checkFrequency(text, &v)) {
+    Frequency rx;
+    if (!checkFrequency(text, &rx)) {
         // Nothing is stored: the field shows the channel's frequency again.
         ui->eReceive->setText(m_shownRx);
         return;
     }
-    ui->eReceive->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
+    ui->eReceive->setText(rx.snapped().toString());
     m_shownRx = ui->eReceive->text();
     ui->pMain->setEnabled(true);
     if (ui->eSend->text().trimmed().isEmpty()) {
@@ -195,9 +198,9 @@ void ChannelDialog::txEdited()
         ui->cbDQT->setCurrentIndex(0);
         ui->eSend->clear();
     } else {
-        double v = 0.0;
-        if (checkFrequency(text, &v)) {
-            ui->eSend->setText(ChannelText::formatFrequency(ChannelText::snapFrequency(v)));
+        Frequency tx;
+        if (checkFrequency(text, &tx)) {
+            ui->eSend->setText(tx.snapped().toString());
             ui->cbQT->setFocus();
         } else {
             ui->eSend->setText(m_shownTx);

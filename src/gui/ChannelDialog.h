@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Frequency.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -40,7 +42,7 @@ private:
     void txEdited();
     void toneEdited(QComboBox *field);
     // Shows the warnings that apply to a typed frequency and limits it; false when it is no number.
-    bool checkFrequency(const QString &text, double *mhz);
+    bool checkFrequency(const QString &text, Frequency *frequency);
 
     std::unique_ptr<Ui::ChannelDialog> ui;
     DocumentHistory *m_history = nullptr;

@@ -301,7 +301,7 @@ void ChannelEditor::showCellEditor()
         break;
     case Field::EncodeTone:
         // No encode tone without a TX frequency.
-        editor = channel.tx().isEmpty() ? nullptr : cbDQT;
+        editor = channel.tx().isNull() ? nullptr : cbDQT;
         break;
     case Field::Power:
         editor = cbfsgl;
@@ -324,10 +324,10 @@ void ChannelEditor::showCellEditor()
     ++m_editorSession;
     m_fillingEditor = true;
     if (isToneEditor(editor)) {
-        const QString tone = channel.text(m_editField);
-        editor->setEditText(tone.isEmpty() ? noneText() : tone);
+        const Tone tone = channel.tone(m_editField);
+        editor->setEditText(tone.isNone() ? noneText() : tone.toString());
     } else {
-        const int index = channel.listValue(m_editField);
+        const int index = channel.listItem(m_editField);
         editor->setCurrentIndex(index >= 0 && index < editor->count() ? index : 0);
     }
     m_fillingEditor = false;
@@ -350,22 +350,22 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
         if (field == Field::Rx)
             channel = Channel();
         else
-            channel.setTx(QString());
+            channel.setTx(Frequency());
         storeCell(number, field, channel, 0);
         return;
     }
     const MessageCatalog &messages = m_config->messages();
     const BandEdges band = m_document->data().bandEdges();
-    double v = 0.0;
     bool shown = false;
-    if (!ChannelText::parseDecimal(text, &v)) {
-        v = band.high;
+    const std::optional<Frequency> parsed = Frequency::parse(text);
+    Frequency frequency = parsed.value_or(Frequency::fromMHz(band.high));
+    if (!parsed) {
         MessageBox::show(messages.text(Message::Caution), messages.text(Message::OutRange),
                          BoxKind::Info);
         shown = true;
     }
     const QList<ChannelText::FrequencyWarning> warnings =
-        ChannelText::limitFrequency(&v, m_document->model(), band);
+        ChannelText::limitFrequency(&frequency, m_document->model(), band);
     if (!shown && !warnings.isEmpty()) {
         MessageBox::show(messages.text(Message::Caution),
                          messages.text(warnings.first() == ChannelText::FrequencyWarning::ErrRange
@@ -373,12 +373,12 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
                                            : Message::OutRange),
                          BoxKind::Info);
     }
-    const QString mhz = ChannelText::formatFrequency(ChannelText::snapFrequency(v));
+    frequency = frequency.snapped();
     // RX typed into an empty row makes a new channel with the defaults.
     if (field == Field::Rx && !channel.isUsed())
-        channel = Channel::withDefaults(mhz);
+        channel = Channel::withDefaults(frequency);
     else
-        channel.setText(field, mhz);
+        channel.setFrequency(field, frequency);
     storeCell(number, field, channel, 0);
 }
 
@@ -406,13 +406,12 @@ void ChannelEditor::editorChanged(QComboBox *combo)
         return;
     if (isToneEditor(combo)) {
         const QString text = combo->currentText();
-        channel.setText(field, text.isEmpty() || text == noneText()
-                                   ? QString()
-                                   : ChannelText::normalizeTone(text));
+        channel.setTone(field,
+                        text.isEmpty() || text == noneText() ? Tone() : Tone::fromTyped(text));
     } else {
         if (combo->currentIndex() < 0)
             return;
-        channel.setListValue(field, combo->currentIndex());
+        channel.setListItem(field, combo->currentIndex());
     }
     storeCell(m_editChannel, field, channel, m_editorSession);
 }
@@ -425,7 +424,7 @@ void ChannelEditor::pickTone(QComboBox *combo)
     if (result.isEmpty())
         return;
     Channel channel = m_document->channel(m_editChannel);
-    channel.setText(m_editField, result);
+    channel.setTone(m_editField, Tone::fromTyped(result));
     storeCell(m_editChannel, m_editField, channel, m_editorSession);
     combo->setEditText(result);
 }
@@ -578,7 +577,7 @@ void ChannelEditor::clearCurrentCell()
         break;
     case Field::DecodeTone:
     case Field::EncodeTone:
-        channel.setText(field, QString());
+        channel.setTone(field, Tone());
         storeCell(number, field, channel, 0);
         break;
     default:

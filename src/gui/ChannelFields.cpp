@@ -1,7 +1,6 @@
 #include "gui/ChannelFields.h"
 
 #include "core/Channel.h"
-#include "core/ChannelText.h"
 #include "core/Tones.h"
 #include "gui/CharFilterValidator.h"
 #include "gui/TonePickerDialog.h"
@@ -38,33 +37,30 @@ void ChannelFields::normalizeToneField(QComboBox *field)
     }
     if (text == field->itemText(0))
         return;
-    const QString tone = ChannelText::normalizeTone(text);
+    const QString tone = Tone::fromTyped(text).toString();
     if (tone != field->currentText())
         field->setEditText(tone);
 }
 
-QString ChannelFields::toneOf(const QComboBox *field)
+Tone ChannelFields::toneOf(const QComboBox *field)
 {
-    const QString text = field->currentText();
-    return text.isEmpty() || text == field->itemText(0) ? QString() : text;
+    const QString text = field->currentText().trimmed();
+    if (text.isEmpty() || text == field->itemText(0))
+        return Tone();
+    return Tone::fromTyped(text);
 }
 
-void ChannelFields::showTone(QComboBox *field, const QString &tone)
+void ChannelFields::showTone(QComboBox *field, Tone tone)
 {
-    if (tone.isEmpty())
+    if (tone.isNone())
         field->setCurrentIndex(0);
     else
-        field->setEditText(tone);
+        field->setEditText(tone.toString());
 }
 
 void ChannelFields::setupFrequencyField(QLineEdit *field)
 {
     CharFilterValidator::forFrequency(field)->attach(field);
-}
-
-int ChannelFields::yesNoOf(const QCheckBox *box)
-{
-    return box->isChecked() ? Channel::Yes : Channel::No;
 }
 
 bool ChannelFields::pickTone(const AppConfig *config, QWidget *parent, QComboBox *field)

@@ -20,14 +20,12 @@ void setupToneField(QComboBox *field);
 void attachToneFilter(QComboBox *field);
 // An empty field selects "None"; any other text becomes a valid tone text.
 void normalizeToneField(QComboBox *field);
-// The tone of a field as a channel stores it: empty for "None".
-QString toneOf(const QComboBox *field);
+// The tone a field shows: none for "None" or an empty field.
+Tone toneOf(const QComboBox *field);
 // Shows a channel's tone in a field: "None" for none.
-void showTone(QComboBox *field, const QString &tone);
+void showTone(QComboBox *field, Tone tone);
 // A frequency field: digits and the point only.
 void setupFrequencyField(QLineEdit *field);
-// The yes/no value behind a check box: ticked is item 0 "Yes", else item 1 "No".
-int yesNoOf(const QCheckBox *box);
 // Opens the tone picker; a chosen tone becomes the field's text. False when nothing was chosen.
 bool pickTone(const AppConfig *config, QWidget *parent, QComboBox *field);
 
@@ -38,11 +36,11 @@ template <typename Form> void storeTonesAndLists(const Form &form, Channel *chan
     using Field = Channel::Field;
     channel->setDecodeTone(toneOf(form.cbQT));
     channel->setEncodeTone(toneOf(form.cbDQT));
-    channel->setListValue(Field::Power, form.cbfsgl->currentIndex());
-    channel->setListValue(Field::Bandwidth, form.cbkz->currentIndex());
-    channel->setListValue(Field::ScanAdd, yesNoOf(form.chsmtj));
-    channel->setListValue(Field::BeatShift, yesNoOf(form.chpppy));
-    channel->setListValue(Field::BusyLockout, yesNoOf(form.chfm));
+    channel->setListItem(Field::Power, form.cbfsgl->currentIndex());
+    channel->setListItem(Field::Bandwidth, form.cbkz->currentIndex());
+    channel->setScanAdd(form.chsmtj->isChecked());
+    channel->setBeatShift(form.chpppy->isChecked());
+    channel->setBusyLockout(form.chfm->isChecked());
 }
 
 } // namespace ChannelFields

@@ -56,12 +56,13 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         if (!channel.isUsed())
             return QString();
         if (Channel::isListField(field))
-            return listText(field, channel.listValue(field));
-        if (field == Field::DecodeTone || field == Field::EncodeTone) {
-            const QString tone = channel.text(field);
-            return tone.isEmpty() ? m_texts.none : tone;
+            return listText(field, channel.listItem(field));
+        if (Channel::isToneField(field)) {
+            const Tone tone = channel.tone(field);
+            return tone.isNone() ? m_texts.none : tone.toString();
         }
-        return channel.text(field);
+        const Frequency frequency = channel.frequency(field);
+        return frequency.isNull() ? QString() : frequency.toString();
     }
     case Qt::TextAlignmentRole:
         switch (m_texts.alignment.value(index.column())) {

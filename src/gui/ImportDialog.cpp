@@ -215,13 +215,13 @@ void ImportDialog::fillTable()
         set(StatusColumn, m_statuses->item(int(row.status)));
         if (row.status == Status::Stored || row.status == Status::Refused) {
             const Channel &c = row.values;
-            set(columnOf(Field::Rx), c.rx());
-            set(columnOf(Field::Tx), c.tx());
+            for (Field f : {Field::Rx, Field::Tx})
+                set(columnOf(f), c.frequency(f).isNull() ? QString() : c.frequency(f).toString());
             for (Field f : {Field::DecodeTone, Field::EncodeTone})
-                set(columnOf(f), c.text(f).isEmpty() ? m_words.none : c.text(f));
+                set(columnOf(f), c.tone(f).isNone() ? m_words.none : c.tone(f).toString());
             for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                             Field::BusyLockout})
-                set(columnOf(f), m_words.listText(f, c.listValue(f)));
+                set(columnOf(f), m_words.listText(f, c.listItem(f)));
         }
         set(NameColumn, row.name);
         set(CommentColumn, row.comment);

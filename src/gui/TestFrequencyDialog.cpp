@@ -131,8 +131,10 @@ void TestFrequencyDialog::showEvent(QShowEvent *event)
         return;
     Localizer::localize(this, m_config->languageFile(), true);
     for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
-        gvData->item(slot - 1, 1)->setText(m_frequencies.rx(slot));
-        gvData->item(slot - 1, 2)->setText(m_frequencies.tx(slot));
+        for (const auto &[column, frequency] :
+             {std::pair{1, m_frequencies.rx(slot)}, std::pair{2, m_frequencies.tx(slot)}})
+            gvData->item(slot - 1, column)
+                ->setText(frequency.isNull() ? QString() : frequency.toString());
     }
     m_edited = false;
 }
@@ -147,18 +149,20 @@ bool TestFrequencyDialog::enterFrequency(QTableWidgetItem *cell, const QString &
         return true;
     }
     const MessageCatalog &messages = m_config->messages();
-    double v = 0.0;
-    if (!ChannelText::parseDecimal(text, &v)) {
+    const std::optional<Frequency> typed = Frequency::parse(text);
+    if (!typed) {
         MessageBox::show(messages.text(Message::Caution), m_notNumber->text(), BoxKind::Info);
         return false;
     }
-    for (ChannelText::FrequencyWarning warning : ChannelText::limitFrequency(&v, m_model, m_band))
+    Frequency frequency = *typed;
+    for (ChannelText::FrequencyWarning warning :
+         ChannelText::limitFrequency(&frequency, m_model, m_band))
         MessageBox::show(messages.text(Message::Caution),
                          messages.text(warning == ChannelText::FrequencyWarning::ErrRange
                                            ? Message::ErrRange
                                            : Message::OutRange),
                          BoxKind::Info);
-    cell->setText(ChannelText::formatFrequency(v));
+    cell->setText(frequency.toString());
     m_edited = true;
     return true;
 }
@@ -167,8 +171,11 @@ TestFrequencies TestFrequencyDialog::frequencies() const
 {
     TestFrequencies frequencies;
     for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
-        frequencies.setRx(slot, gvData->item(slot - 1, 1)->text());
-        frequencies.setTx(slot, gvData->item(slot - 1, 2)->text());
+        // The cells hold only what enterFrequency wrote: a frequency, or nothing.
+        frequencies.setRx(
+            slot, Frequency::parse(gvData->item(slot - 1, 1)->text()).value_or(Frequency()));
+        frequencies.setTx(
+            slot, Frequency::parse(gvData->item(slot - 1, 2)->text()).value_or(Frequency()));
     }
     return frequencies;
 }

@@ -42,7 +42,11 @@ Result run(const QString &program, const QStringList &args, const QByteArray &in
     // The radio runs in this process: keep its thread serving while waiting.
     QElapsedTimer clock;
     clock.start();
-    while (!process.waitForFinished(20) && clock.elapsed() < 60000) {
+    // waitForFinished says false for a process that already finished, as the
+    // events processed here may have seen it do: the state tells.
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        if (process.waitForFinished(20))
+            break;
         QCoreApplication::processEvents();
         if (meanwhile)
             meanwhile();
@@ -480,8 +484,7 @@ void TestCli::silenceAndSignalsEndTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(radio.readRequests() >= 1, 10000);
     if (signal != 0)
         ::kill(pid_t(process.processId()), signal);
-    while (!process.waitForFinished(50) && clock.elapsed() < 30000)
-        QCoreApplication::processEvents();
+    QVERIFY(WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
     QVERIFY(clock.elapsed() < 15000);
@@ -574,7 +577,7 @@ void TestCli::writeWithBackupReadsFirst()
 {
     saveSample("5520", "450 - 470MHz", "held.dat");
     RadioData next = EmptyData("5520");
-    next.setChannel(3, Channel::withDefaults("455.00000"));
+    next.setChannel(3, Channel::withDefaults(FrequencyOf("455.00000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
     SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("held.dat")));
     QVERIFY(radio.start());
@@ -625,9 +628,9 @@ void TestCli::lenientImport()
              qPrintable(r.err));
     QVERIFY(r.err.contains(QString::fromUtf8("line 3: 亚音解码: \"023\" read as D023N")));
     const RadioData data = DataFile::load(out).data;
-    QCOMPARE(data.channel(2).rx(), QStringLiteral("451.00000"));
-    QCOMPARE(data.channel(2).decodeTone(), QStringLiteral("67.0"));
-    QCOMPARE(data.channel(4).decodeTone(), QStringLiteral("D023N"));
+    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(data.channel(2).decodeTone().toString(), QStringLiteral("67.0"));
+    QCOMPARE(data.channel(4).decodeTone().toString(), QStringLiteral("D023N"));
 
     // A wrong value still writes nothing; channels beyond 16 are only skipped.
     QFile::remove(out);
@@ -643,7 +646,7 @@ void TestCli::lenientImport()
         cli({"import-csv", m_fixture->path("other.csv"), "--output", out, "--lenient"});
     QCOMPARE(other.status, 0);
     QVERIFY(other.err.contains("line 3: Location: \"99\" is not a channel from 1 to 16"));
-    QCOMPARE(DataFile::load(out).data.channel(1).encodeTone(), QStringLiteral("100.0"));
+    QCOMPARE(DataFile::load(out).data.channel(1).encodeTone().toString(), QStringLiteral("100.0"));
 }
 
 void TestCli::exportInTheExchangeLayout()
@@ -720,7 +723,7 @@ void TestCli::standardStreamsForEveryFile()
     QCOMPARE(read.err, QString());
 
     RadioData next = EmptyData("5520");
-    next.setChannel(4, Channel::withDefaults("455.50000"));
+    next.setChannel(4, Channel::withDefaults(FrequencyOf("455.50000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
     const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
                                m_fixture->readFile("next.dat"));
@@ -1145,10 +1148,10 @@ void TestCli::otherProgrammersListsAsTheyCome()
     QCOMPARE(r.err.count("Locations start at 0"), 1);
     QCOMPARE(r.err.count("not kept: 3"), 1);
     const RadioData data = DataFile::load(m_fixture->path("out.dat")).data;
-    QCOMPARE(data.channel(1).rx(), QStringLiteral("462.56250"));
-    QCOMPARE(data.channel(1).tx(), QStringLiteral("462.56250"));
-    QCOMPARE(data.channel(2).rx(), QStringLiteral("462.58750"));
-    QCOMPARE(data.channel(16).rx(), QStringLiteral("462.61250"));
+    QCOMPARE(data.channel(1).rx().toString(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(1).tx().toString(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("462.58750"));
+    QCOMPARE(data.channel(16).rx().toString(), QStringLiteral("462.61250"));
 
     // A short row under a full header names each default it took.
     m_fixture->writeFile("short.csv", "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT "

@@ -25,8 +25,8 @@ void TestBackupStore::keepsReadableCopiesNewestFirst()
     // A folder that does not exist yet is made.
     BackupStore store(dir.path() + QStringLiteral("/data/backups"));
     const QDateTime first(QDate(2026, 12, 12), QTime(14, 30, 5));
-    const RadioData uhf = AsStored(SampleData());
-    const RadioData vhf = AsStored(SampleData(QStringLiteral("5510")));
+    const RadioData uhf = SampleData();
+    const RadioData vhf = SampleData(QStringLiteral("5510"));
     QString error;
     const QString uhfPath = store.keep(uhf, first, &error);
     QVERIFY2(!uhfPath.isEmpty(), qPrintable(error));
@@ -55,7 +55,7 @@ void TestBackupStore::neverOverwritesACopy()
     BackupStore store(dir.path());
     const QDateTime when(QDate(2026, 12, 12), QTime(9, 0, 0));
     const QString a = store.keep(EmptyData(QStringLiteral("5520")), when);
-    const QString b = store.keep(AsStored(SampleData()), when);
+    const QString b = store.keep(SampleData(), when);
     QVERIFY(!a.isEmpty() && !b.isEmpty());
     QVERIFY(a != b);
     QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("2026-12-12_090000_5520-2.dat"));

@@ -152,11 +152,11 @@ void TestChannelCsv::tolerantCells()
         return;
     QCOMPARE(r.channel, 5);
     if (column == QLatin1String("RX Frequency"))
-        QCOMPARE(r.values.rx(), stored);
+        QCOMPARE(r.values.rx().toString(), stored);
     else if (column == QLatin1String("QT/DQT Dec"))
-        QCOMPARE(r.values.decodeTone(), stored);
+        QCOMPARE(r.values.decodeTone().toString(), stored);
     else
-        QCOMPARE(QString::number(r.values.listValue(Field::Power)), stored);
+        QCOMPARE(QString::number(r.values.listItem(Field::Power)), stored);
     // The notes read as sentences naming the column.
     for (const ChannelCsv::Note &note : r.notes)
         QVERIFY(ChannelCsv::describe(note).startsWith(column));
@@ -198,13 +198,13 @@ void TestChannelCsv::spreadsheetShapes()
     QCOMPARE(import.encoding, encoding);
     QCOMPARE(import.storedRows(), 2);
     const QList<Channel> channels = import.apply(QList<Channel>(16), ApplyMode::ReplaceAll);
-    QCOMPARE(channels[1].rx(), QStringLiteral("451.12500"));
-    QCOMPARE(channels[1].tx(), QStringLiteral("451.12500"));
-    QCOMPARE(channels[1].listValue(Field::Bandwidth), 1);
-    QCOMPARE(channels[8].rx(), QStringLiteral("462.50000"));
-    QCOMPARE(channels[8].listValue(Field::Bandwidth), 0);
+    QCOMPARE(channels[1].rx().toString(), QStringLiteral("451.12500"));
+    QCOMPARE(channels[1].tx().toString(), QStringLiteral("451.12500"));
+    QCOMPARE(channels[1].listItem(Field::Bandwidth), 1);
+    QCOMPARE(channels[8].rx().toString(), QStringLiteral("462.50000"));
+    QCOMPARE(channels[8].listItem(Field::Bandwidth), 0);
     // Columns the text lacks take a new channel's defaults.
-    QCOMPARE(channels[8].listValue(Field::Power), 1);
+    QCOMPARE(channels[8].listItem(Field::Power), 1);
     QVERIFY(!channels[0].isUsed());
 }
 
@@ -289,27 +289,27 @@ void TestChannelCsv::exchangeLayoutToneModes()
         int power, bandwidth, scanAdd;
     };
     const QList<Expected> expected = {
-        {"446.00625", "446.00625", "", "", 0, 1, Channel::Yes},
-        {"451.00000", "456.00000", "", "67.0", 1, 0, Channel::No},
-        {"456.00000", "451.00000", "100.0", "100.0", 1, 0, Channel::Yes},
-        {"452.00000", "462.00000", "D754N", "D754I", 1, 0, Channel::Yes},
-        {"452.50000", "452.50000", "D131I", "71.9", 1, 0, Channel::Yes},
-        {"453.00000", "453.00000", "97.4", "D065N", 1, 0, Channel::Yes},
-        {"453.50000", "", "110.9", "", 1, 0, Channel::Yes},
-        {"454.00000", "454.00000", "D026N", "D025N", 1, 0, Channel::Yes},
+        {"446.00625", "446.00625", "", "", 0, 1, Channel::YesItem},
+        {"451.00000", "456.00000", "", "67.0", 1, 0, Channel::NoItem},
+        {"456.00000", "451.00000", "100.0", "100.0", 1, 0, Channel::YesItem},
+        {"452.00000", "462.00000", "D754N", "D754I", 1, 0, Channel::YesItem},
+        {"452.50000", "452.50000", "D131I", "71.9", 1, 0, Channel::YesItem},
+        {"453.00000", "453.00000", "97.4", "D065N", 1, 0, Channel::YesItem},
+        {"453.50000", "", "110.9", "", 1, 0, Channel::YesItem},
+        {"454.00000", "454.00000", "D026N", "D025N", 1, 0, Channel::YesItem},
     };
     for (int i = 0; i < expected.size(); ++i) {
         const ChannelCsv::Row &row = import.rows[i];
         const Expected &e = expected[i];
         QCOMPARE(row.status, Status::Stored);
         QCOMPARE(row.channel, i + 1);
-        QCOMPARE(row.values.rx(), e.rx);
-        QCOMPARE(row.values.tx(), e.tx);
-        QCOMPARE(row.values.decodeTone(), e.decode);
-        QCOMPARE(row.values.encodeTone(), e.encode);
-        QCOMPARE(row.values.listValue(Field::Power), e.power);
-        QCOMPARE(row.values.listValue(Field::Bandwidth), e.bandwidth);
-        QCOMPARE(row.values.listValue(Field::ScanAdd), e.scanAdd);
+        QCOMPARE(FrequencyText(row.values.rx()), e.rx);
+        QCOMPARE(FrequencyText(row.values.tx()), e.tx);
+        QCOMPARE(row.values.decodeTone().toString(), e.decode);
+        QCOMPARE(row.values.encodeTone().toString(), e.encode);
+        QCOMPARE(row.values.listItem(Field::Power), e.power);
+        QCOMPARE(row.values.listItem(Field::Bandwidth), e.bandwidth);
+        QCOMPARE(row.values.listItem(Field::ScanAdd), e.scanAdd);
     }
     QCOMPARE(import.rows[0].name, QStringLiteral("Plain"));
     QCOMPARE(import.rows[0].comment, QStringLiteral("x"));
@@ -321,7 +321,7 @@ void TestChannelCsv::exchangeLayoutToneModes()
 // What the exchange layout writes reads back as the same channels.
 void TestChannelCsv::exchangeLayoutRoundTrip()
 {
-    const RadioData data = AsStored(SampleData());
+    const RadioData data = SampleData();
     const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Exchange);
     QVERIFY(csv.startsWith(ChannelCsv::exchangeHeader().join(u',') + QStringLiteral("\r\n")));
     const ChannelCsv::Import import =
@@ -335,8 +335,8 @@ void TestChannelCsv::exchangeLayoutRoundTrip()
     for (int n = 1; n <= data.channelCount(); ++n) {
         Channel want = data.channel(n);
         if (want.isUsed()) {
-            want.setListValue(Field::BeatShift, Channel::No);
-            want.setListValue(Field::BusyLockout, Channel::No);
+            want.setListItem(Field::BeatShift, Channel::NoItem);
+            want.setListItem(Field::BusyLockout, Channel::NoItem);
         }
         QCOMPARE(fresh[n - 1], want);
     }
@@ -344,7 +344,7 @@ void TestChannelCsv::exchangeLayoutRoundTrip()
 
 void TestChannelCsv::gridExportReadsBackInBothLanguages()
 {
-    const RadioData data = AsStored(SampleData());
+    const RadioData data = SampleData();
     for (const ChannelCsv::Vocabulary &words :
          {ChannelCsv::Vocabulary::english(), ChannelCsv::Vocabulary::chinese()}) {
         const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Grid, words);
@@ -361,7 +361,7 @@ void TestChannelCsv::gridExportReadsBackInBothLanguages()
 // without a header start at RX or at Channel No.
 void TestChannelCsv::clipboardTextWithoutHeader()
 {
-    const RadioData data = AsStored(SampleData());
+    const RadioData data = SampleData();
     const QString copied =
         ChannelCsv::writeTabbed({{3, data.channel(3)}, {4, data.channel(4)}, {5, Channel()}},
                                 ChannelCsv::Vocabulary::chinese());
@@ -377,13 +377,13 @@ void TestChannelCsv::clipboardTextWithoutHeader()
                                   uhfBand());
     QVERIFY(import.ok());
     QCOMPARE(import.rows.size(), 2);
-    QCOMPARE(import.rows[0].values.rx(), QStringLiteral("451.12500"));
-    QCOMPARE(import.rows[0].values.decodeTone(), QStringLiteral("67.0"));
-    QCOMPARE(import.rows[1].values.tx(), QString());
-    QCOMPARE(import.rows[1].values.decodeTone(), QStringLiteral("D023N"));
+    QCOMPARE(import.rows[0].values.rx().toString(), QStringLiteral("451.12500"));
+    QCOMPARE(import.rows[0].values.decodeTone().toString(), QStringLiteral("67.0"));
+    QCOMPARE(import.rows[1].values.tx(), Frequency());
+    QCOMPARE(import.rows[1].values.decodeTone().toString(), QStringLiteral("D023N"));
 
     import = ChannelCsv::readText(QStringLiteral("7\t451.125\t451.125\n"), uhf(), uhfBand());
-    QCOMPARE(import.rows.value(0).values.rx(), QStringLiteral("451.12500"));
+    QCOMPARE(import.rows.value(0).values.rx().toString(), QStringLiteral("451.12500"));
     QCOMPARE(import.rows.value(0).channel, 1);
 }
 
@@ -391,7 +391,7 @@ void TestChannelCsv::clipboardTextWithoutHeader()
 // replace the whole channel list; a refused row changes nothing either way.
 void TestChannelCsv::applyOnlyTheListedOrEverything()
 {
-    const RadioData data = AsStored(SampleData());
+    const RadioData data = SampleData();
     const ChannelCsv::Import import = readUhf("Channel No.,RX Frequency\n"
                                               "1,451\n"
                                               "2,\n"
@@ -400,12 +400,12 @@ void TestChannelCsv::applyOnlyTheListedOrEverything()
     QCOMPARE(import.refusedRows(), 1);
 
     QList<Channel> expected = data.channels();
-    expected[0] = Channel::withDefaults(QStringLiteral("451.00000"));
+    expected[0] = Channel::withDefaults(FrequencyOf(QStringLiteral("451.00000")));
     expected[1] = Channel();
     QCOMPARE(import.apply(data.channels(), ApplyMode::OnlyListed), expected);
 
     expected = QList<Channel>(16);
-    expected[0] = Channel::withDefaults(QStringLiteral("451.00000"));
+    expected[0] = Channel::withDefaults(FrequencyOf(QStringLiteral("451.00000")));
     QCOMPARE(import.apply(data.channels(), ApplyMode::ReplaceAll), expected);
 }
 
@@ -414,7 +414,7 @@ void TestChannelCsv::applyOnlyTheListedOrEverything()
 void TestChannelCsv::blankTxIsReceiveOnly()
 {
     const ChannelCsv::Import grid = readUhf("RX Frequency,TX Frequency\n451,\n452,453\n");
-    QCOMPARE(grid.rows[0].values.tx(), QString());
+    QCOMPARE(grid.rows[0].values.tx(), Frequency());
     QCOMPARE(kindsOf(grid.rows[0]), QList<Kind>{Kind::ReceiveOnly});
     QCOMPARE(grid.rows[0].notes[0].field, Field::Tx);
     QVERIFY(grid.rows[0].notes[0].warns());
@@ -423,11 +423,11 @@ void TestChannelCsv::blankTxIsReceiveOnly()
     QVERIFY(grid.rows[1].notes.isEmpty());
 
     const ChannelCsv::Import noTxColumn = readUhf("RX Frequency\n451\n");
-    QCOMPARE(noTxColumn.rows[0].values.tx(), QStringLiteral("451.00000"));
+    QCOMPARE(noTxColumn.rows[0].values.tx().toString(), QStringLiteral("451.00000"));
     QVERIFY(noTxColumn.rows[0].notes.isEmpty());
 
     const ChannelCsv::Import exchange = readUhf("Location,Frequency,Duplex\n1,451,off\n");
-    QCOMPARE(exchange.rows[0].values.tx(), QString());
+    QCOMPARE(exchange.rows[0].values.tx(), Frequency());
     QCOMPARE(kindsOf(exchange.rows[0]), QList<Kind>{Kind::ReceiveOnly});
 }
 
@@ -448,13 +448,13 @@ void TestChannelCsv::exchangeListsAsTheyCome()
              QStringLiteral("Location: \"16\" is not a channel from 1 to 15; row skipped"));
     // Every column but Frequency may be missing: simplex, no tone, FM, High, scanned.
     const Channel gate = zero.rows[0].values;
-    QCOMPARE(gate.rx(), QStringLiteral("451.00000"));
-    QCOMPARE(gate.tx(), QStringLiteral("451.00000"));
-    QCOMPARE(gate.decodeTone(), QString());
-    QCOMPARE(gate.encodeTone(), QString());
-    QCOMPARE(gate.listValue(Field::Bandwidth), 0);
-    QCOMPARE(gate.listValue(Field::Power), 1);
-    QCOMPARE(gate.listValue(Field::ScanAdd), Channel::Yes);
+    QCOMPARE(gate.rx().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(gate.tx().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(gate.decodeTone(), Tone());
+    QCOMPARE(gate.encodeTone(), Tone());
+    QCOMPARE(gate.listItem(Field::Bandwidth), 0);
+    QCOMPARE(gate.listItem(Field::Power), 1);
+    QCOMPARE(gate.listItem(Field::ScanAdd), Channel::YesItem);
     QVERIFY(zero.rows[0].notes.isEmpty());
     // Names of the rows stored; the skipped row's name is no loss.
     QCOMPARE(zero.namesNotKept, 2);
@@ -509,7 +509,8 @@ void TestChannelCsv::shortRowsNameTheirDefaults()
                 "1,462.56250\n"
                 "2,462.57500,462.57500,None,None,Low,Narrow,Yes,No,\n");
     QCOMPARE(import.rows[0].status, Status::Stored);
-    QCOMPARE(import.rows[0].values, Channel::withDefaults(QStringLiteral("462.56250")));
+    QCOMPARE(import.rows[0].values,
+             Channel::withDefaults(FrequencyOf(QStringLiteral("462.56250"))));
     QStringList said;
     for (const ChannelCsv::Note &note : import.rows[0].notes)
         said << ChannelCsv::describe(note);

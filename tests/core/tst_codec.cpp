@@ -76,18 +76,18 @@ void TestCodec::toneWords()
     QFETCH(int, low);
     QFETCH(int, high);
     Tones::ToneWord w;
-    QVERIFY(Tones::encodeTone(tone, &w));
+    QVERIFY(Tones::encodeTone(ToneOf(tone), &w));
     QCOMPARE(int(w.low), low);
     QCOMPARE(int(w.high), high);
-    QCOMPARE(Tones::decodeTone(quint8(low), quint8(high)), tone);
+    QCOMPARE(Tones::decodeTone(quint8(low), quint8(high)).toString(), tone);
 }
 
 void TestCodec::everyListedToneRoundTrips()
 {
     for (const QString &tone : Tones::toneList().mid(1)) {
         Tones::ToneWord w;
-        QVERIFY2(Tones::encodeTone(tone, &w), qPrintable(tone));
-        QCOMPARE(Tones::decodeTone(w.low, w.high), tone);
+        QVERIFY2(Tones::encodeTone(ToneOf(tone), &w), qPrintable(tone));
+        QCOMPARE(Tones::decodeTone(w.low, w.high).toString(), tone);
     }
     for (const QString &entry : Tones::pickerList()) {
         if (entry.isEmpty())
@@ -98,18 +98,15 @@ void TestCodec::everyListedToneRoundTrips()
                                       : QStringList{parts[1]};
         for (const QString &tone : tones) {
             Tones::ToneWord w;
-            QVERIFY2(Tones::encodeTone(tone, &w), qPrintable(tone));
-            QCOMPARE(Tones::decodeTone(w.low, w.high), tone);
+            QVERIFY2(Tones::encodeTone(ToneOf(tone), &w), qPrintable(tone));
+            QCOMPARE(Tones::decodeTone(w.low, w.high).toString(), tone);
         }
     }
-    // A lower-case polarity encodes like the upper-case one.
+    // Words that are no tone, and a tone that is no word.
+    QVERIFY(Tones::decodeTone(0x00, 0xA0).isNone());
+    QVERIFY(Tones::decodeTone(0x1F, 0x06).isNone());
     Tones::ToneWord w;
-    QVERIFY(Tones::encodeTone("D023n", &w));
-    QCOMPARE(int(w.high), 0x80);
-    // Words that are no tone.
-    QCOMPARE(Tones::decodeTone(0x00, 0xA0), QString());
-    QCOMPARE(Tones::decodeTone(0x1F, 0x06), QString());
-    QVERIFY(!Tones::encodeTone("abc", &w));
+    QVERIFY(!Tones::encodeTone(Tone::ctcss(12345), &w));
 }
 
 void TestCodec::toneLists()
@@ -137,36 +134,36 @@ void TestCodec::toneLists()
 
 void TestCodec::frequencyBytes_data()
 {
-    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QString>("mhz");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("462.5625") << 462.5625 << QByteArray("50 62 25 46");
-    QTest::newRow("467.5625") << 467.5625 << QByteArray("50 62 75 46");
-    QTest::newRow("146.52") << 146.52 << QByteArray("00 20 65 14");
-    QTest::newRow("0.00001") << 0.00001 << QByteArray("01 00 00 00");
+    QTest::newRow("462.5625") << "462.56250" << QByteArray("50 62 25 46");
+    QTest::newRow("467.5625") << "467.56250" << QByteArray("50 62 75 46");
+    QTest::newRow("146.52") << "146.52000" << QByteArray("00 20 65 14");
+    QTest::newRow("0.00001") << "0.00001" << QByteArray("01 00 00 00");
 }
 
 void TestCodec::frequencyBytes()
 {
-    QFETCH(double, mhz);
+    QFETCH(QString, mhz);
     QFETCH(QByteArray, bytes);
     Channel c;
-    c.setRx(ChannelText::formatFrequency(mhz));
+    c.setRx(FrequencyOf(mhz));
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).left(11), bytes);
     const std::optional<Channel> back = MemoryCodec::decodeChannel(b);
     QVERIFY(back);
-    QCOMPARE(back->rx(), ChannelText::formatFrequency(mhz));
+    QCOMPARE(back->rx().toString(), mhz);
 }
 
 void TestCodec::wholeChannelBlock()
 {
     Channel c;
-    c.setRx("462.56250");
-    c.setTx("467.56250");
-    c.setEncodeTone("D023N");
-    c.setListValue(Field::Power, 1);
-    c.setListValue(Field::BeatShift, 1);
+    c.setRx(FrequencyOf("462.56250"));
+    c.setTx(FrequencyOf("467.56250"));
+    c.setEncodeTone(ToneOf("D023N"));
+    c.setListItem(Field::Power, 1);
+    c.setListItem(Field::BeatShift, 1);
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b), QByteArray("50 62 25 46 50 62 75 46 ff ff 23 80 0a ff ff ff"));
@@ -176,10 +173,10 @@ void TestCodec::wholeChannelBlock()
 
     // Every flag at its own bit.
     c = Channel();
-    c.setRx("1.00000");
-    c.setListValue(Field::ScanAdd, 1);
-    c.setListValue(Field::Bandwidth, 1);
-    c.setListValue(Field::BusyLockout, 1);
+    c.setRx(FrequencyOf("1.00000"));
+    c.setListItem(Field::ScanAdd, 1);
+    c.setListItem(Field::Bandwidth, 1);
+    c.setListItem(Field::BusyLockout, 1);
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(int(b[12]), 0x15);
 }
@@ -187,16 +184,16 @@ void TestCodec::wholeChannelBlock()
 void TestCodec::channelWithoutTx()
 {
     Channel c;
-    c.setRx(" 462.56250 ");
+    c.setRx(FrequencyOf(" 462.56250 "));
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).mid(12, 11), QByteArray("ff ff ff ff"));
     const std::optional<Channel> d = MemoryCodec::decodeChannel(b);
     QVERIFY(d);
-    QCOMPARE(d->tx(), QString());
+    QVERIFY(d->tx().isNull());
 
     // A frequency that does not fit eight digits is refused, not wrapped.
-    c.setRx("1000.0");
+    c.setRx(FrequencyOf("1000.0"));
     QString error;
     QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));
     QVERIFY(!error.isEmpty());
@@ -305,21 +302,25 @@ void TestCodec::encodeChannelRefusesBadTexts_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("RX") << int(Field::Rx) << "abc";
-    QTest::newRow("TX") << int(Field::Tx) << "4.6.0";
-    QTest::newRow("tone") << int(Field::DecodeTone) << "Q12";
+    // Eight BCD digits of 10 Hz end below 1000 MHz; a CTCSS word holds four digits of tenths.
+    QTest::newRow("RX") << int(Field::Rx) << "1000.00000";
+    QTest::newRow("TX") << int(Field::Tx) << "1500.00000";
+    QTest::newRow("tone") << int(Field::DecodeTone) << "1234.5";
 }
 
 void TestCodec::encodeChannelRefusesBadTexts()
 {
     QFETCH(int, field);
     QFETCH(QString, text);
-    Channel c = Channel::withDefaults("460.00000");
-    c.setText(Field(field), text);
+    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
+    if (Channel::isToneField(Field(field)))
+        c.setTone(Field(field), Tone::ctcss(12345));
+    else
+        c.setFrequency(Field(field), FrequencyOf(text));
     QString error;
     Block b;
     QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));
-    QVERIFY(error.contains(text));
+    QVERIFY2(error.contains(text), qPrintable(error));
     QVERIFY(MemoryCodec::isBlank(b));
 }
 

@@ -109,7 +109,7 @@ void TestDataFile::roundTrip()
     QVERIFY(DataFile::save(path, data));
     const DataFile::Loaded loaded = DataFile::load(path);
     QCOMPARE(loaded.status, DataFile::Loaded::Status::Loaded);
-    QCOMPARE(loaded.data, AsStored(data));
+    QCOMPARE(loaded.data, data);
     QCOMPARE(loaded.data.model().code(), code);
     QCOMPARE(loaded.data.band(), band);
     QVERIFY(loaded.savedAt.startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
@@ -151,10 +151,10 @@ void TestDataFile::oddBytesDecodeByTheRules()
     QCOMPARE(loaded.status, DataFile::Loaded::Status::Loaded);
     QVERIFY(!loaded.data.channel(1).isUsed());
     const Channel c = loaded.data.channel(2);
-    QCOMPARE(c.rx(), QStringLiteral("462.56250"));
-    QCOMPARE(c.tx(), QString());
-    QCOMPARE(c.decodeTone(), QString());
-    QCOMPARE(c.listValue(Channel::Field::ScanAdd), 1);
+    QCOMPARE(c.rx().toString(), QStringLiteral("462.56250"));
+    QCOMPARE(c.tx(), Frequency());
+    QCOMPARE(c.decodeTone(), Tone());
+    QCOMPARE(c.listItem(Channel::Field::ScanAdd), 1);
     // Function settings from a file are kept as stored.
     QCOMPARE(loaded.data.settings().value(RadioSettings::Setting::Squelch), 200);
 }
@@ -185,13 +185,13 @@ void TestDataFile::failedSaveKeepsOldFile()
     QVERIFY(DataFile::save(path, RadioData()));
     const QByteArray old = m_fixture->readFile("keep.dat");
     RadioData data = SampleData();
-    // A text that cannot be encoded: nothing is written.
+    // A frequency that cannot be encoded: nothing is written.
     Channel c = data.channel(5);
-    c.setTx("4.4.4");
+    c.setTx(FrequencyOf("1000.00000"));
     data.setChannel(5, c);
     QString error;
     QVERIFY(!DataFile::save(path, data, &error));
-    QVERIFY(error.contains("4.4.4"));
+    QVERIFY2(error.contains("1000.00000"), qPrintable(error));
     QVERIFY(error.startsWith("Channel 5:"));
     QCOMPARE(m_fixture->readFile("keep.dat"), old);
     // A folder that does not exist.

@@ -18,6 +18,10 @@ private slots:
     void normalizeTone_data();
     void normalizeTone();
     void formatFrequencyIgnoresLocale();
+    void frequencyText_data();
+    void frequencyText();
+    void toneText_data();
+    void toneText();
     void limitFrequency_data();
     void limitFrequency();
     void newChannelDefaults();
@@ -44,7 +48,7 @@ void TestDocument::snapFrequency()
 {
     QFETCH(double, in);
     QFETCH(QString, out);
-    QCOMPARE(ChannelText::formatFrequency(ChannelText::snapFrequency(in)), out);
+    QCOMPARE(Frequency::fromMHz(in).snapped().toString(), out);
 }
 
 void TestDocument::normalizeTone_data()
@@ -65,8 +69,8 @@ void TestDocument::normalizeTone_data()
                                   << "290.0";
     QTest::newRow("DCS") << "D023N"
                          << "D023N";
-    QTest::newRow("lower-case polarity kept") << "D023n"
-                                              << "D023n";
+    QTest::newRow("lower-case polarity") << "D023n"
+                                         << "D023N";
     QTest::newRow("inverted") << "D754I"
                               << "D754I";
     QTest::newRow("non-octal") << "D089N"
@@ -74,7 +78,7 @@ void TestDocument::normalizeTone_data()
     QTest::newRow("lower-case d read as D") << "d023N"
                                             << "D023N";
     QTest::newRow("lower-case d and polarity") << "d023n"
-                                               << "D023n";
+                                               << "D023N";
     QTest::newRow("lower-case d, non-octal") << "d089n"
                                              << "D777N";
     QTest::newRow("short code") << "D23N"
@@ -87,9 +91,76 @@ void TestDocument::normalizeTone()
 {
     QFETCH(QString, in);
     QFETCH(QString, out);
-    QCOMPARE(ChannelText::normalizeTone(in), out);
-    // What normalisation gives is a tone the radio holds.
-    QVERIFY(ChannelText::isValidTone(out));
+    const Tone tone = Tone::fromTyped(in);
+    QCOMPARE(tone.toString(), out);
+    // What normalisation gives is a tone the radio holds, and reads back as itself.
+    QVERIFY(tone.isValid());
+    QCOMPARE(Tone::parse(out), std::optional<Tone>(tone));
+}
+
+void TestDocument::frequencyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("hz"); // 0: no frequency
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("five decimals") << "462.56250" << qint64(462562500) << "462.56250";
+    QTest::newRow("whole MHz") << "462" << qint64(462000000) << "462.00000";
+    QTest::newRow("blanks") << " 446.5 " << qint64(446500000) << "446.50000";
+    QTest::newRow("finer than the display") << "446.006254" << qint64(446006254) << "446.00625";
+    QTest::newRow("a seventh decimal rounds") << "446.0062545" << qint64(446006255) << "446.00626";
+    QTest::newRow("no sign") << "-446" << qint64(0) << "";
+    QTest::newRow("no exponent") << "4.46e2" << qint64(0) << "";
+    QTest::newRow("no comma") << "446,5" << qint64(0) << "";
+    QTest::newRow("zero is none") << "0.00000" << qint64(0) << "";
+    QTest::newRow("nothing") << "" << qint64(0) << "";
+    QTest::newRow("too large") << "10000" << qint64(0) << "";
+}
+
+// One parse and one format, in hertz: no rounding through a binary fraction.
+void TestDocument::frequencyText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, hz);
+    QFETCH(QString, shown);
+    const std::optional<Frequency> frequency = Frequency::parse(text);
+    QCOMPARE(frequency.has_value(), hz != 0);
+    if (!frequency)
+        return;
+    QCOMPARE(frequency->hz(), hz);
+    QCOMPARE(frequency->toString(), shown);
+}
+
+void TestDocument::toneText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("no tone") << "" << true << "" << true;
+    QTest::newRow("CTCSS") << "67.0" << true << "67.0" << true;
+    QTest::newRow("CTCSS high") << "254.1" << true << "254.1" << true;
+    QTest::newRow("DCS normal") << "D023N" << true << "D023N" << true;
+    QTest::newRow("DCS inverted, lower case") << "d754i" << true << "D754I" << true;
+    QTest::newRow("from a radio's memory") << "D8A9N" << true << "D8A9N" << false;
+    QTest::newRow("CTCSS out of range") << "0.0" << true << "0.0" << false;
+    QTest::newRow("no decimal") << "67" << false << "" << false;
+    QTest::newRow("two decimals") << "67.00" << false << "" << false;
+    QTest::newRow("no polarity") << "D023" << false << "" << false;
+    QTest::newRow("word") << "None" << false << "" << false;
+}
+
+void TestDocument::toneText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(QString, shown);
+    QFETCH(bool, valid);
+    const std::optional<Tone> tone = Tone::parse(text);
+    QCOMPARE(tone.has_value(), read);
+    if (!tone)
+        return;
+    QCOMPARE(tone->toString(), shown);
+    QCOMPARE(tone->isValid(), valid);
 }
 
 void TestDocument::formatFrequencyIgnoresLocale()
@@ -111,7 +182,7 @@ void TestDocument::limitFrequency_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("band");
     QTest::addColumn<double>("typed");
-    QTest::addColumn<double>("kept");
+    QTest::addColumn<double>("kept");      // MHz
     QTest::addColumn<QString>("warnings"); // E ErrRange, O OutRange
     QTest::newRow("in band") << "5520"
                              << "450 - 470MHz" << 460.1 << 460.1 << "";
@@ -134,27 +205,31 @@ void TestDocument::limitFrequency()
     QFETCH(double, typed);
     QFETCH(double, kept);
     QFETCH(QString, warnings);
-    double v = typed;
+    Frequency frequency = Frequency::fromMHz(typed);
     QString seen;
-    for (ChannelText::FrequencyWarning w :
-         ChannelText::limitFrequency(&v, *ModelCatalogue::findByCode(code), BandTable::edges(band)))
+    for (ChannelText::FrequencyWarning w : ChannelText::limitFrequency(
+             &frequency, *ModelCatalogue::findByCode(code), BandTable::edges(band)))
         seen += w == ChannelText::FrequencyWarning::ErrRange ? u'E' : u'O';
-    QCOMPARE(v, kept);
+    QCOMPARE(frequency, Frequency::fromMHz(kept));
     QCOMPARE(seen, warnings);
 }
 
 void TestDocument::newChannelDefaults()
 {
-    const Channel c = Channel::withDefaults("446.00625");
+    const Channel c = Channel::withDefaults(FrequencyOf("446.00625"));
     QVERIFY(c.isUsed());
-    QCOMPARE(c.tx(), QStringLiteral("446.00625"));
-    QVERIFY(c.decodeTone().isEmpty());
-    QVERIFY(c.encodeTone().isEmpty());
+    QCOMPARE(c.tx(), FrequencyOf("446.00625"));
+    QVERIFY(c.decodeTone().isNone());
+    QVERIFY(c.encodeTone().isNone());
+    QCOMPARE(c.power(), Channel::Power::High);
+    QCOMPARE(c.bandwidth(), Channel::Bandwidth::Wide);
+    QVERIFY(!c.scanAdd() && !c.beatShift() && !c.busyLockout());
+    // The lists show the items at these positions.
     using F = Channel::Field;
-    QCOMPARE(c.listValue(F::Power), 1);
-    QCOMPARE(c.listValue(F::Bandwidth), 0);
+    QCOMPARE(c.listItem(F::Power), 1);
+    QCOMPARE(c.listItem(F::Bandwidth), 0);
     for (F f : {F::ScanAdd, F::BeatShift, F::BusyLockout})
-        QCOMPARE(c.listValue(f), Channel::No);
+        QCOMPARE(c.listItem(f), Channel::NoItem);
     QVERIFY(!Channel().isUsed());
 }
 
@@ -184,19 +259,19 @@ void TestDocument::editsMarkModifiedAndSignal()
     QSignalSpy channels(&document, &Document::channelsChanged);
     QVERIFY(!document.isModified());
 
-    document.setChannel(3, Channel::withDefaults("446.00625"));
+    document.setChannel(3, Channel::withDefaults(FrequencyOf("446.00625")));
     QVERIFY(document.isModified());
     QCOMPARE(modified.size(), 1);
     QCOMPARE(channel.size(), 1);
     QCOMPARE(channel.first().first().toInt(), 3);
-    QCOMPARE(document.channel(3).rx(), QStringLiteral("446.00625"));
+    QCOMPARE(document.channel(3).rx(), FrequencyOf("446.00625"));
     // A number outside the document changes nothing.
-    document.setChannel(17, Channel::withDefaults("446.00625"));
+    document.setChannel(17, Channel::withDefaults(FrequencyOf("446.00625")));
     QCOMPARE(channel.size(), 1);
 
     document.setModified(false);
     QList<Channel> all = document.data().channels();
-    all[0] = Channel::withDefaults("460.00000");
+    all[0] = Channel::withDefaults(FrequencyOf("460.00000"));
     document.setChannels(all);
     QCOMPARE(channels.size(), 1);
     QVERIFY(document.isModified());
@@ -230,12 +305,12 @@ void TestDocument::replacingKeepsModifiedToTheCaller()
     QCOMPARE(fileName.size(), 1);
     // Test frequencies belong to the run: a new document keeps them.
     TestFrequencies frequencies;
-    frequencies.setRx(7, "460.00000");
+    frequencies.setRx(7, FrequencyOf("460.00000"));
     document.setTestFrequencies(frequencies);
     document.setData(RadioData());
-    QCOMPARE(document.testFrequencies().rx(7), QStringLiteral("460.00000"));
-    QCOMPARE(document.testFrequencies().rx(1), QStringLiteral("460.05000"));
-    QCOMPARE(TestFrequencies().rx(7), QString());
+    QCOMPARE(document.testFrequencies().rx(7), FrequencyOf("460.00000"));
+    QCOMPARE(document.testFrequencies().rx(1), FrequencyOf("460.05000"));
+    QVERIFY(TestFrequencies().rx(7).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

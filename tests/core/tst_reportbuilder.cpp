@@ -43,9 +43,9 @@ void TestReportBuilder::cutToWidth()
 void TestReportBuilder::sectionsAndRecords()
 {
     RadioData data = EmptyData("5520");
-    data.setChannel(1, Channel::withDefaults("462.56250"));
-    Channel third = Channel::withDefaults("446.00625");
-    third.setTx(QString());
+    data.setChannel(1, Channel::withDefaults(FrequencyOf("462.56250")));
+    Channel third = Channel::withDefaults(FrequencyOf("446.00625"));
+    third.setTx(Frequency());
     data.setChannel(3, third);
     RadioSettings settings;
     settings.setValue(Setting::SideKey, 4);   // no item in the list: shown as its number
@@ -97,7 +97,7 @@ void TestReportBuilder::languageFileTexts()
     MessageCatalog messages;
     messages.load(language);
     RadioData data = EmptyData("5510");
-    data.setChannel(2, Channel::withDefaults("146.52000"));
+    data.setChannel(2, Channel::withDefaults(FrequencyOf("146.52000")));
     RadioSettings settings;
     settings.setValue(Setting::TxTimeout, 0);
     data.setSettings(settings);

@@ -123,8 +123,8 @@ void TestSession::completeRead()
     QCOMPARE(progress.last().first().toInt(), 22);
 
     // Everything read goes back into the same image, byte for byte.
-    QCOMPARE(read.channel(2).tx(), QString());
-    QCOMPARE(read, AsStored(SampleData(radioCode, radioBand)));
+    QCOMPARE(read.channel(2).tx(), Frequency());
+    QCOMPARE(read, SampleData(radioCode, radioBand));
     QCOMPARE(ImageOf(read).toHex(), image.toHex());
 }
 

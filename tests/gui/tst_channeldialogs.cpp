@@ -123,8 +123,8 @@ void TestChannelDialogs::newChannelInDialog()
                             "Wide",      "No",        "No",   "No"};
     for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
         QCOMPARE(shown(3, Field(f)), texts[f - int(Field::Rx)]);
-    QCOMPARE(channel(3), Channel::withDefaults("460.01250"));
-    QCOMPARE(QString::number(channel(3).listValue(Field::ScanAdd)), QStringLiteral("1"));
+    QCOMPARE(channel(3), Channel::withDefaults(FrequencyOf("460.01250")));
+    QCOMPARE(QString::number(channel(3).listItem(Field::ScanAdd)), QStringLiteral("1"));
     QVERIFY(channel(3).isUsed());
     QVERIFY((m_grid->flags(m_grid->indexOf(3, Field::Tx)) & Qt::ItemIsEditable));
     QVERIFY(m_document->isModified());
@@ -159,8 +159,8 @@ void TestChannelDialogs::rxAndTxChecks()
 
 void TestChannelDialogs::emptyingTxAndRx()
 {
-    Channel c = Channel::withDefaults("460.00000");
-    c.setEncodeTone("D023N");
+    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
+    c.setEncodeTone(ToneOf("D023N"));
     setChannel(1, c);
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
@@ -181,32 +181,32 @@ void TestChannelDialogs::emptyingTxAndRx()
 
 void TestChannelDialogs::flagsAndTones()
 {
-    setChannel(1, Channel::withDefaults("460.00000"));
+    setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
     dialog.show();
 
     dialog.findChild<QCheckBox *>("chsmtj")->click();
-    QCOMPARE(QString::number(channel(1).listValue(Field::ScanAdd)), QStringLiteral("0"));
+    QCOMPARE(QString::number(channel(1).listItem(Field::ScanAdd)), QStringLiteral("0"));
     QCOMPARE(shown(1, Field::ScanAdd), QStringLiteral("Yes"));
 
     enterTone(dialog.findChild<QComboBox *>("cbDQT"), "88.54");
     QCOMPARE(shown(1, Field::EncodeTone), QStringLiteral("88.5"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "d023n");
-    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("D023n"));
+    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("D023N"));
     enterTone(dialog.findChild<QComboBox *>("cbQT"), "");
     QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("None"));
 
     dialog.findChild<QComboBox *>("cbkz")->setCurrentIndex(1);
-    QCOMPARE(QString::number(channel(1).listValue(Field::Bandwidth)), QStringLiteral("1"));
+    QCOMPARE(QString::number(channel(1).listItem(Field::Bandwidth)), QStringLiteral("1"));
     QCOMPARE(shown(1, Field::Bandwidth), QStringLiteral("Narrow"));
 }
 
 void TestChannelDialogs::steppingChannels()
 {
-    Channel c = Channel::withDefaults("462.50000");
-    c.setListValue(Field::Power, 0);
+    Channel c = Channel::withDefaults(FrequencyOf("462.50000"));
+    c.setListItem(Field::Power, 0);
     setChannel(5, c);
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
@@ -291,10 +291,10 @@ void TestChannelDialogs::batchFill()
     for (int n = 1; n <= 16; ++n) {
         QVERIFY(channel(n).isUsed());
         QCOMPARE(shown(n, Field::DecodeTone), QStringLiteral("67.0"));
-        QCOMPARE(shown(n, Field::EncodeTone), QStringLiteral("D754i"));
-        QCOMPARE(channel(n).listValue(Field::Power), 0);
+        QCOMPARE(shown(n, Field::EncodeTone), QStringLiteral("D754I"));
+        QCOMPARE(channel(n).listItem(Field::Power), 0);
         QCOMPARE(shown(n, Field::BusyLockout), QStringLiteral("Yes"));
-        QCOMPARE(channel(n).listValue(Field::ScanAdd), Channel::No);
+        QCOMPARE(channel(n).listItem(Field::ScanAdd), Channel::NoItem);
     }
     QVERIFY(m_document->isModified());
     QVERIFY(dialog.isVisible());

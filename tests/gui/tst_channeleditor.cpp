@@ -117,7 +117,7 @@ void TestChannelEditor::newChannelFromRx()
                             "Wide",      "No",        "No",   "No"};
     for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
         QCOMPARE(shown(1, Field(f)), texts[f - int(Field::Rx)]);
-    QCOMPARE(channel(1), Channel::withDefaults("460.01250"));
+    QCOMPARE(channel(1), Channel::withDefaults(FrequencyOf("460.01250")));
     QVERIFY(m_window->tableModel()->flags(cell(1, Field::Tx)) & Qt::ItemIsEditable);
     QVERIFY(m_document->isModified());
 }
@@ -153,8 +153,8 @@ void TestChannelEditor::frequencyEntry()
     QFETCH(QString, expected);
     QFETCH(QString, warning);
     typeFrequency(3, Field::Rx, typed);
-    QCOMPARE(channel(3).rx(), expected);
-    QCOMPARE(channel(3).tx(), expected);
+    QCOMPARE(FrequencyText(channel(3).rx()), expected);
+    QCOMPARE(FrequencyText(channel(3).tx()), expected);
     if (warning.isEmpty()) {
         QVERIFY(m_messages->shown().isEmpty());
     } else {
@@ -167,7 +167,7 @@ void TestChannelEditor::frequencyEntry()
     // The TX cell is checked the same way, on its own.
     m_messages->clear();
     typeFrequency(3, Field::Tx, "700");
-    QCOMPARE(channel(3).tx(), QStringLiteral("470.00000"));
+    QCOMPARE(channel(3).tx().toString(), QStringLiteral("470.00000"));
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
 }
 
@@ -185,12 +185,12 @@ void TestChannelEditor::deletingTxKeepsTheRest()
 {
     typeFrequency(2, Field::Rx, "460");
     Channel c = channel(2);
-    c.setEncodeTone("D023N");
+    c.setEncodeTone(ToneOf("D023N"));
     setChannel(2, c);
     typeFrequency(2, Field::Tx, "");
-    QCOMPARE(channel(2).tx(), QString());
-    QCOMPARE(channel(2).encodeTone(), QStringLiteral("D023N"));
-    QCOMPARE(channel(2).rx(), QStringLiteral("460.00000"));
+    QCOMPARE(channel(2).tx(), Frequency());
+    QCOMPARE(channel(2).encodeTone().toString(), QStringLiteral("D023N"));
+    QCOMPARE(channel(2).rx().toString(), QStringLiteral("460.00000"));
 
     // Without TX there is no encode editor.
     click(2, Field::EncodeTone);
@@ -216,11 +216,11 @@ void TestChannelEditor::toneEditor_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("lower-case d read as D") << "d023n"
-                                            << "D023n";
+                                            << "D023N";
     QTest::newRow("lower-case d, not octal") << "d093n"
                                              << "D777N";
-    QTest::newRow("lower-case polarity kept") << "D023n"
-                                              << "D023n";
+    QTest::newRow("lower-case polarity in upper case") << "D023n"
+                                                       << "D023N";
     QTest::newRow("CTCSS number") << "67"
                                   << "67.0";
     QTest::newRow("other letters dropped") << "D0X2Y3N"
@@ -235,7 +235,7 @@ void TestChannelEditor::toneEditor()
     QFETCH(QString, stored);
     typeFrequency(1, Field::Rx, "460");
     Channel c = channel(1);
-    c.setDecodeTone("100.0");
+    c.setDecodeTone(ToneOf("100.0"));
     setChannel(1, c);
     click(1, Field::DecodeTone);
     QComboBox *editor = m_window->visibleEditor();
@@ -244,7 +244,7 @@ void TestChannelEditor::toneEditor()
     editor->lineEdit()->selectAll();
     QTest::keyClick(editor->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(editor->lineEdit(), typed);
-    QCOMPARE(channel(1).decodeTone(), stored);
+    QCOMPARE(channel(1).decodeTone().toString(), stored);
     QCOMPARE(shown(1, Field::DecodeTone), stored.isEmpty() ? QStringLiteral("None") : stored);
     QVERIFY(m_document->isModified());
 }
@@ -258,7 +258,7 @@ void TestChannelEditor::listEditorsWriteIndexAndText()
     QCOMPARE(power->currentIndex(), 1);
     power->setCurrentIndex(0);
     QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
-    QCOMPARE(channel(1).listValue(Field::Power), 0);
+    QCOMPARE(channel(1).listItem(Field::Power), 0);
 
     // The yes/no editor serves three columns, each written on its own.
     click(1, Field::BeatShift);
@@ -266,9 +266,9 @@ void TestChannelEditor::listEditorsWriteIndexAndText()
     QCOMPARE(yesNo->objectName(), QStringLiteral("cbHave"));
     QTest::keyClick(yesNo, Qt::Key_Up);
     QCOMPARE(shown(1, Field::BeatShift), QStringLiteral("Yes"));
-    QCOMPARE(channel(1).listValue(Field::BeatShift), Channel::Yes);
-    QCOMPARE(channel(1).listValue(Field::ScanAdd), Channel::No);
-    QCOMPARE(channel(1).listValue(Field::BusyLockout), Channel::No);
+    QCOMPARE(channel(1).listItem(Field::BeatShift), Channel::YesItem);
+    QCOMPARE(channel(1).listItem(Field::ScanAdd), Channel::NoItem);
+    QCOMPARE(channel(1).listItem(Field::BusyLockout), Channel::NoItem);
 }
 
 void TestChannelEditor::enterHidesEditor()
@@ -296,7 +296,7 @@ void TestChannelEditor::pickerFillsToneCell()
         emit grid->cellDoubleClicked(0, 1);
     });
     QTest::mouseDClick(editor->lineEdit(), Qt::LeftButton);
-    QCOMPARE(channel(1).decodeTone(), QStringLiteral("D023N"));
+    QCOMPARE(channel(1).decodeTone().toString(), QStringLiteral("D023N"));
     QCOMPARE(editor->currentText(), QStringLiteral("D023N"));
 }
 
@@ -306,9 +306,9 @@ void TestChannelEditor::pendingEditIsCommitted()
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "461");
-    QVERIFY(channel(6).rx().isEmpty());
+    QVERIFY(channel(6).rx().isNull());
     m_window->closeEditors();
-    QCOMPARE(channel(6).rx(), QStringLiteral("461.00000"));
+    QCOMPARE(channel(6).rx().toString(), QStringLiteral("461.00000"));
 
     // Pasting obeys the frequency filter too.
     click(6, Field::Tx);
@@ -323,15 +323,15 @@ void TestChannelEditor::pendingEditIsCommitted()
 void TestChannelEditor::loadedRowKeepsItsValues()
 {
     Channel loaded;
-    loaded.setRx("462.56250");
-    loaded.setTx("467.56250");
-    loaded.setDecodeTone("D023N");
-    loaded.setListValue(Field::Power, 0);
-    loaded.setListValue(Field::ScanAdd, 0);
+    loaded.setRx(FrequencyOf("462.56250"));
+    loaded.setTx(FrequencyOf("467.56250"));
+    loaded.setDecodeTone(ToneOf("D023N"));
+    loaded.setListItem(Field::Power, 0);
+    loaded.setListItem(Field::ScanAdd, 0);
     setChannel(1, loaded);
     typeFrequency(1, Field::Rx, "463");
     Channel expected = loaded;
-    expected.setRx("463.00000");
+    expected.setRx(FrequencyOf("463.00000"));
     QCOMPARE(channel(1), expected);
     QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
 }
@@ -356,7 +356,7 @@ void TestChannelEditor::viewModel()
     QVERIFY(!model.setData(model.index(0, 2), "1.0"));
     QVERIFY(model.setData(model.index(0, 1), "446.00625"));
     QCOMPARE(entered.size(), 1);
-    document.setChannel(1, Channel::withDefaults("446.00625"));
+    document.setChannel(1, Channel::withDefaults(FrequencyOf("446.00625")));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("446.00625"));
     QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
     QVERIFY(!changed.isEmpty());
@@ -367,8 +367,8 @@ void TestChannelEditor::viewModel()
 
 void TestChannelEditor::otherLanguageShownFromTheSameValues()
 {
-    Channel c = Channel::withDefaults("446.00625");
-    c.setEncodeTone("67.0");
+    Channel c = Channel::withDefaults(FrequencyOf("446.00625"));
+    c.setEncodeTone(ToneOf("67.0"));
     setChannel(2, c);
     IniFile chinese;
     chinese.parse(QString::fromUtf8("[fChInfo]\ncbQT.0=无\ncbfsgl.0=低\ncbfsgl.1=高\n"

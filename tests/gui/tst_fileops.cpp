@@ -172,7 +172,7 @@ void TestFileOperations::fullDiskKeepsTheSavedFile()
     QVERIFY(DataFile::save(path, SampleData()));
     const QByteArray before = m_fixture->readFile("plan.dat");
     QVERIFY(m_window->openFile(path));
-    document->setChannel(3, Channel::withDefaults("450.00000"));
+    document->setChannel(3, Channel::withDefaults(FrequencyOf("450.00000")));
     {
         FileSizeLimit full(500);
         QVERIFY(!m_window->save());
@@ -199,7 +199,7 @@ void TestFileOperations::newAndOpenAndSave()
     QVERIFY(!document->isModified());
 
     // New with changes, answered No: emptied without saving.
-    document->setChannel(3, Channel::withDefaults("450.00000"));
+    document->setChannel(3, Channel::withDefaults(FrequencyOf("450.00000")));
     m_messages->answer({BoxAnswer::No});
     m_window->findChild<QAction *>("N1")->trigger();
     QCOMPARE(m_messages->texts(), QStringList{message(Message::SaveProgram)});
@@ -212,7 +212,7 @@ void TestFileOperations::newAndOpenAndSave()
     chooseFile(path);
     m_window->findChild<QAction *>("O1")->trigger();
     QVERIFY(m_messages->shown().isEmpty());
-    QCOMPARE(document->data(), AsStored(SampleData()));
+    QCOMPARE(document->data(), SampleData());
     QCOMPARE(document->fileName(), path);
     QVERIFY(document->fileDate().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
 }

@@ -228,7 +228,7 @@ void TestHistory::edit(Edit kind)
                                                              "462.5\t67.0\n462.55\tD023N\n"));
         clickCell(9, Field::Number);
         key(Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(document()->channel(10).decodeTone(), QStringLiteral("D023N"));
+        QCOMPARE(document()->channel(10).decodeTone().toString(), QStringLiteral("D023N"));
         break;
     case Edit::Cut:
         clickCell(1, Field::Number);
@@ -392,8 +392,8 @@ void TestHistory::copyPastesIntoSpreadsheetAndBack()
     for (int n = 1; n <= 3; ++n) {
         const Channel source = document()->channel(n), pasted = document()->channel(11 + n);
         QCOMPARE(pasted.rx(), source.rx());
-        QCOMPARE(pasted.decodeTone(), n == 1 ? QStringLiteral("88.5") : source.decodeTone());
-        QCOMPARE(pasted.listValue(Field::Power), source.listValue(Field::Power));
+        QCOMPARE(pasted.decodeTone(), n == 1 ? ToneOf("88.5") : source.decodeTone());
+        QCOMPARE(pasted.listItem(Field::Power), source.listItem(Field::Power));
     }
     // The changed tone is told; the paste is one step.
     QCOMPARE(m_messages->shown().size(), 1);
@@ -497,11 +497,11 @@ void TestHistory::deleteInACellClearsOnlyThatCell_data()
     QTest::addColumn<bool>("escapeFirst");
     QTest::addColumn<Channel>("expected");
 
-    const RadioData sample = AsStored(SampleData());
+    const RadioData sample = SampleData();
     Channel receiveOnly = sample.channel(1);
-    receiveOnly.setTx(QString());
+    receiveOnly.setTx(Frequency());
     Channel noTone = sample.channel(5);
-    noTone.setEncodeTone(QString());
+    noTone.setEncodeTone(Tone());
     QTest::newRow("TX Power: nothing") << 4 << Field::Power << false << sample.channel(4);
     QTest::newRow("a used channel's list cell: nothing")
         << 5 << Field::BusyLockout << false << sample.channel(5);
@@ -642,13 +642,13 @@ void TestHistory::importPreviewMarksAndApplies()
     });
     QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
     QVERIFY(looked);
-    QCOMPARE(document()->channel(1).rx(), QStringLiteral("451.00000"));
-    QCOMPARE(document()->channel(1).decodeTone(), QStringLiteral("88.5"));
-    QCOMPARE(document()->channel(1).listValue(Field::Bandwidth), 1);
-    QCOMPARE(document()->channel(1).listValue(Field::Power), 0);
+    QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(document()->channel(1).decodeTone().toString(), QStringLiteral("88.5"));
+    QCOMPARE(document()->channel(1).listItem(Field::Bandwidth), 1);
+    QCOMPARE(document()->channel(1).listItem(Field::Power), 0);
     // The exchange layout has no Beat Shift nor Busy Lockout: channel 1 keeps its own.
-    QCOMPARE(document()->channel(1).listValue(Field::BusyLockout),
-             before.channel(1).listValue(Field::BusyLockout));
+    QCOMPARE(document()->channel(1).listItem(Field::BusyLockout),
+             before.channel(1).listItem(Field::BusyLockout));
     for (int n = 2; n <= 16; ++n)
         QCOMPARE(document()->channel(n), before.channel(n));
     action("actionUndo")->trigger();
@@ -662,7 +662,7 @@ void TestHistory::importPreviewMarksAndApplies()
         preview->applyButton()->click();
     });
     QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
-    QCOMPARE(document()->channel(1).rx(), QStringLiteral("451.00000"));
+    QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("451.00000"));
     for (int n = 2; n <= 16; ++n)
         QVERIFY(!document()->channel(n).isUsed());
     action("actionUndo")->trigger();
@@ -697,8 +697,8 @@ void TestHistory::importOfAnotherModelsList()
     });
     QVERIFY(m_window->importChannels(m_fixture->path("vhf.csv")));
     QCOMPARE(document()->model().code(), QStringLiteral("5510"));
-    QCOMPARE(document()->channel(1).rx(), QStringLiteral("146.52000"));
-    QCOMPARE(document()->channel(2).rx(), QStringLiteral("151.62500"));
+    QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("146.52000"));
+    QCOMPARE(document()->channel(2).rx().toString(), QStringLiteral("151.62500"));
     QVERIFY(!document()->channel(3).isUsed());
     QCOMPARE(document()->data().settings(), before.settings());
     QVERIFY(document()->fileName().isEmpty());

@@ -185,13 +185,13 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     MainWindow window(config);
     window.show();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
-    Channel c = Channel::withDefaults("460.00000");
-    c.setListValue(Field::ScanAdd, Channel::Yes);
+    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
+    c.setListItem(Field::ScanAdd, Channel::YesItem);
     window.document()->setChannel(1, c);
     const ChannelTableModel *grid = window.channelEditor()->tableModel();
     auto shown = [grid](Field f) { return grid->data(grid->indexOf(1, f)).toString(); };
     // Two steps to undo and redo, said again in each language.
-    window.history()->setChannel(2, Channel::withDefaults("461.00000"),
+    window.history()->setChannel(2, Channel::withDefaults(FrequencyOf("461.00000")),
                                  {Message::UndoCell, {"2"}, Field::Rx});
     window.history()->setChannels(
         {Channel(), Channel(), Channel(), Channel(), Channel()},

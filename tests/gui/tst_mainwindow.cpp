@@ -216,7 +216,7 @@ void TestMainWindow::modelChangeRefusedKeepsDocument()
     MainWindow window(m_fixture->config());
     window.show();
     Document *document = window.document();
-    document->setChannel(1, Channel::withDefaults("460.00000"));
+    document->setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
     m_messages->answer({BoxAnswer::No});
     onNextDialog([](QDialog *dialog) {
         auto *models = dialog->findChild<QComboBox *>("cbCopmut");
@@ -229,7 +229,7 @@ void TestMainWindow::modelChangeRefusedKeepsDocument()
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ClearData)});
     QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
     QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
-    QCOMPARE(document->channel(1).rx(), QStringLiteral("460.00000"));
+    QCOMPARE(document->channel(1).rx().toString(), QStringLiteral("460.00000"));
 }
 
 void TestMainWindow::modelChangeStartsNewDocument()
@@ -237,7 +237,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
     MainWindow window(m_fixture->config());
     window.show();
     Document *document = window.document();
-    document->setChannel(1, Channel::withDefaults("460.00000"));
+    document->setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
     document->setModified(false);
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(1);
@@ -262,7 +262,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
 
     // With changes, Yes to clearing: the save question is about the document
     // as it stood, and the file keeps its own model.
-    document->setChannel(2, Channel::withDefaults("146.52000"));
+    document->setChannel(2, Channel::withDefaults(FrequencyOf("146.52000")));
     const QString saved = m_fixture->path("before.dat");
     document->setFileName(saved);
     m_messages->answer({BoxAnswer::Yes, BoxAnswer::Yes});
@@ -279,7 +279,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
     QVERIFY(document->isModified());
     window.findChild<QAction *>("actionUndo")->trigger();
     QCOMPARE(document->model().code(), QStringLiteral("5510"));
-    QCOMPARE(document->channel(2).rx(), QStringLiteral("146.52000"));
+    QCOMPARE(document->channel(2).rx().toString(), QStringLiteral("146.52000"));
     QCOMPARE(document->fileName(), saved);
     QVERIFY(!document->isModified());
 }

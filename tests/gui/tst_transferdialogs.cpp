@@ -118,13 +118,13 @@ void TestTransferDialogs::readThroughMainWindow()
 
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ReadOk)});
     const Document *document = window->document();
-    QCOMPARE(document->data(), AsStored(radioData));
+    QCOMPARE(document->data(), radioData);
     const ChannelTableModel *grid = window->channelEditor()->tableModel();
     QCOMPARE(grid->data(grid->indexOf(1, Channel::Field::EncodeTone)).toString(),
              QStringLiteral("D023N"));
     QCOMPARE(grid->data(grid->indexOf(1, Channel::Field::Power)).toString(),
              QStringLiteral("High"));
-    QCOMPARE(document->channel(2).tx(), QString());
+    QCOMPARE(document->channel(2).tx(), Frequency());
     QVERIFY(grid->flags(grid->indexOf(2, Channel::Field::Tx)) & Qt::ItemIsEditable);
     QVERIFY(document->isModified());
     QCOMPARE(document->fileName(), QString());
@@ -136,7 +136,7 @@ void TestTransferDialogs::readThroughMainWindow()
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies[0].path.endsWith(QStringLiteral("_5510.dat")));
-    QCOMPARE(DataFile::load(copies[0].path).data, AsStored(radioData));
+    QCOMPARE(DataFile::load(copies[0].path).data, radioData);
     m_messages->answer({BoxAnswer::No});
     window->newDocument();
     onNextDialog([](QDialog *dialog) {
@@ -147,7 +147,7 @@ void TestTransferDialogs::readThroughMainWindow()
         dialog->findChild<QPushButton *>("btnOpen")->click();
     });
     window->findChild<QAction *>("nBackups")->trigger();
-    QCOMPARE(document->data(), AsStored(radioData));
+    QCOMPARE(document->data(), radioData);
     // Save asks where: the copy stays as it was kept.
     QCOMPARE(document->fileName(), QString());
 }
@@ -165,7 +165,7 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
     const QString path = m_fixture->path("mine.dat");
     QVERIFY(DataFile::save(path, EmptyData("5520")));
     QVERIFY(window->openFile(path));
-    window->history()->setChannel(3, Channel::withDefaults("455.00000"),
+    window->history()->setChannel(3, Channel::withDefaults(FrequencyOf("455.00000")),
                                   {Message::UndoChannel, {"3"}, {}});
     const RadioData mine = document->data();
 
@@ -175,7 +175,7 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
     QCOMPARE(m_messages->texts(),
              QStringList({message(Message::SaveProgram), message(Message::ReadOk)}));
     QCOMPARE(DataFile::load(path).data, mine);
-    QCOMPARE(document->data(), AsStored(radioData));
+    QCOMPARE(document->data(), radioData);
     QVERIFY(document->isModified());
     QCOMPARE(document->fileName(), QString());
 
@@ -219,7 +219,7 @@ void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
     QCOMPARE(m_messages->shown().size(), 4);
     QVERIFY(m_messages->shown()[1].text.startsWith(
         message(Message::BackupFailed).arg(m_fixture->backupFolder())));
-    QCOMPARE(window->document()->data(), AsStored(SampleData()));
+    QCOMPARE(window->document()->data(), SampleData());
 }
 
 void TestTransferDialogs::failedReadChangesNothing()
@@ -234,7 +234,7 @@ void TestTransferDialogs::failedReadChangesNothing()
     auto window = openWindow();
     Document *document = window->document();
     RadioData mine = document->data();
-    mine.setChannel(1, Channel::withDefaults("460.00000"));
+    mine.setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
     EmbeddedMessages messages;
     messages.setMessageA("MINE");
     mine.setMessages(messages);
@@ -292,7 +292,7 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     QVERIFY(radio.start());
     m_fixture->config()->setPortName(radio.devicePath());
     RadioData next = EmptyData("5520");
-    next.setChannel(7, Channel::withDefaults("455.50000"));
+    next.setChannel(7, Channel::withDefaults(FrequencyOf("455.50000")));
 
     WriteRadioDialog dialog(next, m_fixture->config());
     dialog.setKeepCopyFirst(true);
@@ -306,7 +306,7 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
     QCOMPARE(copies.size(), 1);
     QCOMPARE(copies[0].path, dialog.keptCopy());
-    QCOMPARE(DataFile::load(copies[0].path).data, AsStored(before));
+    QCOMPARE(DataFile::load(copies[0].path).data, before);
     QCOMPARE(radio.image().toHex(), ImageOf(next).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
 }
@@ -362,7 +362,7 @@ void TestTransferDialogs::emptyLanguageTextsChangeNothing()
     runNextTransfer([this] { return !m_messages->shown().isEmpty(); });
     window->findChild<QAction *>("R1")->trigger();
     QCOMPARE(m_messages->texts(), QStringList{QString()});
-    QCOMPARE(window->document()->data(), AsStored(radioData));
+    QCOMPARE(window->document()->data(), radioData);
 }
 
 void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
@@ -372,7 +372,7 @@ void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
     auto window = openWindow();
     m_fixture->config()->setPortName(radio.devicePath());
     Document *document = window->document();
-    document->setChannel(1, Channel::withDefaults("276.11478"));
+    document->setChannel(1, Channel::withDefaults(FrequencyOf("276.11478")));
     RadioSettings settings;
     settings.setValue(RadioSettings::Setting::Squelch, 158);
     document->setSettings(settings);

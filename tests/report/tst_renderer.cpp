@@ -42,8 +42,8 @@ ReportTables sampleReport()
 {
     RadioData data = EmptyData("5520");
     for (int n = 1; n <= 16; ++n) {
-        Channel c = Channel::withDefaults(QStringLiteral("%1").arg(450.0 + n * 0.5, 0, 'f', 5));
-        c.setTx(QString());
+        Channel c = Channel::withDefaults(Frequency::fromHz(450000000 + n * 500000));
+        c.setTx(Frequency());
         data.setChannel(n, c);
     }
     RadioSettings settings;

@@ -112,23 +112,24 @@ RadioData SampleData(const QString &code, const QString &band)
         {1, "462.56250", "467.56250", "", "D023N", "10010"},
         {2, "446.00625", "", "67.0", "", "01101"},
         {5, "470.00000", "450.00000", "D754I", "254.1", "11111"},
-        {16, "300.00000", "650.00000", "D023n", "88.5", "00000"},
+        {16, "300.00000", "650.00000", "D023N", "88.5", "00000"},
     };
     const Row vhf[] = {
         {1, "146.52000", "151.62500", "", "D023N", "10010"},
         {2, "144.00625", "", "67.0", "", "01101"},
         {5, "174.00000", "150.00000", "D754I", "254.1", "11111"},
-        {16, "67.00000", "300.00000", "D023n", "88.5", "00000"},
+        {16, "67.00000", "300.00000", "D023N", "88.5", "00000"},
     };
     const bool isVhf = code == QLatin1String("5510");
     for (const Row &r : isVhf ? std::span<const Row>(vhf) : std::span<const Row>(uhf)) {
         Channel c;
-        c.setRx(QString::fromLatin1(r.rx));
-        c.setTx(QString::fromLatin1(r.tx));
-        c.setDecodeTone(QString::fromLatin1(r.decode));
-        c.setEncodeTone(QString::fromLatin1(r.encode));
+        c.setRx(FrequencyOf(QString::fromLatin1(r.rx)));
+        if (*r.tx)
+            c.setTx(FrequencyOf(QString::fromLatin1(r.tx)));
+        c.setDecodeTone(ToneOf(QString::fromLatin1(r.decode)));
+        c.setEncodeTone(ToneOf(QString::fromLatin1(r.encode)));
         for (int i = 0; i < 5; ++i)
-            c.setListValue(Channel::Field(int(Channel::Field::Power) + i), r.flags[i] - '0');
+            c.setListItem(Channel::Field(int(Channel::Field::Power) + i), r.flags[i] - '0');
         data.setChannel(r.channel, c);
     }
     EmbeddedMessages messages;
@@ -146,16 +147,47 @@ RadioData SampleData(const QString &code, const QString &band)
     return data;
 }
 
-RadioData AsStored(RadioData data)
+Frequency FrequencyOf(const QString &mhz)
 {
-    for (int n = 1; n <= data.channelCount(); ++n) {
-        Channel c = data.channel(n);
-        for (Channel::Field f : {Channel::Field::DecodeTone, Channel::Field::EncodeTone}) {
-            const QString tone = c.text(f);
-            if (tone.startsWith(u'D'))
-                c.setText(f, tone.toUpper());
-        }
-        data.setChannel(n, c);
-    }
-    return data;
+    const std::optional<Frequency> frequency = Frequency::parse(mhz);
+    if (!frequency)
+        qFatal("not a frequency: %s", qPrintable(mhz));
+    return *frequency;
+}
+
+Tone ToneOf(const QString &text)
+{
+    const std::optional<Tone> tone = Tone::parse(text);
+    if (!tone)
+        qFatal("not a tone: %s", qPrintable(text));
+    return *tone;
+}
+
+QString FrequencyText(Frequency frequency)
+{
+    return frequency.isNull() ? QString() : frequency.toString();
+}
+
+char *toString(const Frequency &frequency)
+{
+    return QTest::toString(FrequencyText(frequency));
+}
+
+char *toString(const Tone &tone)
+{
+    return QTest::toString(tone.toString());
+}
+
+char *toString(const Channel &channel)
+{
+    if (!channel.isUsed())
+        return QTest::toString(QStringLiteral("unused"));
+    QString flags;
+    using F = Channel::Field;
+    for (F f : {F::Power, F::Bandwidth, F::ScanAdd, F::BeatShift, F::BusyLockout})
+        flags += QString::number(channel.listItem(f));
+    return QTest::toString(QStringLiteral("%1/%2 %3/%4 %5")
+                               .arg(FrequencyText(channel.rx()), FrequencyText(channel.tx()),
+                                    channel.decodeTone().toString(),
+                                    channel.encodeTone().toString(), flags));
 }

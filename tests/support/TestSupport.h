@@ -67,6 +67,13 @@ RadioData EmptyData(const QString &code, const QString &band = QString());
 // the model's range, two messages and settings away from their defaults.
 RadioData SampleData(const QString &code = QStringLiteral("5520"), const QString &band = QString());
 
-// The data as a radio or a data file gives them back: DCS polarity letters in
-// upper case (the sample types one in lower case).
-RadioData AsStored(RadioData data);
+// A frequency and a tone from their texts ("462.56250", "D023N"); the test stops on a typo.
+Frequency FrequencyOf(const QString &mhz);
+Tone ToneOf(const QString &text);
+// A frequency as the grid shows it: empty for none.
+QString FrequencyText(Frequency frequency);
+
+// How QCOMPARE shows these values when they differ.
+char *toString(const Frequency &frequency);
+char *toString(const Tone &tone);
+char *toString(const Channel &channel);
