@@ -30,13 +30,11 @@ void Document::setSettings(const RadioSettings &settings)
 {
     m_data.setSettings(settings);
     markAsModified();
-    emit settingsChanged();
 }
 
 void Document::setMessages(const EmbeddedMessages &messages)
 {
     m_data.setMessages(messages);
-    emit messagesChanged();
 }
 
 void Document::setFileName(const QString &fileName)

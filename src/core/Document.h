@@ -55,8 +55,6 @@ signals:
     void dataReplaced();
     void channelChanged(int number);
     void channelsChanged();
-    void settingsChanged();
-    void messagesChanged();
 
 private:
     RadioData m_data;

@@ -178,6 +178,10 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
 
     m_helpViewer = new QProcess(this);
     connect(m_document, &Document::fileNameChanged, this, &MainWindow::refreshStatus);
+    // Save has something to do only while there are changes to keep.
+    connect(m_document, &Document::modifiedChanged, this, &MainWindow::updateSaveActions);
+    connect(m_document, &Document::fileNameChanged, this, &MainWindow::updateSaveActions);
+    updateSaveActions();
 }
 
 MainWindow::~MainWindow()
@@ -199,6 +203,14 @@ QAction *MainWindow::addAction(QMenu *menu, const char *name, const char *captio
     return action;
 }
 
+void MainWindow::updateSaveActions()
+{
+    // Saving an unchanged file would only rewrite it; a list never saved can always be.
+    const bool worthSaving = m_document->isModified() || m_document->fileName().isEmpty();
+    for (QAction *action : std::as_const(m_saveActions))
+        action->setEnabled(worthSaving);
+}
+
 void MainWindow::createMenus()
 {
     auto menu = [this](const char *name, const char *title) {
@@ -218,7 +230,8 @@ void MainWindow::createMenus()
     QMenu *file = menu("nFile", "&File");
     command(file, "N1", "&New", &MainWindow::newDocument, Key(QStringLiteral("Ctrl+N")));
     command(file, "O1", "&Open", &MainWindow::openDocument, Key(QStringLiteral("Ctrl+O")));
-    command(file, "S2", "&Save", &MainWindow::saveDocument, Key(QStringLiteral("Ctrl+S")));
+    m_saveActions.append(
+        command(file, "S2", "&Save", &MainWindow::saveDocument, Key(QStringLiteral("Ctrl+S"))));
     command(file, "A1", "Save &As", &MainWindow::saveDocumentAs, Key(QStringLiteral("Ctrl+A")));
     file->addSeparator();
     command(file, "nImport", "&Import Channels...", &MainWindow::importChannelList);
@@ -365,6 +378,8 @@ void MainWindow::createToolBar()
                         QString::fromLatin1(tool.hint), this);
         action->setToolTip(QString::fromLatin1(tool.hint));
         connect(action, &QAction::triggered, this, tool.slot);
+        if (tool.slot == &MainWindow::saveDocument)
+            m_saveActions.append(action);
         m_toolBar->addAction(action);
         auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action));
         button->setObjectName(QString::fromLatin1(tool.name));

@@ -140,6 +140,8 @@ private:
     void updateUndoTexts();
     // Commands on selected channels: enabled as the selection and the clipboard allow.
     void updateChannelActions();
+    // Save follows the modified mark, as the title does.
+    void updateSaveActions();
     void tileWindows(Qt::Orientation orientation);
     void arrangeIcons();
     void closeAllWindows();
@@ -158,6 +160,7 @@ private:
     LocalizedTexts *m_importFilter = nullptr;
     LocalizedTexts *m_dataFilter = nullptr;
     LocalizedTexts *m_pdfExport = nullptr;
+    QList<QAction *> m_saveActions;    // the menu's and the tool bar's
     QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;
     static bool hasChmViewer();

@@ -197,15 +197,20 @@ void TestFileOperations::newAndOpenAndSave()
     QCOMPARE(document->fileName(), path);
     QCOMPARE(m_window->windowTitle(), "Veltrax [" + path + "]");
     QVERIFY(!document->isModified());
+    // Save follows the modified mark: nothing to save until the next change.
+    auto *save = m_window->findChild<QAction *>("S2");
+    QVERIFY(!save->isEnabled());
 
     // New with changes, answered No: emptied without saving.
     document->setChannel(3, Channel::withDefaults(FrequencyOf("450.00000")));
+    QVERIFY(save->isEnabled());
     m_messages->answer({BoxAnswer::No});
     m_window->findChild<QAction *>("N1")->trigger();
     QCOMPARE(m_messages->texts(), QStringList{message(Message::SaveProgram)});
     QVERIFY(!document->channel(1).isUsed());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
     QVERIFY(!document->isModified());
+    QVERIFY(save->isEnabled()); // a list never saved can always be
 
     // Open brings the saved channels back.
     m_messages->clear();
