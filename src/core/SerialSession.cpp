@@ -1,6 +1,7 @@
 #include "core/SerialSession.h"
 
 #include "core/ModelCatalogue.h"
+#include "core/RadioProtocol.h"
 #include "core/SerialPorts.h"
 #include "core/TransferWorker.h"
 
@@ -9,17 +10,9 @@
 using Wait = SessionTiming::Wait;
 using Deadline = SessionTiming::Deadline;
 
-namespace {
+using namespace RadioProtocol;
 
-constexpr quint8 Stx = 0x02;
-constexpr quint8 Ack = 0x06;
-constexpr quint8 ReadCommand = 0x52;
-// The radio answers a read with 12 bytes: 0x57, the address, 0x08, then 8 bytes of memory.
-constexpr quint8 ReadAnswerCommand = 0x57;
-constexpr quint8 WriteCommand = 0x57;
-constexpr quint8 WriteSettingsCommand = 0x59;
-constexpr quint8 EndCommand = 0x45;
-const QByteArray Program = QByteArrayLiteral("PROGRAM");
+namespace {
 
 bool isLetterOrDigit(char c)
 {
@@ -204,10 +197,11 @@ void SerialSession::sendHandshake()
     if (ok) {
         m_handshakeSent = true;
         m_timing.wait(Wait::AfterStx);
-        for (qsizetype i = 0; ok && i < Program.size(); ++i) {
+        const QByteArray program(Program);
+        for (qsizetype i = 0; ok && i < program.size(); ++i) {
             if (i > 0)
                 m_timing.wait(Wait::BetweenProgramBytes);
-            ok = send(Program.mid(i, 1));
+            ok = send(program.mid(i, 1));
         }
     }
     if (!ok) {
@@ -355,10 +349,11 @@ void SerialSession::retireWorker()
 void SerialSession::startWorker(const QString &modelCode)
 {
     retireWorker();
+    WorkerLink *link = this;
     if (m_kind == Kind::Read)
-        m_worker = std::make_unique<TransferWorker>(this, ++m_attempt, modelCode);
+        m_worker = std::make_unique<TransferWorker>(link, ++m_attempt, modelCode);
     else
-        m_worker = std::make_unique<TransferWorker>(this, ++m_attempt, m_dataToWrite);
+        m_worker = std::make_unique<TransferWorker>(link, ++m_attempt, m_dataToWrite);
     m_worker->start();
 }
 
@@ -569,22 +564,37 @@ void SerialSession::drainPosted()
     }
 }
 
-void SerialSession::postSend(quint64 attempt, const QByteArray &bytes, bool startAnswerTimer)
+void SerialSession::sendRequest(quint64 attempt, const QByteArray &bytes, int expected,
+                                bool startAnswerTimer)
 {
+    m_expectedCount = expected;
+    m_lineError = false;
     post({Posted::Send, attempt, bytes, startAnswerTimer, 0, 0});
 }
 
-void SerialSession::postProgress(quint64 attempt, int value, int maximum)
+quint8 SerialSession::answerByte(int index) const
+{
+    const std::lock_guard<std::mutex> lock(m_answerLock);
+    return m_answer[size_t(index)];
+}
+
+void SerialSession::blockMoved(bool written, int address, const Block &block)
+{
+    if (m_blockObserver)
+        m_blockObserver(written, address, block);
+}
+
+void SerialSession::reportProgress(quint64 attempt, int value, int maximum)
 {
     post({Posted::Progress, attempt, {}, false, value, maximum});
 }
 
-void SerialSession::postOkEnabled(quint64 attempt, bool enabled)
+void SerialSession::reportOkEnabled(quint64 attempt, bool enabled)
 {
     post({Posted::OkEnabled, attempt, {}, enabled, 0, 0});
 }
 
-void SerialSession::postDone(quint64 attempt, bool completed)
+void SerialSession::reportDone(quint64 attempt, bool completed)
 {
     post({Posted::Done, attempt, {}, completed, 0, 0});
 }

@@ -6,6 +6,7 @@
 #include "core/RadioData.h"
 #include "core/SessionNotice.h"
 #include "core/SessionTiming.h"
+#include "core/TransferWorker.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,6 @@
 #include <mutex>
 #include <vector>
 
-class TransferWorker;
 class RadioModel;
 
 // One conversation with a radio over a serial port: the handshake that puts
@@ -29,7 +29,7 @@ class RadioModel;
 // silence. A read produces the radio's data; a write stores the data it was
 // given. Front ends see progress, the Ok button's state, typed notices and
 // the request to close; nothing here knows a widget or a message text.
-class SerialSession : public QObject
+class SerialSession : public QObject, private WorkerLink
 {
     Q_OBJECT
 
@@ -66,7 +66,7 @@ public:
     void setNoticeHandler(NoticeHandler handler) { m_notify = std::move(handler); }
     void setBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
     // The session's waits and deadlines; tests shorten them and read back the waits made.
-    SessionTiming &timing() { return m_timing; }
+    SessionTiming &timing() override { return m_timing; }
     void setPortName(const QString &name) { m_portName = name; }
     // What a write stores: a copy, taken now.
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
@@ -109,7 +109,18 @@ signals:
     void closeRequested();
 
 private:
-    friend class TransferWorker;
+    // What the worker asks of the session, from its own thread.
+    void transferStarting() override { m_failureShown = false; }
+    void sendRequest(quint64 attempt, const QByteArray &bytes, int expected,
+                     bool startAnswerTimer) override;
+    bool lineErrorSeen() const override { return m_lineError; }
+    quint8 answerByte(int index) const override;
+    void blockMoved(bool written, int address, const Block &block) override;
+    void expectOutputDrain() override { m_outputPending = 1; }
+    bool outputDrained() const override { return m_outputPending.load() == 0; }
+    void reportProgress(quint64 attempt, int value, int maximum) override;
+    void reportOkEnabled(quint64 attempt, bool enabled) override;
+    void reportDone(quint64 attempt, bool completed) override;
 
     BoxAnswer notify(SessionNotice::Type type, SessionOutcome outcome);
     void endAttempt(SessionOutcome outcome);
@@ -154,12 +165,6 @@ private:
     void post(Posted item);
     Q_INVOKABLE void drainPosted();
 
-    // Called from the worker thread; each runs on the UI thread later.
-    void postSend(quint64 attempt, const QByteArray &bytes, bool startAnswerTimer);
-    void postProgress(quint64 attempt, int value, int maximum);
-    void postOkEnabled(quint64 attempt, bool enabled);
-    void postDone(quint64 attempt, bool completed);
-
     const Kind m_kind;
     // The port may be taken apart before the session (both belong to a dialog).
     QPointer<PortAdapter> m_port;
@@ -190,7 +195,7 @@ private:
     QByteArray m_answerHeader;
 
     // The buffer as it stood when the worker was last woken; the worker reads this copy.
-    std::mutex m_answerLock;
+    mutable std::mutex m_answerLock;
     std::array<quint8, BufferSize> m_answer{};
 
     std::mutex m_postLock;

@@ -1,26 +1,17 @@
 #include "core/TransferWorker.h"
 
 #include "core/ModelCatalogue.h"
-#include "core/SerialSession.h"
+#include "core/RadioProtocol.h"
+#include "core/SessionTiming.h"
 
-namespace {
+using namespace RadioProtocol;
 
-constexpr quint8 Ack = 0x06;
-constexpr quint8 ReadCommand = 0x52;
-constexpr quint8 WriteCommand = 0x57;
-constexpr quint8 WriteSettingsCommand = 0x59;
-constexpr quint8 EndCommand = 0x45;
-constexpr int ExtendedSettingsAddress = 0x2B0;
-constexpr int BitmapAddress = 0x2C0;
-
-} // namespace
-
-TransferWorker::TransferWorker(SerialSession *session, quint64 attempt, const QString &modelCode)
-    : m_session(session), m_attempt(attempt), m_reading(true), m_modelCode(modelCode)
+TransferWorker::TransferWorker(WorkerLink *link, quint64 attempt, const QString &modelCode)
+    : m_link(link), m_attempt(attempt), m_reading(true), m_modelCode(modelCode)
 {}
 
-TransferWorker::TransferWorker(SerialSession *session, quint64 attempt, const RadioData &data)
-    : m_session(session), m_attempt(attempt), m_reading(false), m_data(data)
+TransferWorker::TransferWorker(WorkerLink *link, quint64 attempt, const RadioData &data)
+    : m_link(link), m_attempt(attempt), m_reading(false), m_data(data)
 {}
 
 TransferWorker::~TransferWorker()
@@ -91,15 +82,15 @@ void TransferWorker::run()
     bool completed = false;
     try {
         if (m_reading)
-            m_session->postOkEnabled(m_attempt, false);
-        m_session->m_failureShown = false;
+            m_link->reportOkEnabled(m_attempt, false);
+        m_link->transferStarting();
         completed = m_reading ? runRead() : runWrite();
     } catch (const Abandoned &) {
         return; // given up: nothing more is touched
     } catch (...) {
         completed = false;
     }
-    m_session->postDone(m_attempt, completed);
+    m_link->reportDone(m_attempt, completed);
 }
 
 void TransferWorker::request(const QByteArray &bytes, int expected, bool startAnswerTimer)
@@ -112,21 +103,18 @@ void TransferWorker::request(const QByteArray &bytes, int expected, bool startAn
             throw Abandoned{};
         m_signaled = false;
     }
-    m_session->m_expectedCount = expected;
-    m_session->m_lineError = false;
-    m_session->postSend(m_attempt, bytes, startAnswerTimer);
+    m_link->sendRequest(m_attempt, bytes, expected, startAnswerTimer);
 }
 
 quint8 TransferWorker::answerByte(int index)
 {
-    const std::lock_guard<std::mutex> lock(m_session->m_answerLock);
-    return m_session->m_answer[size_t(index)];
+    return m_link->answerByte(index);
 }
 
 void TransferWorker::advanceProgress()
 {
     m_progress = std::min(m_progress + 1, m_progressMaximum);
-    m_session->postProgress(m_attempt, m_progress, m_progressMaximum);
+    m_link->reportProgress(m_attempt, m_progress, m_progressMaximum);
 }
 
 bool TransferWorker::exchangeAck()
@@ -142,15 +130,14 @@ bool TransferWorker::readBlock(int address, Block *block)
         const char frame[] = {char(ReadCommand), char(half >> 8 & 0xFF), char(half & 0xFF), 8};
         request(QByteArray(frame, 4), 12, true);
         park();
-        if (m_session->m_lineError)
+        if (m_link->lineErrorSeen())
             return false;
         for (int i = 0; i < 8; ++i)
             (*block)[size_t(half - address + i)] = answerByte(4 + i);
         if (!exchangeAck())
             return false;
     }
-    if (m_session->m_blockObserver)
-        m_session->m_blockObserver(false, address, *block);
+    m_link->blockMoved(false, address, *block);
     advanceProgress();
     return true;
 }
@@ -167,12 +154,11 @@ bool TransferWorker::writeBlock(int address, const Block &block, quint8 command)
         request(frame, 1, true);
         park();
         // The radio's time to store what it was sent, counted from its answer.
-        pause(m_session->timing().take(SessionTiming::Wait::AfterWrittenBlock));
-        if (m_session->m_lineError)
+        pause(m_link->timing().take(SessionTiming::Wait::AfterWrittenBlock));
+        if (m_link->lineErrorSeen())
             return false;
     }
-    if (m_session->m_blockObserver)
-        m_session->m_blockObserver(true, address, block);
+    m_link->blockMoved(true, address, block);
     advanceProgress();
     return true;
 }
@@ -180,14 +166,13 @@ bool TransferWorker::writeBlock(int address, const Block &block, quint8 command)
 void TransferWorker::sendEnd()
 {
     // Wait until the end byte has left the port's output buffer, 5 s at the most.
-    m_session->m_outputPending = 1;
+    m_link->expectOutputDrain();
     request(QByteArray(1, char(EndCommand)), 1, false);
     std::unique_lock<std::mutex> lock(m_lock);
-    const int checkMs = m_session->timing().ms(SessionTiming::Deadline::EndDrainCheck);
+    const int checkMs = m_link->timing().ms(SessionTiming::Deadline::EndDrainCheck);
     for (int check = 0; check < 100; ++check) {
-        if (m_signal.wait_for(lock, std::chrono::milliseconds(checkMs), [this] {
-                return m_abandoned || m_session->m_outputPending.load() == 0;
-            }))
+        if (m_signal.wait_for(lock, std::chrono::milliseconds(checkMs),
+                              [this] { return m_abandoned || m_link->outputDrained(); }))
             break;
     }
     if (m_abandoned)
@@ -206,7 +191,7 @@ bool TransferWorker::runRead()
     const int channels = model->channelCount();
     m_progressMaximum = channels + 6;
     m_progress = 0;
-    m_session->postProgress(m_attempt, 0, m_progressMaximum);
+    m_link->reportProgress(m_attempt, 0, m_progressMaximum);
 
     Block block;
     if (!readBlock(0x000, &block))
@@ -247,7 +232,7 @@ bool TransferWorker::runRead()
     MemoryCodec::decodeExtendedSettings(block, &settings);
     m_data.setSettings(settings);
     sendEnd();
-    m_session->postProgress(m_attempt, m_progressMaximum, m_progressMaximum);
+    m_link->reportProgress(m_attempt, m_progressMaximum, m_progressMaximum);
     return true;
 }
 
@@ -259,7 +244,7 @@ bool TransferWorker::runWrite()
     const int channels = model.channelCount();
     m_progressMaximum = channels <= 16 ? channels + 6 : channels + 10;
     m_progress = 0;
-    m_session->postProgress(m_attempt, 0, m_progressMaximum);
+    m_link->reportProgress(m_attempt, 0, m_progressMaximum);
 
     Block block;
     MemoryCodec::fillBlank(block);
@@ -313,6 +298,6 @@ bool TransferWorker::runWrite()
         }
     }
     sendEnd();
-    m_session->postProgress(m_attempt, m_progressMaximum, m_progressMaximum);
+    m_link->reportProgress(m_attempt, m_progressMaximum, m_progressMaximum);
     return true;
 }

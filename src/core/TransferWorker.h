@@ -10,7 +10,35 @@
 #include <mutex>
 #include <thread>
 
-class SerialSession;
+class SessionTiming;
+
+// What a worker needs of its session, and all it may touch: it sends a
+// request and parks, reads the answer the session collected, and reports
+// progress, the Ok button's state and its end. Every report names the
+// attempt, so that a worker given up is not heard.
+class WorkerLink
+{
+public:
+    virtual ~WorkerLink() = default;
+
+    // A new attempt's transfer begins: its failures may be told again.
+    virtual void transferStarting() = 0;
+    // Sends a request whose answer is `expected` bytes long; the answer timer runs when asked.
+    virtual void sendRequest(quint64 attempt, const QByteArray &bytes, int expected,
+                             bool startAnswerTimer) = 0;
+    // A line error came while the worker was parked: its request failed.
+    virtual bool lineErrorSeen() const = 0;
+    // Byte `index` of the answer the worker was woken with.
+    virtual quint8 answerByte(int index) const = 0;
+    virtual void blockMoved(bool written, int address, const Block &block) = 0;
+    // The end byte is on its way; true once it has left the port.
+    virtual void expectOutputDrain() = 0;
+    virtual bool outputDrained() const = 0;
+    virtual void reportProgress(quint64 attempt, int value, int maximum) = 0;
+    virtual void reportOkEnabled(quint64 attempt, bool enabled) = 0;
+    virtual void reportDone(quint64 attempt, bool completed) = 0;
+    virtual SessionTiming &timing() = 0;
+};
 
 // The worker of a session: moves the memory blocks one request at a time.
 // After each request it parks until the UI thread wakes it with the answer.
@@ -22,9 +50,9 @@ class TransferWorker
 {
 public:
     // A read of a radio that identified with the model code.
-    TransferWorker(SerialSession *session, quint64 attempt, const QString &modelCode);
+    TransferWorker(WorkerLink *link, quint64 attempt, const QString &modelCode);
     // A write of the data.
-    TransferWorker(SerialSession *session, quint64 attempt, const RadioData &data);
+    TransferWorker(WorkerLink *link, quint64 attempt, const RadioData &data);
     ~TransferWorker();
 
     void start();
@@ -57,7 +85,7 @@ private:
     quint8 answerByte(int index);
     void advanceProgress();
 
-    SerialSession *const m_session;
+    WorkerLink *const m_link;
     const quint64 m_attempt;
     const bool m_reading;
     const QString m_modelCode;

@@ -1,5 +1,7 @@
 #include "sim/SimulatedRadio.h"
 
+#include "core/RadioProtocol.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -7,11 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace RadioProtocol;
+
 namespace {
 
-constexpr quint8 Stx = 0x02;
-constexpr quint8 Ack = 0x06;
-constexpr int ExtendedSettings = 0x2B0;
+// The data file keeps the extended settings in its last gap record.
 constexpr int FileExtendedSettings = 0x370;
 // A start bit, 8 data bits and 2 stop bits at 9600 baud.
 constexpr double ByteTimeMs = 11000.0 / 9600.0;
@@ -225,7 +227,7 @@ void SimulatedRadio::consume(QByteArray &input)
         case Phase::Program: {
             if (input.size() < 7)
                 return;
-            const bool program = input.startsWith("PROGRAM");
+            const bool program = input.startsWith(Program);
             input.remove(0, 7);
             if (!program) {
                 m_phase = Phase::Idle;
@@ -259,7 +261,7 @@ void SimulatedRadio::consume(QByteArray &input)
             } else if (first == 'P') {
                 // The 0x02 just answered began a new handshake after all.
                 m_phase = Phase::Program;
-            } else if (first == 0x45) {
+            } else if (first == EndCommand) {
                 input.remove(0, 1);
                 ++m_ends;
                 m_phase = Phase::Idle;
@@ -274,11 +276,11 @@ void SimulatedRadio::consume(QByteArray &input)
                 if (!(m_phase == Phase::AfterRead && b.neverAcknowledge))
                     reply(QByteArray(1, char(Ack)));
                 m_phase = Phase::Ready;
-            } else if (first == 0x45) {
+            } else if (first == EndCommand) {
                 input.remove(0, 1);
                 ++m_ends;
                 m_phase = Phase::Idle;
-            } else if (first == 0x52) {
+            } else if (first == ReadCommand) {
                 if (input.size() < 4)
                     return;
                 const int address = quint8(input[1]) << 8 | quint8(input[2]);
@@ -293,7 +295,7 @@ void SimulatedRadio::consume(QByteArray &input)
                     answer.append(char(0x5A));
                 // A misaddressed answer carries the block 0x10 further on, with its bytes.
                 const int answered = request == b.misaddressedAnswer ? address + 0x10 : address;
-                answer.append(char(0x57));
+                answer.append(char(ReadAnswerCommand));
                 answer.append(char(answered >> 8));
                 answer.append(char(answered & 0xFF));
                 answer.append(char(8));
@@ -306,7 +308,7 @@ void SimulatedRadio::consume(QByteArray &input)
                 answer.append(QByteArray(b.extraBytes, char(0x00)));
                 reply(answer);
                 m_phase = Phase::AfterRead;
-            } else if (first == 0x57 || first == 0x59) {
+            } else if (first == WriteCommand || first == WriteSettingsCommand) {
                 if (input.size() < 12)
                     return;
                 const int address = quint8(input[1]) << 8 | quint8(input[2]);
@@ -357,7 +359,7 @@ QByteArray RadioImageFromDataFile(const QByteArray &file)
     QByteArray image = file.left(SimulatedRadio::ImageSize);
     image.resize(SimulatedRadio::ImageSize, char(0xFF));
     image.replace(0, 16, QByteArray(16, char(0xFF)));
-    image.replace(ExtendedSettings, 16, file.mid(FileExtendedSettings, 16));
+    image.replace(ExtendedSettingsAddress, 16, file.mid(FileExtendedSettings, 16));
     image.replace(FileExtendedSettings, 16, QByteArray(16, char(0xFF)));
     return image;
 }
