@@ -54,7 +54,7 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &dat
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else {
             std::fprintf(stderr, "unexpected message: %s\n",
-                         qPrintable(NoticeText(notice, MessageCatalog())));
+                         qPrintable(noticeText(notice, MessageCatalog())));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return BoxAnswer::Ok;
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     QByteArray file;
     DataFile::encode(data, QDateTime::currentDateTime(), &file);
 
-    SimulatedRadio radio(RadioImageFromDataFile(file));
+    SimulatedRadio radio(radioImageFromDataFile(file));
     SimulatedRadio::Behaviour paced;
     paced.wirePace = true;
     radio.setBehaviour(paced);

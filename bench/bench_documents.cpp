@@ -53,13 +53,13 @@ int main(int argc, char *argv[])
     measure("open a data file", repeats, [&](int) { DataFile::load(path); });
     measure("dump a data file as JSON", repeats, [&](int) {
         const DataFile::Loaded loaded = DataFile::load(path);
-        DocumentText::ToJson(loaded.data, loaded.savedAt);
+        DocumentText::toJson(loaded.data, loaded.savedAt);
     });
 
     Document document;
     DocumentHistory history(&document);
     std::vector<std::pair<QWidget *, bool>> windows{{&main, true}};
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&history, &config);
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, &config);
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
     measure("switch language, all 16 windows", repeats, [&](int i) {

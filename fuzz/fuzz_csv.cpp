@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(bytes);
     QStringList errors;
     RadioData document;
-    if (DocumentText::FromCsv(text, &document, &errors)) {
+    if (DocumentText::fromCsv(text, &document, &errors)) {
         // An accepted list exports and imports to the same list.
         const QString csv = ChannelCsv::write(document, ChannelCsv::Layout::Grid);
         QStringList again;
         RadioData other;
-        if (!DocumentText::FromCsv(csv, &other, &again) ||
+        if (!DocumentText::fromCsv(csv, &other, &again) ||
             ChannelCsv::write(other, ChannelCsv::Layout::Grid) != csv)
             std::abort();
     }

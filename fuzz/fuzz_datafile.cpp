@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DataFile::encode(loaded.data, QDateTime::currentDateTime(), &again);
         for (const DocumentProblem &problem : DocumentCheck::check(loaded.data))
             DocumentCheck::describe(problem);
-        DocumentText::ToJson(loaded.data, loaded.savedAt);
+        DocumentText::toJson(loaded.data, loaded.savedAt);
         ChannelCsv::write(loaded.data, ChannelCsv::Layout::Grid);
         ChannelCsv::write(loaded.data, ChannelCsv::Layout::Exchange);
     }

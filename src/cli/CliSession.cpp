@@ -38,7 +38,7 @@ QMap<int, Block> CliSession::blocks() const
 int CliSession::exitStatus(const SessionNotice &notice)
 {
     // A port that went away is a port error whatever the session was doing.
-    if (IsPortFailure(notice))
+    if (isPortFailure(notice))
         return Cli::PortError;
     switch (notice.outcome) {
     case SessionOutcome::Completed:
@@ -60,8 +60,8 @@ int CliSession::exitStatus(const SessionNotice &notice)
 
 QString CliSession::describe(const SessionNotice &notice)
 {
-    if (IsPortFailure(notice))
-        return PortCause(notice, PortWords()) + partlyWritten(notice);
+    if (isPortFailure(notice))
+        return portCause(notice, PortWords()) + partlyWritten(notice);
     QString text;
     switch (notice.outcome) {
     case SessionOutcome::Completed:
@@ -125,20 +125,20 @@ BoxAnswer CliSession::answer(const SessionNotice &notice)
     QString message = describe(notice);
     if (m_messages && notice.outcome != SessionOutcome::Completed) {
         // The language file's words, and the program's own where the file has none.
-        if (IsPortFailure(notice)) {
+        if (isPortFailure(notice)) {
             // The message, then the cause and the remedy, the system's reason once.
             SessionNotice plain = notice;
             plain.systemReason.clear();
             plain.brltty = false;
             plain.partlyWritten = false;
-            const QString own = NoticeText(plain, *m_messages).trimmed();
-            message = PortCause(notice, PortWords::of(*m_messages));
+            const QString own = noticeText(plain, *m_messages).trimmed();
+            message = portCause(notice, PortWords::of(*m_messages));
             if (!own.isEmpty())
                 message.prepend(own + u'\n');
             if (notice.partlyWritten)
                 message += u'\n' + m_messages->text(MessageCatalog::Message::PartWritten);
         } else {
-            const QString own = NoticeText(notice, *m_messages).trimmed();
+            const QString own = noticeText(notice, *m_messages).trimmed();
             if (!own.isEmpty() && own != m_messages->text(MessageCatalog::Message::PartWritten))
                 message = own;
         }

@@ -18,6 +18,6 @@ int Verbs::dump(const QStringList &args, AppConfig *)
     QString savedAt;
     if (const int status = Cli::openData(path, &data, &savedAt); status != Cli::Success)
         return status;
-    Cli::out(DocumentText::ToJson(data, savedAt));
+    Cli::out(DocumentText::toJson(data, savedAt));
     return Cli::Success;
 }

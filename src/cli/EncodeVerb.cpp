@@ -22,7 +22,7 @@ int Verbs::encode(const QStringList &args, AppConfig *)
         return status;
     RadioData data;
     QString savedAt, why;
-    if (!DocumentText::FromJson(json, &data, &savedAt, &why)) {
+    if (!DocumentText::fromJson(json, &data, &savedAt, &why)) {
         Cli::err(QStringLiteral("%1: %2").arg(path, why));
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;

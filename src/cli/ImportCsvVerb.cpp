@@ -138,7 +138,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
         return Cli::saveData(output, data);
     }
     QStringList errors, warnings;
-    const bool read = DocumentText::FromCsv(QString::fromUtf8(csv), &data, &errors, &warnings);
+    const bool read = DocumentText::fromCsv(QString::fromUtf8(csv), &data, &errors, &warnings);
     for (const QString &w : std::as_const(warnings))
         Cli::warn(QStringLiteral("%1: %2").arg(path, w));
     if (!read) {

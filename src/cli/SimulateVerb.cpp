@@ -55,7 +55,7 @@ int Verbs::simulate(const QStringList &args, AppConfig *)
         Cli::err(error);
         return Cli::FileError;
     }
-    SimulatedRadio radio(RadioImageFromDataFile(file));
+    SimulatedRadio radio(radioImageFromDataFile(file));
     SimulatedRadio::Behaviour behaviour;
     behaviour.identCode = code;
     behaviour.wirePace = true;

@@ -79,13 +79,13 @@ std::optional<Frequency> readFrequencyValue(const QString &text)
 // D023N, "D023R" for D023I. Empty text when the value is no tone.
 static QString toneText(const QString &text)
 {
-    QString t = text.trimmed().toUpper();
-    if (t.endsWith(QLatin1String("HZ")))
-        t = t.chopped(2).trimmed();
+    QString upper = text.trimmed().toUpper();
+    if (upper.endsWith(QLatin1String("HZ")))
+        upper = upper.chopped(2).trimmed();
     static const QRegularExpression dcs(QStringLiteral("^D?([0-7]{1,3})([NIR]?)$"));
-    const bool leadingZero = t.size() == 3 && t.startsWith(u'0');
-    if (t.startsWith(u'D') || leadingZero) {
-        const QRegularExpressionMatch m = dcs.match(t);
+    const bool leadingZero = upper.size() == 3 && upper.startsWith(u'0');
+    if (upper.startsWith(u'D') || leadingZero) {
+        const QRegularExpressionMatch m = dcs.match(upper);
         if (!m.hasMatch())
             return QString();
         const QString polarity = m.captured(2).isEmpty() || m.captured(2) == QLatin1String("N")
@@ -93,20 +93,20 @@ static QString toneText(const QString &text)
                                      : QStringLiteral("I");
         return u'D' + m.captured(1).rightJustified(3, u'0') + polarity;
     }
-    QString number = t;
+    QString number = upper;
     if (!number.contains(u'.') && number.count(u',') == 1)
         number.replace(u',', u'.');
-    double v = 0.0;
-    if (!ChannelText::parseDecimal(number, &v))
+    double value = 0.0;
+    if (!ChannelText::parseDecimal(number, &value))
         return QString();
     for (const QChar c : number) {
         if (!c.isDigit() && c != u'.')
             return QString();
     }
-    if (std::abs(v * 10.0 - std::round(v * 10.0)) > 1e-6)
+    if (std::abs(value * 10.0 - std::round(value * 10.0)) > 1e-6)
         return QString();
-    if (v >= 30.0 && v <= 290.0)
-        return QString::number(v, 'f', 1);
+    if (value >= 30.0 && value <= 290.0)
+        return QString::number(value, 'f', 1);
     // Too low for CTCSS: a DCS code written without its D, if its digits are octal.
     const QRegularExpressionMatch m = dcs.match(number);
     if (m.hasMatch() && m.captured(2).isEmpty())

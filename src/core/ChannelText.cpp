@@ -12,10 +12,10 @@ QString ChannelText::formatFrequency(double mhz)
 bool ChannelText::parseDecimal(const QString &text, double *value)
 {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const double parsed = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(parsed))
         return false;
-    *value = v;
+    *value = parsed;
     return true;
 }
 

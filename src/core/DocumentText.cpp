@@ -39,7 +39,7 @@ const char *const ListKeys[] = {"power", "bandwidth", "scanAdd", "beatShift", "b
 
 } // namespace
 
-QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
+QString DocumentText::toJson(const RadioData &data, const QString &savedAt)
 {
     QJsonObject document;
     document.insert(QStringLiteral("model"), data.modelCode());
@@ -73,7 +73,7 @@ QString DocumentText::ToJson(const RadioData &data, const QString &savedAt)
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
-bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *savedAt,
+bool DocumentText::fromJson(const QByteArray &json, RadioData *data, QString *savedAt,
                             QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -171,7 +171,7 @@ bool DocumentText::FromJson(const QByteArray &json, RadioData *data, QString *sa
     return true;
 }
 
-bool DocumentText::FromCsv(const QString &csv, RadioData *data, QStringList *errors,
+bool DocumentText::fromCsv(const QString &csv, RadioData *data, QStringList *errors,
                            QStringList *warnings)
 {
     QString text = csv;

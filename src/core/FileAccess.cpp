@@ -178,8 +178,8 @@ bool FileAccess::isSameFile(const QString &a, const QString &b)
            ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 #else
-    const QString x = QFileInfo(a).canonicalFilePath();
-    return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 #endif
 }
 

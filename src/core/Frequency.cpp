@@ -21,10 +21,10 @@ QString Frequency::toString() const
 
 std::optional<Frequency> Frequency::parse(const QString &text)
 {
-    const QString t = text.trimmed();
-    const qsizetype point = t.indexOf(u'.');
-    const QString whole = point < 0 ? t : t.left(point);
-    QString fraction = point < 0 ? QString() : t.mid(point + 1);
+    const QString trimmed = text.trimmed();
+    const qsizetype point = trimmed.indexOf(u'.');
+    const QString whole = point < 0 ? trimmed : trimmed.left(point);
+    QString fraction = point < 0 ? QString() : trimmed.mid(point + 1);
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     // At most 4 digits before the point: no radio goes beyond 9999 MHz.

@@ -6,28 +6,28 @@ namespace {
 
 bool isSectionLine(const QString &line, QString *name = nullptr)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(u'['))
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'['))
         return false;
-    const qsizetype close = t.indexOf(u']');
+    const qsizetype close = trimmed.indexOf(u']');
     if (close < 0)
         return false;
     if (name)
-        *name = t.mid(1, close - 1).trimmed();
+        *name = trimmed.mid(1, close - 1).trimmed();
     return true;
 }
 
 bool splitEntry(const QString &line, QString *key, QString *value)
 {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
         return false;
-    const qsizetype eq = t.indexOf(u'=');
+    const qsizetype eq = trimmed.indexOf(u'=');
     if (eq <= 0)
         return false;
-    *key = t.left(eq).trimmed();
+    *key = trimmed.left(eq).trimmed();
     if (value)
-        *value = t.mid(eq + 1).trimmed();
+        *value = trimmed.mid(eq + 1).trimmed();
     return !key->isEmpty();
 }
 
@@ -133,21 +133,21 @@ int IniFile::findKey(int sectionLine, const QString &key) const
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    const int s = findSection(section);
-    return s >= 0 && findKey(s, key) >= 0;
+    const int sectionLine = findSection(section);
+    return sectionLine >= 0 && findKey(sectionLine, key) >= 0;
 }
 
 QString IniFile::value(const QString &section, const QString &key,
                        const QString &defaultValue) const
 {
-    const int s = findSection(section);
-    if (s < 0)
+    const int sectionLine = findSection(section);
+    if (sectionLine < 0)
         return defaultValue;
-    const int k = findKey(s, key);
-    if (k < 0)
+    const int keyLine = findKey(sectionLine, key);
+    if (keyLine < 0)
         return defaultValue;
     QString name, value;
-    splitEntry(m_lines[k].text, &name, &value);
+    splitEntry(m_lines[keyLine].text, &name, &value);
     return unquote(value);
 }
 
@@ -173,20 +173,20 @@ void IniFile::insertLine(int at, const QString &text)
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     const QString text = key + u'=' + value;
-    const int s = findSection(section);
-    if (s < 0) {
+    const int sectionLine = findSection(section);
+    if (sectionLine < 0) {
         if (!m_lines.isEmpty() && !m_lines.back().text.trimmed().isEmpty())
             insertLine(int(m_lines.size()), QString());
         insertLine(int(m_lines.size()), u'[' + section + u']');
         insertLine(int(m_lines.size()), text);
         return;
     }
-    const int k = findKey(s, key);
-    if (k >= 0) {
-        Line &line = m_lines[k];
+    const int keyLine = findKey(sectionLine, key);
+    if (keyLine >= 0) {
+        Line &line = m_lines[keyLine];
         // A byte order mark in front of the first line stays where it is.
         QByteArray prefix;
-        if (k == 0) {
+        if (keyLine == 0) {
             while (line.raw.startsWith(prefix + "\xEF\xBB\xBF"))
                 prefix += "\xEF\xBB\xBF";
         }
@@ -194,9 +194,9 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         line.text = text;
         return;
     }
-    // Append after the section's last non-blank line so blank separators stay below it.
-    int insertAt = sectionEnd(s);
-    while (insertAt > s + 1 && m_lines[insertAt - 1].text.trimmed().isEmpty())
+    // Append after the section'sectionLine last non-blank line so blank separators stay below it.
+    int insertAt = sectionEnd(sectionLine);
+    while (insertAt > sectionLine + 1 && m_lines[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
     insertLine(insertAt, text);
 }

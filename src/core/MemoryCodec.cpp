@@ -14,9 +14,9 @@ const QString HexLetters = QStringLiteral("ABCDEF");
 bool hexToInt(const QString &text, qint64 *value)
 {
     bool ok = false;
-    const qint64 v = text.toLongLong(&ok, 16);
+    const qint64 parsed = text.toLongLong(&ok, 16);
     if (ok)
-        *value = v;
+        *value = parsed;
     return ok;
 }
 
@@ -44,10 +44,10 @@ QString hexByte(quint8 byte)
 // A frequency to four BCD bytes of 10 Hz units, least significant pair first.
 bool encodeFrequency(Block &block, int offset, Frequency frequency)
 {
-    const qint64 n = (frequency.hz() + 5) / 10;
-    if (frequency.hz() < 0 || n > 99999999)
+    const qint64 tensOfHz = (frequency.hz() + 5) / 10;
+    if (frequency.hz() < 0 || tensOfHz > 99999999)
         return false;
-    const QString digits = QString::number(n).rightJustified(8, u'0');
+    const QString digits = QString::number(tensOfHz).rightJustified(8, u'0');
     for (int i = 0; i < 4; ++i)
         hexPairToByte(digits.mid(6 - 2 * i, 2), &block[size_t(offset + i)]);
     return true;

@@ -10,7 +10,7 @@ int charWidth(QChar c)
 
 } // namespace
 
-QString CutToWidth(const QString &text, int width)
+QString cutToWidth(const QString &text, int width)
 {
     int used = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -29,16 +29,16 @@ void ReportTables::clear()
 
 void ReportTables::setHeader(const ReportHeader &h)
 {
-    m_header = {CutToWidth(h.title, 20),   CutToWidth(h.aField, 100), CutToWidth(h.aValue, 100),
-                CutToWidth(h.bField, 100), CutToWidth(h.bValue, 100), CutToWidth(h.cField, 30),
-                CutToWidth(h.cValue, 30)};
+    m_header = {cutToWidth(h.title, 20),   cutToWidth(h.aField, 100), cutToWidth(h.aValue, 100),
+                cutToWidth(h.bField, 100), cutToWidth(h.bValue, 100), cutToWidth(h.cField, 30),
+                cutToWidth(h.cValue, 30)};
 }
 
 void ReportTables::append(const ReportRecord &r)
 {
-    m_records.append({r.section, CutToWidth(r.sectionName, 20), CutToWidth(r.aField, 100),
-                      CutToWidth(r.aValue, 100), CutToWidth(r.bField, 100),
-                      CutToWidth(r.bValue, 100), r.block});
+    m_records.append({r.section, cutToWidth(r.sectionName, 20), cutToWidth(r.aField, 100),
+                      cutToWidth(r.aValue, 100), cutToWidth(r.bField, 100),
+                      cutToWidth(r.bValue, 100), r.block});
 }
 
 bool ReportTables::operator==(const ReportTables &other) const

@@ -53,4 +53,4 @@ private:
 
 // Cuts a text to a field width counted in single-byte characters: a Chinese
 // (or any wide) character counts two.
-QString CutToWidth(const QString &text, int width);
+QString cutToWidth(const QString &text, int width);

@@ -15,10 +15,10 @@ namespace {
 std::pair<QString, qint64> sortKey(const QString &name)
 {
     static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)(\\d+)$"));
-    const QRegularExpressionMatch m = trailingNumber.match(name);
-    if (!m.hasMatch())
+    const QRegularExpressionMatch match = trailingNumber.match(name);
+    if (!match.hasMatch())
         return {name, -1};
-    return {m.captured(1), m.captured(2).toLongLong()};
+    return {match.captured(1), match.captured(2).toLongLong()};
 }
 
 // The device's maker and product as the system describes them, without repeats.

@@ -14,7 +14,7 @@ BoxKind SessionNotice::boxKind() const
     }
 }
 
-QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages)
+QString noticeText(const SessionNotice &notice, const MessageCatalog &messages)
 {
     using Type = SessionNotice::Type;
     using Message = MessageCatalog::Message;
@@ -72,13 +72,13 @@ PortWords PortWords::of(const MessageCatalog &messages)
     return words;
 }
 
-bool IsPortFailure(const SessionNotice &notice)
+bool isPortFailure(const SessionNotice &notice)
 {
     return notice.outcome == SessionOutcome::PortUnavailable ||
            notice.portFailure == PortFailure::Vanished;
 }
 
-QString PortCause(const SessionNotice &notice, const PortWords &words)
+QString portCause(const SessionNotice &notice, const PortWords &words)
 {
     const QString &port = notice.port;
     QStringList lines;

@@ -55,7 +55,7 @@ struct SessionNotice
 
 // The notice in the words of the language file: its message text, for a
 // partly written radio followed by the reminder to write again.
-QString NoticeText(const SessionNotice &notice, const MessageCatalog &messages);
+QString noticeText(const SessionNotice &notice, const MessageCatalog &messages);
 
 // The words a port failure is told in: the command line's own English unless
 // taken from a language file. %1 is the port.
@@ -80,8 +80,8 @@ struct PortWords
 };
 
 // Whether a notice is about the port itself: it could not be opened, or it went away.
-bool IsPortFailure(const SessionNotice &notice);
+bool isPortFailure(const SessionNotice &notice);
 
 // Why a port failed and what to do, one line each, with the system's reason
 // once; brltty is named where it may have taken a USB port away.
-QString PortCause(const SessionNotice &notice, const PortWords &words);
+QString portCause(const SessionNotice &notice, const PortWords &words);

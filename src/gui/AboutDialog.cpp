@@ -34,14 +34,14 @@ AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
     for (const auto &[name, top] : lines)
         makeLabel(name, QByteArray::number(n++).constData(), top);
 
-    Label5 = new LocalizedTexts(QStringLiteral("Label5"), QStringLiteral("7"), this);
-    Label6 = new LocalizedTexts(QStringLiteral("Label6"), QStringLiteral("8"), this);
-    Label7 = new LocalizedTexts(QStringLiteral("Label7"), QStringLiteral("9"), this);
+    m_memoFirstText = new LocalizedTexts(QStringLiteral("Label5"), QStringLiteral("7"), this);
+    m_memoSecondText = new LocalizedTexts(QStringLiteral("Label6"), QStringLiteral("8"), this);
+    m_memoClosingText = new LocalizedTexts(QStringLiteral("Label7"), QStringLiteral("9"), this);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(5, 140, 398, 125);
-    Memo1->setReadOnly(true);
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setGeometry(5, 140, 398, 125);
+    m_memo->setReadOnly(true);
 }
 
 QLabel *AboutDialog::makeLabel(const char *name, const char *caption, int top)
@@ -55,7 +55,7 @@ QLabel *AboutDialog::makeLabel(const char *name, const char *caption, int top)
 
 QString AboutDialog::memoText() const
 {
-    return Memo1->toPlainText();
+    return m_memo->toPlainText();
 }
 
 void AboutDialog::showEvent(QShowEvent *event)
@@ -65,8 +65,8 @@ void AboutDialog::showEvent(QShowEvent *event)
         return;
     Localizer::localize(this, m_config->languageFile(), false);
     setWindowTitle(ModelCatalogue::productName());
-    Memo1->setPlainText(Label5->text() + u'\n' + Label6->text() + QStringLiteral("\n\n") +
-                        Label7->text());
+    m_memo->setPlainText(m_memoFirstText->text() + u'\n' + m_memoSecondText->text() +
+                         QStringLiteral("\n\n") + m_memoClosingText->text());
 }
 
 void AboutDialog::mousePressEvent(QMouseEvent *event)

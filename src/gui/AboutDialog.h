@@ -27,8 +27,8 @@ private:
 
     const AppConfig *m_config = nullptr;
     // The three lines of the box's text field.
-    LocalizedTexts *Label5 = nullptr;
-    LocalizedTexts *Label6 = nullptr;
-    LocalizedTexts *Label7 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    LocalizedTexts *m_memoFirstText = nullptr;
+    LocalizedTexts *m_memoSecondText = nullptr;
+    LocalizedTexts *m_memoClosingText = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
 };

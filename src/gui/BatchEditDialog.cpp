@@ -8,6 +8,7 @@
 #include "core/RadioModel.h"
 #include "gui/ChannelFields.h"
 #include "gui/DocumentHistory.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
 
@@ -16,21 +17,36 @@
 using Message = MessageCatalog::Message;
 
 BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::BatchEditDialog>()), m_history(history),
-      m_document(history->document()), m_config(config)
+    : QDialog(parent), m_history(history), m_document(history->document()), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::BatchEditDialog form;
+    form.setupUi(this);
+    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
+    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
+    m_fromLabel = widgetByKey<QLabel>(this, "Label8");
+    m_toLabel = widgetByKey<QLabel>(this, "Label9");
+    m_encodeToneBox = widgetByKey<QComboBox>(this, "cbDQT");
+    m_decodeToneBox = widgetByKey<QComboBox>(this, "cbQT");
+    m_stepBox = widgetByKey<QComboBox>(this, "cbStep");
+    m_powerBox = widgetByKey<QComboBox>(this, "cbfsgl");
+    m_rxEdit = widgetByKey<QLineEdit>(this, "eReceive");
+    m_txEdit = widgetByKey<QLineEdit>(this, "eSend");
+    m_rangePanel = widgetByKey<QWidget>(this, "pPd");
+    m_rangeRadio = widgetByKey<QRadioButton>(this, "rOne");
+    m_descendingRadio = widgetByKey<QRadioButton>(this, "rdesc");
+    m_fromBox = widgetByKey<QSpinBox>(this, "seFrom");
+    m_toBox = widgetByKey<QSpinBox>(this, "seTo");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // "&From" and "&To" are mnemonics of the fields beside them.
-    ui->Label8->setBuddy(ui->seFrom);
-    ui->Label9->setBuddy(ui->seTo);
+    m_fromLabel->setBuddy(m_fromBox);
+    m_toLabel->setBuddy(m_toBox);
     // New channels: High power.
-    ui->cbfsgl->setCurrentIndex(1);
-    for (QLineEdit *field : {ui->eReceive, ui->eSend}) {
+    m_powerBox->setCurrentIndex(1);
+    for (QLineEdit *field : {m_rxEdit, m_txEdit}) {
         ChannelFields::setupFrequencyField(field);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { snapField(field); });
     }
-    for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
+    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
         ChannelFields::setupToneField(tone);
         connect(tone, &QComboBox::activated, this,
                 [tone] { ChannelFields::normalizeToneField(tone); });
@@ -38,17 +54,17 @@ BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *conf
                 [tone] { ChannelFields::normalizeToneField(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
-    connect(ui->rOne, &QRadioButton::toggled, ui->pPd, &QWidget::setEnabled);
-    connect(ui->btnOk, &QPushButton::clicked, this, &BatchEditDialog::okClicked);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_rangeRadio, &QRadioButton::toggled, m_rangePanel, &QWidget::setEnabled);
+    connect(m_okButton, &QPushButton::clicked, this, &BatchEditDialog::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 BatchEditDialog::~BatchEditDialog() = default;
 
 void BatchEditDialog::setChannelLimit(int channels)
 {
-    ui->seFrom->setMaximum(std::max(1, channels));
-    ui->seTo->setMaximum(std::max(1, channels));
+    m_fromBox->setMaximum(std::max(1, channels));
+    m_toBox->setMaximum(std::max(1, channels));
 }
 
 void BatchEditDialog::showEvent(QShowEvent *event)
@@ -66,25 +82,25 @@ void BatchEditDialog::snapField(QLineEdit *field)
 
 QList<BatchEditDialog::Fill> BatchEditDialog::plannedFill() const
 {
-    const bool range = ui->rOne->isChecked();
-    const int from = range ? ui->seFrom->value() : 1;
-    const int to = range ? ui->seTo->value() : m_document->channelCount();
+    const bool range = m_rangeRadio->isChecked();
+    const int from = range ? m_fromBox->value() : 1;
+    const int to = range ? m_toBox->value() : m_document->channelCount();
     // A start RX that is no number fills nothing sensible: it shows as 0, outside every range.
-    Frequency rx = Frequency::parse(ui->eReceive->text()).value_or(Frequency());
+    Frequency rx = Frequency::parse(m_rxEdit->text()).value_or(Frequency());
     // A start TX left at 0 or empty gives every channel TX = RX.
-    const std::optional<Frequency> startTx = Frequency::parse(ui->eSend->text());
+    const std::optional<Frequency> startTx = Frequency::parse(m_txEdit->text());
     const bool txFollowsRx = !startTx;
     Frequency tx = startTx.value_or(Frequency());
     // The step list is in kHz.
     const Frequency step = Frequency::fromHz(
-        Frequency::parse(ui->cbStep->currentText()).value_or(Frequency()).hz() / 1000);
+        Frequency::parse(m_stepBox->currentText()).value_or(Frequency()).hz() / 1000);
     QList<Fill> fill;
     for (int n = from; n <= to && n <= m_document->channelCount(); ++n) {
         const Frequency channelRx = rx.snapped();
         fill.append({n, channelRx, txFollowsRx ? channelRx : tx.snapped()});
         // The next channel steps from the unsnapped value, so that a step below the raster adds up.
-        rx = ui->rdesc->isChecked() ? rx - step : rx + step;
-        tx = ui->rdesc->isChecked() ? tx - step : tx + step;
+        rx = m_descendingRadio->isChecked() ? rx - step : rx + step;
+        tx = m_descendingRadio->isChecked() ? tx - step : tx + step;
     }
     return fill;
 }
@@ -149,7 +165,7 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
         Channel &channel = channels[f.channel - 1];
         channel.setRx(f.rx);
         channel.setTx(f.tx);
-        ChannelFields::storeTonesAndLists(*ui, &channel);
+        ChannelFields::storeTonesAndLists(this, &channel);
     }
     const QString first = QString::number(fill.constFirst().channel);
     const QString last = QString::number(fill.constLast().channel);
@@ -161,11 +177,11 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
 void BatchEditDialog::okClicked()
 {
     // A tone still being typed counts as entered.
-    for (QComboBox *tone : {ui->cbQT, ui->cbDQT})
+    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox})
         ChannelFields::normalizeToneField(tone);
-    for (QLineEdit *field : {ui->eReceive, ui->eSend})
+    for (QLineEdit *field : {m_rxEdit, m_txEdit})
         snapField(field);
-    if (ui->rOne->isChecked() && ui->seFrom->value() > ui->seTo->value()) {
+    if (m_rangeRadio->isChecked() && m_fromBox->value() > m_toBox->value()) {
         MessageBox::show(m_config->message(Message::Confirmation),
                          m_config->message(Message::FChBigT), BoxKind::Info);
         return;
@@ -179,7 +195,7 @@ void BatchEditDialog::okClicked()
 bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
+        for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
             if (watched == tone->lineEdit()) {
                 if (ChannelFields::pickTone(m_config, this, tone))
                     ChannelFields::normalizeToneField(tone);

@@ -6,15 +6,16 @@
 #include <QDialog>
 #include <QList>
 
-#include <memory>
-
-namespace Ui {
-class BatchEditDialog;
-}
 class AppConfig;
 class Document;
 class DocumentHistory;
 class QLineEdit;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
 
 // Batch Channel Edit: fills all channels or a range of them from start
 // frequencies, a step and common tones and flags. Ok may be pressed again and again.
@@ -50,7 +51,21 @@ private:
     void snapField(QLineEdit *field);
     void okClicked();
 
-    std::unique_ptr<Ui::BatchEditDialog> ui;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QLabel *m_fromLabel = nullptr;
+    QLabel *m_toLabel = nullptr;
+    QComboBox *m_encodeToneBox = nullptr;
+    QComboBox *m_decodeToneBox = nullptr;
+    QComboBox *m_stepBox = nullptr;
+    QComboBox *m_powerBox = nullptr;
+    QLineEdit *m_rxEdit = nullptr;
+    QLineEdit *m_txEdit = nullptr;
+    QWidget *m_rangePanel = nullptr;
+    QRadioButton *m_rangeRadio = nullptr;
+    QRadioButton *m_descendingRadio = nullptr;
+    QSpinBox *m_fromBox = nullptr;
+    QSpinBox *m_toBox = nullptr;
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;

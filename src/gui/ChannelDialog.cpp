@@ -6,6 +6,7 @@
 #include "core/Document.h"
 #include "gui/ChannelFields.h"
 #include "gui/DocumentHistory.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 #include "gui/MessageBox.h"
 
@@ -16,60 +17,72 @@ using Field = Channel::Field;
 using Message = MessageCatalog::Message;
 
 ChannelDialog::ChannelDialog(DocumentHistory *history, const AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ChannelDialog>()), m_history(history),
-      m_document(history->document()), m_config(config)
+    : QDialog(parent), m_history(history), m_document(history->document()), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::ChannelDialog form;
+    form.setupUi(this);
+    m_closeButton = widgetByKey<QPushButton>(this, "btnClose");
+    m_encodeToneBox = widgetByKey<QComboBox>(this, "cbDQT");
+    m_decodeToneBox = widgetByKey<QComboBox>(this, "cbQT");
+    m_powerBox = widgetByKey<QComboBox>(this, "cbfsgl");
+    m_bandwidthBox = widgetByKey<QComboBox>(this, "cbkz");
+    m_busyLockoutCheck = widgetByKey<QCheckBox>(this, "chfm");
+    m_beatShiftCheck = widgetByKey<QCheckBox>(this, "chpppy");
+    m_scanAddCheck = widgetByKey<QCheckBox>(this, "chsmtj");
+    m_rxEdit = widgetByKey<QLineEdit>(this, "eReceive");
+    m_txEdit = widgetByKey<QLineEdit>(this, "eSend");
+    m_fieldsPanel = widgetByKey<QWidget>(this, "pMain");
+    m_channelBox = widgetByKey<ChannelNumberBox>(this, "sexd");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // A new channel: High power.
-    ui->cbfsgl->setCurrentIndex(1);
-    ChannelFields::setupFrequencyField(ui->eReceive);
-    ChannelFields::setupFrequencyField(ui->eSend);
-    ChannelFields::setupToneField(ui->cbQT);
-    ChannelFields::setupToneField(ui->cbDQT);
+    m_powerBox->setCurrentIndex(1);
+    ChannelFields::setupFrequencyField(m_rxEdit);
+    ChannelFields::setupFrequencyField(m_txEdit);
+    ChannelFields::setupToneField(m_decodeToneBox);
+    ChannelFields::setupToneField(m_encodeToneBox);
 
-    connect(ui->sexd, &QSpinBox::valueChanged, this, [this] {
+    connect(m_channelBox, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading)
             loadChannel();
     });
     // A message box takes the focus and finishes the edit a second time: ignore that one.
-    connect(ui->eReceive, &QLineEdit::editingFinished, this, [this] {
-        if (m_checking || ui->eReceive->text() == m_shownRx)
+    connect(m_rxEdit, &QLineEdit::editingFinished, this, [this] {
+        if (m_checking || m_rxEdit->text() == m_shownRx)
             return;
         m_checking = true;
         rxEdited();
         m_checking = false;
     });
-    connect(ui->eSend, &QLineEdit::editingFinished, this, [this] {
-        if (m_checking || ui->eSend->text() == m_shownTx)
+    connect(m_txEdit, &QLineEdit::editingFinished, this, [this] {
+        if (m_checking || m_txEdit->text() == m_shownTx)
             return;
         m_checking = true;
         txEdited();
         m_checking = false;
     });
-    for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
+    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
         connect(tone, &QComboBox::activated, this, [this, tone] { toneEdited(tone); });
         connect(tone->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, tone] { toneEdited(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
-    for (QComboBox *list : {ui->cbkz, ui->cbfsgl})
+    for (QComboBox *list : {m_bandwidthBox, m_powerBox})
         connect(list, &QComboBox::currentIndexChanged, this, &ChannelDialog::storeChannel);
-    for (QCheckBox *box : {ui->chsmtj, ui->chpppy, ui->chfm})
+    for (QCheckBox *box : {m_scanAddCheck, m_beatShiftCheck, m_busyLockoutCheck})
         connect(box, &QCheckBox::clicked, this, &ChannelDialog::storeChannel);
-    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ChannelDialog::~ChannelDialog() = default;
 
 void ChannelDialog::setChannelLimit(int channels)
 {
-    ui->sexd->setMaximum(std::max(1, channels));
+    m_channelBox->setMaximum(std::max(1, channels));
 }
 
 int ChannelDialog::channelNumber() const
 {
-    return ui->sexd->value();
+    return m_channelBox->value();
 }
 
 void ChannelDialog::showEvent(QShowEvent *event)
@@ -79,7 +92,7 @@ void ChannelDialog::showEvent(QShowEvent *event)
         return;
     m_loading = true;
     Localizer::localize(this, m_config->languageFile(), true);
-    ui->sexd->setValue(m_startChannel);
+    m_channelBox->setValue(m_startChannel);
     m_loading = false;
     loadChannel();
 }
@@ -88,23 +101,23 @@ void ChannelDialog::loadChannel()
 {
     m_loading = true;
     const Channel channel = m_document->channel(channelNumber());
-    ui->eReceive->setText(channel.isUsed() ? channel.rx().toString() : QString());
+    m_rxEdit->setText(channel.isUsed() ? channel.rx().toString() : QString());
     if (channel.isUsed()) {
-        ui->pMain->setEnabled(true);
-        ui->eSend->setText(channel.tx().isNull() ? QString() : channel.tx().toString());
-        ChannelFields::showTone(ui->cbQT, channel.decodeTone());
-        ChannelFields::showTone(ui->cbDQT, channel.encodeTone());
-        ui->cbfsgl->setCurrentIndex(channel.listItem(Field::Power));
-        ui->cbkz->setCurrentIndex(channel.listItem(Field::Bandwidth));
-        ui->chsmtj->setChecked(channel.scanAdd());
-        ui->chpppy->setChecked(channel.beatShift());
-        ui->chfm->setChecked(channel.busyLockout());
+        m_fieldsPanel->setEnabled(true);
+        m_txEdit->setText(channel.tx().isNull() ? QString() : channel.tx().toString());
+        ChannelFields::showTone(m_decodeToneBox, channel.decodeTone());
+        ChannelFields::showTone(m_encodeToneBox, channel.encodeTone());
+        m_powerBox->setCurrentIndex(channel.listItem(Field::Power));
+        m_bandwidthBox->setCurrentIndex(channel.listItem(Field::Bandwidth));
+        m_scanAddCheck->setChecked(channel.scanAdd());
+        m_beatShiftCheck->setChecked(channel.beatShift());
+        m_busyLockoutCheck->setChecked(channel.busyLockout());
     } else {
-        ui->pMain->setEnabled(false);
+        m_fieldsPanel->setEnabled(false);
         clearFields();
     }
-    m_shownRx = ui->eReceive->text();
-    m_shownTx = ui->eSend->text();
+    m_shownRx = m_rxEdit->text();
+    m_shownTx = m_txEdit->text();
     m_loading = false;
 }
 
@@ -112,12 +125,12 @@ void ChannelDialog::clearFields()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    ui->eReceive->clear();
-    ui->eSend->clear();
-    ui->cbQT->setCurrentIndex(0);
-    ui->cbDQT->setCurrentIndex(0);
-    ui->cbkz->setCurrentIndex(0);
-    for (QCheckBox *box : {ui->chsmtj, ui->chpppy, ui->chfm})
+    m_rxEdit->clear();
+    m_txEdit->clear();
+    m_decodeToneBox->setCurrentIndex(0);
+    m_encodeToneBox->setCurrentIndex(0);
+    m_bandwidthBox->setCurrentIndex(0);
+    for (QCheckBox *box : {m_scanAddCheck, m_beatShiftCheck, m_busyLockoutCheck})
         box->setChecked(false);
     m_shownRx.clear();
     m_shownTx.clear();
@@ -133,7 +146,7 @@ void ChannelDialog::storeChannel()
     if (const std::optional<Frequency> rx = Frequency::parse(m_shownRx)) {
         channel.setRx(*rx);
         channel.setTx(Frequency::parse(m_shownTx).value_or(Frequency()));
-        ChannelFields::storeTonesAndLists(*ui, &channel);
+        ChannelFields::storeTonesAndLists(this, &channel);
     }
     m_history->setChannel(channelNumber(), channel,
                           {Message::UndoChannel, {QString::number(channelNumber())}, {}});
@@ -163,27 +176,27 @@ void ChannelDialog::rxEdited()
 {
     if (m_loading)
         return;
-    const QString text = ui->eReceive->text().trimmed();
+    const QString text = m_rxEdit->text().trimmed();
     if (text.isEmpty()) {
         // An emptied RX deletes the channel.
         m_shownRx.clear();
         storeChannel();
         clearFields();
-        ui->pMain->setEnabled(false);
+        m_fieldsPanel->setEnabled(false);
         return;
     }
     Frequency rx;
     if (!checkFrequency(text, &rx)) {
         // Nothing is stored: the field shows the channel's frequency again.
-        ui->eReceive->setText(m_shownRx);
+        m_rxEdit->setText(m_shownRx);
         return;
     }
-    ui->eReceive->setText(rx.snapped().toString());
-    m_shownRx = ui->eReceive->text();
-    ui->pMain->setEnabled(true);
-    if (ui->eSend->text().trimmed().isEmpty()) {
-        ui->eSend->setText(ui->eReceive->text());
-        m_shownTx = ui->eSend->text();
+    m_rxEdit->setText(rx.snapped().toString());
+    m_shownRx = m_rxEdit->text();
+    m_fieldsPanel->setEnabled(true);
+    if (m_txEdit->text().trimmed().isEmpty()) {
+        m_txEdit->setText(m_rxEdit->text());
+        m_shownTx = m_txEdit->text();
     }
     storeChannel();
 }
@@ -192,21 +205,21 @@ void ChannelDialog::txEdited()
 {
     if (m_loading)
         return;
-    const QString text = ui->eSend->text().trimmed();
+    const QString text = m_txEdit->text().trimmed();
     if (text.isEmpty()) {
         // No encode tone without a TX frequency.
-        ui->cbDQT->setCurrentIndex(0);
-        ui->eSend->clear();
+        m_encodeToneBox->setCurrentIndex(0);
+        m_txEdit->clear();
     } else {
         Frequency tx;
         if (checkFrequency(text, &tx)) {
-            ui->eSend->setText(tx.snapped().toString());
-            ui->cbQT->setFocus();
+            m_txEdit->setText(tx.snapped().toString());
+            m_decodeToneBox->setFocus();
         } else {
-            ui->eSend->setText(m_shownTx);
+            m_txEdit->setText(m_shownTx);
         }
     }
-    m_shownTx = ui->eSend->text();
+    m_shownTx = m_txEdit->text();
     storeChannel();
 }
 
@@ -221,7 +234,7 @@ void ChannelDialog::toneEdited(QComboBox *field)
 bool ChannelDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox *tone : {ui->cbQT, ui->cbDQT}) {
+        for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
             if (watched == tone->lineEdit()) {
                 if (ChannelFields::pickTone(m_config, this, tone))
                     toneEdited(tone);

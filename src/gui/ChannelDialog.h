@@ -4,15 +4,15 @@
 
 #include <QDialog>
 
-#include <memory>
-
-namespace Ui {
-class ChannelDialog;
-}
 class AppConfig;
 class Document;
 class DocumentHistory;
 class QComboBox;
+class ChannelNumberBox;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
 
 // Channel Edit: one channel in ordinary fields; every accepted change goes
 // straight into the document.
@@ -44,7 +44,18 @@ private:
     // Shows the warnings that apply to a typed frequency and limits it; false when it is no number.
     bool checkFrequency(const QString &text, Frequency *frequency);
 
-    std::unique_ptr<Ui::ChannelDialog> ui;
+    QPushButton *m_closeButton = nullptr;
+    QComboBox *m_encodeToneBox = nullptr;
+    QComboBox *m_decodeToneBox = nullptr;
+    QComboBox *m_powerBox = nullptr;
+    QComboBox *m_bandwidthBox = nullptr;
+    QCheckBox *m_busyLockoutCheck = nullptr;
+    QCheckBox *m_beatShiftCheck = nullptr;
+    QCheckBox *m_scanAddCheck = nullptr;
+    QLineEdit *m_rxEdit = nullptr;
+    QLineEdit *m_txEdit = nullptr;
+    QWidget *m_fieldsPanel = nullptr;
+    ChannelNumberBox *m_channelBox = nullptr;
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;

@@ -89,56 +89,57 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
     setWindowTitle(QStringLiteral("Channel Information"));
     resize(870, 521);
 
-    gvData = new ChannelGridView(this);
-    gvData->setObjectName(QStringLiteral("gvData"));
-    Localizer::setTag(gvData, Localizer::NeverLocalised);
+    m_grid = new ChannelGridView(this);
+    m_grid->setObjectName(QStringLiteral("gvData"));
+    Localizer::setTag(m_grid, Localizer::NeverLocalised);
     m_model = new ChannelTableModel(m_document, this);
-    gvData->setModel(m_model);
-    gvData->verticalHeader()->hide();
-    gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gvData->verticalHeader()->setDefaultSectionSize(RowHeight);
-    gvData->horizontalHeader()->setSectionsMovable(false);
-    gvData->horizontalHeader()->setHighlightSections(false);
-    gvData->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    gvData->setSelectionBehavior(QAbstractItemView::SelectItems);
-    gvData->setContextMenuPolicy(Qt::CustomContextMenu);
-    gvData->setWordWrap(false);
-    gvData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+    m_grid->setModel(m_model);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setWordWrap(false);
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::DoubleClicked);
     auto *frequencyDelegate = new FrequencyDelegate(this);
-    gvData->setItemDelegateForColumn(int(Field::Rx), frequencyDelegate);
-    gvData->setItemDelegateForColumn(int(Field::Tx), frequencyDelegate);
-    gvData->installEventFilter(this);
+    m_grid->setItemDelegateForColumn(int(Field::Rx), frequencyDelegate);
+    m_grid->setItemDelegateForColumn(int(Field::Tx), frequencyDelegate);
+    m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(gvData);
+    layout->addWidget(m_grid);
 
     const QStringList tones = Tones::toneList();
-    cbQT = makeEditor("cbQT", tones, true, Localizer::FirstItemOnly);
-    cbDQT = makeEditor("cbDQT", tones, true, Localizer::FirstItemOnly);
-    cbfsgl = makeEditor("cbfsgl", {QStringLiteral("Low"), QStringLiteral("High")}, false, 0);
-    cbkz = makeEditor("cbkz", {QStringLiteral("Wide"), QStringLiteral("Narrow")}, false, 0);
-    cbHave = makeEditor("cbHave", {QStringLiteral("Yes"), QStringLiteral("No")}, false, 0);
+    m_decodeToneBox = makeEditor("cbQT", tones, true, Localizer::FirstItemOnly);
+    m_encodeToneBox = makeEditor("cbDQT", tones, true, Localizer::FirstItemOnly);
+    m_powerBox = makeEditor("cbfsgl", {QStringLiteral("Low"), QStringLiteral("High")}, false, 0);
+    m_bandwidthBox =
+        makeEditor("cbkz", {QStringLiteral("Wide"), QStringLiteral("Narrow")}, false, 0);
+    m_yesNoBox = makeEditor("cbHave", {QStringLiteral("Yes"), QStringLiteral("No")}, false, 0);
     m_columns = new LocalizedTexts(QStringLiteral("BColText"), ColumnDefinitions, this);
 
-    connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { selectCell(current); });
-    connect(gvData->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChannelEditor::selectionChanged);
-    connect(gvData, &QWidget::customContextMenuRequested, this, &ChannelEditor::showContextMenu);
-    connect(gvData, &QAbstractItemView::pressed, this,
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &ChannelEditor::showContextMenu);
+    connect(m_grid, &QAbstractItemView::pressed, this,
             [this](const QModelIndex &index) { cellPressed(index); });
     connect(m_model, &ChannelTableModel::frequencyEntered, this, &ChannelEditor::commitFrequency);
     connect(m_document, &Document::dataReplaced, this, [this] {
         hideEditors();
         fitRowsToWindow();
     });
-    connect(gvData->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ChannelEditor::hideEditors);
-    connect(gvData->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &ChannelEditor::hideEditors);
-    connect(gvData->horizontalHeader(), &QHeaderView::sectionResized, this,
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &ChannelEditor::hideEditors);
 }
 
@@ -152,7 +153,7 @@ ChannelEditor::~ChannelEditor()
 QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items, bool editable,
                                      int tag)
 {
-    auto *combo = new QComboBox(gvData->viewport());
+    auto *combo = new QComboBox(m_grid->viewport());
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(editable);
     combo->addItems(items);
@@ -173,7 +174,7 @@ QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items,
 
 QString ChannelEditor::noneText() const
 {
-    return cbQT->itemText(0);
+    return m_decodeToneBox->itemText(0);
 }
 
 void ChannelEditor::showEvent(QShowEvent *event)
@@ -197,14 +198,14 @@ void ChannelEditor::applyTexts(bool resizeWindow)
         texts.alignment.append(m_columns->item(20 + c).toInt());
         if (resizeWindow) {
             const int width = m_columns->item(10 + c).toInt();
-            gvData->setColumnWidth(c, width);
+            m_grid->setColumnWidth(c, width);
             sum += width;
         }
     }
     texts.none = noneText();
-    texts.power = itemsOf(cbfsgl);
-    texts.bandwidth = itemsOf(cbkz);
-    texts.yesNo = itemsOf(cbHave);
+    texts.power = itemsOf(m_powerBox);
+    texts.bandwidth = itemsOf(m_bandwidthBox);
+    texts.yesNo = itemsOf(m_yesNoBox);
     m_model->setTexts(texts);
     if (resizeWindow) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -235,19 +236,20 @@ void ChannelEditor::relocalize()
 
 void ChannelEditor::closeEditors()
 {
-    gvData->commitPendingEdit();
+    m_grid->commitPendingEdit();
     hideEditors();
 }
 
 int ChannelEditor::currentChannel() const
 {
-    const QModelIndex index = gvData->currentIndex();
+    const QModelIndex index = m_grid->currentIndex();
     return index.isValid() ? ChannelTableModel::channelOf(index) : 1;
 }
 
 QComboBox *ChannelEditor::visibleEditor() const
 {
-    for (QComboBox *combo : {cbQT, cbDQT, cbfsgl, cbkz, cbHave}) {
+    for (QComboBox *combo :
+         {m_decodeToneBox, m_encodeToneBox, m_powerBox, m_bandwidthBox, m_yesNoBox}) {
         if (combo->isVisible())
             return combo;
     }
@@ -259,9 +261,10 @@ void ChannelEditor::hideEditors()
     // Hiding the focused editor would hand the focus on as Tab does, which moves
     // the grid's current cell; give it to the grid first.
     QWidget *focus = QApplication::focusWidget();
-    for (QComboBox *combo : {cbfsgl, cbDQT, cbQT, cbHave, cbkz}) {
+    for (QComboBox *combo :
+         {m_powerBox, m_encodeToneBox, m_decodeToneBox, m_yesNoBox, m_bandwidthBox}) {
         if (focus && (focus == combo || combo->isAncestorOf(focus)))
-            gvData->setFocus();
+            m_grid->setFocus();
         combo->hide();
     }
 }
@@ -280,7 +283,7 @@ void ChannelEditor::cellPressed(const QModelIndex &index)
     const Field field = ChannelTableModel::fieldOf(index);
     if (field == Field::Rx || field == Field::Tx) {
         if (m_model->flags(index) & Qt::ItemIsEditable)
-            gvData->edit(index);
+            m_grid->edit(index);
         return;
     }
     m_editChannel = ChannelTableModel::channelOf(index);
@@ -297,22 +300,22 @@ void ChannelEditor::showCellEditor()
     QComboBox *editor = nullptr;
     switch (m_editField) {
     case Field::DecodeTone:
-        editor = cbQT;
+        editor = m_decodeToneBox;
         break;
     case Field::EncodeTone:
         // No encode tone without a TX frequency.
-        editor = channel.tx().isNull() ? nullptr : cbDQT;
+        editor = channel.tx().isNull() ? nullptr : m_encodeToneBox;
         break;
     case Field::Power:
-        editor = cbfsgl;
+        editor = m_powerBox;
         break;
     case Field::Bandwidth:
-        editor = cbkz;
+        editor = m_bandwidthBox;
         break;
     case Field::ScanAdd:
     case Field::BeatShift:
     case Field::BusyLockout:
-        editor = cbHave;
+        editor = m_yesNoBox;
         break;
     default:
         return;
@@ -332,7 +335,7 @@ void ChannelEditor::showCellEditor()
     }
     m_fillingEditor = false;
 
-    editor->setGeometry(gvData->visualRect(m_model->indexOf(m_editChannel, m_editField)));
+    editor->setGeometry(m_grid->visualRect(m_model->indexOf(m_editChannel, m_editField)));
     editor->show();
     editor->raise();
     editor->setFocus();
@@ -396,11 +399,12 @@ void ChannelEditor::editorChanged(QComboBox *combo)
         return;
     // An editor writes only into the cells it edits.
     const Field field = m_editField;
-    const bool fits = (combo == cbQT && field == Field::DecodeTone) ||
-                      (combo == cbDQT && field == Field::EncodeTone) ||
-                      (combo == cbfsgl && field == Field::Power) ||
-                      (combo == cbkz && field == Field::Bandwidth) ||
-                      (combo == cbHave && field >= Field::ScanAdd && field <= Field::BusyLockout);
+    const bool fits =
+        (combo == m_decodeToneBox && field == Field::DecodeTone) ||
+        (combo == m_encodeToneBox && field == Field::EncodeTone) ||
+        (combo == m_powerBox && field == Field::Power) ||
+        (combo == m_bandwidthBox && field == Field::Bandwidth) ||
+        (combo == m_yesNoBox && field >= Field::ScanAdd && field <= Field::BusyLockout);
     Channel channel = m_document->channel(m_editChannel);
     if (!fits || !channel.isUsed())
         return;
@@ -432,7 +436,7 @@ void ChannelEditor::pickTone(QComboBox *combo)
 bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid itself: only what a frequency can hold starts or feeds an edit.
-    if (watched == gvData && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         for (const QChar c : text) {
             if (c.isPrint() && !c.isDigit() && c != u'.')
@@ -444,7 +448,7 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
     QComboBox *combo = qobject_cast<QComboBox *>(watched);
     if (!combo && watched->parent())
         combo = qobject_cast<QComboBox *>(watched->parent());
-    if (!combo || combo->parentWidget() != gvData->viewport())
+    if (!combo || combo->parentWidget() != m_grid->viewport())
         return QWidget::eventFilter(watched, event);
 
     switch (event->type()) {
@@ -490,7 +494,7 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
 QList<int> ChannelEditor::selectedChannels() const
 {
     QList<int> channels;
-    const QItemSelectionModel *selection = gvData->selectionModel();
+    const QItemSelectionModel *selection = m_grid->selectionModel();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (selection->isRowSelected(row, QModelIndex()))
             channels.append(row + 1);
@@ -504,9 +508,9 @@ void ChannelEditor::selectChannels(int first, int last)
 {
     const QItemSelection rows(m_model->indexOf(first, Field::Number),
                               m_model->indexOf(last, Field::BusyLockout));
-    gvData->selectionModel()->setCurrentIndex(m_model->indexOf(first, Field::Number),
+    m_grid->selectionModel()->setCurrentIndex(m_model->indexOf(first, Field::Number),
                                               QItemSelectionModel::NoUpdate);
-    gvData->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 ChannelCsv::Vocabulary ChannelEditor::vocabulary() const
@@ -551,7 +555,7 @@ void ChannelEditor::deleteChannels()
 
 bool ChannelEditor::hasWholeChannelsSelected() const
 {
-    const QItemSelectionModel *selection = gvData->selectionModel();
+    const QItemSelectionModel *selection = m_grid->selectionModel();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (selection->isRowSelected(row, QModelIndex()))
             return true;
@@ -561,7 +565,7 @@ bool ChannelEditor::hasWholeChannelsSelected() const
 
 void ChannelEditor::clearCurrentCell()
 {
-    const QModelIndex index = gvData->currentIndex();
+    const QModelIndex index = m_grid->currentIndex();
     if (!index.isValid())
         return;
     const int number = ChannelTableModel::channelOf(index);
@@ -673,7 +677,7 @@ void ChannelEditor::moveChannels(int direction)
         return;
     QList<int> selected = selectedChannels();
     const bool wholeRows =
-        gvData->selectionModel()->isRowSelected(selected.constFirst() - 1, QModelIndex());
+        m_grid->selectionModel()->isRowSelected(selected.constFirst() - 1, QModelIndex());
     QList<Channel> channels = m_document->data().channels();
     // The channel nearest the neighbour moves first, so that a block moves as one.
     if (direction > 0)
@@ -690,17 +694,17 @@ void ChannelEditor::moveChannels(int direction)
     for (int number : std::as_const(selected))
         moved.select(m_model->indexOf(number + direction, Field::Number),
                      m_model->indexOf(number + direction, Field::BusyLockout));
-    const QModelIndex current = gvData->currentIndex();
-    gvData->selectionModel()->setCurrentIndex(
+    const QModelIndex current = m_grid->currentIndex();
+    m_grid->selectionModel()->setCurrentIndex(
         m_model->index(current.row() + direction, current.column()),
         wholeRows ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     if (wholeRows)
-        gvData->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
+        m_grid->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
 }
 
 void ChannelEditor::showContextMenu(const QPoint &position)
 {
-    const QModelIndex index = gvData->indexAt(position);
+    const QModelIndex index = m_grid->indexAt(position);
     if (index.isValid() && !selectedChannels().contains(ChannelTableModel::channelOf(index)))
         selectChannels(ChannelTableModel::channelOf(index), ChannelTableModel::channelOf(index));
     QMenu menu(this);
@@ -712,5 +716,5 @@ void ChannelEditor::showContextMenu(const QPoint &position)
             menu.addSeparator();
     }
     emit selectionChanged();
-    menu.exec(gvData->viewport()->mapToGlobal(position));
+    menu.exec(m_grid->viewport()->mapToGlobal(position));
 }

@@ -33,7 +33,7 @@ public:
     ChannelEditor(DocumentHistory *history, const AppConfig *config, QWidget *parent = nullptr);
     ~ChannelEditor() override;
 
-    ChannelGridView *grid() const { return gvData; }
+    ChannelGridView *grid() const { return m_grid; }
     ChannelTableModel *tableModel() const { return m_model; }
     // How "no tone" is shown in the window's language.
     QString noneText() const;
@@ -114,12 +114,12 @@ private:
     int m_editChannel = 0;
     Channel::Field m_editField = Channel::Field::Number;
 
-    ChannelGridView *gvData = nullptr;
-    QComboBox *cbQT = nullptr;
-    QComboBox *cbDQT = nullptr;
-    QComboBox *cbfsgl = nullptr;
-    QComboBox *cbkz = nullptr;
-    QComboBox *cbHave = nullptr;
+    ChannelGridView *m_grid = nullptr;
+    QComboBox *m_decodeToneBox = nullptr;
+    QComboBox *m_encodeToneBox = nullptr;
+    QComboBox *m_powerBox = nullptr;
+    QComboBox *m_bandwidthBox = nullptr;
+    QComboBox *m_yesNoBox = nullptr;
     // Column titles, widths and alignment codes: three groups of ten.
     LocalizedTexts *m_columns = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/Channel.h"
 #include "core/Tones.h"
 #include "gui/CharFilterValidator.h"
+#include "gui/FormKeys.h"
 #include "gui/TonePickerDialog.h"
 
 #include <QCheckBox>
@@ -71,4 +72,17 @@ bool ChannelFields::pickTone(const AppConfig *config, QWidget *parent, QComboBox
         return false;
     field->setEditText(picker.result());
     return true;
+}
+
+void ChannelFields::storeTonesAndLists(const QWidget *form, Channel *channel)
+{
+    channel->setDecodeTone(toneOf(widgetByKey<QComboBox>(form, "cbQT")));
+    channel->setEncodeTone(toneOf(widgetByKey<QComboBox>(form, "cbDQT")));
+    channel->setListItem(Channel::Field::Power,
+                         widgetByKey<QComboBox>(form, "cbfsgl")->currentIndex());
+    channel->setListItem(Channel::Field::Bandwidth,
+                         widgetByKey<QComboBox>(form, "cbkz")->currentIndex());
+    channel->setScanAdd(widgetByKey<QCheckBox>(form, "chsmtj")->isChecked());
+    channel->setBeatShift(widgetByKey<QCheckBox>(form, "chpppy")->isChecked());
+    channel->setBusyLockout(widgetByKey<QCheckBox>(form, "chfm")->isChecked());
 }

@@ -30,17 +30,7 @@ void setupFrequencyField(QLineEdit *field);
 bool pickTone(const AppConfig *config, QWidget *parent, QComboBox *field);
 
 // Stores the two tones and the five list values that a channel dialog's
-// form shows (both dialogs' forms name these fields alike).
-template <typename Form> void storeTonesAndLists(const Form &form, Channel *channel)
-{
-    using Field = Channel::Field;
-    channel->setDecodeTone(toneOf(form.cbQT));
-    channel->setEncodeTone(toneOf(form.cbDQT));
-    channel->setListItem(Field::Power, form.cbfsgl->currentIndex());
-    channel->setListItem(Field::Bandwidth, form.cbkz->currentIndex());
-    channel->setScanAdd(form.chsmtj->isChecked());
-    channel->setBeatShift(form.chpppy->isChecked());
-    channel->setBusyLockout(form.chfm->isChecked());
-}
+// form shows (both dialogs' forms carry these fields under the same keys).
+void storeTonesAndLists(const QWidget *form, Channel *channel);
 
 } // namespace ChannelFields

@@ -3,21 +3,26 @@
 
 #include "core/AppConfig.h"
 #include "gui/CharFilterValidator.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 
 #include <QShowEvent>
 
 EmbeddedMessageDialog::EmbeddedMessageDialog(const EmbeddedMessages &messages,
                                              const AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::EmbeddedMessageDialog>()), m_messages(messages),
-      m_config(config)
+    : QDialog(parent), m_messages(messages), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::EmbeddedMessageDialog form;
+    form.setupUi(this);
+    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
+    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
+    m_messageAEdit = widgetByKey<QLineEdit>(this, "edEMA");
+    m_messageBEdit = widgetByKey<QLineEdit>(this, "edEMB");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    CharFilterValidator::forMessage(ui->edEMA)->attach(ui->edEMA);
-    CharFilterValidator::forMessage(ui->edEMB)->attach(ui->edEMB);
-    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    CharFilterValidator::forMessage(m_messageAEdit)->attach(m_messageAEdit);
+    CharFilterValidator::forMessage(m_messageBEdit)->attach(m_messageBEdit);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 EmbeddedMessageDialog::~EmbeddedMessageDialog() = default;
@@ -28,14 +33,14 @@ void EmbeddedMessageDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     Localizer::localize(this, m_config->languageFile(), true);
-    ui->edEMA->setText(m_messages.messageA());
-    ui->edEMB->setText(m_messages.messageB());
+    m_messageAEdit->setText(m_messages.messageA());
+    m_messageBEdit->setText(m_messages.messageB());
 }
 
 EmbeddedMessages EmbeddedMessageDialog::messages() const
 {
     EmbeddedMessages messages;
-    messages.setMessageA(ui->edEMA->text());
-    messages.setMessageB(ui->edEMB->text());
+    messages.setMessageA(m_messageAEdit->text());
+    messages.setMessageB(m_messageBEdit->text());
     return messages;
 }

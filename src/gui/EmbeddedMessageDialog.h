@@ -4,12 +4,9 @@
 
 #include <QDialog>
 
-#include <memory>
-
-namespace Ui {
-class EmbeddedMessageDialog;
-}
 class AppConfig;
+class QLineEdit;
+class QPushButton;
 
 // Embedded Message: the two short texts the radio stores, edited on a copy
 // that the caller takes back on Ok.
@@ -28,7 +25,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::EmbeddedMessageDialog> ui;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QLineEdit *m_messageAEdit = nullptr;
+    QLineEdit *m_messageBEdit = nullptr;
     EmbeddedMessages m_messages;
     const AppConfig *m_config = nullptr;
 };

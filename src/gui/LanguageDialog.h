@@ -3,12 +3,9 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <memory>
-
-namespace Ui {
-class LanguageDialog;
-}
 class AppConfig;
+class QComboBox;
+class QPushButton;
 
 // Language File Setup: the user picks the language the program speaks.
 class LanguageDialog : public QDialog
@@ -30,7 +27,9 @@ protected:
 private:
     void okClicked();
 
-    std::unique_ptr<Ui::LanguageDialog> ui;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QComboBox *m_languageBox = nullptr;
     const AppConfig *m_config = nullptr;
     // The language files, in the order of the shown names.
     QStringList m_fileNames;

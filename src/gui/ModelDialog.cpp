@@ -3,6 +3,7 @@
 
 #include "core/AppConfig.h"
 #include "core/ModelCatalogue.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 
 #include <QShowEvent>
@@ -20,26 +21,30 @@ void selectTextOrFirst(QComboBox *combo, const QString &text)
 
 ModelDialog::ModelDialog(const QString &modelName, const QString &band, const AppConfig *config,
                          QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ModelDialog>()), m_modelName(modelName),
-      m_band(band), m_config(config)
+    : QDialog(parent), m_modelName(modelName), m_band(band), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::ModelDialog form;
+    form.setupUi(this);
+    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
+    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
+    m_modelBox = widgetByKey<QComboBox>(this, "cbCopmut");
+    m_bandBox = widgetByKey<QComboBox>(this, "cbPd");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    connect(ui->cbCopmut, &QComboBox::currentIndexChanged, this, &ModelDialog::modelChosen);
-    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_modelBox, &QComboBox::currentIndexChanged, this, &ModelDialog::modelChosen);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ModelDialog::~ModelDialog() = default;
 
 QString ModelDialog::modelName() const
 {
-    return ui->cbCopmut->currentText();
+    return m_modelBox->currentText();
 }
 
 QString ModelDialog::bandLabel() const
 {
-    return ui->cbPd->currentText();
+    return m_bandBox->currentText();
 }
 
 void ModelDialog::showEvent(QShowEvent *event)
@@ -53,22 +58,22 @@ void ModelDialog::fillLists()
 {
     Localizer::localize(this, m_config->languageFile(), false);
     {
-        const QSignalBlocker blocker(ui->cbCopmut);
-        ui->cbCopmut->clear();
-        ui->cbCopmut->addItems(ModelCatalogue::names());
-        selectTextOrFirst(ui->cbCopmut, m_modelName);
+        const QSignalBlocker blocker(m_modelBox);
+        m_modelBox->clear();
+        m_modelBox->addItems(ModelCatalogue::names());
+        selectTextOrFirst(m_modelBox, m_modelName);
     }
     modelChosen();
-    selectTextOrFirst(ui->cbPd, m_band);
+    selectTextOrFirst(m_bandBox, m_band);
     setResult(QDialog::Rejected);
 }
 
 void ModelDialog::modelChosen()
 {
-    ui->cbPd->clear();
-    const RadioModel *model = ModelCatalogue::findByName(ui->cbCopmut->currentText());
+    m_bandBox->clear();
+    const RadioModel *model = ModelCatalogue::findByName(m_modelBox->currentText());
     if (!model)
         return;
-    ui->cbPd->addItems(model->bands());
-    selectTextOrFirst(ui->cbPd, model->defaultBand());
+    m_bandBox->addItems(model->bands());
+    selectTextOrFirst(m_bandBox, model->defaultBand());
 }

@@ -2,12 +2,9 @@
 
 #include <QDialog>
 
-#include <memory>
-
-namespace Ui {
-class ModelDialog;
-}
 class AppConfig;
+class QComboBox;
+class QPushButton;
 
 // Model Information: the user picks a model and one of its bands.
 class ModelDialog : public QDialog
@@ -30,7 +27,10 @@ private:
     void fillLists();
     void modelChosen();
 
-    std::unique_ptr<Ui::ModelDialog> ui;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QComboBox *m_modelBox = nullptr;
+    QComboBox *m_bandBox = nullptr;
     QString m_modelName;
     QString m_band;
     const AppConfig *m_config = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/AppConfig.h"
 #include "core/SerialPorts.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 
 #include <QShowEvent>
@@ -10,17 +11,20 @@
 
 using Message = MessageCatalog::Message;
 
-PortDialog::PortDialog(AppConfig *config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::PortDialog>()), m_config(config)
+PortDialog::PortDialog(AppConfig *config, QWidget *parent) : QDialog(parent), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::PortDialog form;
+    form.setupUi(this);
+    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
+    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
+    m_portBox = widgetByKey<QComboBox>(this, "cbCom");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // A port the system does not list (a device path) can be typed.
-    ui->cbCom->setEditable(true);
-    ui->cbCom->setInsertPolicy(QComboBox::NoInsert);
-    ui->cbCom->setMinimumContentsLength(32);
-    connect(ui->btnOk, &QPushButton::clicked, this, &PortDialog::okClicked);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_portBox->setEditable(true);
+    m_portBox->setInsertPolicy(QComboBox::NoInsert);
+    m_portBox->setMinimumContentsLength(32);
+    connect(m_okButton, &QPushButton::clicked, this, &PortDialog::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PortDialog::~PortDialog() = default;
@@ -43,8 +47,8 @@ void PortDialog::listPorts()
         ports.append({configured, QString(), PortFailure::None, QString()});
         current = ports.size() - 1;
     }
-    ui->cbCom->clear();
-    auto *items = qobject_cast<QStandardItemModel *>(ui->cbCom->model());
+    m_portBox->clear();
+    auto *items = qobject_cast<QStandardItemModel *>(m_portBox->model());
     for (const SerialPorts::Port &port : std::as_const(ports)) {
         QString label = port.label();
         if (!port.isAvailable()) {
@@ -52,8 +56,8 @@ void PortDialog::listPorts()
                                                                         : Message::PortInUse;
             label += QStringLiteral(" (%1)").arg(m_config->message(why));
         }
-        ui->cbCom->addItem(label, port.name);
-        QStandardItem *item = items->item(ui->cbCom->count() - 1);
+        m_portBox->addItem(label, port.name);
+        QStandardItem *item = items->item(m_portBox->count() - 1);
         item->setEnabled(port.isAvailable());
         if (!port.isAvailable())
             item->setToolTip(port.systemReason);
@@ -62,22 +66,22 @@ void PortDialog::listPorts()
         for (qsizetype i = 0; i < ports.size() && current < 0; ++i)
             current = ports[i].isAvailable() ? i : -1;
     }
-    ui->cbCom->setCurrentIndex(int(current));
+    m_portBox->setCurrentIndex(int(current));
     if (current < 0)
-        ui->cbCom->setEditText(configured);
+        m_portBox->setEditText(configured);
 }
 
 QString PortDialog::portOf(const QString &text) const
 {
-    const int shown = ui->cbCom->findText(text);
+    const int shown = m_portBox->findText(text);
     if (shown >= 0)
-        return ui->cbCom->itemData(shown).toString();
+        return m_portBox->itemData(shown).toString();
     return text.trimmed();
 }
 
 void PortDialog::okClicked()
 {
-    const QString port = portOf(ui->cbCom->currentText());
+    const QString port = portOf(m_portBox->currentText());
     if (!port.isEmpty())
         m_config->setPortName(port);
     accept();

@@ -2,12 +2,9 @@
 
 #include <QDialog>
 
-#include <memory>
-
-namespace Ui {
-class PortDialog;
-}
 class AppConfig;
+class QComboBox;
+class QPushButton;
 
 // Communication Port: the serial ports the system lists, each with what the
 // system knows of it; one that cannot be opened now is shown disabled with
@@ -30,6 +27,8 @@ private:
     // The port name a shown or typed text stands for.
     QString portOf(const QString &text) const;
 
-    std::unique_ptr<Ui::PortDialog> ui;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QComboBox *m_portBox = nullptr;
     AppConfig *m_config = nullptr;
 };

@@ -18,7 +18,7 @@
 #include "gui/TonePickerDialog.h"
 #include "gui/TransferDialog.h"
 
-std::vector<ProgramDialog> CreateProgramDialogs(DocumentHistory *history, AppConfig *config)
+std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppConfig *config)
 {
     const Document *document = history->document();
     std::vector<ProgramDialog> dialogs;

@@ -17,4 +17,4 @@ struct ProgramDialog
 
 // One of each dialog of the program (the main and the channel window aside),
 // not shown: for checking and timing their localisation.
-std::vector<ProgramDialog> CreateProgramDialogs(DocumentHistory *history, AppConfig *config);
+std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppConfig *config);

@@ -2,6 +2,7 @@
 #include "ui_RadioSettingsDialog.h"
 
 #include "core/AppConfig.h"
+#include "gui/FormKeys.h"
 #include "gui/Localizer.h"
 
 #include <QShowEvent>
@@ -11,14 +12,41 @@ using Message = MessageCatalog::Message;
 
 RadioSettingsDialog::RadioSettingsDialog(const RadioSettings &settings, const AppConfig *config,
                                          QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::RadioSettingsDialog>()), m_settings(settings),
-      m_config(config)
+    : QDialog(parent), m_settings(settings), m_config(config)
 {
-    ui->setupUi(this);
+    Ui::RadioSettingsDialog form;
+    form.setupUi(this);
+    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
+    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
+    m_squelchLabel = widgetByKey<QLabel>(this, "Label1");
+    m_sideKeyLabel = widgetByKey<QLabel>(this, "Label2");
+    m_txTimeoutLabel = widgetByKey<QLabel>(this, "Label3");
+    m_voicePromptLabel = widgetByKey<QLabel>(this, "Label4");
+    m_scanLabel = widgetByKey<QLabel>(this, "Label5");
+    m_inceptAlarmLabel = widgetByKey<QLabel>(this, "Label6");
+    m_fmRadioLabel = widgetByKey<QLabel>(this, "Label7");
+    m_voxLevelLabel = widgetByKey<QLabel>(this, "Label8");
+    m_voiceLanguageLabel = widgetByKey<QLabel>(this, "Label10");
+    m_batterySaveCheck = widgetByKey<QCheckBox>(this, "cbBattSave");
+    m_beepToneCheck = widgetByKey<QCheckBox>(this, "cbBeepTone");
+    m_sideKeyBox = widgetByKey<QComboBox>(this, "cbMonikey");
+    m_squelchBox = widgetByKey<QComboBox>(this, "cbSQvelch");
+    m_txTimeoutBox = widgetByKey<QComboBox>(this, "cbTxTimeout");
+    m_voiceLanguageBox = widgetByKey<QComboBox>(this, "cbVoice");
+    m_lowVoltInhibitCheck = widgetByKey<QCheckBox>(this, "cbVolLow");
+    m_highVoltInhibitCheck = widgetByKey<QCheckBox>(this, "cbVolhigh");
+    m_voxCheck = widgetByKey<QCheckBox>(this, "chVoxFun");
+    m_voxInhibitCheck = widgetByKey<QCheckBox>(this, "chVoxInhibit");
+    m_inceptAlarmBox = widgetByKey<QComboBox>(this, "cxAlt");
+    m_fmRadioBox = widgetByKey<QComboBox>(this, "cxFM");
+    m_scanBox = widgetByKey<QComboBox>(this, "cxScan");
+    m_voicePromptBox = widgetByKey<QComboBox>(this, "cxWaveof");
+    m_voxPanel = widgetByKey<QWidget>(this, "pVox");
+    m_voxLevelBox = widgetByKey<QSpinBox>(this, "seVoxLevel");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    connect(ui->chVoxFun, &QCheckBox::clicked, this, &RadioSettingsDialog::voxToggled);
-    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_voxCheck, &QCheckBox::clicked, this, &RadioSettingsDialog::voxToggled);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 RadioSettingsDialog::~RadioSettingsDialog() = default;
@@ -36,82 +64,83 @@ void RadioSettingsDialog::showSettings()
 
     // Show what the radio would accept: values a file may carry outside the
     // ranges appear as the value that Ok would store.
-    const RadioSettings s = m_settings.validated();
+    const RadioSettings shown = m_settings.validated();
 
     if (m_extraSideKey >= 0) {
-        ui->cbMonikey->removeItem(ui->cbMonikey->count() - 1);
+        m_sideKeyBox->removeItem(m_sideKeyBox->count() - 1);
         m_extraSideKey = -1;
     }
-    if (s.value(Setting::SideKey) >= ui->cbMonikey->count()) {
-        m_extraSideKey = s.value(Setting::SideKey);
-        ui->cbMonikey->addItem(QString::number(m_extraSideKey));
+    if (shown.value(Setting::SideKey) >= m_sideKeyBox->count()) {
+        m_extraSideKey = shown.value(Setting::SideKey);
+        m_sideKeyBox->addItem(QString::number(m_extraSideKey));
     }
 
-    ui->cbBattSave->setChecked(s.value(Setting::BatterySave) == 1);
-    ui->cbBeepTone->setChecked(s.value(Setting::BeepTone) == 1);
-    ui->cbVolhigh->setChecked(s.value(Setting::HighVoltInhibitTx) == 1);
-    ui->cbVolLow->setChecked(s.value(Setting::LowVoltInhibitTx) == 1);
-    ui->chVoxFun->setChecked(s.value(Setting::Vox) == 1);
-    ui->chVoxInhibit->setChecked(s.value(Setting::VoxInhibitOnReceive) == 1);
-    ui->cbSQvelch->setCurrentIndex(s.value(Setting::Squelch));
-    ui->cbMonikey->setCurrentIndex(m_extraSideKey >= 0 ? ui->cbMonikey->count() - 1
-                                                       : s.value(Setting::SideKey));
-    ui->cbTxTimeout->setCurrentIndex(s.value(Setting::TxTimeout));
-    ui->cxScan->setCurrentIndex(s.value(Setting::Scan));
-    ui->cxWaveof->setCurrentIndex(s.value(Setting::VoicePrompt));
-    ui->cbVoice->setCurrentIndex(s.value(Setting::VoiceLanguage));
-    ui->cxAlt->setCurrentIndex(s.value(Setting::InceptAlarm));
-    ui->cxFM->setCurrentIndex(s.value(Setting::FmRadio));
-    ui->seVoxLevel->setValue(s.value(Setting::VoxLevel) + 1);
+    m_batterySaveCheck->setChecked(shown.value(Setting::BatterySave) == 1);
+    m_beepToneCheck->setChecked(shown.value(Setting::BeepTone) == 1);
+    m_highVoltInhibitCheck->setChecked(shown.value(Setting::HighVoltInhibitTx) == 1);
+    m_lowVoltInhibitCheck->setChecked(shown.value(Setting::LowVoltInhibitTx) == 1);
+    m_voxCheck->setChecked(shown.value(Setting::Vox) == 1);
+    m_voxInhibitCheck->setChecked(shown.value(Setting::VoxInhibitOnReceive) == 1);
+    m_squelchBox->setCurrentIndex(shown.value(Setting::Squelch));
+    m_sideKeyBox->setCurrentIndex(m_extraSideKey >= 0 ? m_sideKeyBox->count() - 1
+                                                      : shown.value(Setting::SideKey));
+    m_txTimeoutBox->setCurrentIndex(shown.value(Setting::TxTimeout));
+    m_scanBox->setCurrentIndex(shown.value(Setting::Scan));
+    m_voicePromptBox->setCurrentIndex(shown.value(Setting::VoicePrompt));
+    m_voiceLanguageBox->setCurrentIndex(shown.value(Setting::VoiceLanguage));
+    m_inceptAlarmBox->setCurrentIndex(shown.value(Setting::InceptAlarm));
+    m_fmRadioBox->setCurrentIndex(shown.value(Setting::FmRadio));
+    m_voxLevelBox->setValue(shown.value(Setting::VoxLevel) + 1);
     voxToggled();
 }
 
 RadioSettings RadioSettingsDialog::settings() const
 {
-    RadioSettings s = m_settings;
+    RadioSettings settings = m_settings;
     auto flag = [](const QCheckBox *box) { return box->isChecked() ? 1 : 0; };
-    s.setValue(Setting::BatterySave, flag(ui->cbBattSave));
-    s.setValue(Setting::BeepTone, flag(ui->cbBeepTone));
-    s.setValue(Setting::HighVoltInhibitTx, flag(ui->cbVolhigh));
-    s.setValue(Setting::LowVoltInhibitTx, flag(ui->cbVolLow));
-    s.setValue(Setting::Vox, flag(ui->chVoxFun));
-    s.setValue(Setting::VoxInhibitOnReceive, flag(ui->chVoxInhibit));
-    s.setValue(Setting::Squelch, ui->cbSQvelch->currentIndex());
+    settings.setValue(Setting::BatterySave, flag(m_batterySaveCheck));
+    settings.setValue(Setting::BeepTone, flag(m_beepToneCheck));
+    settings.setValue(Setting::HighVoltInhibitTx, flag(m_highVoltInhibitCheck));
+    settings.setValue(Setting::LowVoltInhibitTx, flag(m_lowVoltInhibitCheck));
+    settings.setValue(Setting::Vox, flag(m_voxCheck));
+    settings.setValue(Setting::VoxInhibitOnReceive, flag(m_voxInhibitCheck));
+    settings.setValue(Setting::Squelch, m_squelchBox->currentIndex());
     const bool extraChosen =
-        m_extraSideKey >= 0 && ui->cbMonikey->currentIndex() == ui->cbMonikey->count() - 1;
-    s.setValue(Setting::SideKey, extraChosen ? m_extraSideKey : ui->cbMonikey->currentIndex());
-    s.setValue(Setting::TxTimeout, ui->cbTxTimeout->currentIndex());
-    s.setValue(Setting::Scan, ui->cxScan->currentIndex());
-    s.setValue(Setting::VoicePrompt, ui->cxWaveof->currentIndex());
-    s.setValue(Setting::VoiceLanguage, ui->cbVoice->currentIndex());
-    s.setValue(Setting::InceptAlarm, ui->cxAlt->currentIndex());
-    s.setValue(Setting::FmRadio, ui->cxFM->currentIndex());
-    s.setValue(Setting::VoxLevel, ui->seVoxLevel->value() - 1);
-    return s;
+        m_extraSideKey >= 0 && m_sideKeyBox->currentIndex() == m_sideKeyBox->count() - 1;
+    settings.setValue(Setting::SideKey,
+                      extraChosen ? m_extraSideKey : m_sideKeyBox->currentIndex());
+    settings.setValue(Setting::TxTimeout, m_txTimeoutBox->currentIndex());
+    settings.setValue(Setting::Scan, m_scanBox->currentIndex());
+    settings.setValue(Setting::VoicePrompt, m_voicePromptBox->currentIndex());
+    settings.setValue(Setting::VoiceLanguage, m_voiceLanguageBox->currentIndex());
+    settings.setValue(Setting::InceptAlarm, m_inceptAlarmBox->currentIndex());
+    settings.setValue(Setting::FmRadio, m_fmRadioBox->currentIndex());
+    settings.setValue(Setting::VoxLevel, m_voxLevelBox->value() - 1);
+    return settings;
 }
 
 void RadioSettingsDialog::voxToggled()
 {
-    ui->pVox->setEnabled(ui->chVoxFun->isChecked());
+    m_voxPanel->setEnabled(m_voxCheck->isChecked());
 }
 
 QMap<QString, QString> RadioSettingsDialog::settingNames()
 {
     Localizer::localize(this, m_config->languageFile(), true);
     auto key = [](Setting s) { return RadioSettings::key(s); };
-    return {{key(Setting::BatterySave), ui->cbBattSave->text()},
-            {key(Setting::BeepTone), ui->cbBeepTone->text()},
-            {key(Setting::HighVoltInhibitTx), ui->cbVolhigh->text()},
-            {key(Setting::LowVoltInhibitTx), ui->cbVolLow->text()},
-            {key(Setting::Squelch), ui->Label1->text()},
-            {key(Setting::SideKey), ui->Label2->text()},
-            {key(Setting::TxTimeout), ui->Label3->text()},
-            {key(Setting::Scan), ui->Label5->text()},
-            {key(Setting::VoicePrompt), ui->Label4->text()},
-            {key(Setting::VoiceLanguage), ui->Label10->text()},
-            {key(Setting::InceptAlarm), ui->Label6->text()},
-            {key(Setting::FmRadio), ui->Label7->text()},
-            {key(Setting::Vox), ui->chVoxFun->text()},
-            {key(Setting::VoxLevel), ui->Label8->text()},
-            {key(Setting::VoxInhibitOnReceive), ui->chVoxInhibit->text()}};
+    return {{key(Setting::BatterySave), m_batterySaveCheck->text()},
+            {key(Setting::BeepTone), m_beepToneCheck->text()},
+            {key(Setting::HighVoltInhibitTx), m_highVoltInhibitCheck->text()},
+            {key(Setting::LowVoltInhibitTx), m_lowVoltInhibitCheck->text()},
+            {key(Setting::Squelch), m_squelchLabel->text()},
+            {key(Setting::SideKey), m_sideKeyLabel->text()},
+            {key(Setting::TxTimeout), m_txTimeoutLabel->text()},
+            {key(Setting::Scan), m_scanLabel->text()},
+            {key(Setting::VoicePrompt), m_voicePromptLabel->text()},
+            {key(Setting::VoiceLanguage), m_voiceLanguageLabel->text()},
+            {key(Setting::InceptAlarm), m_inceptAlarmLabel->text()},
+            {key(Setting::FmRadio), m_fmRadioLabel->text()},
+            {key(Setting::Vox), m_voxCheck->text()},
+            {key(Setting::VoxLevel), m_voxLevelLabel->text()},
+            {key(Setting::VoxInhibitOnReceive), m_voxInhibitCheck->text()}};
 }

@@ -69,33 +69,33 @@ TestFrequencyDialog::TestFrequencyDialog(const TestFrequencies &frequencies,
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
                    Qt::WindowMinimizeButtonHint);
 
-    gvData = new QTableWidget(TestFrequencies::SlotCount, 3, this);
-    gvData->setObjectName(QStringLiteral("gvData"));
-    gvData->verticalHeader()->hide();
-    gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gvData->verticalHeader()->setDefaultSectionSize(22);
-    gvData->setContextMenuPolicy(Qt::NoContextMenu);
-    gvData->setSelectionMode(QAbstractItemView::SingleSelection);
-    gvData->setItemDelegate(new NumberCellDelegate(this));
+    m_grid = new QTableWidget(TestFrequencies::SlotCount, 3, this);
+    m_grid->setObjectName(QStringLiteral("gvData"));
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->setContextMenuPolicy(Qt::NoContextMenu);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setItemDelegate(new NumberCellDelegate(this));
     const char *headings[] = {"信道", "接收[MHz]", "发射[MHz]"};
     const int widths[] = {60, 100, 100};
     for (int c = 0; c < 3; ++c) {
-        gvData->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(headings[c])));
-        gvData->setColumnWidth(c, widths[c]);
+        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(headings[c])));
+        m_grid->setColumnWidth(c, widths[c]);
     }
     for (int slot = 0; slot < TestFrequencies::SlotCount; ++slot) {
         auto *number = new QTableWidgetItem(QString::number(slot + 1));
         number->setFlags(Qt::ItemIsEnabled);
         number->setTextAlignment(Qt::AlignCenter);
         number->setBackground(QApplication::palette().color(QPalette::Button));
-        gvData->setItem(slot, 0, number);
+        m_grid->setItem(slot, 0, number);
         for (int c = 1; c < 3; ++c) {
             auto *cell = new QTableWidgetItem;
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            gvData->setItem(slot, c, cell);
+            m_grid->setItem(slot, c, cell);
         }
     }
-    gvData->setMinimumSize(60 + 200 + 24, 22 * 10);
+    m_grid->setMinimumSize(60 + 200 + 24, 22 * 10);
 
     m_reminder = new LocalizedTexts(
         QStringLiteral("Label1"),
@@ -105,21 +105,21 @@ TestFrequencyDialog::TestFrequencyDialog(const TestFrequencies &frequencies,
     m_notNumber = new LocalizedTexts(QStringLiteral("lNotNumber"),
                                      QStringLiteral("The text is not a valid number."), this);
 
-    auto *btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    auto *btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *button : {btnOk, btnCancel})
+    auto *okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("btnOk"));
+    auto *cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton *button : {okButton, cancelButton})
         button->setAutoDefault(false);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gvData);
+    layout->addWidget(m_grid);
     layout->addLayout(buttons);
     resize(320, 460);
 }
@@ -133,7 +133,7 @@ void TestFrequencyDialog::showEvent(QShowEvent *event)
     for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
         for (const auto &[column, frequency] :
              {std::pair{1, m_frequencies.rx(slot)}, std::pair{2, m_frequencies.tx(slot)}})
-            gvData->item(slot - 1, column)
+            m_grid->item(slot - 1, column)
                 ->setText(frequency.isNull() ? QString() : frequency.toString());
     }
     m_edited = false;
@@ -173,9 +173,9 @@ TestFrequencies TestFrequencyDialog::frequencies() const
     for (int slot = 1; slot <= TestFrequencies::SlotCount; ++slot) {
         // The cells hold only what enterFrequency wrote: a frequency, or nothing.
         frequencies.setRx(
-            slot, Frequency::parse(gvData->item(slot - 1, 1)->text()).value_or(Frequency()));
+            slot, Frequency::parse(m_grid->item(slot - 1, 1)->text()).value_or(Frequency()));
         frequencies.setTx(
-            slot, Frequency::parse(gvData->item(slot - 1, 2)->text()).value_or(Frequency()));
+            slot, Frequency::parse(m_grid->item(slot - 1, 2)->text()).value_or(Frequency()));
     }
     return frequencies;
 }

@@ -21,7 +21,7 @@ public:
     TestFrequencyDialog(const TestFrequencies &frequencies, const RadioModel &model, BandEdges band,
                         const AppConfig *config, QWidget *parent = nullptr);
 
-    QTableWidget *grid() const { return gvData; }
+    QTableWidget *grid() const { return m_grid; }
     // The pairs as the grid holds them; what Ok hands back.
     TestFrequencies frequencies() const;
 
@@ -40,7 +40,7 @@ private:
     const AppConfig *m_config = nullptr;
     bool m_edited = false;
 
-    QTableWidget *gvData = nullptr;
+    QTableWidget *m_grid = nullptr;
     // The reminder shown on closing once the pairs were edited.
     LocalizedTexts *m_reminder = nullptr;
     LocalizedTexts *m_notNumber = nullptr;

@@ -82,14 +82,14 @@ TonePickerDialog::TonePickerDialog(const AppConfig *config, QWidget *parent)
     auto *selection = new QGroupBox(QStringLiteral("Channel Voice Selection"), this);
     selection->setObjectName(QStringLiteral("GroupBox1"));
     auto *selectionLayout = new QHBoxLayout(selection);
-    rCTCSS = new QRadioButton(QStringLiteral("CTCSS"), selection);
-    rCTCSS->setObjectName(QStringLiteral("rCTCSS"));
-    rDCSN = new QRadioButton(QStringLiteral("DCS-N"), selection);
-    rDCSN->setObjectName(QStringLiteral("rDCSN"));
-    rDCSI = new QRadioButton(QStringLiteral("DCS-I"), selection);
-    rDCSI->setObjectName(QStringLiteral("rDCSI"));
+    m_ctcssRadio = new QRadioButton(QStringLiteral("CTCSS"), selection);
+    m_ctcssRadio->setObjectName(QStringLiteral("rCTCSS"));
+    m_dcsNormalRadio = new QRadioButton(QStringLiteral("DCS-N"), selection);
+    m_dcsNormalRadio->setObjectName(QStringLiteral("rDCSN"));
+    m_dcsInvertedRadio = new QRadioButton(QStringLiteral("DCS-I"), selection);
+    m_dcsInvertedRadio->setObjectName(QStringLiteral("rDCSI"));
     int tag = 0;
-    for (QRadioButton *radio : {rCTCSS, rDCSN, rDCSI}) {
+    for (QRadioButton *radio : {m_ctcssRadio, m_dcsNormalRadio, m_dcsInvertedRadio}) {
         Localizer::setTag(radio, tag);
         selectionLayout->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this, tag] { showList(tag); });
@@ -102,26 +102,26 @@ TonePickerDialog::TonePickerDialog(const AppConfig *config, QWidget *parent)
         QStringLiteral("lbSel"),
         {QStringLiteral("CTCSS"), QStringLiteral("DCS-N"), QStringLiteral("DCS-I")}, this);
 
-    gbList = new QGroupBox(QStringLiteral(" Code List"), this);
-    gbList->setObjectName(QStringLiteral("gbList"));
-    auto *listLayout = new QVBoxLayout(gbList);
+    m_listBox = new QGroupBox(QStringLiteral(" Code List"), this);
+    m_listBox->setObjectName(QStringLiteral("gbList"));
+    auto *listLayout = new QVBoxLayout(m_listBox);
     // One grid shows at a time; the group is as large as the largest.
-    m_pages = new QStackedWidget(gbList);
+    m_pages = new QStackedWidget(m_listBox);
     listLayout->addWidget(m_pages);
-    gvCtcss = makeGrid(m_pages, "gvCtcss", 15, 9, 24);
-    gvDcsN = makeGrid(m_pages, "gvDcsN", 16, 11, 20);
-    gvDcsI = makeGrid(m_pages, "gvDcsI", 16, 11, 20);
-    for (QTableWidget *grid : {gvCtcss, gvDcsN, gvDcsI}) {
+    m_ctcssTable = makeGrid(m_pages, "gvCtcss", 15, 9, 24);
+    m_dcsNormalTable = makeGrid(m_pages, "gvDcsN", 16, 11, 20);
+    m_dcsInvertedTable = makeGrid(m_pages, "gvDcsI", 16, 11, 20);
+    for (QTableWidget *grid : {m_ctcssTable, m_dcsNormalTable, m_dcsInvertedTable}) {
         m_pages->addWidget(grid);
         connect(grid, &QTableWidget::cellDoubleClicked, this,
                 [this, grid] { gridDoubleClick(grid); });
     }
-    layout->addWidget(gbList, 1);
+    layout->addWidget(m_listBox, 1);
 }
 
 QTableWidget *TonePickerDialog::grid(int tag) const
 {
-    return tag == 0 ? gvCtcss : tag == 1 ? gvDcsN : gvDcsI;
+    return tag == 0 ? m_ctcssTable : tag == 1 ? m_dcsNormalTable : m_dcsInvertedTable;
 }
 
 void TonePickerDialog::splitEntry(const QString &entry, QString *first, QString *middle,
@@ -152,44 +152,46 @@ void TonePickerDialog::fillGrids()
     const QColor numberColour(47, 231, 220);
     QString first, middle, last;
 
-    gvCtcss->setUpdatesEnabled(false);
+    m_ctcssTable->setUpdatesEnabled(false);
     for (int g = 0; g < 5; ++g) {
-        gvCtcss->setColumnWidth(3 * g, 32);
-        gvCtcss->setColumnWidth(3 * g + 1, 43);
-        gvCtcss->setColumnWidth(3 * g + 2, 32);
+        m_ctcssTable->setColumnWidth(3 * g, 32);
+        m_ctcssTable->setColumnWidth(3 * g + 1, 43);
+        m_ctcssTable->setColumnWidth(3 * g + 2, 32);
         for (int j = 0; j < 9; ++j) {
             splitEntry(Tones::pickerList().value(g * 9 + j), &first, &middle, &last);
-            setCell(gvCtcss, j, 3 * g, first, indexColour, false, false);
-            setCell(gvCtcss, j, 3 * g + 1, middle, Qt::white, true, true);
-            setCell(gvCtcss, j, 3 * g + 2, last, codeColour, false, false);
+            setCell(m_ctcssTable, j, 3 * g, first, indexColour, false, false);
+            setCell(m_ctcssTable, j, 3 * g + 1, middle, Qt::white, true, true);
+            setCell(m_ctcssTable, j, 3 * g + 2, last, codeColour, false, false);
         }
     }
     QList<int> ctcssWidths;
     for (int g = 0; g < 5; ++g)
         ctcssWidths << 32 << 43 << 32;
-    fitGrid(gvCtcss, ctcssWidths);
-    gvCtcss->setUpdatesEnabled(true);
+    fitGrid(m_ctcssTable, ctcssWidths);
+    m_ctcssTable->setUpdatesEnabled(true);
 
-    for (QTableWidget *grid : {gvDcsN, gvDcsI})
+    for (QTableWidget *grid : {m_dcsNormalTable, m_dcsInvertedTable})
         grid->setUpdatesEnabled(false);
     for (int g = 0; g < 8; ++g) {
-        for (QTableWidget *grid : {gvDcsN, gvDcsI}) {
+        for (QTableWidget *grid : {m_dcsNormalTable, m_dcsInvertedTable}) {
             grid->setColumnWidth(2 * g, 25);
             grid->setColumnWidth(2 * g + 1, 43);
         }
         for (int j = 0; j < 11; ++j) {
             splitEntry(Tones::pickerList().value(45 + g * 11 + j), &first, &middle, &last);
             const bool any = !middle.isEmpty();
-            setCell(gvDcsN, j, 2 * g, first, numberColour, false, false);
-            setCell(gvDcsI, j, 2 * g, first, numberColour, false, false);
-            setCell(gvDcsN, j, 2 * g + 1, any ? middle + u'N' : QString(), Qt::white, true, true);
-            setCell(gvDcsI, j, 2 * g + 1, any ? middle + u'I' : QString(), Qt::white, true, true);
+            setCell(m_dcsNormalTable, j, 2 * g, first, numberColour, false, false);
+            setCell(m_dcsInvertedTable, j, 2 * g, first, numberColour, false, false);
+            setCell(m_dcsNormalTable, j, 2 * g + 1, any ? middle + u'N' : QString(), Qt::white,
+                    true, true);
+            setCell(m_dcsInvertedTable, j, 2 * g + 1, any ? middle + u'I' : QString(), Qt::white,
+                    true, true);
         }
     }
     QList<int> dcsWidths;
     for (int g = 0; g < 8; ++g)
         dcsWidths << 25 << 43;
-    for (QTableWidget *grid : {gvDcsN, gvDcsI}) {
+    for (QTableWidget *grid : {m_dcsNormalTable, m_dcsInvertedTable}) {
         fitGrid(grid, dcsWidths);
         grid->setUpdatesEnabled(true);
     }
@@ -203,7 +205,7 @@ void TonePickerDialog::showEvent(QShowEvent *event)
     fillGrids();
     m_result.clear();
     Localizer::localize(this, m_config->languageFile(), false);
-    rCTCSS->setChecked(true);
+    m_ctcssRadio->setChecked(true);
     showList(0);
     adjustSize();
     setFixedSize(size());
@@ -211,11 +213,13 @@ void TonePickerDialog::showEvent(QShowEvent *event)
 
 void TonePickerDialog::showList(int kind)
 {
-    gbList->setEnabled(false);
-    m_pages->setCurrentWidget(rDCSN->isChecked() ? gvDcsN : rDCSI->isChecked() ? gvDcsI : gvCtcss);
+    m_listBox->setEnabled(false);
+    m_pages->setCurrentWidget(m_dcsNormalRadio->isChecked()     ? m_dcsNormalTable
+                              : m_dcsInvertedRadio->isChecked() ? m_dcsInvertedTable
+                                                                : m_ctcssTable);
     if (kind >= 0 && kind < m_listCaptions->items().size())
-        gbList->setTitle(m_listCaptions->item(kind));
-    gbList->setEnabled(true);
+        m_listBox->setTitle(m_listCaptions->item(kind));
+    m_listBox->setEnabled(true);
 }
 
 void TonePickerDialog::gridDoubleClick(QTableWidget *grid)

@@ -36,14 +36,14 @@ private:
 
     const AppConfig *m_config = nullptr;
     QString m_result;
-    QRadioButton *rCTCSS = nullptr;
-    QRadioButton *rDCSN = nullptr;
-    QRadioButton *rDCSI = nullptr;
+    QRadioButton *m_ctcssRadio = nullptr;
+    QRadioButton *m_dcsNormalRadio = nullptr;
+    QRadioButton *m_dcsInvertedRadio = nullptr;
     // The captions of the three lists.
     LocalizedTexts *m_listCaptions = nullptr;
-    QGroupBox *gbList = nullptr;
+    QGroupBox *m_listBox = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QTableWidget *gvCtcss = nullptr;
-    QTableWidget *gvDcsN = nullptr;
-    QTableWidget *gvDcsI = nullptr;
+    QTableWidget *m_ctcssTable = nullptr;
+    QTableWidget *m_dcsNormalTable = nullptr;
+    QTableWidget *m_dcsInvertedTable = nullptr;
 };

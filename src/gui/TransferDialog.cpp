@@ -27,23 +27,23 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
                    Qt::MSWindowsFixedSizeDialogHint);
     setMinimumWidth(380);
 
-    pBar = new QProgressBar(this);
-    pBar->setObjectName(QStringLiteral("pBar"));
-    pBar->setRange(0, 100);
-    pBar->setValue(0);
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnOk->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("pBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOk"));
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     m_layout = new QVBoxLayout(this);
-    m_layout->addWidget(pBar);
+    m_layout->addWidget(m_progressBar);
     m_layout->addLayout(buttons);
 
     m_port = new SerialPortAdapter(this);
@@ -52,8 +52,8 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     m_session->timing().setWaitScale(m_config->sessionWaitScale());
     attach(m_session, false);
     connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
-    connect(btnOk, &QPushButton::clicked, this, &TransferDialog::startTransfer);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &TransferDialog::startTransfer);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
@@ -62,11 +62,12 @@ void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
         if (quietOnCompletion && notice.type == SessionNotice::Type::ReadComplete)
             return BoxAnswer::Ok;
         return MessageBox::show(m_config->message(Message::Confirmation),
-                                NoticeText(notice, m_config->messages()), notice.boxKind());
+                                noticeText(notice, m_config->messages()), notice.boxKind());
     });
-    connect(session, &SerialSession::progressMaximumChanged, pBar, &QProgressBar::setMaximum);
-    connect(session, &SerialSession::progressChanged, pBar, &QProgressBar::setValue);
-    connect(session, &SerialSession::okEnabledChanged, btnOk, &QWidget::setEnabled);
+    connect(session, &SerialSession::progressMaximumChanged, m_progressBar,
+            &QProgressBar::setMaximum);
+    connect(session, &SerialSession::progressChanged, m_progressBar, &QProgressBar::setValue);
+    connect(session, &SerialSession::okEnabledChanged, m_okButton, &QWidget::setEnabled);
 }
 
 void TransferDialog::startTransfer()

@@ -41,9 +41,9 @@ private:
     const AppConfig *m_config = nullptr;
     SerialPortAdapter *m_port = nullptr;
     SerialSession *m_session = nullptr;
-    QProgressBar *pBar = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     QVBoxLayout *m_layout = nullptr;
 };
 

@@ -354,7 +354,7 @@ void SimulatedRadio::consume(QByteArray &input)
     }
 }
 
-QByteArray RadioImageFromDataFile(const QByteArray &file)
+QByteArray radioImageFromDataFile(const QByteArray &file)
 {
     QByteArray image = file.left(SimulatedRadio::ImageSize);
     image.resize(SimulatedRadio::ImageSize, char(0xFF));

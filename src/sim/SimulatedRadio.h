@@ -114,4 +114,4 @@ private:
 // The radio's memory image from a data file's bytes: the channels, messages,
 // settings and identity sit where the file has them, the extended settings
 // move from the file's last gap record to radio address 0x2B0, and block 0 is blank.
-QByteArray RadioImageFromDataFile(const QByteArray &file);
+QByteArray radioImageFromDataFile(const QByteArray &file);

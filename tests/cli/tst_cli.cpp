@@ -165,7 +165,7 @@ void TestCli::cleanup()
 QString TestCli::saveSample(const QString &code, const QString &band, const QString &name)
 {
     const QString path = m_fixture->path(name);
-    if (!DataFile::save(path, SampleData(code, band)))
+    if (!DataFile::save(path, sampleData(code, band)))
         qFatal("cannot save the sample");
     return path;
 }
@@ -204,7 +204,7 @@ void TestCli::readBothModels()
     QFETCH(QString, band);
     const QString source = saveSample(code, band, "source.dat");
     const QByteArray file = m_fixture->readFile("source.dat");
-    SimulatedRadio radio(RadioImageFromDataFile(file));
+    SimulatedRadio radio(radioImageFromDataFile(file));
     SimulatedRadio::Behaviour b;
     b.identCode = code;
     radio.setBehaviour(b);
@@ -239,7 +239,7 @@ void TestCli::writeBothModels()
     const Result r = cli({"write", "--port", radio.devicePath(), "--input", source, "--verify"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.err.contains("verified 23 blocks"));
-    const QByteArray expected = RadioImageFromDataFile(m_fixture->readFile("source.dat"));
+    const QByteArray expected = radioImageFromDataFile(m_fixture->readFile("source.dat"));
     QCOMPARE(radio.image().toHex(), expected.toHex());
 }
 
@@ -420,7 +420,7 @@ void TestCli::radioFallsSilent()
     QCOMPARE(r.status, 4);
     QVERIFY2(r.err.contains("no answer from the radio"), qPrintable(r.err));
     QVERIFY(r.err.contains("only partly programmed"));
-    QVERIFY(WaitUntil([&] { return radio.endCommands() >= 1; }));
+    QVERIFY(waitUntil([&] { return radio.endCommands() >= 1; }));
 }
 
 void TestCli::emptyLanguageTexts()
@@ -484,7 +484,7 @@ void TestCli::silenceAndSignalsEndTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(radio.readRequests() >= 1, 10000);
     if (signal != 0)
         ::kill(pid_t(process.processId()), signal);
-    QVERIFY(WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
+    QVERIFY(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
     QVERIFY(clock.elapsed() < 15000);
@@ -576,10 +576,10 @@ void TestCli::busyPortNamed()
 void TestCli::writeWithBackupReadsFirst()
 {
     saveSample("5520", "450 - 470MHz", "held.dat");
-    RadioData next = EmptyData("5520");
-    next.setChannel(3, Channel::withDefaults(FrequencyOf("455.00000")));
+    RadioData next = emptyData("5520");
+    next.setChannel(3, Channel::withDefaults(frequencyOf("455.00000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("held.dat")));
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("held.dat")));
     QVERIFY(radio.start());
     const Result r = cli({"write", "--port", radio.devicePath(), "--input",
                           m_fixture->path("next.dat"), "--backup", m_fixture->path("backup.dat")});
@@ -589,7 +589,7 @@ void TestCli::writeWithBackupReadsFirst()
     QCOMPARE(withoutDate(m_fixture->readFile("backup.dat")).toHex(),
              withoutDate(m_fixture->readFile("held.dat")).toHex());
     QCOMPARE(radio.image().toHex(),
-             RadioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
+             radioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
     QCOMPARE(backups().size(), 1);
 }
 
@@ -597,7 +597,7 @@ void TestCli::writeWithBackupStopsWhenTheReadFails()
 {
     saveSample("5520", "450 - 470MHz", "held.dat");
     const QString next = saveSample("5520", "400 - 470MHz", "next.dat");
-    const QByteArray image = RadioImageFromDataFile(m_fixture->readFile("held.dat"));
+    const QByteArray image = radioImageFromDataFile(m_fixture->readFile("held.dat"));
     SimulatedRadio radio(image);
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
@@ -714,7 +714,7 @@ void TestCli::standardStreamsForEveryFile()
     QCOMPARE(pdf.status, 0);
     QVERIFY(pdf.bytes.startsWith("%PDF-"));
 
-    SimulatedRadio radio(RadioImageFromDataFile(file));
+    SimulatedRadio radio(radioImageFromDataFile(file));
     QVERIFY(radio.start());
     const Result read = cli({"read", "--port", radio.devicePath(), "--output", "-", "--quiet"});
     QCOMPARE(read.status, 0);
@@ -722,15 +722,15 @@ void TestCli::standardStreamsForEveryFile()
     // --quiet: no progress, nothing at all on standard error.
     QCOMPARE(read.err, QString());
 
-    RadioData next = EmptyData("5520");
-    next.setChannel(4, Channel::withDefaults(FrequencyOf("455.50000")));
+    RadioData next = emptyData("5520");
+    next.setChannel(4, Channel::withDefaults(frequencyOf("455.50000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
     const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
                                m_fixture->readFile("next.dat"));
     QCOMPARE(written.status, 0);
     QVERIFY(written.err.contains("progress"));
     QCOMPARE(radio.image().toHex(),
-             RadioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
+             radioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
 }
 
 void TestCli::encodeGivesBackWhatDumpRead_data()
@@ -748,7 +748,7 @@ void TestCli::encodeGivesBackWhatDumpRead()
     QFETCH(QString, code);
     QFETCH(bool, empty);
     const QString path = m_fixture->path("x.dat");
-    QVERIFY(DataFile::save(path, empty ? EmptyData(code) : SampleData(code)));
+    QVERIFY(DataFile::save(path, empty ? emptyData(code) : sampleData(code)));
     const Result dumped = cli({"dump", path});
     QCOMPARE(dumped.status, 0);
     m_fixture->writeFile("x.json", dumped.bytes);
@@ -771,7 +771,7 @@ void TestCli::encodeGivesBackWhatDumpRead()
 void TestCli::portSavedByTheWindows()
 {
     saveSample("5520", "450 - 470MHz", "source.dat");
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     QVERIFY(radio.start());
     // A copy of the program in a folder of its own, with its SysInfo.Ini beside it.
     const QString program = m_fixture->path("veltrax-cli");
@@ -837,7 +837,7 @@ void TestCli::fullDiskKeepsTheOldFile()
     m_fixture->writeFile("list.csv", cli({"export-csv", dat}).bytes);
     const QByteArray old = "the dealer's file, which must survive\n";
     m_fixture->writeFile("out", old);
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     QVERIFY(radio.start());
     args.replaceInStrings("{port}", radio.devicePath());
     args.replaceInStrings("{out}", m_fixture->path("out"));
@@ -849,7 +849,7 @@ void TestCli::fullDiskKeepsTheOldFile()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(m_fixture->path("out") + ": File too large"), qPrintable(r.err));
     QCOMPARE(m_fixture->readFile("out"), old);
-    QCOMPARE(FolderEntries(m_fixture->dir()).filter("out"), QStringList{"out"});
+    QCOMPARE(folderEntries(m_fixture->dir()).filter("out"), QStringList{"out"});
     // The copy of a read that could not be kept is a warning, and no empty copy stays.
     if (args.constFirst() == "read") {
         QVERIFY(r.err.contains("warning: no backup copy"));
@@ -881,7 +881,7 @@ void TestCli::lostStandardOutputFails()
     QFETCH(bool, closed);
     const QString dat = saveSample("5520", "450 - 470MHz", "source.dat");
     m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     QVERIFY(radio.start());
     args.replaceInStrings("{port}", radio.devicePath());
     args.replaceInStrings("{json}", m_fixture->path("plan.json"));
@@ -1027,7 +1027,7 @@ void TestCli::pulledCableIsAPortError()
 {
     QFETCH(QString, verb);
     const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    SimulatedRadio radio(RadioImageFromDataFile(m_fixture->readFile("source.dat")));
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     SimulatedRadio::Behaviour b;
     b.wirePace = true;
     radio.setBehaviour(b);

@@ -25,8 +25,8 @@ void TestBackupStore::keepsReadableCopiesNewestFirst()
     // A folder that does not exist yet is made.
     BackupStore store(dir.path() + QStringLiteral("/data/backups"));
     const QDateTime first(QDate(2026, 12, 12), QTime(14, 30, 5));
-    const RadioData uhf = SampleData();
-    const RadioData vhf = SampleData(QStringLiteral("5510"));
+    const RadioData uhf = sampleData();
+    const RadioData vhf = sampleData(QStringLiteral("5510"));
     QString error;
     const QString uhfPath = store.keep(uhf, first, &error);
     QVERIFY2(!uhfPath.isEmpty(), qPrintable(error));
@@ -54,12 +54,12 @@ void TestBackupStore::neverOverwritesACopy()
     QTemporaryDir dir;
     BackupStore store(dir.path());
     const QDateTime when(QDate(2026, 12, 12), QTime(9, 0, 0));
-    const QString a = store.keep(EmptyData(QStringLiteral("5520")), when);
-    const QString b = store.keep(SampleData(), when);
+    const QString a = store.keep(emptyData(QStringLiteral("5520")), when);
+    const QString b = store.keep(sampleData(), when);
     QVERIFY(!a.isEmpty() && !b.isEmpty());
     QVERIFY(a != b);
     QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("2026-12-12_090000_5520-2.dat"));
-    QCOMPARE(DataFile::load(a).data, EmptyData(QStringLiteral("5520")));
+    QCOMPARE(DataFile::load(a).data, emptyData(QStringLiteral("5520")));
     // The second copy of a second lists as the newer one.
     QCOMPARE(store.list().constFirst().path, b);
 }
@@ -73,7 +73,7 @@ void TestBackupStore::keepsTheNewestTwoHundred()
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.close();
     const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
-    const RadioData data = EmptyData(QStringLiteral("5510"));
+    const RadioData data = emptyData(QStringLiteral("5510"));
     QStringList kept;
     for (int i = 0; i < BackupStore::MaxCopies + 5; ++i) {
         kept << store.keep(data, start.addSecs(i * 3600));
@@ -102,7 +102,7 @@ void TestBackupStore::unwritableFolderIsReported()
     for (const QString &folder : {blocker.fileName(), blocker.fileName() + QStringLiteral("/x")}) {
         BackupStore store(folder);
         QString error;
-        QVERIFY(store.keep(EmptyData(QStringLiteral("5520")), QDateTime::currentDateTime(), &error)
+        QVERIFY(store.keep(emptyData(QStringLiteral("5520")), QDateTime::currentDateTime(), &error)
                     .isEmpty());
         QVERIFY(!error.isEmpty());
     }

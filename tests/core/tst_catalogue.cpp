@@ -98,7 +98,7 @@ void TestCatalogue::bandEdges()
 
 void TestCatalogue::dataOfAModel()
 {
-    const RadioData data = EmptyData("5510", "136 - 174MHz");
+    const RadioData data = emptyData("5510", "136 - 174MHz");
     QCOMPARE(data.modelCode(), QStringLiteral("5510"));
     QCOMPARE(data.model().displayName(), QStringLiteral("Veltrax(VHF)"));
     QCOMPARE(data.channelCount(), 16);

@@ -303,8 +303,8 @@ void TestChannelCsv::exchangeLayoutToneModes()
         const Expected &e = expected[i];
         QCOMPARE(row.status, Status::Stored);
         QCOMPARE(row.channel, i + 1);
-        QCOMPARE(FrequencyText(row.values.rx()), e.rx);
-        QCOMPARE(FrequencyText(row.values.tx()), e.tx);
+        QCOMPARE(frequencyText(row.values.rx()), e.rx);
+        QCOMPARE(frequencyText(row.values.tx()), e.tx);
         QCOMPARE(row.values.decodeTone().toString(), e.decode);
         QCOMPARE(row.values.encodeTone().toString(), e.encode);
         QCOMPARE(row.values.listItem(Field::Power), e.power);
@@ -321,7 +321,7 @@ void TestChannelCsv::exchangeLayoutToneModes()
 // What the exchange layout writes reads back as the same channels.
 void TestChannelCsv::exchangeLayoutRoundTrip()
 {
-    const RadioData data = SampleData();
+    const RadioData data = sampleData();
     const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Exchange);
     QVERIFY(csv.startsWith(ChannelCsv::exchangeHeader().join(u',') + QStringLiteral("\r\n")));
     const ChannelCsv::Import import =
@@ -344,7 +344,7 @@ void TestChannelCsv::exchangeLayoutRoundTrip()
 
 void TestChannelCsv::gridExportReadsBackInBothLanguages()
 {
-    const RadioData data = SampleData();
+    const RadioData data = sampleData();
     for (const ChannelCsv::Vocabulary &words :
          {ChannelCsv::Vocabulary::english(), ChannelCsv::Vocabulary::chinese()}) {
         const QString csv = ChannelCsv::write(data, ChannelCsv::Layout::Grid, words);
@@ -361,7 +361,7 @@ void TestChannelCsv::gridExportReadsBackInBothLanguages()
 // without a header start at RX or at Channel No.
 void TestChannelCsv::clipboardTextWithoutHeader()
 {
-    const RadioData data = SampleData();
+    const RadioData data = sampleData();
     const QString copied =
         ChannelCsv::writeTabbed({{3, data.channel(3)}, {4, data.channel(4)}, {5, Channel()}},
                                 ChannelCsv::Vocabulary::chinese());
@@ -391,7 +391,7 @@ void TestChannelCsv::clipboardTextWithoutHeader()
 // replace the whole channel list; a refused row changes nothing either way.
 void TestChannelCsv::applyOnlyTheListedOrEverything()
 {
-    const RadioData data = SampleData();
+    const RadioData data = sampleData();
     const ChannelCsv::Import import = readUhf("Channel No.,RX Frequency\n"
                                               "1,451\n"
                                               "2,\n"
@@ -400,12 +400,12 @@ void TestChannelCsv::applyOnlyTheListedOrEverything()
     QCOMPARE(import.refusedRows(), 1);
 
     QList<Channel> expected = data.channels();
-    expected[0] = Channel::withDefaults(FrequencyOf(QStringLiteral("451.00000")));
+    expected[0] = Channel::withDefaults(frequencyOf(QStringLiteral("451.00000")));
     expected[1] = Channel();
     QCOMPARE(import.apply(data.channels(), ApplyMode::OnlyListed), expected);
 
     expected = QList<Channel>(16);
-    expected[0] = Channel::withDefaults(FrequencyOf(QStringLiteral("451.00000")));
+    expected[0] = Channel::withDefaults(frequencyOf(QStringLiteral("451.00000")));
     QCOMPARE(import.apply(data.channels(), ApplyMode::ReplaceAll), expected);
 }
 
@@ -510,7 +510,7 @@ void TestChannelCsv::shortRowsNameTheirDefaults()
                 "2,462.57500,462.57500,None,None,Low,Narrow,Yes,No,\n");
     QCOMPARE(import.rows[0].status, Status::Stored);
     QCOMPARE(import.rows[0].values,
-             Channel::withDefaults(FrequencyOf(QStringLiteral("462.56250"))));
+             Channel::withDefaults(frequencyOf(QStringLiteral("462.56250"))));
     QStringList said;
     for (const ChannelCsv::Note &note : import.rows[0].notes)
         said << ChannelCsv::describe(note);

@@ -76,7 +76,7 @@ void TestCodec::toneWords()
     QFETCH(int, low);
     QFETCH(int, high);
     Tones::ToneWord w;
-    QVERIFY(Tones::encodeTone(ToneOf(tone), &w));
+    QVERIFY(Tones::encodeTone(toneOf(tone), &w));
     QCOMPARE(int(w.low), low);
     QCOMPARE(int(w.high), high);
     QCOMPARE(Tones::decodeTone(quint8(low), quint8(high)).toString(), tone);
@@ -86,7 +86,7 @@ void TestCodec::everyListedToneRoundTrips()
 {
     for (const QString &tone : Tones::toneList().mid(1)) {
         Tones::ToneWord w;
-        QVERIFY2(Tones::encodeTone(ToneOf(tone), &w), qPrintable(tone));
+        QVERIFY2(Tones::encodeTone(toneOf(tone), &w), qPrintable(tone));
         QCOMPARE(Tones::decodeTone(w.low, w.high).toString(), tone);
     }
     for (const QString &entry : Tones::pickerList()) {
@@ -98,7 +98,7 @@ void TestCodec::everyListedToneRoundTrips()
                                       : QStringList{parts[1]};
         for (const QString &tone : tones) {
             Tones::ToneWord w;
-            QVERIFY2(Tones::encodeTone(ToneOf(tone), &w), qPrintable(tone));
+            QVERIFY2(Tones::encodeTone(toneOf(tone), &w), qPrintable(tone));
             QCOMPARE(Tones::decodeTone(w.low, w.high).toString(), tone);
         }
     }
@@ -147,7 +147,7 @@ void TestCodec::frequencyBytes()
     QFETCH(QString, mhz);
     QFETCH(QByteArray, bytes);
     Channel c;
-    c.setRx(FrequencyOf(mhz));
+    c.setRx(frequencyOf(mhz));
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).left(11), bytes);
@@ -159,9 +159,9 @@ void TestCodec::frequencyBytes()
 void TestCodec::wholeChannelBlock()
 {
     Channel c;
-    c.setRx(FrequencyOf("462.56250"));
-    c.setTx(FrequencyOf("467.56250"));
-    c.setEncodeTone(ToneOf("D023N"));
+    c.setRx(frequencyOf("462.56250"));
+    c.setTx(frequencyOf("467.56250"));
+    c.setEncodeTone(toneOf("D023N"));
     c.setListItem(Field::Power, 1);
     c.setListItem(Field::BeatShift, 1);
     Block b;
@@ -173,7 +173,7 @@ void TestCodec::wholeChannelBlock()
 
     // Every flag at its own bit.
     c = Channel();
-    c.setRx(FrequencyOf("1.00000"));
+    c.setRx(frequencyOf("1.00000"));
     c.setListItem(Field::ScanAdd, 1);
     c.setListItem(Field::Bandwidth, 1);
     c.setListItem(Field::BusyLockout, 1);
@@ -184,7 +184,7 @@ void TestCodec::wholeChannelBlock()
 void TestCodec::channelWithoutTx()
 {
     Channel c;
-    c.setRx(FrequencyOf(" 462.56250 "));
+    c.setRx(frequencyOf(" 462.56250 "));
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b).mid(12, 11), QByteArray("ff ff ff ff"));
@@ -193,7 +193,7 @@ void TestCodec::channelWithoutTx()
     QVERIFY(d->tx().isNull());
 
     // A frequency that does not fit eight digits is refused, not wrapped.
-    c.setRx(FrequencyOf("1000.0"));
+    c.setRx(frequencyOf("1000.0"));
     QString error;
     QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));
     QVERIFY(!error.isEmpty());
@@ -312,11 +312,11 @@ void TestCodec::encodeChannelRefusesBadTexts()
 {
     QFETCH(int, field);
     QFETCH(QString, text);
-    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
+    Channel c = Channel::withDefaults(frequencyOf("460.00000"));
     if (Channel::isToneField(Field(field)))
         c.setTone(Field(field), Tone::ctcss(12345));
     else
-        c.setFrequency(Field(field), FrequencyOf(text));
+        c.setFrequency(Field(field), frequencyOf(text));
     QString error;
     Block b;
     QVERIFY(!MemoryCodec::encodeChannel(b, c, &error));

@@ -98,7 +98,7 @@ void TestDataFile::roundTrip()
 {
     QFETCH(QString, code);
     QFETCH(QString, band);
-    RadioData data = SampleData(code, band);
+    RadioData data = sampleData(code, band);
     using S = RadioSettings::Setting;
     RadioSettings settings = data.settings();
     settings.setValue(S::SideKey, 3);
@@ -184,10 +184,10 @@ void TestDataFile::failedSaveKeepsOldFile()
     const QString path = m_fixture->path("keep.dat");
     QVERIFY(DataFile::save(path, RadioData()));
     const QByteArray old = m_fixture->readFile("keep.dat");
-    RadioData data = SampleData();
+    RadioData data = sampleData();
     // A frequency that cannot be encoded: nothing is written.
     Channel c = data.channel(5);
-    c.setTx(FrequencyOf("1000.00000"));
+    c.setTx(frequencyOf("1000.00000"));
     data.setChannel(5, c);
     QString error;
     QVERIFY(!DataFile::save(path, data, &error));

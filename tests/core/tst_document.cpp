@@ -216,9 +216,9 @@ void TestDocument::limitFrequency()
 
 void TestDocument::newChannelDefaults()
 {
-    const Channel c = Channel::withDefaults(FrequencyOf("446.00625"));
+    const Channel c = Channel::withDefaults(frequencyOf("446.00625"));
     QVERIFY(c.isUsed());
-    QCOMPARE(c.tx(), FrequencyOf("446.00625"));
+    QCOMPARE(c.tx(), frequencyOf("446.00625"));
     QVERIFY(c.decodeTone().isNone());
     QVERIFY(c.encodeTone().isNone());
     QCOMPARE(c.power(), Channel::Power::High);
@@ -259,19 +259,19 @@ void TestDocument::editsMarkModifiedAndSignal()
     QSignalSpy channels(&document, &Document::channelsChanged);
     QVERIFY(!document.isModified());
 
-    document.setChannel(3, Channel::withDefaults(FrequencyOf("446.00625")));
+    document.setChannel(3, Channel::withDefaults(frequencyOf("446.00625")));
     QVERIFY(document.isModified());
     QCOMPARE(modified.size(), 1);
     QCOMPARE(channel.size(), 1);
     QCOMPARE(channel.first().first().toInt(), 3);
-    QCOMPARE(document.channel(3).rx(), FrequencyOf("446.00625"));
+    QCOMPARE(document.channel(3).rx(), frequencyOf("446.00625"));
     // A number outside the document changes nothing.
-    document.setChannel(17, Channel::withDefaults(FrequencyOf("446.00625")));
+    document.setChannel(17, Channel::withDefaults(frequencyOf("446.00625")));
     QCOMPARE(channel.size(), 1);
 
     document.setModified(false);
     QList<Channel> all = document.data().channels();
-    all[0] = Channel::withDefaults(FrequencyOf("460.00000"));
+    all[0] = Channel::withDefaults(frequencyOf("460.00000"));
     document.setChannels(all);
     QCOMPARE(channels.size(), 1);
     QVERIFY(document.isModified());
@@ -296,7 +296,7 @@ void TestDocument::replacingKeepsModifiedToTheCaller()
     Document document;
     QSignalSpy replaced(&document, &Document::dataReplaced);
     QSignalSpy fileName(&document, &Document::fileNameChanged);
-    document.setData(SampleData("5510"));
+    document.setData(sampleData("5510"));
     QCOMPARE(replaced.size(), 1);
     QVERIFY(!document.isModified());
     QCOMPARE(document.model().code(), QStringLiteral("5510"));
@@ -305,11 +305,11 @@ void TestDocument::replacingKeepsModifiedToTheCaller()
     QCOMPARE(fileName.size(), 1);
     // Test frequencies belong to the run: a new document keeps them.
     TestFrequencies frequencies;
-    frequencies.setRx(7, FrequencyOf("460.00000"));
+    frequencies.setRx(7, frequencyOf("460.00000"));
     document.setTestFrequencies(frequencies);
     document.setData(RadioData());
-    QCOMPARE(document.testFrequencies().rx(7), FrequencyOf("460.00000"));
-    QCOMPARE(document.testFrequencies().rx(1), FrequencyOf("460.05000"));
+    QCOMPARE(document.testFrequencies().rx(7), frequencyOf("460.00000"));
+    QCOMPARE(document.testFrequencies().rx(1), frequencyOf("460.05000"));
     QVERIFY(TestFrequencies().rx(7).isNull());
 }
 

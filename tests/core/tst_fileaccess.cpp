@@ -65,7 +65,7 @@ void TestFileAccess::replacesWholeAndKeepsTheFileItself()
     };
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0640u);
-    QCOMPARE(FolderEntries(dir.path()), QStringList({"link.dat", "plan.dat"}));
+    QCOMPARE(folderEntries(dir.path()), QStringList({"link.dat", "plan.dat"}));
 
     // A folder or a FIFO is not a file to replace.
     QVERIFY(!FileAccess::writeFile(dir.path(), "x", &error));
@@ -82,7 +82,7 @@ void TestFileAccess::fullDiskLeavesTheOldFile_data()
         return FileAccess::writeFile(path, QByteArray(5000, 'n'), error);
     });
     QTest::newRow("data file") << Writer([](const QString &path, QString *error) {
-        return DataFile::save(path, SampleData(), error);
+        return DataFile::save(path, sampleData(), error);
     });
     QTest::newRow("ini file") << Writer([](const QString &path, QString *error) {
         IniFile ini;
@@ -113,7 +113,7 @@ void TestFileAccess::fullDiskLeavesTheOldFile()
     }
     QVERIFY(!error.isEmpty());
     QCOMPARE(contents(path), old);
-    QCOMPARE(FolderEntries(dir.path()), QStringList{"SysInfo.Ini"});
+    QCOMPARE(folderEntries(dir.path()), QStringList{"SysInfo.Ini"});
 }
 
 void TestFileAccess::fullDiskKeepsNoBackupCopy()
@@ -123,10 +123,10 @@ void TestFileAccess::fullDiskKeepsNoBackupCopy()
     QString error;
     {
         FileSizeLimit full(100);
-        QVERIFY(store.keep(SampleData(), QDateTime::currentDateTime(), &error).isEmpty());
+        QVERIFY(store.keep(sampleData(), QDateTime::currentDateTime(), &error).isEmpty());
     }
     QVERIFY(!error.isEmpty());
-    QVERIFY(FolderEntries(store.folder()).isEmpty());
+    QVERIFY(folderEntries(store.folder()).isEmpty());
 }
 
 void TestFileAccess::sameFileThroughLinks()

@@ -134,12 +134,12 @@ void TestMessages::portCauses()
     notice.systemReason = QStringLiteral("Reason");
     notice.port = port;
     notice.brltty = brltty;
-    QVERIFY(IsPortFailure(notice));
-    QCOMPARE(PortCause(notice, PortWords()).split(u'\n'), english);
+    QVERIFY(isPortFailure(notice));
+    QCOMPARE(portCause(notice, PortWords()).split(u'\n'), english);
     const MessageCatalog builtIn;
-    QCOMPARE(PortCause(notice, PortWords::of(builtIn)).split(u'\n'), chinese);
+    QCOMPARE(portCause(notice, PortWords::of(builtIn)).split(u'\n'), chinese);
     // The windows add brltty's remedy to their own message.
-    QCOMPARE(NoticeText(notice, builtIn).contains(builtIn.text(Message::PortBrltty)), brltty);
+    QCOMPARE(noticeText(notice, builtIn).contains(builtIn.text(Message::PortBrltty)), brltty);
 }
 
 QTEST_GUILESS_MAIN(TestMessages)

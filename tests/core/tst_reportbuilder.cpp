@@ -37,14 +37,14 @@ void TestReportBuilder::cutToWidth()
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, cut);
-    QCOMPARE(CutToWidth(text, width), cut);
+    QCOMPARE(::cutToWidth(text, width), cut);
 }
 
 void TestReportBuilder::sectionsAndRecords()
 {
-    RadioData data = EmptyData("5520");
-    data.setChannel(1, Channel::withDefaults(FrequencyOf("462.56250")));
-    Channel third = Channel::withDefaults(FrequencyOf("446.00625"));
+    RadioData data = emptyData("5520");
+    data.setChannel(1, Channel::withDefaults(frequencyOf("462.56250")));
+    Channel third = Channel::withDefaults(frequencyOf("446.00625"));
     third.setTx(Frequency());
     data.setChannel(3, third);
     RadioSettings settings;
@@ -96,8 +96,8 @@ void TestReportBuilder::languageFileTexts()
                    "[fChInfo]\nBColText.1=Empfang\ncbQT.0=Keiner\ncbfsgl.1=Hoch\n");
     MessageCatalog messages;
     messages.load(language);
-    RadioData data = EmptyData("5510");
-    data.setChannel(2, Channel::withDefaults(FrequencyOf("146.52000")));
+    RadioData data = emptyData("5510");
+    data.setChannel(2, Channel::withDefaults(frequencyOf("146.52000")));
     RadioSettings settings;
     settings.setValue(Setting::TxTimeout, 0);
     data.setSettings(settings);

@@ -20,17 +20,17 @@ using Type = SessionNotice::Type;
 // The radio image of a sample document of a model.
 QByteArray sampleImage(const QString &code, const QString &band)
 {
-    return ImageOf(SampleData(code, band));
+    return imageOf(sampleData(code, band));
 }
 
 // The messages the windows show for the notices, in the built-in texts.
-const QString ReadOk = TextOf(Type::ReadComplete);
-const QString WriteOk = TextOf(Type::WriteComplete);
-const QString ComError = TextOf(Type::NoAnswer);
-const QString ModError = TextOf(Type::UnknownModel);
-const QString Modforce = TextOf(Type::OtherModel);
-const QString LPortError = TextOf(Type::PortUnavailable);
-const QString ComErrorPartlyWritten = TextOf(Type::NoAnswer, true);
+const QString ReadOk = textOf(Type::ReadComplete);
+const QString WriteOk = textOf(Type::WriteComplete);
+const QString ComError = textOf(Type::NoAnswer);
+const QString ModError = textOf(Type::UnknownModel);
+const QString Modforce = textOf(Type::OtherModel);
+const QString LPortError = textOf(Type::PortUnavailable);
+const QString ComErrorPartlyWritten = textOf(Type::NoAnswer, true);
 
 } // namespace
 
@@ -107,7 +107,7 @@ void TestSession::completeRead()
     link.radio.setBehaviour(b);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
 
     QCOMPARE(link.texts(), QStringList{ReadOk});
     QVERIFY(link.session.readDone());
@@ -124,20 +124,20 @@ void TestSession::completeRead()
 
     // Everything read goes back into the same image, byte for byte.
     QCOMPARE(read.channel(2).tx(), Frequency());
-    QCOMPARE(read, SampleData(radioCode, radioBand));
-    QCOMPARE(ImageOf(read).toHex(), image.toHex());
+    QCOMPARE(read, sampleData(radioCode, radioBand));
+    QCOMPARE(imageOf(read).toHex(), image.toHex());
 }
 
 void TestSession::completeWrite()
 {
-    const RadioData data = SampleData();
-    const QByteArray expected = ImageOf(data);
+    const RadioData data = sampleData();
+    const QByteArray expected = imageOf(data);
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0x00)));
     link.session.setDataToWrite(data);
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
+    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
 
     QCOMPARE(link.texts(), QStringList{WriteOk});
     QVERIFY(link.session.okEnabled());
@@ -162,15 +162,15 @@ void TestSession::readAndWriteOnARealLine()
     {
         LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
         QVERIFY(link.start());
-        QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
         QCOMPARE(link.texts(), QStringList{ReadOk});
-        QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
+        QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     }
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
                      Line::PseudoTerminal);
-    link.session.setDataToWrite(SampleData());
+    link.session.setDataToWrite(sampleData());
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
+    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
     QCOMPARE(link.texts(), QStringList{WriteOk});
     QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
 }
@@ -191,25 +191,25 @@ void TestSession::writeToOtherModelAsksModforce()
 {
     {
         LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
-        link.session.setDataToWrite(SampleData());
+        link.session.setDataToWrite(sampleData());
         SimulatedRadio::Behaviour b;
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
+        QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
         QCOMPARE(link.texts(), QStringList({Modforce, WriteOk}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
     }
     for (const char *code : {"5510", "ABCD"}) {
         LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
-        link.session.setDataToWrite(SampleData());
+        link.session.setDataToWrite(sampleData());
         SimulatedRadio::Behaviour b;
         b.identCode = code;
         link.radio.setBehaviour(b);
         link.answer = [](const SessionNotice &) { return BoxAnswer::No; };
         QVERIFY(link.start());
-        QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+        QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
         QTest::qWait(300);
         QCOMPARE(link.texts(), QStringList{Modforce});
         QCOMPARE(link.radio.writeRequests(), 0);
@@ -225,7 +225,7 @@ void TestSession::unknownModelOnRead()
     b.identCode = "9999";
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(link.texts(), QStringList{ModError});
     QTest::qWait(700);
     QCOMPARE(link.notices.size(), 1);
@@ -241,7 +241,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     b.strayByteBeforeAck = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
 }
 
@@ -261,7 +261,7 @@ void TestSession::handshakeRefusedThenRetry()
         return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList({ComError, ReadOk}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // The line settles, the read waits before its handshake, the letters of
@@ -298,18 +298,18 @@ void TestSession::splitAndOverlongAnswers()
     b.extraBytes = extra;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
-    QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
+    QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
 }
 
 void TestSession::requestTimeoutRetriesFromHandshake()
 {
     for (Kind kind : {Kind::Read, Kind::Write}) {
         LinkFixture link(kind, sampleImage("5520", "450 - 470MHz"));
-        link.session.setDataToWrite(SampleData());
+        link.session.setDataToWrite(sampleData());
         SimulatedRadio::Behaviour b;
         b.answerRequests = 7;
         link.radio.setBehaviour(b);
@@ -324,7 +324,7 @@ void TestSession::requestTimeoutRetriesFromHandshake()
         const QString done = kind == Kind::Read ? ReadOk : WriteOk;
         // A write that stopped part-way says the radio is partly programmed.
         const QString failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
-        QVERIFY(WaitUntil([&] { return link.texts().contains(done); }));
+        QVERIFY(waitUntil([&] { return link.texts().contains(done); }));
         QCOMPARE(link.texts(), QStringList({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
         QCOMPARE(link.radio.handshakes(), 2);
@@ -344,7 +344,7 @@ void TestSession::firstLineErrorRestartsSilently()
         }
     });
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.texts(), QStringList{ReadOk});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
@@ -361,7 +361,7 @@ void TestSession::secondLineErrorActsAsTimeout()
         }
     });
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(raised, 2);
     QCOMPARE(link.texts(), QStringList{ComError});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
@@ -376,7 +376,7 @@ void TestSession::radioStopsPartWay()
     b.answerRequests = 40;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
     QTest::qWait(300);
     QCOMPARE(link.texts(), QStringList{ComError});
     QVERIFY(!link.session.readDone());
@@ -391,7 +391,7 @@ void TestSession::unansweredAcknowledgeWaitsForCancel()
     b.neverAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.radio.readRequests() == 1; }));
+    QVERIFY(waitUntil([&] { return link.radio.readRequests() == 1; }));
     // Four times the answer deadline: no notice comes by itself.
     QTest::qWait(4 * SessionTiming::realMs(SessionTiming::Deadline::Answer));
     QVERIFY(link.notices.isEmpty());
@@ -407,13 +407,13 @@ void TestSession::vanishingDeviceEndsAttempt()
 {
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
                      Line::PseudoTerminal);
-    link.session.setDataToWrite(SampleData());
+    link.session.setDataToWrite(sampleData());
     QObject::connect(&link.session, &SerialSession::progressChanged, [&](int value) {
         if (value == 4)
             link.radio.disconnect();
     });
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return !link.notices.isEmpty(); }));
+    QVERIFY(waitUntil([&] { return !link.notices.isEmpty(); }));
     QTest::qWait(500);
     QCOMPARE(link.texts(), QStringList{ComErrorPartlyWritten});
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
@@ -429,7 +429,7 @@ void TestSession::portThatCannotOpen()
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
     QCOMPARE(link.texts(), QStringList{LPortError});
-    QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }, 1000));
+    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }, 1000));
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
@@ -447,14 +447,14 @@ void TestSession::permissionErrorTellsTheRemedy()
     notice.type = SessionNotice::Type::PortUnavailable;
     notice.portFailure = PortFailure::Permission;
     notice.systemReason = QStringLiteral("Permission denied");
-    const QString text = NoticeText(notice, messages);
+    const QString text = noticeText(notice, messages);
     QCOMPARE(text.section(u'\n', 0, 0), messages.text(MessageCatalog::Message::LPortError));
     QCOMPARE(text.section(u'\n', 1, 1), QStringLiteral("Permission denied"));
 #ifdef Q_OS_LINUX
     QCOMPARE(text.section(u'\n', 2, 2), messages.text(MessageCatalog::Message::PortDialout));
 #endif
     notice.portFailure = PortFailure::Busy;
-    QVERIFY(!NoticeText(notice, messages)
+    QVERIFY(!noticeText(notice, messages)
                  .contains(messages.text(MessageCatalog::Message::PortDialout)));
 }
 
@@ -512,8 +512,8 @@ void TestSession::misbehavingRadio()
     QFETCH(int, answerRequests);
     QFETCH(int, outcome);
     QFETCH(bool, partlyWritten);
-    const RadioData data = SampleData();
-    const QByteArray image = ImageOf(data);
+    const RadioData data = sampleData();
+    const QByteArray image = imageOf(data);
     const QByteArray blank(SimulatedRadio::ImageSize, char(0xFF));
     LinkFixture link(Kind(kind), kind == int(Kind::Read) ? image : blank);
     link.session.setDataToWrite(data);
@@ -539,7 +539,7 @@ void TestSession::misbehavingRadio()
     };
     QVERIFY(link.start());
     const QString done = kind == int(Kind::Read) ? ReadOk : WriteOk;
-    QVERIFY(WaitUntil([&] { return link.texts().contains(done); }));
+    QVERIFY(waitUntil([&] { return link.texts().contains(done); }));
     QCOMPARE(seen, SessionOutcome(outcome));
     QVERIFY(!doneWhenAsked);
     QCOMPARE(partlyWhenAsked, partlyWritten);
@@ -550,7 +550,7 @@ void TestSession::misbehavingRadio()
     QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
     if (kind == int(Kind::Read)) {
         // Nothing of the broken attempt was taken: the data are the radio's, byte for byte.
-        QCOMPARE(ImageOf(link.session.readData()).toHex(), image.toHex());
+        QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     } else {
         QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
     }
@@ -558,7 +558,7 @@ void TestSession::misbehavingRadio()
 
 void TestSession::repeatedAcknowledgeKeepsThePause()
 {
-    const RadioData data = SampleData();
+    const RadioData data = sampleData();
     // Measured on the wire: the real line, at the real pace.
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
                      Line::PseudoTerminal);
@@ -568,13 +568,13 @@ void TestSession::repeatedAcknowledgeKeepsThePause()
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(WaitUntil([&] { return link.texts().contains(WriteOk); }));
+    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
     QCOMPARE(link.texts(), QStringList{WriteOk});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
     const double pause = link.radio.shortestPauseAfterWrite();
     QVERIFY2(pause >= 27.5, qPrintable(QString::number(pause)));
-    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), ImageOf(data).mid(0x10, 0x100).toHex());
+    QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), imageOf(data).mid(0x10, 0x100).toHex());
 }
 
 void TestSession::outcomesDoNotDependOnTexts()
@@ -587,14 +587,14 @@ void TestSession::outcomesDoNotDependOnTexts()
         b.handshakeReply = 0x15;
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(WaitUntil([&] { return link.notices.size() == 1; }));
+        QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::NoAnswer);
         QVERIFY(!link.session.readDone());
     }
     {
         LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
         QVERIFY(link.start());
-        QVERIFY(WaitUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
         QVERIFY(link.session.readDone());
     }

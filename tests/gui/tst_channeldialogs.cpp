@@ -123,7 +123,7 @@ void TestChannelDialogs::newChannelInDialog()
                             "Wide",      "No",        "No",   "No"};
     for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
         QCOMPARE(shown(3, Field(f)), texts[f - int(Field::Rx)]);
-    QCOMPARE(channel(3), Channel::withDefaults(FrequencyOf("460.01250")));
+    QCOMPARE(channel(3), Channel::withDefaults(frequencyOf("460.01250")));
     QCOMPARE(QString::number(channel(3).listItem(Field::ScanAdd)), QStringLiteral("1"));
     QVERIFY(channel(3).isUsed());
     QVERIFY((m_grid->flags(m_grid->indexOf(3, Field::Tx)) & Qt::ItemIsEditable));
@@ -159,8 +159,8 @@ void TestChannelDialogs::rxAndTxChecks()
 
 void TestChannelDialogs::emptyingTxAndRx()
 {
-    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
-    c.setEncodeTone(ToneOf("D023N"));
+    Channel c = Channel::withDefaults(frequencyOf("460.00000"));
+    c.setEncodeTone(toneOf("D023N"));
     setChannel(1, c);
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
@@ -181,7 +181,7 @@ void TestChannelDialogs::emptyingTxAndRx()
 
 void TestChannelDialogs::flagsAndTones()
 {
-    setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
+    setChannel(1, Channel::withDefaults(frequencyOf("460.00000")));
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
     dialog.setChannelLimit(16);
@@ -205,7 +205,7 @@ void TestChannelDialogs::flagsAndTones()
 
 void TestChannelDialogs::steppingChannels()
 {
-    Channel c = Channel::withDefaults(FrequencyOf("462.50000"));
+    Channel c = Channel::withDefaults(frequencyOf("462.50000"));
     c.setListItem(Field::Power, 0);
     setChannel(5, c);
     ChannelDialog dialog(m_history.get(), m_fixture->config());

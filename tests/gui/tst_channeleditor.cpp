@@ -117,7 +117,7 @@ void TestChannelEditor::newChannelFromRx()
                             "Wide",      "No",        "No",   "No"};
     for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
         QCOMPARE(shown(1, Field(f)), texts[f - int(Field::Rx)]);
-    QCOMPARE(channel(1), Channel::withDefaults(FrequencyOf("460.01250")));
+    QCOMPARE(channel(1), Channel::withDefaults(frequencyOf("460.01250")));
     QVERIFY(m_window->tableModel()->flags(cell(1, Field::Tx)) & Qt::ItemIsEditable);
     QVERIFY(m_document->isModified());
 }
@@ -153,8 +153,8 @@ void TestChannelEditor::frequencyEntry()
     QFETCH(QString, expected);
     QFETCH(QString, warning);
     typeFrequency(3, Field::Rx, typed);
-    QCOMPARE(FrequencyText(channel(3).rx()), expected);
-    QCOMPARE(FrequencyText(channel(3).tx()), expected);
+    QCOMPARE(frequencyText(channel(3).rx()), expected);
+    QCOMPARE(frequencyText(channel(3).tx()), expected);
     if (warning.isEmpty()) {
         QVERIFY(m_messages->shown().isEmpty());
     } else {
@@ -185,7 +185,7 @@ void TestChannelEditor::deletingTxKeepsTheRest()
 {
     typeFrequency(2, Field::Rx, "460");
     Channel c = channel(2);
-    c.setEncodeTone(ToneOf("D023N"));
+    c.setEncodeTone(toneOf("D023N"));
     setChannel(2, c);
     typeFrequency(2, Field::Tx, "");
     QCOMPARE(channel(2).tx(), Frequency());
@@ -235,7 +235,7 @@ void TestChannelEditor::toneEditor()
     QFETCH(QString, stored);
     typeFrequency(1, Field::Rx, "460");
     Channel c = channel(1);
-    c.setDecodeTone(ToneOf("100.0"));
+    c.setDecodeTone(toneOf("100.0"));
     setChannel(1, c);
     click(1, Field::DecodeTone);
     QComboBox *editor = m_window->visibleEditor();
@@ -323,15 +323,15 @@ void TestChannelEditor::pendingEditIsCommitted()
 void TestChannelEditor::loadedRowKeepsItsValues()
 {
     Channel loaded;
-    loaded.setRx(FrequencyOf("462.56250"));
-    loaded.setTx(FrequencyOf("467.56250"));
-    loaded.setDecodeTone(ToneOf("D023N"));
+    loaded.setRx(frequencyOf("462.56250"));
+    loaded.setTx(frequencyOf("467.56250"));
+    loaded.setDecodeTone(toneOf("D023N"));
     loaded.setListItem(Field::Power, 0);
     loaded.setListItem(Field::ScanAdd, 0);
     setChannel(1, loaded);
     typeFrequency(1, Field::Rx, "463");
     Channel expected = loaded;
-    expected.setRx(FrequencyOf("463.00000"));
+    expected.setRx(frequencyOf("463.00000"));
     QCOMPARE(channel(1), expected);
     QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
 }
@@ -356,7 +356,7 @@ void TestChannelEditor::viewModel()
     QVERIFY(!model.setData(model.index(0, 2), "1.0"));
     QVERIFY(model.setData(model.index(0, 1), "446.00625"));
     QCOMPARE(entered.size(), 1);
-    document.setChannel(1, Channel::withDefaults(FrequencyOf("446.00625")));
+    document.setChannel(1, Channel::withDefaults(frequencyOf("446.00625")));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("446.00625"));
     QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
     QVERIFY(!changed.isEmpty());
@@ -367,8 +367,8 @@ void TestChannelEditor::viewModel()
 
 void TestChannelEditor::otherLanguageShownFromTheSameValues()
 {
-    Channel c = Channel::withDefaults(FrequencyOf("446.00625"));
-    c.setEncodeTone(ToneOf("67.0"));
+    Channel c = Channel::withDefaults(frequencyOf("446.00625"));
+    c.setEncodeTone(toneOf("67.0"));
     setChannel(2, c);
     IniFile chinese;
     chinese.parse(QString::fromUtf8("[fChInfo]\ncbQT.0=无\ncbfsgl.0=低\ncbfsgl.1=高\n"

@@ -85,7 +85,7 @@ QByteArray TestFileOperations::emptyFile()
 void TestFileOperations::unknownModelIsRefused()
 {
     Document *document = m_window->document();
-    document->setData(SampleData());
+    document->setData(sampleData());
     document->setFileName(m_fixture->path("previous.dat"));
     QByteArray f = emptyFile();
     f.replace(1, 4, "9999");
@@ -94,7 +94,7 @@ void TestFileOperations::unknownModelIsRefused()
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ModError)});
     QCOMPARE(document->fileName(), QString());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
-    QCOMPARE(document->data(), SampleData());
+    QCOMPARE(document->data(), sampleData());
 }
 
 void TestFileOperations::corruptedFileSaysWhatTheRadioRefuses()
@@ -123,7 +123,7 @@ void TestFileOperations::corruptedFileSaysWhatTheRadioRefuses()
 void TestFileOperations::shortOrMissingFileIsRefused()
 {
     Document *document = m_window->document();
-    document->setData(SampleData());
+    document->setData(sampleData());
     document->setModified(true);
     document->setFileName(m_fixture->path("previous.dat"));
     m_fixture->writeFile("short.dat", emptyFile().left(991));
@@ -148,7 +148,7 @@ void TestFileOperations::shortOrMissingFileIsRefused()
         QVERIFY(m_messages->shown().first().text.startsWith(message(Message::BadFile)));
         QVERIFY2(m_messages->shown().first().text.contains(QString::fromUtf8(why)), name);
         QCOMPARE(document->fileName(), m_fixture->path("previous.dat"));
-        QCOMPARE(document->data(), SampleData());
+        QCOMPARE(document->data(), sampleData());
         QVERIFY(document->isModified());
     }
 }
@@ -169,10 +169,10 @@ void TestFileOperations::fullDiskKeepsTheSavedFile()
 {
     Document *document = m_window->document();
     const QString path = m_fixture->path("plan.dat");
-    QVERIFY(DataFile::save(path, SampleData()));
+    QVERIFY(DataFile::save(path, sampleData()));
     const QByteArray before = m_fixture->readFile("plan.dat");
     QVERIFY(m_window->openFile(path));
-    document->setChannel(3, Channel::withDefaults(FrequencyOf("450.00000")));
+    document->setChannel(3, Channel::withDefaults(frequencyOf("450.00000")));
     {
         FileSizeLimit full(500);
         QVERIFY(!m_window->save());
@@ -186,7 +186,7 @@ void TestFileOperations::fullDiskKeepsTheSavedFile()
 void TestFileOperations::newAndOpenAndSave()
 {
     Document *document = m_window->document();
-    document->setData(SampleData());
+    document->setData(sampleData());
     document->setModified(true);
 
     // Save asks for a path, writes the file and names it in the caption.
@@ -202,7 +202,7 @@ void TestFileOperations::newAndOpenAndSave()
     QVERIFY(!save->isEnabled());
 
     // New with changes, answered No: emptied without saving.
-    document->setChannel(3, Channel::withDefaults(FrequencyOf("450.00000")));
+    document->setChannel(3, Channel::withDefaults(frequencyOf("450.00000")));
     QVERIFY(save->isEnabled());
     m_messages->answer({BoxAnswer::No});
     m_window->findChild<QAction *>("N1")->trigger();
@@ -217,7 +217,7 @@ void TestFileOperations::newAndOpenAndSave()
     chooseFile(path);
     m_window->findChild<QAction *>("O1")->trigger();
     QVERIFY(m_messages->shown().isEmpty());
-    QCOMPARE(document->data(), SampleData());
+    QCOMPARE(document->data(), sampleData());
     QCOMPARE(document->fileName(), path);
     QVERIFY(document->fileDate().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
 }
@@ -240,7 +240,7 @@ void TestFileOperations::fileDialogsStartWhereTheFilesAre()
     QVERIFY(QDir(m_fixture->dir()).mkpath("customers/lido"));
     const QString folder = m_fixture->path("customers/lido");
     const QString plan = folder + "/plan.dat";
-    QVERIFY(DataFile::save(plan, SampleData()));
+    QVERIFY(DataFile::save(plan, sampleData()));
     struct Seen
     {
         QString folder;
@@ -303,7 +303,7 @@ void TestFileOperations::cancelledSaveStopsTheCommand()
 {
     QFETCH(QString, command);
     Document *document = m_window->document();
-    document->setData(SampleData());
+    document->setData(sampleData());
     document->setModified(true);
     const RadioData edited = document->data();
 

@@ -100,7 +100,7 @@ private:
     void clickCell(int channel, Field field, Qt::KeyboardModifiers modifiers = {});
     void typeIntoCell(int channel, Field field, const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = {});
-    // Opens SampleData from a saved file; returns the file's path.
+    // Opens sampleData from a saved file; returns the file's path.
     QString openSample();
     void edit(Edit kind);
 
@@ -164,7 +164,7 @@ QString TestHistory::openSample()
 {
     const QString path = m_fixture->path("sample.dat");
     QString error;
-    if (!DataFile::save(path, SampleData(), &error))
+    if (!DataFile::save(path, sampleData(), &error))
         qFatal("%s", qPrintable(error));
     if (!m_window->openFile(path))
         qFatal("not opened");
@@ -251,7 +251,7 @@ void TestHistory::edit(Edit kind)
             [](QDialog *dialog) { dialog->findChild<QPushButton *>("btnApply")->click(); });
         QVERIFY(m_window->importChannels(m_fixture->path("list.csv")));
         // A channel the list does not name stays as it was.
-        QCOMPARE(document()->channel(2).rx(), SampleData().channel(2).rx());
+        QCOMPARE(document()->channel(2).rx(), sampleData().channel(2).rx());
         break;
     }
     }
@@ -392,7 +392,7 @@ void TestHistory::copyPastesIntoSpreadsheetAndBack()
     for (int n = 1; n <= 3; ++n) {
         const Channel source = document()->channel(n), pasted = document()->channel(11 + n);
         QCOMPARE(pasted.rx(), source.rx());
-        QCOMPARE(pasted.decodeTone(), n == 1 ? ToneOf("88.5") : source.decodeTone());
+        QCOMPARE(pasted.decodeTone(), n == 1 ? toneOf("88.5") : source.decodeTone());
         QCOMPARE(pasted.listItem(Field::Power), source.listItem(Field::Power));
     }
     // The changed tone is told; the paste is one step.
@@ -497,7 +497,7 @@ void TestHistory::deleteInACellClearsOnlyThatCell_data()
     QTest::addColumn<bool>("escapeFirst");
     QTest::addColumn<Channel>("expected");
 
-    const RadioData sample = SampleData();
+    const RadioData sample = sampleData();
     Channel receiveOnly = sample.channel(1);
     receiveOnly.setTx(Frequency());
     Channel noTone = sample.channel(5);
@@ -721,7 +721,7 @@ void TestHistory::exportWritesBothLayouts()
             [](QDialog *dialog) { dialog->findChild<QPushButton *>("btnApply")->click(); });
         QVERIFY(m_window->importChannels(path));
         for (int n = 1; n <= 16; ++n)
-            QCOMPARE(document()->channel(n).rx(), SampleData().channel(n).rx());
+            QCOMPARE(document()->channel(n).rx(), sampleData().channel(n).rx());
     }
     // The exchange export said once what it could not carry.
     QCOMPARE(m_messages->texts(),

@@ -157,7 +157,7 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
     std::vector<std::pair<QWidget *, bool>> windows{{&main, true}, {main.channelEditor(), true}};
     Document document;
     DocumentHistory history(&document);
-    const std::vector<ProgramDialog> dialogs = CreateProgramDialogs(&history, m_fixture->config());
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
     QCOMPARE(windows.size(), size_t(16));
@@ -185,13 +185,13 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     MainWindow window(config);
     window.show();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
-    Channel c = Channel::withDefaults(FrequencyOf("460.00000"));
+    Channel c = Channel::withDefaults(frequencyOf("460.00000"));
     c.setListItem(Field::ScanAdd, Channel::YesItem);
     window.document()->setChannel(1, c);
     const ChannelTableModel *grid = window.channelEditor()->tableModel();
     auto shown = [grid](Field f) { return grid->data(grid->indexOf(1, f)).toString(); };
     // Two steps to undo and redo, said again in each language.
-    window.history()->setChannel(2, Channel::withDefaults(FrequencyOf("461.00000")),
+    window.history()->setChannel(2, Channel::withDefaults(frequencyOf("461.00000")),
                                  {Message::UndoCell, {"2"}, Field::Rx});
     window.history()->setChannels(
         {Channel(), Channel(), Channel(), Channel(), Channel()},
@@ -270,7 +270,7 @@ void TestLanguageFiles::reportMatchesWhatTheWindowsShow()
     config->setLanguage(0, language);
     MainWindow window(config);
     window.show();
-    RadioData data = SampleData("5510", "136 - 174MHz");
+    RadioData data = sampleData("5510", "136 - 174MHz");
     RadioSettings settings = data.settings();
     settings.setValue(RadioSettings::Setting::SideKey, 4);
     settings.setValue(RadioSettings::Setting::Squelch, 42); // shown as the radio would take it

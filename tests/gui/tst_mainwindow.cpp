@@ -216,7 +216,7 @@ void TestMainWindow::modelChangeRefusedKeepsDocument()
     MainWindow window(m_fixture->config());
     window.show();
     Document *document = window.document();
-    document->setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
+    document->setChannel(1, Channel::withDefaults(frequencyOf("460.00000")));
     m_messages->answer({BoxAnswer::No});
     onNextDialog([](QDialog *dialog) {
         auto *models = dialog->findChild<QComboBox *>("cbCopmut");
@@ -237,7 +237,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
     MainWindow window(m_fixture->config());
     window.show();
     Document *document = window.document();
-    document->setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
+    document->setChannel(1, Channel::withDefaults(frequencyOf("460.00000")));
     document->setModified(false);
     onNextDialog([](QDialog *dialog) {
         dialog->findChild<QComboBox *>("cbCopmut")->setCurrentIndex(1);
@@ -262,7 +262,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
 
     // With changes, Yes to clearing: the save question is about the document
     // as it stood, and the file keeps its own model.
-    document->setChannel(2, Channel::withDefaults(FrequencyOf("146.52000")));
+    document->setChannel(2, Channel::withDefaults(frequencyOf("146.52000")));
     const QString saved = m_fixture->path("before.dat");
     document->setFileName(saved);
     m_messages->answer({BoxAnswer::Yes, BoxAnswer::Yes});
@@ -388,7 +388,7 @@ void TestMainWindow::helpFallsBackToHtmlPages()
 void TestMainWindow::fileNamedAtStartOpens()
 {
     const QString path = m_fixture->path("radio.dat");
-    QVERIFY(DataFile::save(path, SampleData("5510")));
+    QVERIFY(DataFile::save(path, sampleData("5510")));
     {
         MainWindow window(m_fixture->config());
         window.openAfterStart(QUrl::fromLocalFile(path).toString());
@@ -477,8 +477,8 @@ void TestMainWindow::backupsCarryLabelsAndFilter()
     const QString folder = m_fixture->backupFolder();
     BackupStore store(folder);
     const QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
-    QVERIFY(!store.keep(SampleData(), when).isEmpty());
-    QVERIFY(!store.keep(SampleData("5510"), when.addDays(1)).isEmpty());
+    QVERIFY(!store.keep(sampleData(), when).isEmpty());
+    QVERIFY(!store.keep(sampleData("5510"), when.addDays(1)).isEmpty());
     {
         BackupsDialog dialog(folder, m_fixture->config());
         auto *table = dialog.findChild<QTableWidget *>("gvCopies");

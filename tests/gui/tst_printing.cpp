@@ -33,7 +33,7 @@ void TestPrinting::previewAndCancelledPrint()
     MessageRecorder messages;
     MainWindow window(fixture.config());
     window.show();
-    window.document()->setChannel(2, Channel::withDefaults(FrequencyOf("460.00000")));
+    window.document()->setChannel(2, Channel::withDefaults(frequencyOf("460.00000")));
     window.document()->setModified(false);
     bool previewSeen = false;
     QTimer::singleShot(0, [&previewSeen] {

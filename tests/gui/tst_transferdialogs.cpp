@@ -101,8 +101,8 @@ std::unique_ptr<MainWindow> TestTransferDialogs::openWindow()
 
 void TestTransferDialogs::readThroughMainWindow()
 {
-    const RadioData radioData = SampleData("5510");
-    SimulatedRadio radio(ImageOf(radioData));
+    const RadioData radioData = sampleData("5510");
+    SimulatedRadio radio(imageOf(radioData));
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     radio.setBehaviour(b);
@@ -156,16 +156,16 @@ void TestTransferDialogs::readThroughMainWindow()
 // do; the read is then one step of the history, which Undo takes back.
 void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
 {
-    const RadioData radioData = SampleData();
-    SimulatedRadio radio(ImageOf(radioData));
+    const RadioData radioData = sampleData();
+    SimulatedRadio radio(imageOf(radioData));
     QVERIFY(radio.start());
     auto window = openWindow();
     m_fixture->config()->setPortName(radio.devicePath());
     Document *document = window->document();
     const QString path = m_fixture->path("mine.dat");
-    QVERIFY(DataFile::save(path, EmptyData("5520")));
+    QVERIFY(DataFile::save(path, emptyData("5520")));
     QVERIFY(window->openFile(path));
-    window->history()->setChannel(3, Channel::withDefaults(FrequencyOf("455.00000")),
+    window->history()->setChannel(3, Channel::withDefaults(frequencyOf("455.00000")),
                                   {Message::UndoChannel, {"3"}, {}});
     const RadioData mine = document->data();
 
@@ -200,7 +200,7 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
 
 void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
 {
-    SimulatedRadio radio(ImageOf(SampleData()));
+    SimulatedRadio radio(imageOf(sampleData()));
     QVERIFY(radio.start());
     // A file where the folder should be.
     m_fixture->writeFile("backups", "not a folder");
@@ -219,12 +219,12 @@ void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
     QCOMPARE(m_messages->shown().size(), 4);
     QVERIFY(m_messages->shown()[1].text.startsWith(
         message(Message::BackupFailed).arg(m_fixture->backupFolder())));
-    QCOMPARE(window->document()->data(), SampleData());
+    QCOMPARE(window->document()->data(), sampleData());
 }
 
 void TestTransferDialogs::failedReadChangesNothing()
 {
-    SimulatedRadio radio(ImageOf(SampleData("5510")));
+    SimulatedRadio radio(imageOf(sampleData("5510")));
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     b.answerRequests = 44; // silent from the basic settings on
@@ -234,7 +234,7 @@ void TestTransferDialogs::failedReadChangesNothing()
     auto window = openWindow();
     Document *document = window->document();
     RadioData mine = document->data();
-    mine.setChannel(1, Channel::withDefaults(FrequencyOf("460.00000")));
+    mine.setChannel(1, Channel::withDefaults(frequencyOf("460.00000")));
     EmbeddedMessages messages;
     messages.setMessageA("MINE");
     mine.setMessages(messages);
@@ -259,8 +259,8 @@ void TestTransferDialogs::failedReadChangesNothing()
 
 void TestTransferDialogs::writeThroughDialog()
 {
-    const RadioData data = SampleData();
-    const QByteArray expected = ImageOf(data);
+    const RadioData data = sampleData();
+    const QByteArray expected = imageOf(data);
     SimulatedRadio radio;
     QVERIFY(radio.start());
     m_fixture->config()->setPortName(radio.devicePath());
@@ -274,7 +274,7 @@ void TestTransferDialogs::writeThroughDialog()
     QVERIFY(ok->isEnabled());
     ok->click();
     QVERIFY(
-        WaitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 20000));
+        waitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 20000));
     QVERIFY(dialog.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(dialog.findChild<QProgressBar *>("pBar")->value(), 0);
@@ -287,12 +287,12 @@ void TestTransferDialogs::writeThroughDialog()
 // With the box ticked, Ok reads what the radio holds into the backups, then writes.
 void TestTransferDialogs::writeKeepsACopyFirst()
 {
-    const RadioData before = SampleData();
-    SimulatedRadio radio(ImageOf(before));
+    const RadioData before = sampleData();
+    SimulatedRadio radio(imageOf(before));
     QVERIFY(radio.start());
     m_fixture->config()->setPortName(radio.devicePath());
-    RadioData next = EmptyData("5520");
-    next.setChannel(7, Channel::withDefaults(FrequencyOf("455.50000")));
+    RadioData next = emptyData("5520");
+    next.setChannel(7, Channel::withDefaults(frequencyOf("455.50000")));
 
     WriteRadioDialog dialog(next, m_fixture->config());
     dialog.setKeepCopyFirst(true);
@@ -300,35 +300,35 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     QVERIFY(dialog.findChild<QCheckBox *>("chKeepCopy")->isChecked());
     dialog.findChild<QPushButton *>("btnOk")->click();
     QVERIFY(
-        WaitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 30000));
+        waitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 30000));
     // The copy's completion is no message of its own; the write's is.
     QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteOk)});
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
     QCOMPARE(copies.size(), 1);
     QCOMPARE(copies[0].path, dialog.keptCopy());
     QCOMPARE(DataFile::load(copies[0].path).data, before);
-    QCOMPARE(radio.image().toHex(), ImageOf(next).toHex());
+    QCOMPARE(radio.image().toHex(), imageOf(next).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
 }
 
 // A copy that cannot be read writes nothing, and Ok may try again.
 void TestTransferDialogs::failedCopyWritesNothing()
 {
-    SimulatedRadio radio(ImageOf(SampleData()));
+    SimulatedRadio radio(imageOf(sampleData()));
     SimulatedRadio::Behaviour b;
     b.answerRequests = 5;
     radio.setBehaviour(b);
     QVERIFY(radio.start());
     m_fixture->config()->setPortName(radio.devicePath());
-    WriteRadioDialog dialog(EmptyData("5520"), m_fixture->config());
+    WriteRadioDialog dialog(emptyData("5520"), m_fixture->config());
     dialog.setKeepCopyFirst(true);
     dialog.show();
     m_messages->answer({BoxAnswer::Cancel});
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     ok->click();
-    QVERIFY(WaitUntil([&] { return !m_messages->shown().isEmpty(); }, 30000));
+    QVERIFY(waitUntil([&] { return !m_messages->shown().isEmpty(); }, 30000));
     QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
-    QVERIFY(WaitUntil([&] { return ok->isEnabled(); }));
+    QVERIFY(waitUntil([&] { return ok->isEnabled(); }));
     QCOMPARE(radio.writeRequests(), 0);
     QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
     QVERIFY(dialog.keptCopy().isEmpty());
@@ -339,8 +339,8 @@ void TestTransferDialogs::emptyLanguageTextsChangeNothing()
 {
     m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\n");
     m_fixture->config()->setLanguage(0, "Blank");
-    const RadioData radioData = SampleData();
-    SimulatedRadio radio(ImageOf(radioData));
+    const RadioData radioData = sampleData();
+    SimulatedRadio radio(imageOf(radioData));
     QVERIFY(radio.start());
     auto window = openWindow();
     m_fixture->config()->setPortName(radio.devicePath());
@@ -372,7 +372,7 @@ void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
     auto window = openWindow();
     m_fixture->config()->setPortName(radio.devicePath());
     Document *document = window->document();
-    document->setChannel(1, Channel::withDefaults(FrequencyOf("276.11478")));
+    document->setChannel(1, Channel::withDefaults(frequencyOf("276.11478")));
     RadioSettings settings;
     settings.setValue(RadioSettings::Setting::Squelch, 158);
     document->setSettings(settings);
@@ -397,10 +397,10 @@ void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
     radio.setBehaviour(b);
     QVERIFY(radio.start());
     m_fixture->config()->setPortName(radio.devicePath());
-    WriteRadioDialog dialog(SampleData(), m_fixture->config());
+    WriteRadioDialog dialog(sampleData(), m_fixture->config());
     dialog.show();
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QVERIFY(WaitUntil([&] { return radio.writeRequests() >= 6; }, 20000));
+    QVERIFY(waitUntil([&] { return radio.writeRequests() >= 6; }, 20000));
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QCOMPARE(m_messages->texts(), QStringList{message(Message::PartWritten)});
 }

@@ -40,7 +40,7 @@ QString tool(const QString &program, const QStringList &args)
 
 ReportTables sampleReport()
 {
-    RadioData data = EmptyData("5520");
+    RadioData data = emptyData("5520");
     for (int n = 1; n <= 16; ++n) {
         Channel c = Channel::withDefaults(Frequency::fromHz(450000000 + n * 500000));
         c.setTx(Frequency());

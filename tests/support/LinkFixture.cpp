@@ -135,7 +135,7 @@ QStringList LinkFixture::texts() const
     const MessageCatalog messages;
     QStringList list;
     for (const SessionNotice &n : notices)
-        list.append(NoticeText(n, messages));
+        list.append(noticeText(n, messages));
     return list;
 }
 
@@ -147,19 +147,19 @@ bool LinkFixture::start()
     return true;
 }
 
-QByteArray ImageOf(const RadioData &data)
+QByteArray imageOf(const RadioData &data)
 {
     QByteArray file;
     QString error;
     if (!DataFile::encode(data, QDateTime::currentDateTime(), &file, &error))
         qFatal("encode: %s", qPrintable(error));
-    return RadioImageFromDataFile(file);
+    return radioImageFromDataFile(file);
 }
 
-QString TextOf(SessionNotice::Type type, bool partlyWritten)
+QString textOf(SessionNotice::Type type, bool partlyWritten)
 {
     SessionNotice notice;
     notice.type = type;
     notice.partlyWritten = partlyWritten;
-    return NoticeText(notice, MessageCatalog());
+    return noticeText(notice, MessageCatalog());
 }

@@ -86,6 +86,6 @@ public:
 };
 
 // The radio image that holds the data.
-QByteArray ImageOf(const RadioData &data);
+QByteArray imageOf(const RadioData &data);
 // The message text of a notice type, as the built-in texts have it.
-QString TextOf(SessionNotice::Type type, bool partlyWritten = false);
+QString textOf(SessionNotice::Type type, bool partlyWritten = false);

@@ -38,7 +38,7 @@ void FileSizeLimit::applyInChild(qint64 bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())
         return true;
@@ -54,7 +54,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
-QStringList FolderEntries(const QString &folder)
+QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
@@ -90,7 +90,7 @@ QByteArray ProgramFixture::readFile(const QString &name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-RadioData EmptyData(const QString &code, const QString &band)
+RadioData emptyData(const QString &code, const QString &band)
 {
     const RadioModel *model = ModelCatalogue::findByCode(code);
     if (!model)
@@ -98,9 +98,9 @@ RadioData EmptyData(const QString &code, const QString &band)
     return RadioData(*model, band.isEmpty() ? model->defaultBand() : band);
 }
 
-RadioData SampleData(const QString &code, const QString &band)
+RadioData sampleData(const QString &code, const QString &band)
 {
-    RadioData data = EmptyData(code, band);
+    RadioData data = emptyData(code, band);
     struct Row
     {
         int channel;
@@ -123,11 +123,11 @@ RadioData SampleData(const QString &code, const QString &band)
     const bool isVhf = code == QLatin1String("5510");
     for (const Row &r : isVhf ? std::span<const Row>(vhf) : std::span<const Row>(uhf)) {
         Channel c;
-        c.setRx(FrequencyOf(QString::fromLatin1(r.rx)));
+        c.setRx(frequencyOf(QString::fromLatin1(r.rx)));
         if (*r.tx)
-            c.setTx(FrequencyOf(QString::fromLatin1(r.tx)));
-        c.setDecodeTone(ToneOf(QString::fromLatin1(r.decode)));
-        c.setEncodeTone(ToneOf(QString::fromLatin1(r.encode)));
+            c.setTx(frequencyOf(QString::fromLatin1(r.tx)));
+        c.setDecodeTone(toneOf(QString::fromLatin1(r.decode)));
+        c.setEncodeTone(toneOf(QString::fromLatin1(r.encode)));
         for (int i = 0; i < 5; ++i)
             c.setListItem(Channel::Field(int(Channel::Field::Power) + i), r.flags[i] - '0');
         data.setChannel(r.channel, c);
@@ -147,7 +147,7 @@ RadioData SampleData(const QString &code, const QString &band)
     return data;
 }
 
-Frequency FrequencyOf(const QString &mhz)
+Frequency frequencyOf(const QString &mhz)
 {
     const std::optional<Frequency> frequency = Frequency::parse(mhz);
     if (!frequency)
@@ -155,7 +155,7 @@ Frequency FrequencyOf(const QString &mhz)
     return *frequency;
 }
 
-Tone ToneOf(const QString &text)
+Tone toneOf(const QString &text)
 {
     const std::optional<Tone> tone = Tone::parse(text);
     if (!tone)
@@ -163,14 +163,14 @@ Tone ToneOf(const QString &text)
     return *tone;
 }
 
-QString FrequencyText(Frequency frequency)
+QString frequencyText(Frequency frequency)
 {
     return frequency.isNull() ? QString() : frequency.toString();
 }
 
 char *toString(const Frequency &frequency)
 {
-    return QTest::toString(FrequencyText(frequency));
+    return QTest::toString(frequencyText(frequency));
 }
 
 char *toString(const Tone &tone)
@@ -187,7 +187,7 @@ char *toString(const Channel &channel)
     for (F f : {F::Power, F::Bandwidth, F::ScanAdd, F::BeatShift, F::BusyLockout})
         flags += QString::number(channel.listItem(f));
     return QTest::toString(QStringLiteral("%1/%2 %3/%4 %5")
-                               .arg(FrequencyText(channel.rx()), FrequencyText(channel.tx()),
+                               .arg(frequencyText(channel.rx()), frequencyText(channel.tx()),
                                     channel.decodeTone().toString(),
                                     channel.encodeTone().toString(), flags));
 }

@@ -55,23 +55,23 @@ private:
 // Runs the event loop until `done` holds or the time is up; whether it holds.
 // Unlike QTRY_VERIFY, which sleeps between looks, the loop wakes at once for
 // every event, so that a conversation of many small steps runs at its own pace.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000);
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 
 // The names in a folder, hidden ones too: what a failed save must not leave behind.
-QStringList FolderEntries(const QString &folder);
+QStringList folderEntries(const QString &folder);
 
 // An empty document of a model in a band (the model's default band when none is given).
-RadioData EmptyData(const QString &code, const QString &band = QString());
+RadioData emptyData(const QString &code, const QString &band = QString());
 
 // A document worth moving: channels with every kind of tone and flag within
 // the model's range, two messages and settings away from their defaults.
-RadioData SampleData(const QString &code = QStringLiteral("5520"), const QString &band = QString());
+RadioData sampleData(const QString &code = QStringLiteral("5520"), const QString &band = QString());
 
 // A frequency and a tone from their texts ("462.56250", "D023N"); the test stops on a typo.
-Frequency FrequencyOf(const QString &mhz);
-Tone ToneOf(const QString &text);
+Frequency frequencyOf(const QString &mhz);
+Tone toneOf(const QString &text);
 // A frequency as the grid shows it: empty for none.
-QString FrequencyText(Frequency frequency);
+QString frequencyText(Frequency frequency);
 
 // How QCOMPARE shows these values when they differ.
 char *toString(const Frequency &frequency);
