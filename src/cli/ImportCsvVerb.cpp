@@ -2,7 +2,6 @@
 #include "cli/Verbs.h"
 
 #include "core/ChannelCsv.h"
-#include "core/DocumentText.h"
 #include "core/ModelCatalogue.h"
 #include "core/RadioData.h"
 #include "core/RadioModel.h"
@@ -138,7 +137,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
         return Cli::saveData(output, data);
     }
     QStringList errors, warnings;
-    const bool read = DocumentText::fromCsv(QString::fromUtf8(csv), &data, &errors, &warnings);
+    const bool read = ChannelCsv::readStrict(QString::fromUtf8(csv), &data, &errors, &warnings);
     for (const QString &w : std::as_const(warnings))
         Cli::warn(QStringLiteral("%1: %2").arg(path, w));
     if (!read) {

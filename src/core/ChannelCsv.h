@@ -150,6 +150,14 @@ Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
 // otherwise.
 Import readText(const QString &text, const RadioModel &model, BandEdges band,
                 const QList<Vocabulary> &extra = {});
+// The strict reading: the English grid layout only ("Channel No.,RX
+// Frequency,..."), every row checked by the grid's rules, and a value the
+// grid would replace is an error rather than a change. On any error the data
+// are left as they were and every problem is listed; a frequency outside the
+// band, which the grid keeps with a warning, is a warning. The channels the
+// list does not name are emptied.
+bool readStrict(const QString &csv, RadioData *data, QStringList *errors,
+                QStringList *warnings = nullptr);
 
 // Which model a list is for, when it names none.
 struct ModelFit
