@@ -16,7 +16,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QProcess;
+class HelpLauncher;
 class QTimer;
 class QtTranslation;
 class QToolBar;
@@ -58,12 +58,8 @@ public:
     // A data file to open once the start is done (a path or a file: URL).
     void openAfterStart(const QString &path);
 
-    // The program that opens help files (tests replace it); empty for the system's handler.
-    void setHelpViewer(const QString &program) { m_helpViewerProgram = program; }
-    // Whether the system can show compiled help (tests decide it); asked of the desktop by default.
-    void setChmViewerCheck(std::function<bool()> check) { m_chmViewerAvailable = std::move(check); }
-    // What Help opens: the compiled guide, or its HTML pages where nothing shows compiled help.
-    QString helpDocument() const;
+    // Opens the user's guide (tests choose its viewer).
+    HelpLauncher *helpLauncher() const { return m_help; }
 
 public slots:
     void newDocument();
@@ -163,10 +159,7 @@ private:
     QList<QAction *> m_saveActions;    // the menu's and the tool bar's
     QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;
-    static bool hasChmViewer();
 
-    QString m_helpViewerProgram;
-    std::function<bool()> m_chmViewerAvailable;
     QString m_startFile;
     QPixmap m_background;
     QMdiArea *m_mdi = nullptr;
@@ -181,5 +174,5 @@ private:
     LocalizedTexts *m_portCaption = nullptr;
     QLabel *m_panels[5] = {};
     QTimer *m_clock = nullptr;
-    QProcess *m_helpViewer = nullptr;
+    HelpLauncher *m_help = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "gui/ChannelEditor.h"
 #include "gui/ChannelGridView.h"
 #include "gui/ChannelTableModel.h"
+#include "gui/HelpLauncher.h"
 #include "gui/MainWindow.h"
 
 #include <QAction>
@@ -355,8 +356,8 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
 
     m_fixture->writeFile("VX_English.chm", "ITSF");
     MainWindow window(m_fixture->config());
-    window.setHelpViewer(viewer);
-    window.setChmViewerCheck([] { return true; });
+    window.helpLauncher()->setViewer(viewer);
+    window.helpLauncher()->setCompiledHelpCheck([] { return true; });
     window.show();
     window.findChild<QAction *>("nHelpTopics")->trigger();
     QTRY_VERIFY(QFile::exists(log));
@@ -372,16 +373,16 @@ void TestMainWindow::helpFallsBackToHtmlPages()
     m_fixture->config()->setLanguage(1, QStringLiteral("English"));
     MainWindow window(m_fixture->config());
     bool viewer = false;
-    window.setChmViewerCheck([&viewer] { return viewer; });
+    window.helpLauncher()->setCompiledHelpCheck([&viewer] { return viewer; });
     // Nothing built: the compiled name, for the system to say it is missing.
-    QCOMPARE(window.helpDocument(), m_fixture->path("VX_English.chm"));
+    QCOMPARE(window.helpLauncher()->document(), m_fixture->path("VX_English.chm"));
     QDir(m_fixture->dir()).mkpath("help/English");
     m_fixture->writeFile("help/English/index.html", "<html></html>");
-    QCOMPARE(window.helpDocument(), m_fixture->path("help/English/index.html"));
+    QCOMPARE(window.helpLauncher()->document(), m_fixture->path("help/English/index.html"));
     m_fixture->writeFile("VX_English.chm", "ITSF");
-    QCOMPARE(window.helpDocument(), m_fixture->path("help/English/index.html"));
+    QCOMPARE(window.helpLauncher()->document(), m_fixture->path("help/English/index.html"));
     viewer = true;
-    QCOMPARE(window.helpDocument(), m_fixture->path("VX_English.chm"));
+    QCOMPARE(window.helpLauncher()->document(), m_fixture->path("VX_English.chm"));
 }
 
 // A file named at start opens as File > Open opens it, its messages included.

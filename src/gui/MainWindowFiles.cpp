@@ -1,0 +1,300 @@
+#include "gui/MainWindow.h"
+
+#include "core/AppConfig.h"
+#include "core/ChannelCsv.h"
+#include "core/DataFile.h"
+#include "core/Document.h"
+#include "core/FileAccess.h"
+#include "core/MessageCatalog.h"
+#include "core/RadioModel.h"
+#include "gui/ChannelEditor.h"
+#include "gui/ChannelListTexts.h"
+#include "gui/DocumentHistory.h"
+#include "gui/ImportDialog.h"
+#include "gui/LocalizedTexts.h"
+#include "gui/MessageBox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+// The main window's file commands: new, open, save, and the channel lists
+// that other programs and spreadsheets read and write.
+
+using Message = MessageCatalog::Message;
+
+namespace {
+
+// The data file dialogs: Qt's own, so that they look and behave alike everywhere.
+QString chooseDataFile(QWidget *parent, bool save, const QString &filter, const QString &folder,
+                       const QString &proposed)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(folder);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool MainWindow::offerToSave()
+{
+    if (!m_document->isModified() ||
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::SaveProgram), BoxKind::YesNo) == BoxAnswer::No)
+        return true;
+    // Yes, then a cancelled or failed save: the edits are still the only copy.
+    return save();
+}
+
+void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
+{
+    m_document->setData(RadioData(model, band));
+    m_document->setFileName(QString());
+    refreshStatus();
+    m_history->startFresh(true);
+}
+
+void MainWindow::newDocument()
+{
+    finishCellEdit();
+    if (!offerToSave())
+        return;
+    startNewDocument(m_document->model(), m_document->data().band());
+}
+
+void MainWindow::openDocument()
+{
+    finishCellEdit();
+    if (!offerToSave())
+        return;
+    const QString path = chooseDataFile(this, false, m_dataFilter->text(), startFolder(), {});
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    openFile(path);
+}
+
+bool MainWindow::openFile(const QString &path)
+{
+    const DataFile::Loaded loaded = DataFile::load(path);
+    switch (loaded.status) {
+    case DataFile::Loaded::Status::Loaded:
+        m_document->setData(loaded.data);
+        m_document->setFileDate(loaded.savedAt);
+        m_document->setFileName(path);
+        m_history->startFresh(true);
+        refreshStatus();
+        reportProblems(m_config->message(Message::BadValues));
+        return true;
+    case DataFile::Loaded::Status::ModelUnknown:
+        m_document->setFileName(QString());
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::ModError), BoxKind::Info);
+        refreshStatus();
+        return false;
+    case DataFile::Loaded::Status::NotDataFile:
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         m_config->message(Message::BadFile) + u'\n' +
+                             QDir::toNativeSeparators(path) + u'\n' + loaded.error,
+                         BoxKind::Info);
+        return false;
+    }
+    return false;
+}
+
+bool MainWindow::save(const QString &proposed)
+{
+    if (m_document->fileName().isEmpty()) {
+        const QString folder =
+            proposed.isEmpty() ? startFolder() : QFileInfo(proposed).absolutePath();
+        const QString path = chooseDataFile(this, true, m_dataFilter->text(), folder,
+                                            QFileInfo(proposed).fileName());
+        if (path.isEmpty())
+            return false;
+        rememberFolder(path);
+        m_document->setFileName(path);
+    }
+    QString error;
+    if (!DataFile::save(m_document->fileName(), m_document->data(), &error)) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         QDir::toNativeSeparators(m_document->fileName()) + u'\n' + error,
+                         BoxKind::Info);
+        return false;
+    }
+    m_history->markSaved();
+    return true;
+}
+
+QString MainWindow::startFolder() const
+{
+    // The open file's folder, else where the dealer last took a file from, else home.
+    if (!m_document->fileName().isEmpty())
+        return QFileInfo(m_document->fileName()).absolutePath();
+    const QString last = m_config->preferences().value(Preferences::LastFolder);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void MainWindow::rememberFolder(const QString &path)
+{
+    m_config->preferences().setValue(Preferences::LastFolder, QFileInfo(path).absolutePath());
+}
+
+QString MainWindow::proposedName(const QString &suffix) const
+{
+    const QString file = m_document->fileName();
+    const QString base = file.isEmpty()
+                             ? m_document->model().displayName().remove(u'(').remove(u')')
+                             : QFileInfo(file).completeBaseName();
+    return base + u'.' + suffix;
+}
+
+void MainWindow::saveDocument()
+{
+    finishCellEdit();
+    save();
+    refreshStatus();
+}
+
+void MainWindow::saveDocumentAs()
+{
+    finishCellEdit();
+    const QString previous = m_document->fileName();
+    m_document->setFileName(QString());
+    save(previous);
+    refreshStatus();
+}
+
+void MainWindow::importChannelList()
+{
+    finishCellEdit();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("odImport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(m_importFilter->text());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    rememberFolder(dialog.selectedFiles().constFirst());
+    importChannels(dialog.selectedFiles().constFirst());
+}
+
+bool MainWindow::importChannels(const QString &path)
+{
+    QByteArray bytes;
+    QString why;
+    const FileAccess::ReadStatus status =
+        FileAccess::readRegularFile(path, ChannelCsv::MaxBytes, &bytes, &why);
+    ChannelCsv::Import import;
+    // The open document's model, unless the list's frequencies fit only another one.
+    const RadioModel &current = m_document->model();
+    const RadioModel *model = &current;
+    QString band = m_document->data().band();
+    QStringList notices;
+    if (status == FileAccess::ReadStatus::TooLarge) {
+        import.failure = ChannelCsv::Failure::TooLarge;
+    } else if (status == FileAccess::ReadStatus::Read) {
+        const ChannelCsv::ModelFit fit = ChannelCsv::fitModels(bytes);
+        const RadioModel *chosen = fit.choice(&current);
+        if (chosen && chosen != &current) {
+            model = chosen;
+            band = ChannelCsv::bandFor(bytes, *chosen);
+            notices << m_config->message(Message::ListModelChosen)
+                           .arg(chosen->displayName(), band.trimmed());
+        } else if (!chosen) {
+            notices << m_config->message(Message::ListNoModel).arg(current.displayName());
+        }
+        import = ChannelCsv::read(bytes, *model, BandTable::edges(band),
+                                  {m_channelEditor->vocabulary()});
+        if (import.zeroBased)
+            notices << m_config->message(Message::ListZeroBased);
+        if (import.namesNotKept > 0)
+            notices << m_config->message(Message::ListNamesNotKept)
+                           .arg(QString::number(import.namesNotKept));
+    }
+    if (status == FileAccess::ReadStatus::Read || status == FileAccess::ReadStatus::TooLarge)
+        why = ChannelListTexts::describe(*m_config, import.failure);
+    if (!why.isEmpty()) {
+        MessageBox::show(m_config->message(Message::Caution),
+                         m_config->message(Message::ImportFailed) + u'\n' +
+                             QDir::toNativeSeparators(path) + u'\n' + why,
+                         BoxKind::Info);
+        return false;
+    }
+    ImportDialog preview(path, import, m_channelEditor->vocabulary(), m_config, this);
+    preview.setNotices(notices);
+    if (model != &current)
+        preview.requireWholeList();
+    if (preview.exec() != QDialog::Accepted)
+        return false;
+    const StepName step{Message::UndoImport, {QFileInfo(path).fileName()}, {}};
+    if (model == &current) {
+        m_history->setChannels(import.apply(m_document->data().channels(), preview.mode()), step);
+        return true;
+    }
+    // A list for the other model makes a document of that model, untitled, with the
+    // settings and messages it had.
+    RadioData next(*model, band);
+    next.setSettings(m_document->data().settings());
+    next.setMessages(m_document->data().messages());
+    const QList<Channel> channels =
+        import.apply(QList<Channel>(next.channelCount()), ChannelCsv::ApplyMode::ReplaceAll);
+    for (int n = 1; n <= next.channelCount(); ++n)
+        next.setChannel(n, channels[n - 1]);
+    m_history->replaceData(next, QString(), step);
+    refreshStatus();
+    return true;
+}
+
+void MainWindow::exportChannelList()
+{
+    finishCellEdit();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("sdExport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(m_exportFilters->items());
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(startFolder());
+    dialog.selectFile(proposedName(QStringLiteral("csv")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    rememberFolder(dialog.selectedFiles().constFirst());
+    exportChannels(dialog.selectedFiles().constFirst(),
+                   dialog.selectedNameFilter() == m_exportFilters->item(1));
+}
+
+bool MainWindow::exportChannels(const QString &path, bool exchangeLayout)
+{
+    // The grid's columns in English, as the command line writes and reads them.
+    const QByteArray bytes =
+        ChannelCsv::write(m_document->data(),
+                          exchangeLayout ? ChannelCsv::Layout::Exchange : ChannelCsv::Layout::Grid)
+            .toUtf8();
+    QString error;
+    if (FileAccess::writeFile(path, bytes, &error)) {
+        // What that layout cannot carry is said once, so that a re-import surprises nobody.
+        const QList<int> lost = ChannelCsv::lostInExchange(m_document->data());
+        if (exchangeLayout && !lost.isEmpty())
+            MessageBox::show(
+                m_config->message(Message::Caution),
+                m_config->message(Message::ExportNoFlags).arg(ChannelListTexts::channelSet(lost)),
+                BoxKind::Info);
+        return true;
+    }
+    MessageBox::show(m_config->message(Message::Confirmation),
+                     QDir::toNativeSeparators(path) + u'\n' + error, BoxKind::Info);
+    return false;
+}
