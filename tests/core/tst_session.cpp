@@ -11,6 +11,9 @@ using Kind = SerialSession::Kind;
 using Line = LinkFixture::Line;
 using Wait = SessionTiming::Wait;
 
+Q_DECLARE_METATYPE(SerialSession::Kind)
+Q_DECLARE_METATYPE(SessionOutcome)
+
 namespace {
 
 constexpr int Patience = 20000;
@@ -23,14 +26,14 @@ QByteArray sampleImage(const QString &code, const QString &band)
     return imageOf(sampleData(code, band));
 }
 
-// The messages the windows show for the notices, in the built-in texts.
-const QString ReadOk = textOf(Type::ReadComplete);
-const QString WriteOk = textOf(Type::WriteComplete);
-const QString ComError = textOf(Type::NoAnswer);
-const QString ModError = textOf(Type::UnknownModel);
-const QString Modforce = textOf(Type::OtherModel);
-const QString LPortError = textOf(Type::PortUnavailable);
-const QString ComErrorPartlyWritten = textOf(Type::NoAnswer, true);
+// What the session reports, by kind.
+const NoticeOutcome ReadOk{Type::ReadComplete};
+const NoticeOutcome WriteOk{Type::WriteComplete};
+const NoticeOutcome ComError{Type::NoAnswer};
+const NoticeOutcome ModError{Type::UnknownModel};
+const NoticeOutcome Modforce{Type::OtherModel};
+const NoticeOutcome LPortError{Type::PortUnavailable};
+const NoticeOutcome ComErrorPartlyWritten{Type::NoAnswer, true};
 
 } // namespace
 
@@ -85,21 +88,16 @@ void TestSession::completeRead_data()
 {
     QTest::addColumn<QString>("radioCode");
     QTest::addColumn<QString>("radioBand");
-    QTest::addColumn<QString>("currentCode");
-    QTest::newRow("UHF radio, VHF current") << "5520"
-                                            << "400 - 470MHz"
-                                            << "5510";
-    QTest::newRow("VHF radio, UHF current") << "5510"
-                                            << "136 - 150MHz"
-                                            << "5520";
+    QTest::newRow("UHF radio") << "5520"
+                               << "400 - 470MHz";
+    QTest::newRow("VHF radio") << "5510"
+                               << "136 - 150MHz";
 }
 
 void TestSession::completeRead()
 {
     QFETCH(QString, radioCode);
     QFETCH(QString, radioBand);
-    QFETCH(QString, currentCode);
-    Q_UNUSED(currentCode); // a read does not depend on the open document
     const QByteArray image = sampleImage(radioCode, radioBand);
     LinkFixture link(Kind::Read, image);
     SimulatedRadio::Behaviour b;
@@ -109,7 +107,7 @@ void TestSession::completeRead()
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
 
-    QCOMPARE(link.texts(), QStringList{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     QVERIFY(link.session.readDone());
     const RadioData &read = link.session.readData();
     QCOMPARE(read.modelCode(), radioCode);
@@ -137,9 +135,9 @@ void TestSession::completeWrite()
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
+    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
 
-    QCOMPARE(link.texts(), QStringList{WriteOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QVERIFY(link.session.okEnabled());
     QCOMPARE(progress.last().first().toInt(), 0);
     QCOMPARE(link.radio.writeRequests(), 48);
@@ -163,15 +161,15 @@ void TestSession::readAndWriteOnARealLine()
         LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
         QVERIFY(link.start());
         QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
-        QCOMPARE(link.texts(), QStringList{ReadOk});
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
         QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     }
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
                      Line::PseudoTerminal);
     link.session.setDataToWrite(sampleData());
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
-    QCOMPARE(link.texts(), QStringList{WriteOk});
+    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
 }
 
@@ -196,8 +194,8 @@ void TestSession::writeToOtherModelAsksModforce()
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
-        QCOMPARE(link.texts(), QStringList({Modforce, WriteOk}));
+        QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>({Modforce, WriteOk}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
     }
@@ -211,7 +209,7 @@ void TestSession::writeToOtherModelAsksModforce()
         QVERIFY(link.start());
         QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
         QTest::qWait(300);
-        QCOMPARE(link.texts(), QStringList{Modforce});
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{Modforce});
         QCOMPARE(link.radio.writeRequests(), 0);
         QVERIFY(!link.session.okEnabled());
         QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
@@ -226,7 +224,7 @@ void TestSession::unknownModelOnRead()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
-    QCOMPARE(link.texts(), QStringList{ModError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ModError});
     QTest::qWait(700);
     QCOMPARE(link.notices.size(), 1);
     QVERIFY(!link.session.okEnabled());
@@ -242,7 +240,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.texts(), QStringList{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
 }
 
 void TestSession::handshakeRefusedThenRetry()
@@ -262,7 +260,7 @@ void TestSession::handshakeRefusedThenRetry()
     };
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.texts(), QStringList({ComError, ReadOk}));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>({ComError, ReadOk}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // The line settles, the read waits before its handshake, the letters of
     // "PROGRAM" go out apart; then, the handshake's deadline passed, the
@@ -299,7 +297,7 @@ void TestSession::splitAndOverlongAnswers()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.texts(), QStringList{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
     QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
@@ -321,11 +319,11 @@ void TestSession::requestTimeoutRetriesFromHandshake()
             return BoxAnswer::Ok;
         };
         QVERIFY(link.start());
-        const QString done = kind == Kind::Read ? ReadOk : WriteOk;
+        const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
         // A write that stopped part-way says the radio is partly programmed.
-        const QString failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
-        QVERIFY(waitUntil([&] { return link.texts().contains(done); }));
-        QCOMPARE(link.texts(), QStringList({failed, done}));
+        const NoticeOutcome failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
+        QVERIFY(waitUntil([&] { return link.outcomes().contains(done); }));
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
         QCOMPARE(link.radio.handshakes(), 2);
         QCOMPARE(link.session.attempts(), 2);
@@ -345,7 +343,7 @@ void TestSession::firstLineErrorRestartsSilently()
     });
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.texts(), QStringList{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
 }
@@ -363,7 +361,7 @@ void TestSession::secondLineErrorActsAsTimeout()
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(raised, 2);
-    QCOMPARE(link.texts(), QStringList{ComError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     QVERIFY(!link.session.readDone());
     QVERIFY(link.session.okEnabled());
@@ -378,7 +376,7 @@ void TestSession::radioStopsPartWay()
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
     QTest::qWait(300);
-    QCOMPARE(link.texts(), QStringList{ComError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
     QVERIFY(!link.session.readDone());
     QCOMPARE(link.closeRequests, 0);
     QVERIFY(link.session.okEnabled());
@@ -415,7 +413,8 @@ void TestSession::vanishingDeviceEndsAttempt()
     QVERIFY(link.start());
     QVERIFY(waitUntil([&] { return !link.notices.isEmpty(); }));
     QTest::qWait(500);
-    QCOMPARE(link.texts(), QStringList{ComErrorPartlyWritten});
+    // The attempt failed on the way, not for want of an answer: no Retry.
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>({{Type::TransferFailed, true}}));
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
     QCOMPARE(link.notices.first().portFailure, PortFailure::Vanished);
     QVERIFY(link.session.radioPartlyWritten());
@@ -428,15 +427,14 @@ void TestSession::portThatCannotOpen()
     LinkFixture link(Kind::Read, QByteArray(), Line::PseudoTerminal);
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
-    QCOMPARE(link.texts(), QStringList{LPortError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{LPortError});
     QVERIFY(waitUntil([&] { return link.closeRequests == 1; }, 1000));
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
     // The language file's message, then the system's reason.
-    QCOMPARE(link.texts().size(), 1);
-    QVERIFY(link.texts()[0].startsWith(LPortError + u'\n'));
-    QVERIFY(link.texts()[0].size() > LPortError.size() + 1);
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{LPortError});
+    QVERIFY(!link.notices[0].systemReason.isEmpty());
 }
 
 // A port the user may not open: the remedy follows the reason.
@@ -479,15 +477,15 @@ void TestSession::identificationForm()
 
 void TestSession::misbehavingRadio_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("noiseBefore");
     QTest::addColumn<int>("misaddressed");
     QTest::addColumn<QByteArray>("ident");
     QTest::addColumn<int>("answerRequests");
-    QTest::addColumn<int>("outcome");
+    QTest::addColumn<SessionOutcome>("outcome");
     QTest::addColumn<bool>("partlyWritten");
-    const int read = int(Kind::Read), write = int(Kind::Write);
-    const int broken = int(SessionOutcome::BrokenAnswer), silent = int(SessionOutcome::NoAnswer);
+    const Kind read = Kind::Read, write = Kind::Write;
+    const SessionOutcome broken = SessionOutcome::BrokenAnswer, silent = SessionOutcome::NoAnswer;
     const QByteArray garbage("\x57\x00\x10\x08\xff\xff\xff\xff", 8);
     QTest::newRow("read: noise byte before an answer")
         << read << 5 << 0 << QByteArray() << -1 << broken << false;
@@ -505,17 +503,17 @@ void TestSession::misbehavingRadio_data()
 
 void TestSession::misbehavingRadio()
 {
-    QFETCH(int, kind);
+    QFETCH(Kind, kind);
     QFETCH(int, noiseBefore);
     QFETCH(int, misaddressed);
     QFETCH(QByteArray, ident);
     QFETCH(int, answerRequests);
-    QFETCH(int, outcome);
+    QFETCH(SessionOutcome, outcome);
     QFETCH(bool, partlyWritten);
     const RadioData data = sampleData();
     const QByteArray image = imageOf(data);
     const QByteArray blank(SimulatedRadio::ImageSize, char(0xFF));
-    LinkFixture link(Kind(kind), kind == int(Kind::Read) ? image : blank);
+    LinkFixture link(kind, kind == Kind::Read ? image : blank);
     link.session.setDataToWrite(data);
     SimulatedRadio::Behaviour b;
     b.noiseBeforeAnswer = noiseBefore;
@@ -538,17 +536,17 @@ void TestSession::misbehavingRadio()
         return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    const QString done = kind == int(Kind::Read) ? ReadOk : WriteOk;
-    QVERIFY(waitUntil([&] { return link.texts().contains(done); }));
-    QCOMPARE(seen, SessionOutcome(outcome));
+    const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
+    QVERIFY(waitUntil([&] { return link.outcomes().contains(done); }));
+    QCOMPARE(seen, outcome);
     QVERIFY(!doneWhenAsked);
     QCOMPARE(partlyWhenAsked, partlyWritten);
     QCOMPARE(link.notices.size(), 2);
     QCOMPARE(link.notices[0].type, SessionNotice::Type::NoAnswer);
-    QCOMPARE(link.notices[0].outcome, SessionOutcome(outcome));
+    QCOMPARE(link.notices[0].outcome, outcome);
     QCOMPARE(link.notices[0].partlyWritten, partlyWritten);
     QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
-    if (kind == int(Kind::Read)) {
+    if (kind == Kind::Read) {
         // Nothing of the broken attempt was taken: the data are the radio's, byte for byte.
         QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     } else {
@@ -568,8 +566,8 @@ void TestSession::repeatedAcknowledgeKeepsThePause()
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.texts().contains(WriteOk); }));
-    QCOMPARE(link.texts(), QStringList{WriteOk});
+    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
     const double pause = link.radio.shortestPauseAfterWrite();

@@ -130,12 +130,11 @@ LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage,
     QObject::connect(&session, &SerialSession::closeRequested, [this] { ++closeRequests; });
 }
 
-QStringList LinkFixture::texts() const
+QList<NoticeOutcome> LinkFixture::outcomes() const
 {
-    const MessageCatalog messages;
-    QStringList list;
-    for (const SessionNotice &n : notices)
-        list.append(noticeText(n, messages));
+    QList<NoticeOutcome> list;
+    for (const SessionNotice &notice : notices)
+        list.append({notice.type, notice.partlyWritten});
     return list;
 }
 
@@ -156,10 +155,10 @@ QByteArray imageOf(const RadioData &data)
     return radioImageFromDataFile(file);
 }
 
-QString textOf(SessionNotice::Type type, bool partlyWritten)
+char *toString(const NoticeOutcome &outcome)
 {
-    SessionNotice notice;
-    notice.type = type;
-    notice.partlyWritten = partlyWritten;
-    return noticeText(notice, MessageCatalog());
+    return QTest::toString(
+        QStringLiteral("type %1%2")
+            .arg(int(outcome.type))
+            .arg(outcome.partlyWritten ? QStringLiteral(", partly written") : QString()));
 }

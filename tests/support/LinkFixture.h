@@ -80,12 +80,22 @@ public:
     PortAdapter &port() { return *m_port; }
     // The memory line's port; none on a pseudo-terminal.
     MemoryRadioPort *memoryPort() { return qobject_cast<MemoryRadioPort *>(m_port.get()); }
-    // The notices in the built-in message texts.
-    QStringList texts() const;
+    // The notices by what they report, without their wording.
+    QList<struct NoticeOutcome> outcomes() const;
     bool start(); // opens the port and presses Ok
 };
 
 // The radio image that holds the data.
 QByteArray imageOf(const RadioData &data);
-// The message text of a notice type, as the built-in texts have it.
-QString textOf(SessionNotice::Type type, bool partlyWritten = false);
+// What a notice reports: its type, and for a failed write whether part of
+// the radio was written. Tests compare these, not the texts made from them.
+struct NoticeOutcome
+{
+    SessionNotice::Type type = SessionNotice::Type::ReadComplete;
+    bool partlyWritten = false;
+
+    bool operator==(const NoticeOutcome &) const = default;
+};
+
+// For QCOMPARE's failure report.
+char *toString(const NoticeOutcome &outcome);
