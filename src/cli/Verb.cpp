@@ -133,6 +133,11 @@ QString Cli::Verb::value(const char *option) const
     return m_parser.value(QString::fromLatin1(option));
 }
 
+QStringList Cli::Verb::values(const char *option) const
+{
+    return m_parser.values(QString::fromLatin1(option));
+}
+
 bool Cli::Verb::need(const char *option)
 {
     if (m_status < 0 && value(option).isEmpty()) {
@@ -151,6 +156,18 @@ QString Cli::Verb::single()
         m_status = Usage;
     }
     return args.value(0);
+}
+
+QStringList Cli::Verb::files(int count)
+{
+    const QStringList args = m_parser.positionalArguments();
+    if (m_status < 0 && args.size() != count) {
+        err(QStringLiteral("%1 files are needed; see 'veltrax-cli %2 --help'")
+                .arg(count)
+                .arg(m_name));
+        m_status = Usage;
+    }
+    return args;
 }
 
 QCommandLineOption Cli::option(const char *name, const char *description, const char *value)

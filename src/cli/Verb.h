@@ -24,8 +24,9 @@ enum Exit
     NoAnswer = 4,
     ModelRefused = 5,
     VerifyFailed = 6,
-    Interrupted = 130, // SIGINT
-    Terminated = 143,  // SIGTERM
+    SomeRadiosFailed = 7, // several radios: not every one completed
+    Interrupted = 130,    // SIGINT
+    Terminated = 143,     // SIGTERM
 };
 
 // Messages on standard error: an error, a warning ("warning: " first) and a
@@ -67,10 +68,14 @@ public:
 
     bool isSet(const char *option) const;
     QString value(const char *option) const;
+    // Every value of an option given more than once, in order.
+    QStringList values(const char *option) const;
     // False, with a message, when the option is not given.
     bool need(const char *option);
     // The one file the verb works on; a message when there is not exactly one.
     QString single();
+    // Exactly `count` files; a message when there are other numbers.
+    QStringList files(int count);
 
 private:
     QCommandLineParser m_parser;

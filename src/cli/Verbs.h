@@ -17,5 +17,7 @@ int exportCsv(const QStringList &args, AppConfig *config);
 int importCsv(const QStringList &args, AppConfig *config);
 int report(const QStringList &args, AppConfig *config);
 int simulate(const QStringList &args, AppConfig *config);
+int diff(const QStringList &args, AppConfig *config);
+int station(const QStringList &args, AppConfig *config);
 
 } // namespace Verbs

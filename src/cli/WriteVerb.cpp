@@ -1,4 +1,5 @@
 #include "cli/CliSession.h"
+#include "cli/Fleet.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
@@ -38,7 +39,10 @@ int Verbs::write(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(QStringLiteral(
                        "Writes a data file into a radio; --backup reads the radio into a file "
-                       "first, --verify reads it back afterwards and compares."),
+                       "first, --verify reads it back afterwards and compares. With --port "
+                       "given several times the radios on all those ports are written at "
+                       "once, one line each on standard error; exit status 7 when any of "
+                       "them failed."),
                    args,
                    Cli::sessionOptions()
                        << Cli::option("input", "data file to write; - for standard input",
@@ -52,6 +56,19 @@ int Verbs::write(const QStringList &args, AppConfig *config)
                                                 "written"));
     if (!verb.need("input"))
         return verb.status();
+    // Several ports: the same data into every radio at once, each on its own session.
+    if (verb.values("port").size() > 1) {
+        if (verb.isSet("backup")) {
+            Cli::err(QStringLiteral("--backup reads one radio; give one --port with it"));
+            return Cli::Usage;
+        }
+        if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
+            return Cli::FileError;
+        Fleet::Run run;
+        if (!Fleet::prepare(verb, config, CloneStation::Mode::Once, &run))
+            return verb.status();
+        return Fleet::run(run);
+    }
     // The copy of what the radio held would replace the very data meant for it.
     if (verb.isSet("backup") && FileAccess::isSameFile(verb.value("input"), verb.value("backup"))) {
         Cli::err(QStringLiteral("--backup %1 is the file given as --input: what the radio holds "

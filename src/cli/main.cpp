@@ -23,7 +23,7 @@ const char *const Usage =
     "  ports                                  the serial ports that can be opened now\n"
     "  read [--port PORT] --output FILE.dat [--timeout S] [--language NAME] [--quiet]\n"
     "                                         read a radio into a data file\n"
-    "  write [--port PORT] --input FILE.dat [--backup FILE.dat] [--force] [--verify]\n"
+    "  write [--port PORT ...] --input FILE.dat [--backup FILE.dat] [--force] [--verify]\n"
     "        [--timeout S] [--language NAME] [--quiet]\n"
     "                                         write a data file into a radio\n"
     "  dump FILE.dat                          the document as JSON\n"
@@ -33,6 +33,9 @@ const char *const Usage =
     "        [--band LABEL]\n"
     "  report FILE.dat --output FILE.pdf [--language NAME] [--paper letter|a4]\n"
     "  simulate --model 5520|5510 [--image FILE.dat]\n"
+    "  diff A.dat B.dat [--json]                what differs between two data files\n"
+    "  station --port PORT [--port PORT ...] --input FILE.dat [--verify] [--force]\n"
+    "        [--count N] [--log FILE.csv]     program radio after radio as they arrive\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"
@@ -40,6 +43,7 @@ const char *const Usage =
     "Exit status: 0 success, 1 file or data error, 2 wrong usage, 3 port cannot be opened,\n"
     "4 no or broken answer from the radio, 5 model refused or unknown, 6 verify found "
     "differences,\n"
+    "7 some of several radios failed (write with several ports, station),\n"
     "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
     "'veltrax-cli VERB --help' describes a verb; 'veltrax-cli --version' the program.\n";
 
@@ -50,7 +54,8 @@ const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"write", Verbs::write},          {"dump", Verbs::dump},
     {"encode", Verbs::encode},        {"export-csv", Verbs::exportCsv},
     {"import-csv", Verbs::importCsv}, {"report", Verbs::report},
-    {"simulate", Verbs::simulate},
+    {"simulate", Verbs::simulate},    {"diff", Verbs::diff},
+    {"station", Verbs::station},
 };
 
 // A standard stream the caller closed is held by /dev/null, opened so that

@@ -307,6 +307,7 @@ void SerialSession::identified(const QByteArray &answer)
 {
     // The model code is the answer's second to fifth byte.
     const QString code = QString::fromLatin1(answer.mid(1, 4));
+    m_radioCode = code;
     bool start = false;
     if (m_kind == Kind::Read) {
         start = ModelCatalogue::findByCode(code) != nullptr;

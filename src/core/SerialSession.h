@@ -72,6 +72,8 @@ public:
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
 
     Kind kind() const { return m_kind; }
+    // The model code the radio reported in its identification; empty before.
+    QString radioCode() const { return m_radioCode; }
     State state() const { return m_state; }
     // A read completed; its data are readData().
     bool readDone() const { return m_readDone; }
@@ -171,6 +173,7 @@ private:
     NoticeHandler m_notify;
     BlockObserver m_blockObserver;
     QString m_portName;
+    QString m_radioCode;
     RadioData m_dataToWrite;
     RadioData m_readData;
 

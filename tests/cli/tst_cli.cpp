@@ -1,3 +1,4 @@
+#include "cli/CliRunner.h"
 #include "support/LinkFixture.h"
 
 #include "core/BackupStore.h"
@@ -18,49 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct Result
-{
-    int status = -1;
-    QString out;
-    QString err;
-    QByteArray bytes; // standard output as it came
-};
-
-// Runs the command line (or another program) with the arguments and what
-// standard input is given; setUp prepares the process before it starts.
-Result run(const QString &program, const QStringList &args, const QByteArray &input = {},
-           const std::function<void(QProcess &)> &setUp = {},
-           const std::function<void()> &meanwhile = {})
-{
-    QProcess process;
-    if (setUp)
-        setUp(process);
-    process.start(program, args);
-    process.write(input);
-    process.closeWriteChannel();
-    // The radio runs in this process: keep its thread serving while waiting.
-    QElapsedTimer clock;
-    clock.start();
-    // waitForFinished says false for a process that already finished, as the
-    // events processed here may have seen it do: the state tells.
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
-        if (process.waitForFinished(20))
-            break;
-        QCoreApplication::processEvents();
-        if (meanwhile)
-            meanwhile();
-    }
-    const QByteArray out = process.readAllStandardOutput();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError()), out};
-}
-
-Result cli(const QStringList &args, const QByteArray &input = {},
-           const std::function<void(QProcess &)> &setUp = {})
-{
-    return run(QStringLiteral(VELTRAX_CLI), args, input, setUp);
-}
 
 // The command line on a disk with room for only `bytes` bytes per file.
 Result cliOnFullDisk(const QStringList &args, qint64 bytes)

@@ -1,0 +1,142 @@
+#include "core/RadioDiff.h"
+
+#include "core/RadioData.h"
+
+#include <algorithm>
+
+using Field = Channel::Field;
+
+namespace {
+
+struct FieldInfo
+{
+    Field field;
+    const char *key;
+    const char *name;
+};
+
+// The channel fields in the grid's order, with their JSON keys and column titles.
+const FieldInfo ChannelFields[] = {
+    {Field::Rx, "rx", "RX Frequency"},
+    {Field::Tx, "tx", "TX Frequency"},
+    {Field::DecodeTone, "decodeTone", "QT/DQT Dec"},
+    {Field::EncodeTone, "encodeTone", "QT/DQT Enc"},
+    {Field::Power, "power", "TX Power"},
+    {Field::Bandwidth, "bandwidth", "W/N"},
+    {Field::ScanAdd, "scanAdd", "Scan Add"},
+    {Field::BeatShift, "beatShift", "Beat Shift"},
+    {Field::BusyLockout, "busyLockout", "Busy Lockout"},
+};
+
+QString channelValue(const Channel &channel, Field field)
+{
+    switch (field) {
+    case Field::Number:
+        return QString();
+    case Field::Rx:
+        return channel.isUsed() ? channel.rx().toString() : QStringLiteral("unused");
+    case Field::Tx:
+        return channel.tx().isNull() ? QStringLiteral("none") : channel.tx().toString();
+    case Field::DecodeTone:
+    case Field::EncodeTone: {
+        const Tone tone = channel.tone(field);
+        return tone.isNone() ? QStringLiteral("None") : tone.toString();
+    }
+    case Field::Power:
+        return channel.power() == Channel::Power::High ? QStringLiteral("High")
+                                                       : QStringLiteral("Low");
+    case Field::Bandwidth:
+        return channel.bandwidth() == Channel::Bandwidth::Narrow ? QStringLiteral("Narrow")
+                                                                 : QStringLiteral("Wide");
+    case Field::ScanAdd:
+    case Field::BeatShift:
+    case Field::BusyLockout:
+        return channel.listItem(field) == Channel::YesItem ? QStringLiteral("Yes")
+                                                           : QStringLiteral("No");
+    }
+    return QString();
+}
+
+} // namespace
+
+QList<RadioDiff::Difference> RadioDiff::compare(const RadioData &first, const RadioData &second)
+{
+    QList<Difference> list;
+    if (first.modelCode() != second.modelCode())
+        list.append(
+            {Area::Model, 0, QStringLiteral("model"), first.modelCode(), second.modelCode()});
+    if (first.band().trimmed() != second.band().trimmed())
+        list.append({Area::Band, 0, QStringLiteral("band"), first.band().trimmed(),
+                     second.band().trimmed()});
+
+    const int channels = std::max(first.channelCount(), second.channelCount());
+    for (int n = 1; n <= channels; ++n) {
+        const Channel a = n <= first.channelCount() ? first.channel(n) : Channel();
+        const Channel b = n <= second.channelCount() ? second.channel(n) : Channel();
+        if (a == b)
+            continue;
+        // An unused channel is one difference, not nine.
+        if (!a.isUsed() || !b.isUsed()) {
+            list.append({Area::Channel, n, QStringLiteral("rx"), channelValue(a, Field::Rx),
+                         channelValue(b, Field::Rx)});
+            continue;
+        }
+        for (const FieldInfo &info : ChannelFields) {
+            const QString x = channelValue(a, info.field);
+            const QString y = channelValue(b, info.field);
+            if (x != y)
+                list.append({Area::Channel, n, QString::fromLatin1(info.key), x, y});
+        }
+    }
+
+    for (int i = 0; i < RadioSettings::SettingCount; ++i) {
+        const RadioSettings::Setting setting = RadioSettings::settingAt(i);
+        const int a = first.settings().value(setting);
+        const int b = second.settings().value(setting);
+        if (a != b)
+            list.append({Area::Setting, 0, RadioSettings::key(setting), QString::number(a),
+                         QString::number(b)});
+    }
+
+    const EmbeddedMessages a = first.messages();
+    const EmbeddedMessages b = second.messages();
+    if (a.messageA() != b.messageA())
+        list.append({Area::Message, 0, QStringLiteral("A"), a.messageA(), b.messageA()});
+    if (a.messageB() != b.messageB())
+        list.append({Area::Message, 0, QStringLiteral("B"), a.messageB(), b.messageB()});
+    return list;
+}
+
+QString RadioDiff::fieldName(const Difference &difference)
+{
+    switch (difference.area) {
+    case Area::Model:
+        return QStringLiteral("model");
+    case Area::Band:
+        return QStringLiteral("band");
+    case Area::Setting:
+        return difference.field;
+    case Area::Message:
+        return QStringLiteral("message ") + difference.field;
+    case Area::Channel:
+        break;
+    }
+    for (const FieldInfo &info : ChannelFields) {
+        if (difference.field == QLatin1String(info.key))
+            return QString::fromLatin1(info.name);
+    }
+    return difference.field;
+}
+
+QString RadioDiff::describe(const Difference &difference)
+{
+    const QString where =
+        difference.area == Area::Channel
+            ? QStringLiteral("channel %1, %2").arg(difference.channel).arg(fieldName(difference))
+            : fieldName(difference);
+    auto quoted = [&difference](const QString &value) {
+        return difference.area == Area::Message ? u'"' + value + u'"' : value;
+    };
+    return QStringLiteral("%1: %2 -> %3")
+        .arg(where, quoted(difference.first), quoted(difference.second));
+}

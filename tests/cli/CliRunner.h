@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Runs the command-line program as a user would, while simulated radios in
+// this process keep serving.
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+    QByteArray bytes; // standard output as it came
+};
+
+// Runs a program with the arguments and what standard input is given; setUp
+// prepares the process before it starts, meanwhile runs while it works.
+Result run(const QString &program, const QStringList &args, const QByteArray &input = {},
+           const std::function<void(QProcess &)> &setUp = {},
+           const std::function<void()> &meanwhile = {});
+
+// Runs veltrax-cli.
+Result cli(const QStringList &args, const QByteArray &input = {},
+           const std::function<void(QProcess &)> &setUp = {},
+           const std::function<void()> &meanwhile = {});
