@@ -132,8 +132,8 @@ void TestCli::usageAndHelp()
 {
     QCOMPARE(cli({}).status, 2);
     QCOMPARE(cli({"frobnicate"}).status, 2);
-    for (const char *verb :
-         {"ports", "read", "write", "dump", "export-csv", "import-csv", "report", "simulate"}) {
+    for (const char *verb : {"ports", "read", "write", "dump", "export-csv", "import-csv", "report",
+                             "simulate", "diff", "station"}) {
         const Result help = cli({verb, "--help"});
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains("--help"));
@@ -636,7 +636,7 @@ void TestCli::versionHelpAndUsageLines()
         run(QStringLiteral(VELTRAX_GUI), {"--help"}).out.startsWith("Usage: veltrax [FILE.dat]"));
     QVERIFY(cli({"--help"}).out.contains("encode FILE.json --output FILE.dat"));
     for (const char *verb : {"ports", "read", "write", "dump", "encode", "export-csv", "import-csv",
-                             "report", "simulate"}) {
+                             "report", "simulate", "diff", "station"}) {
         for (const char *help : {"--help", "--help-all"}) {
             const Result r = cli({verb, help});
             QCOMPARE(r.status, 0);
@@ -771,7 +771,7 @@ void TestCli::completionKnowsEveryVerbAndOption()
         listed.sort();
         QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
     }
-    QCOMPARE(verbs.size(), 11);
+    QCOMPARE(verbs.size(), 13);
 }
 
 void TestCli::fullDiskKeepsTheOldFile_data()
@@ -1050,9 +1050,10 @@ void TestCli::strayArgumentsAndUnknownNames()
                                         "dump --help'\n"));
     const Result verb = cli({"frobnicate"});
     QCOMPARE(verb.status, 2);
-    QCOMPARE(verb.err, QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
-                                      "ports, read, write, dump, encode, export-csv, import-csv, "
-                                      "report, simulate (see 'veltrax-cli --help')\n"));
+    QCOMPARE(verb.err,
+             QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
+                            "ports, read, write, dump, encode, export-csv, import-csv, "
+                            "report, simulate, diff, station (see 'veltrax-cli --help')\n"));
 }
 
 // --quiet is taken by every verb and drops only what is neither an error nor a warning.
