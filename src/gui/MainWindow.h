@@ -48,6 +48,8 @@ public:
     // Replaces the channel list by a CSV file's, after the dealer saw and
     // applied the preview; false when refused or cancelled.
     bool importChannels(const QString &path);
+    // The differences between the document and a data file; false when it cannot be read.
+    bool compareWith(const QString &path);
     // Writes the used channels as CSV: the grid's columns or the exchange layout.
     bool exportChannels(const QString &path, bool exchangeLayout);
     // Saves to the document's file, asking for a path when there is none (the
@@ -80,6 +82,12 @@ public slots:
     void readFromRadio();
     void writeToRadio();
     void showBackups();
+    // The differences between the document and a data file the dealer picks.
+    void compareWithFile();
+    // Reads the radio into a copy and shows how it differs from the document.
+    void verifyRadio();
+    // Clone Station: the document into radio after radio.
+    void openCloneStation();
     void chooseModel();
     void choosePort();
     void chooseLanguage();

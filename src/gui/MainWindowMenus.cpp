@@ -67,6 +67,7 @@ void MainWindow::createMenus()
     file->addSeparator();
     command(file, "nImport", "&Import Channels...", &MainWindow::importChannelList);
     command(file, "nExport", "E&xport Channels...", &MainWindow::exportChannelList);
+    command(file, "nCompare", "&Compare With...", &MainWindow::compareWithFile);
     file->addSeparator();
     command(file, "P2", "&Print", &MainWindow::printReport, Key(QStringLiteral("Ctrl+P")));
     command(file, "V2", "Print Pre&view", &MainWindow::previewReport,
@@ -121,6 +122,9 @@ void MainWindow::createMenus()
     program->addSeparator();
     // Testing a radio on line has no function behind it; its entry stays hidden.
     addAction(program, "T1", "&Test Online")->setVisible(false);
+    command(program, "nVerifyRadio", "&Verify Radio", &MainWindow::verifyRadio);
+    command(program, "nCloneStation", "&Clone Station...", &MainWindow::openCloneStation);
+    program->addSeparator();
     command(program, "nBackups", "&Backups...", &MainWindow::showBackups);
 
     QMenu *setup = menu("nSetup", "&Setup");

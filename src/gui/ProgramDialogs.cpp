@@ -7,6 +7,8 @@
 #include "gui/BackupsDialog.h"
 #include "gui/BatchEditDialog.h"
 #include "gui/ChannelDialog.h"
+#include "gui/CloneStationDialog.h"
+#include "gui/DifferencesDialog.h"
 #include "gui/DocumentHistory.h"
 #include "gui/EmbeddedMessageDialog.h"
 #include "gui/ImportDialog.h"
@@ -44,5 +46,7 @@ std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppCon
                          config),
         false);
     add(new BackupsDialog(config->backupFolder(), config), false);
+    add(new CloneStationDialog(data, QString(), {}, config), false);
+    add(new DifferencesDialog({}, DifferencesDialog::Other::File, QString(), config), false);
     return dialogs;
 }

@@ -160,7 +160,7 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
     const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
-    QCOMPARE(windows.size(), size_t(16));
+    QCOMPARE(windows.size(), size_t(18));
 
     for (const char *language : {"English", "Chinese"}) {
         const IniFile ini(Shipped + u'/' + QLatin1String(language) + QStringLiteral(".Ini"));

@@ -1,0 +1,160 @@
+#include "gui/DifferencesDialog.h"
+
+#include "core/AppConfig.h"
+#include "core/RadioData.h"
+#include "gui/LocalizedTexts.h"
+#include "gui/Localizer.h"
+#include "gui/RadioSettingsDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using Area = RadioDiff::Area;
+
+namespace {
+
+// The field keys of RadioDiff in the order of the field names' list, after Model and Band.
+const char *const ChannelFieldKeys[] = {"rx",        "tx",      "decodeTone", "encodeTone", "power",
+                                        "bandwidth", "scanAdd", "beatShift",  "busyLockout"};
+// RadioDiff's value words, in the order of the value names' list.
+const char *const ValueWords[] = {"unused", "none",   "None", "Low", "High",
+                                  "Wide",   "Narrow", "Yes",  "No"};
+
+} // namespace
+
+DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differences, Other other,
+                                     const QString &otherName, const AppConfig *config,
+                                     QWidget *parent)
+    : QDialog(parent), m_differences(differences), m_other(other), m_otherName(otherName),
+      m_config(config)
+{
+    setObjectName(QStringLiteral("fDifferences"));
+    setWindowTitle(QStringLiteral("Differences"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(680, 440);
+    auto *layout = new QVBoxLayout(this);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("stSummary"));
+    m_summary->setProperty("staticText", true);
+    m_summary->setWordWrap(true);
+    layout->addWidget(m_summary);
+    m_table = new QTableWidget(0, 4, this);
+    m_table->setObjectName(QStringLiteral("gvDifferences"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Channel"), QStringLiteral("Field"),
+                                        QStringLiteral("This Document"),
+                                        QStringLiteral("The Other")});
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_summaryTexts = new LocalizedTexts(
+        QStringLiteral("SummaryText"),
+        QStringList{QStringLiteral("This document and %1 hold the same data."),
+                    QStringLiteral("This document and the radio hold the same data."),
+                    QStringLiteral("%2 differences between this document and %1:"),
+                    QStringLiteral("%2 differences between this document and the radio:")},
+        this);
+    m_fieldTexts = new LocalizedTexts(
+        QStringLiteral("FieldText"),
+        QStringList{QStringLiteral("Model"), QStringLiteral("Band"), QStringLiteral("RX Frequency"),
+                    QStringLiteral("TX Frequency"), QStringLiteral("QT/DQT Dec"),
+                    QStringLiteral("QT/DQT Enc"), QStringLiteral("TX Power"), QStringLiteral("W/N"),
+                    QStringLiteral("Scan Add"), QStringLiteral("Beat Shift"),
+                    QStringLiteral("Busy Lockout"), QStringLiteral("Message A"),
+                    QStringLiteral("Message B")},
+        this);
+    m_valueTexts = new LocalizedTexts(
+        QStringLiteral("ValueText"),
+        QStringList{QStringLiteral("unused"), QStringLiteral("receive only"),
+                    QStringLiteral("None"), QStringLiteral("Low"), QStringLiteral("High"),
+                    QStringLiteral("Wide"), QStringLiteral("Narrow"), QStringLiteral("Yes"),
+                    QStringLiteral("No")},
+        this);
+    fill();
+}
+
+void DifferencesDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Localizer::localize(this, m_config->languageFile(), true);
+    fill();
+}
+
+QString DifferencesDialog::summary() const
+{
+    return m_summary->text();
+}
+
+int DifferencesDialog::rows() const
+{
+    return m_table->rowCount();
+}
+
+QString DifferencesDialog::fieldText(const RadioDiff::Difference &difference) const
+{
+    switch (difference.area) {
+    case Area::Model:
+        return m_fieldTexts->item(0);
+    case Area::Band:
+        return m_fieldTexts->item(1);
+    case Area::Message:
+        return m_fieldTexts->item(difference.field == QLatin1String("A") ? 11 : 12);
+    case Area::Setting: {
+        RadioSettingsDialog settings(RadioSettings(), m_config);
+        return settings.settingNames().value(difference.field, difference.field);
+    }
+    case Area::Channel:
+        break;
+    }
+    for (int i = 0; i < 9; ++i) {
+        if (difference.field == QLatin1String(ChannelFieldKeys[i]))
+            return m_fieldTexts->item(2 + i);
+    }
+    return difference.field;
+}
+
+QString DifferencesDialog::valueText(const QString &value) const
+{
+    for (int i = 0; i < 9; ++i) {
+        if (value == QLatin1String(ValueWords[i]))
+            return m_valueTexts->item(i);
+    }
+    return value;
+}
+
+void DifferencesDialog::fill()
+{
+    const bool radio = m_other == Other::Radio;
+    const int format = (m_differences.isEmpty() ? 0 : 2) + (radio ? 1 : 0);
+    m_summary->setText(m_summaryTexts->item(format)
+                           .replace(QStringLiteral("%1"), m_otherName)
+                           .replace(QStringLiteral("%2"), QString::number(m_differences.size())));
+    m_table->setVisible(!m_differences.isEmpty());
+    m_table->setRowCount(int(m_differences.size()));
+    for (int row = 0; row < m_differences.size(); ++row) {
+        const RadioDiff::Difference &difference = m_differences[row];
+        const bool message = difference.area == Area::Message;
+        const QStringList cells{
+            difference.area == Area::Channel ? QString::number(difference.channel) : QString(),
+            fieldText(difference), message ? difference.first : valueText(difference.first),
+            message ? difference.second : valueText(difference.second)};
+        for (int column = 0; column < 4; ++column)
+            m_table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    m_table->resizeColumnsToContents();
+}

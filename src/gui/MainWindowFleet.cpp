@@ -1,0 +1,78 @@
+#include "gui/MainWindow.h"
+
+#include "core/AppConfig.h"
+#include "core/DataFile.h"
+#include "core/Document.h"
+#include "core/RadioDiff.h"
+#include "gui/CloneStationDialog.h"
+#include "gui/DifferencesDialog.h"
+#include "gui/LocalizedTexts.h"
+#include "gui/MessageBox.h"
+#include "gui/TransferDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+// The main window's commands for more than the one radio on the cable:
+// comparing, verifying and the clone station.
+
+using Message = MessageCatalog::Message;
+
+void MainWindow::compareWithFile()
+{
+    finishCellEdit();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("odCompare"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(m_dataFilter->text());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    compareWith(dialog.selectedFiles().constFirst());
+}
+
+bool MainWindow::compareWith(const QString &path)
+{
+    const DataFile::Loaded loaded = DataFile::load(path);
+    if (loaded.status != DataFile::Loaded::Status::Loaded) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         loaded.status == DataFile::Loaded::Status::ModelUnknown
+                             ? m_config->message(Message::ModError)
+                             : m_config->message(Message::BadFile) + u'\n' +
+                                   QDir::toNativeSeparators(path) + u'\n' + loaded.error,
+                         BoxKind::Info);
+        return false;
+    }
+    DifferencesDialog differences(RadioDiff::compare(m_document->data(), loaded.data),
+                                  DifferencesDialog::Other::File, QFileInfo(path).fileName(),
+                                  m_config, this);
+    differences.exec();
+    return true;
+}
+
+void MainWindow::verifyRadio()
+{
+    finishCellEdit();
+    // The radio is read into a copy: the open document stays as it is.
+    ReadRadioDialog dialog(m_config, this);
+    dialog.exec();
+    if (!dialog.readDone())
+        return;
+    keepBackup(dialog.readData());
+    DifferencesDialog differences(RadioDiff::compare(m_document->data(), dialog.readData()),
+                                  DifferencesDialog::Other::Radio, QString(), m_config, this);
+    differences.exec();
+}
+
+void MainWindow::openCloneStation()
+{
+    finishCellEdit();
+    // The plan is checked as Write To Radio checks it, before any radio is touched.
+    if (reportProblems(m_config->message(Message::NotWritten)))
+        return;
+    CloneStationDialog station(m_document->data(), m_document->fileName(), m_config->ports(),
+                               m_config, this);
+    station.exec();
+}
