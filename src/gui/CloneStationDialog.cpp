@@ -83,6 +83,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
         check->setObjectName(QStringLiteral("port:") + port.name);
         check->setProperty("staticText", true);
         check->setProperty("port", port.name);
+        check->setProperty("available", port.isAvailable());
         check->setEnabled(port.isAvailable());
         portLayout->addWidget(check);
         m_portChecks.append(check);
@@ -194,7 +195,7 @@ void CloneStationDialog::start()
         return;
     CloneStation::Settings settings;
     for (QCheckBox *check : std::as_const(m_portChecks)) {
-        if (check->isChecked() && check->isEnabled())
+        if (check->isChecked() && check->property("available").toBool())
             settings.ports << check->property("port").toString();
     }
     if (settings.ports.isEmpty())
@@ -267,9 +268,8 @@ void CloneStationDialog::showPortState(const QString &port, PortState state, int
         text = m_stateTexts->item(4).arg(detail);
         break;
     case PortState::WaitingForRadioToLeave:
-        // The last radio's colour stays until the next radio comes.
-        label->setText(port + QStringLiteral(": ") +
-                       label->text().section(QStringLiteral(": "), 1, 1) + QStringLiteral(" — ") +
+        // The last radio's result and colour stay until the next radio comes.
+        label->setText(port + QStringLiteral(": ") + m_lastResults.value(port) + u'\n' +
                        m_stateTexts->item(5));
         return;
     case PortState::Stopped:
@@ -277,6 +277,8 @@ void CloneStationDialog::showPortState(const QString &port, PortState state, int
         break;
     }
     label->setText(port + QStringLiteral(": ") + text);
+    if (state == PortState::Done || state == PortState::Failed)
+        m_lastResults.insert(port, text);
     if (state != PortState::Stopped)
         paintState(label, state);
 }
@@ -320,9 +322,9 @@ void CloneStationDialog::updateButtons()
     const bool running = isRunning();
     bool anyPort = false;
     for (QCheckBox *check : std::as_const(m_portChecks)) {
-        anyPort = anyPort || (check->isChecked() && check->isEnabled());
-        check->setEnabled(!running && check->property("port").isValid() &&
-                          (check->isEnabled() || running));
+        const bool available = check->property("available").toBool();
+        anyPort = anyPort || (check->isChecked() && available);
+        check->setEnabled(!running && available);
     }
     m_startButton->setEnabled(!running && anyPort);
     m_stopButton->setEnabled(running);

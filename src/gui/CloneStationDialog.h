@@ -70,6 +70,7 @@ private:
     QLabel *m_counters = nullptr;
     QVBoxLayout *m_stateLayout = nullptr;
     QHash<QString, QLabel *> m_stateLabels;
+    QHash<QString, QString> m_lastResults; // the last radio's result on each port
     QTableWidget *m_logTable = nullptr;
     LocalizedTexts *m_stateTexts = nullptr;
     LocalizedTexts *m_counterText = nullptr;
