@@ -140,7 +140,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                                            QStringLiteral("Verified"), QStringLiteral("Seconds")});
     m_logTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_logTable->verticalHeader()->hide();
-    m_logTable->horizontalHeader()->setStretchLastSection(true);
+    m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_logTable->horizontalHeader()->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
     layout->addWidget(m_logTable, 1);
 
     m_stateTexts = new LocalizedTexts(
@@ -150,6 +151,19 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                     QStringLiteral("Failed: %1"), QStringLiteral("Waiting for the radio to go"),
                     QStringLiteral("Stopped"), QStringLiteral("Not started")},
         this);
+    m_resultTexts = new LocalizedTexts(
+        QStringLiteral("ResultText"),
+        QStringList{QStringLiteral("completed"), QStringLiteral("no answer"),
+                    QStringLiteral("broken answer"), QStringLiteral("line error"),
+                    QStringLiteral("unknown model"),
+                    QStringLiteral("model refused (another number of channels)"),
+                    QStringLiteral("another model (Force writes it)"),
+                    QStringLiteral("port unavailable"), QStringLiteral("port vanished"),
+                    QStringLiteral("verify failed"), QStringLiteral("stopped")},
+        this);
+    m_verifiedTexts =
+        new LocalizedTexts(QStringLiteral("VerifiedText"),
+                           QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
     m_counterText = new LocalizedTexts(
         QStringLiteral("CounterText"),
         QStringLiteral("Radios done: %1    Failed: %2    Radios per hour: %3"), this);
@@ -265,7 +279,7 @@ void CloneStationDialog::showPortState(const QString &port, PortState state, int
         text = m_stateTexts->item(3).arg(detail);
         break;
     case PortState::Failed:
-        text = m_stateTexts->item(4).arg(detail);
+        text = m_stateTexts->item(4).arg(m_lastFailure.value(port, detail));
         break;
     case PortState::WaitingForRadioToLeave:
         // The last radio's result and colour stay until the next radio comes.
@@ -288,15 +302,15 @@ void CloneStationDialog::addRecord(const StationLog::Record &record)
     m_records.append(record);
     const int row = m_logTable->rowCount();
     m_logTable->insertRow(row);
-    const QString result =
-        record.result == RadioJob::Result::Completed
-            ? RadioJob::resultKey(record.result)
-            : RadioJob::resultKey(record.result) + QStringLiteral(": ") + record.reason;
+    // The window's words; the reason in English stays in the saved log.
+    const QString result = m_resultTexts->item(int(record.result));
+    if (record.result != RadioJob::Result::Completed)
+        m_lastFailure.insert(record.port, result);
     const QStringList cells{record.time.toString(Qt::ISODate),
                             record.port,
                             record.modelCode,
                             result,
-                            record.verified ? QStringLiteral("yes") : QStringLiteral("no"),
+                            record.verified ? m_verifiedTexts->item(0) : m_verifiedTexts->item(1),
                             QString::number(record.seconds, 'f', 1)};
     for (int column = 0; column < LogColumnCount; ++column)
         m_logTable->setItem(row, column, new QTableWidgetItem(cells[column]));

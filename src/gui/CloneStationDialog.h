@@ -71,8 +71,11 @@ private:
     QVBoxLayout *m_stateLayout = nullptr;
     QHash<QString, QLabel *> m_stateLabels;
     QHash<QString, QString> m_lastResults; // the last radio's result on each port
+    QHash<QString, QString> m_lastFailure; // the last failure on each port, in the window's words
     QTableWidget *m_logTable = nullptr;
     LocalizedTexts *m_stateTexts = nullptr;
+    LocalizedTexts *m_resultTexts = nullptr; // by RadioJob::Result
+    LocalizedTexts *m_verifiedTexts = nullptr;
     LocalizedTexts *m_counterText = nullptr;
     LocalizedTexts *m_logFilter = nullptr;
 };

@@ -64,8 +64,8 @@ DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differe
         QStringLiteral("SummaryText"),
         QStringList{QStringLiteral("This document and %1 hold the same data."),
                     QStringLiteral("This document and the radio hold the same data."),
-                    QStringLiteral("%2 differences between this document and %1:"),
-                    QStringLiteral("%2 differences between this document and the radio:")},
+                    QStringLiteral("Differences between this document and %1: %2"),
+                    QStringLiteral("Differences between this document and the radio: %2")},
         this);
     m_fieldTexts = new LocalizedTexts(
         QStringLiteral("FieldText"),

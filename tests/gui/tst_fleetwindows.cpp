@@ -155,7 +155,7 @@ void TestFleetWindows::compareWithAFile()
             cells << table->item(0, column)->text();
     });
     QVERIFY(window.compareWith(m_fixture->path("other.dat")));
-    QCOMPARE(summary, QStringLiteral("1 differences between this document and other.dat:"));
+    QCOMPARE(summary, QStringLiteral("Differences between this document and other.dat: 1"));
     QCOMPARE(cells,
              QStringList({"1", "RX Frequency", data.channel(1).rx().toString(), "460.00000"}));
 
@@ -186,7 +186,7 @@ void TestFleetWindows::verifyRadioLeavesTheDocument()
     });
     window.findChild<QAction *>("nVerifyRadio")->trigger();
     QVERIFY(waitUntil([&] { return !summary.isEmpty(); }));
-    QCOMPARE(summary, QStringLiteral("1 differences between this document and the radio:"));
+    QCOMPARE(summary, QStringLiteral("Differences between this document and the radio: 1"));
     QCOMPARE(window.document()->data(), data);
 }
 
