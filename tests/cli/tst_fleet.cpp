@@ -110,7 +110,7 @@ void TestFleet::severalRadiosAtOnce()
     QVERIFY(r.err.contains("2 of 3 radios completed"));
     // Every radio was left out of programming mode.
     for (const auto &radio : radios)
-        QVERIFY(radio->endCommands() >= 1);
+        QTRY_VERIFY(radio->endCommands() >= 1);
 
     // Forced, all three take it.
     const Result forced =
@@ -218,8 +218,9 @@ void TestFleet::stopEndsEverySession()
         });
     QVERIFY(sent);
     QCOMPARE(r.status, 130);
+    // The radios take the end byte at their own pace.
     for (const auto &radio : radios) {
-        QVERIFY(radio->endCommands() >= 1);
+        QTRY_VERIFY(radio->endCommands() >= 1);
         QVERIFY(radio->writeRequests() < 40);
     }
     QVERIFY(r.err.contains("failed (stopped)"));
