@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "support/TestSupport.h"
+
 // Runs the command line (or another program) with the arguments and what
 // standard input is given; setUp prepares the process before it starts.
 Result run(const QString &program, const QStringList &args, const QByteArray &input,
@@ -35,4 +37,17 @@ Result cli(const QStringList &args, const QByteArray &input,
            const std::function<void(QProcess &)> &setUp, const std::function<void()> &meanwhile)
 {
     return run(QStringLiteral(VELTRAX_CLI), args, input, setUp, meanwhile);
+}
+
+Result cliOnFullDisk(const QStringList &args, qint64 bytes)
+{
+    return cli(args, {}, [bytes](QProcess &process) {
+        process.setChildProcessModifier([bytes] { FileSizeLimit::applyInChild(bytes); });
+    });
+}
+
+QByteArray withoutDate(QByteArray file)
+{
+    file.replace(8, 6, QByteArray(6, '\0'));
+    return file;
 }

@@ -27,3 +27,8 @@ Result run(const QString &program, const QStringList &args, const QByteArray &in
 Result cli(const QStringList &args, const QByteArray &input = {},
            const std::function<void(QProcess &)> &setUp = {},
            const std::function<void()> &meanwhile = {});
+
+// The command line on a disk with room for only `bytes` bytes per file.
+Result cliOnFullDisk(const QStringList &args, qint64 bytes);
+// A data file without its save date.
+QByteArray withoutDate(QByteArray file);

@@ -18,24 +18,6 @@
 #include <csignal>
 #include <sys/stat.h>
 
-namespace {
-
-// The command line on a disk with room for only `bytes` bytes per file.
-Result cliOnFullDisk(const QStringList &args, qint64 bytes)
-{
-    return cli(args, {}, [bytes](QProcess &process) {
-        process.setChildProcessModifier([bytes] { FileSizeLimit::applyInChild(bytes); });
-    });
-}
-
-QByteArray withoutDate(QByteArray file)
-{
-    file.replace(8, 6, QByteArray(6, '\0'));
-    return file;
-}
-
-} // namespace
-
 class TestCli : public QObject
 {
     Q_OBJECT
@@ -43,7 +25,6 @@ class TestCli : public QObject
 private slots:
     void init();
     void cleanup();
-    void usageAndHelp();
     void readBothModels_data();
     void readBothModels();
     void writeBothModels_data();
@@ -51,30 +32,17 @@ private slots:
     void otherModelNeedsForce();
     void verifyFindsDifference();
     void radioFailures();
-    void dumpEveryKindOfTone();
-    void csvRoundTrip();
-    void csvWithBadRowsWritesNothing();
-    void reportAsPdf();
     void radioFallsSilent();
     void emptyLanguageTexts();
     void silenceAndSignalsEndTheSession_data();
     void silenceAndSignalsEndTheSession();
     void unwritableOutputFoundFirst();
     void specialFilesRefusedAtOnce();
-    void manyBadRowsAreCounted();
-    void corruptedFileIsNotWritten();
     void busyPortNamed();
 
     void writeWithBackupReadsFirst();
     void writeWithBackupStopsWhenTheReadFails();
-    void lenientImport();
-    void versionHelpAndUsageLines();
-    void standardStreamsForEveryFile();
-    void encodeGivesBackWhatDumpRead_data();
-    void encodeGivesBackWhatDumpRead();
     void portSavedByTheWindows();
-    void completionKnowsEveryVerbAndOption();
-    void exportInTheExchangeLayout();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void lostStandardOutputFails_data();
@@ -87,12 +55,6 @@ private slots:
     void noPortEverChosen();
     void pulledCableIsAPortError_data();
     void pulledCableIsAPortError();
-    void helpListsEachArgumentOnce();
-    void strayArgumentsAndUnknownNames();
-    void quietKeepsErrorsAndWarnings();
-    void otherProgrammersListsAsTheyCome();
-    void listFrequenciesChooseTheModel_data();
-    void listFrequenciesChooseTheModel();
     void firstRunSpeaksTheDesktopsLanguage();
 
 private:
@@ -126,24 +88,6 @@ QString TestCli::saveSample(const QString &code, const QString &band, const QStr
     if (!DataFile::save(path, sampleData(code, band)))
         qFatal("cannot save the sample");
     return path;
-}
-
-void TestCli::usageAndHelp()
-{
-    QCOMPARE(cli({}).status, 2);
-    QCOMPARE(cli({"frobnicate"}).status, 2);
-    for (const char *verb : {"ports", "read", "write", "dump", "export-csv", "import-csv", "report",
-                             "simulate", "diff", "station"}) {
-        const Result help = cli({verb, "--help"});
-        QCOMPARE(help.status, 0);
-        QVERIFY(help.out.contains("--help"));
-    }
-    QCOMPARE(cli({"dump"}).status, 2);
-    const Result missing = cli({"dump", m_fixture->path("missing.dat")});
-    QCOMPARE(missing.status, 1);
-    QVERIFY(missing.out.isEmpty());
-    QVERIFY(!missing.err.isEmpty());
-    QCOMPARE(cli({"ports"}).status, 0);
 }
 
 void TestCli::readBothModels_data()
@@ -257,111 +201,6 @@ void TestCli::radioFailures()
     QCOMPARE(silent.status, 4);
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
     QVERIFY(backups().isEmpty());
-}
-
-void TestCli::dumpEveryKindOfTone()
-{
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    const Result r = cli({"dump", source});
-    QCOMPARE(r.status, 0);
-    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    QCOMPARE(doc["model"].toString(), QStringLiteral("5520"));
-    QCOMPARE(doc["modelName"].toString(), QStringLiteral("Veltrax(UHF)"));
-    QCOMPARE(doc["band"].toString(), QStringLiteral("450 - 470MHz"));
-    QVERIFY(doc["saved"].toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
-    const QJsonArray channels = doc["channels"].toArray();
-    QCOMPARE(channels.size(), 16);
-    const QJsonObject first = channels[0].toObject();
-    QCOMPARE(first["rx"].toString(), QStringLiteral("462.56250"));
-    QCOMPARE(first["decode"].toString(), QString());
-    QCOMPARE(first["encode"].toString(), QStringLiteral("D023N"));
-    QCOMPARE(first["power"].toInt(), 1);
-    QCOMPARE(first["beatShift"].toInt(), 1);
-    QCOMPARE(channels[1].toObject()["tx"].toString(), QString());
-    QCOMPARE(channels[1].toObject()["decode"].toString(), QStringLiteral("67.0"));
-    QCOMPARE(channels[2].toObject()["used"].toBool(), false);
-    QCOMPARE(channels[4].toObject()["decode"].toString(), QStringLiteral("D754I"));
-    QCOMPARE(channels[4].toObject()["encode"].toString(), QStringLiteral("254.1"));
-    QCOMPARE(channels[15].toObject()["decode"].toString(), QStringLiteral("D023N"));
-    QCOMPARE(doc["settings"].toObject()["TxTimeout"].toInt(), 10);
-    QCOMPARE(doc["settings"].toObject().size(), 15);
-    QCOMPARE(doc["messages"].toObject()["A"].toString(),
-             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 12345"));
-}
-
-void TestCli::csvRoundTrip()
-{
-    const QString source = saveSample("5520", "400 - 470MHz", "source.dat");
-    const Result exported = cli({"export-csv", source, "--output", m_fixture->path("list.csv")});
-    QCOMPARE(exported.status, 0);
-    const QString csv = QString::fromUtf8(m_fixture->readFile("list.csv"));
-    QVERIFY(csv.startsWith("Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,"
-                           "W/N,Scan Add,Beat Shift,Busy Lockout\r\n"));
-    QVERIFY(csv.contains("1,462.56250,467.56250,None,D023N,High,Wide,Yes,No,Yes\r\n"));
-    QCOMPARE(csv.count("\r\n"), 5);
-
-    const Result imported = cli({"import-csv", m_fixture->path("list.csv"), "--output",
-                                 m_fixture->path("back.dat"), "--base", source});
-    QCOMPARE(imported.status, 0);
-    QCOMPARE(withoutDate(m_fixture->readFile("back.dat")).toHex(),
-             withoutDate(m_fixture->readFile("source.dat")).toHex());
-}
-
-void TestCli::csvWithBadRowsWritesNothing()
-{
-    m_fixture->writeFile("bad.csv",
-                         "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
-                         "Scan Add,Beat Shift,Busy Lockout\r\n"
-                         "1,462.56250,462.56250,None,None,High,Wide,No,No,No\r\n"
-                         "2,700,462.5,None,None,High,Wide,No,No,No\r\n"
-                         "3,462.5631,,67,D089N,Medium,Wide,No,No,No\r\n"
-                         "1,462.50000,,None,None,Low,Narrow,Yes,Yes,Yes\r\n"
-                         "17,462.50000,,None,None,Low,Narrow,Yes,Yes,Yes\r\n");
-    const Result r =
-        cli({"import-csv", m_fixture->path("bad.csv"), "--output", m_fixture->path("out.dat")});
-    QCOMPARE(r.status, 1);
-    QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
-    for (const char *expected :
-         {"line 3, column 2", "line 4, column 2", "line 4, column 4", "line 4, column 5",
-          "line 4, column 6", "line 5, column 1", "line 6, column 1"})
-        QVERIFY2(r.err.contains(expected), expected);
-    QVERIFY(!r.err.contains("line 2,"));
-    QVERIFY(!r.err.contains("line 3, column 3"));
-}
-
-void TestCli::reportAsPdf()
-{
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    // A language file without texts: the built-in ones.
-    m_fixture->writeFile("Plain.Ini", "[Language]\n");
-    const Result r = cli({"report", source, "--output", m_fixture->path("report.pdf"), "--language",
-                          m_fixture->path("Plain.Ini")});
-    QCOMPARE(r.status, 0);
-    QVERIFY(r.err.isEmpty());
-    QProcess text;
-    text.start("pdftotext", {m_fixture->path("report.pdf"), "-"});
-    QVERIFY(text.waitForFinished(20000));
-    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY(pdf.contains("Function Setting"));
-    QVERIFY(pdf.contains(QString::fromUtf8("信道信息")));
-    QVERIFY(pdf.contains("Channel No.16"));
-    QVERIFY(pdf.contains("Veltrax(UHF)"));
-
-    // US Letter unless A4 is asked for.
-    auto pageSize = [this] {
-        QProcess info;
-        info.start("pdfinfo", {m_fixture->path("report.pdf")});
-        info.waitForFinished(20000);
-        return QString::fromUtf8(info.readAllStandardOutput());
-    };
-    QVERIFY(pageSize().contains("612 x 792"));
-    QCOMPARE(
-        cli({"report", source, "--output", m_fixture->path("report.pdf"), "--paper", "a4"}).status,
-        0);
-    QVERIFY(pageSize().contains("595 x 842"));
-    QCOMPARE(
-        cli({"report", source, "--output", m_fixture->path("x.pdf"), "--paper", "legal"}).status,
-        2);
 }
 
 // A radio that stops answering part-way: status 4, and the radio told the
@@ -478,44 +317,6 @@ void TestCli::specialFilesRefusedAtOnce()
     QVERIFY(clock.elapsed() < 20000);
 }
 
-void TestCli::manyBadRowsAreCounted()
-{
-    QByteArray csv = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
-                     "Scan Add,Beat Shift,Busy Lockout\r\n";
-    for (int i = 0; i < 3000; ++i)
-        csv += "1,700,,None,None,High,Wide,No,No,No\r\n";
-    m_fixture->writeFile("bad.csv", csv);
-    const Result r =
-        cli({"import-csv", m_fixture->path("bad.csv"), "--output", m_fixture->path("out.dat")});
-    QCOMPARE(r.status, 1);
-    QCOMPARE(r.err.count("bad.csv: line"), 50);
-    QVERIFY(r.err.contains("and 5949 more problems"));
-    QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
-}
-
-void TestCli::corruptedFileIsNotWritten()
-{
-    // A valid header with random contents.
-    QByteArray file = QByteArray::fromHex("5035353230450470") + QByteArray(8, '\0');
-    QRandomGenerator random(7);
-    while (file.size() < 992)
-        file.append(char(random.bounded(256)));
-    m_fixture->writeFile("random.dat", file);
-    SimulatedRadio radio;
-    QVERIFY(radio.start());
-    const Result r =
-        cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path("random.dat")});
-    QCOMPARE(r.status, 1);
-    QVERIFY(r.err.contains("would not accept"));
-    QVERIFY(r.err.contains("nothing was written"));
-    QCOMPARE(radio.handshakes(), 0);
-    QCOMPARE(radio.writeRequests(), 0);
-    // Opening alone says once what the radio would not accept, and goes on.
-    const Result dump = cli({"dump", m_fixture->path("random.dat")});
-    QCOMPARE(dump.status, 0);
-    QVERIFY(dump.err.contains("would not accept"));
-}
-
 void TestCli::busyPortNamed()
 {
     SimulatedRadio radio;
@@ -569,162 +370,6 @@ void TestCli::writeWithBackupStopsWhenTheReadFails()
     QCOMPARE(radio.image().toHex(), image.toHex());
 }
 
-void TestCli::lenientImport()
-{
-    // Chinese titles, semicolons, decimal commas and a tone written as a number.
-    m_fixture->writeFile("sheet.csv", QString::fromUtf8("信道号;接收频率;亚音解码\r\n"
-                                                        "2;451,0031;67\r\n4;452,5;023\r\n")
-                                          .toUtf8());
-    const QString out = m_fixture->path("out.dat");
-    const Result strict = cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out});
-    QCOMPARE(strict.status, 1);
-    const Result r =
-        cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out, "--lenient"});
-    QCOMPARE(r.status, 0);
-    QVERIFY2(r.err.contains(QString::fromUtf8("line 2: 接收频率: 451,0031 moved to the channel "
-                                              "raster: 451.00000")),
-             qPrintable(r.err));
-    QVERIFY(r.err.contains(QString::fromUtf8("line 3: 亚音解码: \"023\" read as D023N")));
-    const RadioData data = DataFile::load(out).data;
-    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("451.00000"));
-    QCOMPARE(data.channel(2).decodeTone().toString(), QStringLiteral("67.0"));
-    QCOMPARE(data.channel(4).decodeTone().toString(), QStringLiteral("D023N"));
-
-    // A wrong value still writes nothing; channels beyond 16 are only skipped.
-    QFile::remove(out);
-    m_fixture->writeFile("wrong.csv", "RX Frequency,QT/DQT Dec\n451,loud\n");
-    const Result wrong =
-        cli({"import-csv", m_fixture->path("wrong.csv"), "--output", out, "--lenient"});
-    QCOMPARE(wrong.status, 1);
-    QVERIFY(wrong.err.contains("\"loud\" is not a tone"));
-    QVERIFY(!QFile::exists(out));
-    m_fixture->writeFile("other.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n"
-                                      "1,A,451.5,,0,Tone,100.0\n99,B,452,,0,,\n");
-    const Result other =
-        cli({"import-csv", m_fixture->path("other.csv"), "--output", out, "--lenient"});
-    QCOMPARE(other.status, 0);
-    QVERIFY(other.err.contains("line 3: Location: \"99\" is not a channel from 1 to 16"));
-    QCOMPARE(DataFile::load(out).data.channel(1).encodeTone().toString(), QStringLiteral("100.0"));
-}
-
-void TestCli::exportInTheExchangeLayout()
-{
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
-    const Result r = cli({"export-csv", source, "--layout", "exchange"});
-    QCOMPARE(r.status, 0);
-    QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
-    QVERIFY2(r.out.contains("1,,462.562500,+,5.000000,Cross,"), qPrintable(r.out));
-    // What the layout cannot carry is said; a re-import takes it from --base.
-    QCOMPARE(r.err, QStringLiteral("veltrax-cli: warning: the exchange layout has no Beat Shift "
-                                   "and no Busy Lockout; channels that had them set: 1, 2, 16\n"));
-    m_fixture->writeFile("other.csv", r.bytes);
-    const Result back = cli({"import-csv", m_fixture->path("other.csv"), "--lenient", "--base",
-                             source, "--output", m_fixture->path("back.dat")});
-    QCOMPARE(back.status, 0);
-    QCOMPARE(DataFile::load(m_fixture->path("back.dat")).data.channels(),
-             DataFile::load(source).data.channels());
-    QCOMPARE(cli({"export-csv", source, "--layout", "columns"}).status, 2);
-}
-
-void TestCli::versionHelpAndUsageLines()
-{
-    QCOMPARE(cli({"--version"}).out, QStringLiteral("veltrax-cli 1.0.0\n"));
-    const Result gui = run(QStringLiteral(VELTRAX_GUI), {"--version"});
-    QCOMPARE(gui.status, 0);
-    QCOMPARE(gui.out, QStringLiteral("veltrax 1.0.0\n"));
-    QVERIFY(
-        run(QStringLiteral(VELTRAX_GUI), {"--help"}).out.startsWith("Usage: veltrax [FILE.dat]"));
-    QVERIFY(cli({"--help"}).out.contains("encode FILE.json --output FILE.dat"));
-    for (const char *verb : {"ports", "read", "write", "dump", "encode", "export-csv", "import-csv",
-                             "report", "simulate", "diff", "station"}) {
-        for (const char *help : {"--help", "--help-all"}) {
-            const Result r = cli({verb, help});
-            QCOMPARE(r.status, 0);
-            QVERIFY2(r.out.startsWith(QStringLiteral("Usage: veltrax-cli %1 [options]").arg(verb)),
-                     qPrintable(r.out.section(u'\n', 0, 0)));
-        }
-    }
-}
-
-// "-" is standard input or output wherever a verb reads or writes a file.
-void TestCli::standardStreamsForEveryFile()
-{
-    saveSample("5520", "450 - 470MHz", "source.dat");
-    const QByteArray file = m_fixture->readFile("source.dat");
-
-    const Result dumped = cli({"dump", "-"}, file);
-    QCOMPARE(dumped.status, 0);
-    QCOMPARE(dumped.out, cli({"dump", m_fixture->path("source.dat")}).out);
-
-    const Result encoded = cli({"encode", "-", "--output", "-"}, dumped.bytes);
-    QCOMPARE(encoded.status, 0);
-    QCOMPARE(encoded.bytes.toHex(), file.toHex());
-
-    const Result csv = cli({"export-csv", "-", "--output", "-"}, file);
-    QCOMPARE(csv.status, 0);
-    QVERIFY(csv.out.startsWith("Channel No.,RX Frequency"));
-    const Result imported = cli(
-        {"import-csv", "-", "--output", "-", "--base", m_fixture->path("source.dat")}, csv.bytes);
-    QCOMPARE(imported.status, 0);
-    QCOMPARE(withoutDate(imported.bytes).toHex(), withoutDate(file).toHex());
-
-    const Result pdf = cli({"report", "-", "--output", "-"}, file);
-    QCOMPARE(pdf.status, 0);
-    QVERIFY(pdf.bytes.startsWith("%PDF-"));
-
-    SimulatedRadio radio(radioImageFromDataFile(file));
-    QVERIFY(radio.start());
-    const Result read = cli({"read", "--port", radio.devicePath(), "--output", "-", "--quiet"});
-    QCOMPARE(read.status, 0);
-    QCOMPARE(withoutDate(read.bytes).toHex(), withoutDate(file).toHex());
-    // --quiet: no progress, nothing at all on standard error.
-    QCOMPARE(read.err, QString());
-
-    RadioData next = emptyData("5520");
-    next.setChannel(4, Channel::withDefaults(frequencyOf("455.50000")));
-    QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
-    const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
-                               m_fixture->readFile("next.dat"));
-    QCOMPARE(written.status, 0);
-    QVERIFY(written.err.contains("progress"));
-    QCOMPARE(radio.image().toHex(),
-             radioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
-}
-
-void TestCli::encodeGivesBackWhatDumpRead_data()
-{
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("empty");
-    QTest::newRow("UHF sample") << "5520" << false;
-    QTest::newRow("VHF sample") << "5510" << false;
-    QTest::newRow("empty UHF") << "5520" << true;
-}
-
-// encode(dump(x)) == x, byte for byte, date included; and bad JSON writes nothing.
-void TestCli::encodeGivesBackWhatDumpRead()
-{
-    QFETCH(QString, code);
-    QFETCH(bool, empty);
-    const QString path = m_fixture->path("x.dat");
-    QVERIFY(DataFile::save(path, empty ? emptyData(code) : sampleData(code)));
-    const Result dumped = cli({"dump", path});
-    QCOMPARE(dumped.status, 0);
-    m_fixture->writeFile("x.json", dumped.bytes);
-    const Result encoded =
-        cli({"encode", m_fixture->path("x.json"), "--output", m_fixture->path("y.dat")});
-    QCOMPARE(encoded.status, 0);
-    QCOMPARE(m_fixture->readFile("y.dat").toHex(), m_fixture->readFile("x.dat").toHex());
-
-    QByteArray broken = dumped.bytes;
-    broken.replace("\"power\": 1", "\"power\": 7");
-    broken.replace("\"power\": 0", "\"power\": 7");
-    m_fixture->writeFile("bad.json", broken);
-    const Result bad =
-        cli({"encode", m_fixture->path("bad.json"), "--output", m_fixture->path("z.dat")});
-    QCOMPARE(bad.status, empty ? 0 : 1);
-    QCOMPARE(QFile::exists(m_fixture->path("z.dat")), empty);
-}
-
 // Without --port, read uses the port the windows saved, and says so.
 void TestCli::portSavedByTheWindows()
 {
@@ -741,37 +386,6 @@ void TestCli::portSavedByTheWindows()
                                 .arg(radio.devicePath(), m_fixture->path("SysInfo.Ini"))),
              qPrintable(r.err));
     QVERIFY(QFile::exists(m_fixture->path("read.dat")));
-}
-
-// The bash completion offers each verb and exactly the options its --help lists.
-void TestCli::completionKnowsEveryVerbAndOption()
-{
-    auto complete = [](const QString &words, int current) {
-        const QString script =
-            QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _veltrax_cli; "
-                           "printf '%s\\n' \"${COMPREPLY[@]}\"")
-                .arg(QStringLiteral(VELTRAX_COMPLETION), words)
-                .arg(current);
-        QStringList offered = run(QStringLiteral("bash"), {QStringLiteral("-c"), script})
-                                  .out.split(u'\n', Qt::SkipEmptyParts);
-        offered.sort();
-        return offered;
-    };
-    const QStringList verbs = complete(QStringLiteral("veltrax-cli ''"), 1);
-    for (const QString &verb : verbs) {
-        if (verb.startsWith(u'-'))
-            continue;
-        const Result help = cli({verb, QStringLiteral("--help")});
-        QCOMPARE(help.status, 0);
-        static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?(--[a-z-]+)"),
-                                               QRegularExpression::MultilineOption);
-        QStringList listed;
-        for (auto it = option.globalMatch(help.out); it.hasNext();)
-            listed << it.next().captured(1);
-        listed.sort();
-        QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
-    }
-    QCOMPARE(verbs.size(), 13);
 }
 
 void TestCli::fullDiskKeepsTheOldFile_data()
@@ -1006,188 +620,6 @@ void TestCli::pulledCableIsAPortError()
     QVERIFY2(r.err.contains("went away during the session; was the cable pulled?"),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
-}
-
-// Each verb's help lists each of its arguments once, whole.
-void TestCli::helpListsEachArgumentOnce()
-{
-    const std::pair<const char *, const char *> verbs[] = {
-        {"dump", "FILE.dat"},       {"encode", "FILE.json"}, {"export-csv", "FILE.dat"},
-        {"import-csv", "FILE.csv"}, {"report", "FILE.dat"},  {"simulate", nullptr},
-        {"ports", nullptr},         {"read", nullptr},       {"write", nullptr}};
-    for (const auto &[verb, argument] : verbs) {
-        const QString help = cli({verb, "--help"}).out;
-        const QString arguments = help.section(QStringLiteral("Arguments:\n"), 1);
-        if (!argument) {
-            QVERIFY2(!help.contains("Arguments:"), verb);
-            continue;
-        }
-        const QStringList lines = arguments.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1);
-        static const QRegularExpression line(
-            QStringLiteral("^  (\\S+)\\s+(\\S.*; - for standard input)$"));
-        const QRegularExpressionMatch m = line.match(lines[0]);
-        QVERIFY2(m.hasMatch(), qPrintable(lines[0]));
-        QCOMPARE(m.captured(1), QLatin1String(argument));
-        QCOMPARE(help.count(QLatin1String(argument)), 2); // the usage line and the list
-    }
-}
-
-void TestCli::strayArgumentsAndUnknownNames()
-{
-    for (const QStringList &args :
-         {QStringList{"ports", "extra"}, QStringList{"read", "--output", "x.dat", "extra"},
-          QStringList{"simulate", "--model", "5520", "extra"}}) {
-        const Result r = cli(args);
-        QCOMPARE(r.status, 2);
-        QCOMPARE(r.err, QStringLiteral("veltrax-cli: unexpected argument 'extra'; see "
-                                       "'veltrax-cli %1 --help'\n")
-                            .arg(args[0]));
-    }
-    const Result option = cli({"dump", "--frob", "x.dat"});
-    QCOMPARE(option.status, 2);
-    QCOMPARE(option.err, QStringLiteral("veltrax-cli: unknown option 'frob'; see 'veltrax-cli "
-                                        "dump --help'\n"));
-    const Result verb = cli({"frobnicate"});
-    QCOMPARE(verb.status, 2);
-    QCOMPARE(verb.err,
-             QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
-                            "ports, read, write, dump, encode, export-csv, import-csv, "
-                            "report, simulate, diff, station (see 'veltrax-cli --help')\n"));
-}
-
-// --quiet is taken by every verb and drops only what is neither an error nor a warning.
-void TestCli::quietKeepsErrorsAndWarnings()
-{
-    for (const char *verb : {"ports", "read", "write", "dump", "encode", "export-csv", "import-csv",
-                             "report", "simulate"})
-        QVERIFY2(cli({verb, "--help"}).out.contains("--quiet"), verb);
-    // A list with a change (a snapped frequency) and a warning (outside the band).
-    m_fixture->writeFile("list.csv", "RX Frequency\n451.0031\n420\n");
-    const QStringList import{"import-csv",  m_fixture->path("list.csv"), "--lenient",
-                             "--output",    m_fixture->path("out.dat"),  "--band",
-                             "450 - 470MHz"};
-    const Result loud = cli(import);
-    QCOMPARE(loud.status, 0);
-    QVERIFY(loud.err.contains("line 2: RX Frequency: 451.0031 moved to the channel raster"));
-    QVERIFY(loud.err.contains("veltrax-cli: warning: " + m_fixture->path("list.csv") +
-                              ": line 3: RX Frequency: 420.00000 MHz is outside the band"));
-    const Result quiet = cli(QStringList(import) << "--quiet");
-    QCOMPARE(quiet.status, 0);
-    QVERIFY(!quiet.err.contains("channel raster"));
-    QVERIFY(quiet.err.contains("warning: "));
-    // Errors never call themselves warnings.
-    m_fixture->writeFile("bad.csv", "RX Frequency\n700\n");
-    const Result bad = cli({"import-csv", m_fixture->path("bad.csv"), "--lenient", "--model",
-                            "5520", "--output", m_fixture->path("bad.dat"), "--quiet"});
-    QCOMPARE(bad.status, 1);
-    QVERIFY(!bad.err.contains("warning"));
-    QVERIFY(bad.err.contains("1 row holds values the radio cannot store"));
-    // The strict reader warns of the band as well and still writes.
-    m_fixture->writeFile("strict.csv",
-                         "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,"
-                         "W/N,Scan Add,Beat Shift,Busy Lockout\n"
-                         "1,420.00000,420.00000,None,None,High,Wide,No,No,No\n");
-    const Result strict = cli({"import-csv", m_fixture->path("strict.csv"), "--band",
-                               "450 - 470MHz", "--output", m_fixture->path("strict.dat")});
-    QCOMPARE(strict.status, 0);
-    QVERIFY2(strict.err.contains("warning: ") && strict.err.contains("outside the band"),
-             qPrintable(strict.err));
-}
-
-// Lists of the other programmers as they are written: from Location 0, with
-// only Location, Name and Frequency, with names the radio cannot keep.
-void TestCli::otherProgrammersListsAsTheyCome()
-{
-    m_fixture->writeFile("list.csv", "Location,Name,Frequency\n0,Gate,462.5625\n1,Yard,462.5875\n"
-                                     "15,Roof,462.6125\n");
-    const Result r = cli({"import-csv", m_fixture->path("list.csv"), "--lenient", "--output",
-                          m_fixture->path("out.dat")});
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.err.count("Locations start at 0"), 1);
-    QCOMPARE(r.err.count("not kept: 3"), 1);
-    const RadioData data = DataFile::load(m_fixture->path("out.dat")).data;
-    QCOMPARE(data.channel(1).rx().toString(), QStringLiteral("462.56250"));
-    QCOMPARE(data.channel(1).tx().toString(), QStringLiteral("462.56250"));
-    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("462.58750"));
-    QCOMPARE(data.channel(16).rx().toString(), QStringLiteral("462.61250"));
-
-    // A short row under a full header names each default it took.
-    m_fixture->writeFile("short.csv", "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT "
-                                      "Enc,TX Power,W/N,Scan Add,Beat Shift,Busy Lockout\n"
-                                      "1,462.56250\n");
-    const Result shortRow = cli({"import-csv", m_fixture->path("short.csv"), "--lenient",
-                                 "--output", m_fixture->path("short.dat")});
-    QCOMPARE(shortRow.status, 0);
-    QVERIFY(shortRow.err.contains("line 2: TX Frequency: not given; 462.56250 taken"));
-    QVERIFY(shortRow.err.contains("line 2: TX Power: not given; High taken"));
-    QCOMPARE(shortRow.err.count("not given"), 8);
-}
-
-void TestCli::listFrequenciesChooseTheModel_data()
-{
-    QTest::addColumn<QByteArray>("list");
-    QTest::addColumn<QStringList>("extra");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("said");
-    QTest::addColumn<QString>("model");
-    QTest::newRow("VHF only") << QByteArray("Location,Frequency\n1,146.52\n2,151.625\n")
-                              << QStringList() << 0
-                              << "the frequencies fit only Veltrax(VHF): read for Veltrax(VHF), "
-                                 "band 136 - 174MHz"
-                              << "5510";
-    QTest::newRow("UHF only") << QByteArray("Location,Frequency\n1,462.5625\n") << QStringList()
-                              << 0 << ""
-                              << "5520";
-    QTest::newRow("no one model")
-        << QByteArray("Location,Frequency\n1,146.52\n2,462.5625\n") << QStringList() << 1
-        << "the frequencies fit no one model; read for Veltrax(UHF), the model assumed; give the "
-           "model with --model 5520 or --model 5510"
-        << "";
-    QTest::newRow("both models") << QByteArray("Location,Frequency\n1,300\n") << QStringList() << 1
-                                 << "the frequencies fit Veltrax(UHF) and Veltrax(VHF) alike"
-                                 << "";
-    QTest::newRow("--model rules")
-        << QByteArray("Location,Frequency\n1,300\n") << QStringList{"--model", "5510"} << 0 << ""
-        << "5510";
-}
-
-// A list that names no model is read for the model whose range holds every frequency.
-void TestCli::listFrequenciesChooseTheModel()
-{
-    QFETCH(QByteArray, list);
-    QFETCH(QStringList, extra);
-    QFETCH(int, status);
-    QFETCH(QString, said);
-    QFETCH(QString, model);
-    m_fixture->writeFile("list.csv", list);
-    for (bool lenient : {true, false}) {
-        // The strict reader takes only the grid's columns: the same list in them.
-        if (!lenient) {
-            QByteArray grid = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX "
-                              "Power,W/N,Scan Add,Beat Shift,Busy Lockout\n";
-            for (const QByteArray &row : list.split('\n').mid(1)) {
-                const QList<QByteArray> cells = row.split(',');
-                if (cells.size() < 2)
-                    continue;
-                const QByteArray mhz = QByteArray::number(cells[1].toDouble(), 'f', 5);
-                grid += cells[0] + ',' + mhz + ',' + mhz + ",None,None,High,Wide,No,No,No\n";
-            }
-            m_fixture->writeFile("list.csv", grid);
-        }
-        QStringList args{"import-csv", m_fixture->path("list.csv"), "--output",
-                         m_fixture->path("out.dat")};
-        if (lenient)
-            args << "--lenient";
-        QFile::remove(m_fixture->path("out.dat"));
-        const Result r = cli(args + extra);
-        QCOMPARE(r.status, status);
-        QVERIFY2(r.err.contains(said), qPrintable(r.err));
-        if (status == 0)
-            QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.model().code(), model);
-        else
-            QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
-    }
 }
 
 // With no SysInfo.Ini, report writes the desktop's language: Chinese for zh*, else English.

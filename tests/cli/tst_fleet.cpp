@@ -37,7 +37,6 @@ QStringList portArgs(const std::vector<std::unique_ptr<SimulatedRadio>> &radios)
     return args;
 }
 
-
 } // namespace
 
 class TestFleet : public QObject
@@ -56,10 +55,7 @@ private slots:
     void diffOfTwoFiles();
 
 private:
-    QByteArray planImage() const
-    {
-        return radioImageFromDataFile(m_fixture->readFile("plan.dat"));
-    }
+    QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
     QString savePlan(const RadioData &data, const QString &name);
     std::unique_ptr<ProgramFixture> m_fixture;
     RadioData m_plan;

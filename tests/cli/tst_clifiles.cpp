@@ -1,0 +1,453 @@
+#include "cli/CliRunner.h"
+#include "support/LinkFixture.h"
+
+#include "core/BackupStore.h"
+#include "core/DataFile.h"
+#include "core/RadioModel.h"
+#include "sim/SimulatedRadio.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSerialPort>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+// The verbs that turn data files into other forms and back: dump, encode,
+// export-csv, import-csv and report.
+class TestCliFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dumpEveryKindOfTone();
+    void csvRoundTrip();
+    void csvWithBadRowsWritesNothing();
+    void reportAsPdf();
+    void manyBadRowsAreCounted();
+    void corruptedFileIsNotWritten();
+    void lenientImport();
+    void exportInTheExchangeLayout();
+    void standardStreamsForEveryFile();
+    void encodeGivesBackWhatDumpRead_data();
+    void encodeGivesBackWhatDumpRead();
+    void otherProgrammersListsAsTheyCome();
+    void listFrequenciesChooseTheModel_data();
+    void listFrequenciesChooseTheModel();
+
+private:
+    QList<BackupStore::Entry> backups() const;
+    QString saveSample(const QString &code, const QString &band, const QString &name);
+    std::unique_ptr<ProgramFixture> m_fixture;
+};
+
+void TestCliFiles::init()
+{
+    m_fixture = std::make_unique<ProgramFixture>();
+    // The program keeps copies of reads in the user's data folder: here, the fixture's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
+    // The simulated radio needs no waits between bytes.
+    qputenv("VELTRAX_WAIT_SCALE", "0");
+}
+
+QList<BackupStore::Entry> TestCliFiles::backups() const
+{
+    return BackupStore(m_fixture->path("data/Veltrax/backups")).list();
+}
+
+void TestCliFiles::cleanup()
+{
+    m_fixture.reset();
+}
+
+QString TestCliFiles::saveSample(const QString &code, const QString &band, const QString &name)
+{
+    const QString path = m_fixture->path(name);
+    if (!DataFile::save(path, sampleData(code, band)))
+        qFatal("cannot save the sample");
+    return path;
+}
+
+void TestCliFiles::dumpEveryKindOfTone()
+{
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const Result r = cli({"dump", source});
+    QCOMPARE(r.status, 0);
+    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QCOMPARE(doc["model"].toString(), QStringLiteral("5520"));
+    QCOMPARE(doc["modelName"].toString(), QStringLiteral("Veltrax(UHF)"));
+    QCOMPARE(doc["band"].toString(), QStringLiteral("450 - 470MHz"));
+    QVERIFY(doc["saved"].toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
+    const QJsonArray channels = doc["channels"].toArray();
+    QCOMPARE(channels.size(), 16);
+    const QJsonObject first = channels[0].toObject();
+    QCOMPARE(first["rx"].toString(), QStringLiteral("462.56250"));
+    QCOMPARE(first["decode"].toString(), QString());
+    QCOMPARE(first["encode"].toString(), QStringLiteral("D023N"));
+    QCOMPARE(first["power"].toInt(), 1);
+    QCOMPARE(first["beatShift"].toInt(), 1);
+    QCOMPARE(channels[1].toObject()["tx"].toString(), QString());
+    QCOMPARE(channels[1].toObject()["decode"].toString(), QStringLiteral("67.0"));
+    QCOMPARE(channels[2].toObject()["used"].toBool(), false);
+    QCOMPARE(channels[4].toObject()["decode"].toString(), QStringLiteral("D754I"));
+    QCOMPARE(channels[4].toObject()["encode"].toString(), QStringLiteral("254.1"));
+    QCOMPARE(channels[15].toObject()["decode"].toString(), QStringLiteral("D023N"));
+    QCOMPARE(doc["settings"].toObject()["TxTimeout"].toInt(), 10);
+    QCOMPARE(doc["settings"].toObject().size(), 15);
+    QCOMPARE(doc["messages"].toObject()["A"].toString(),
+             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 12345"));
+}
+
+void TestCliFiles::csvRoundTrip()
+{
+    const QString source = saveSample("5520", "400 - 470MHz", "source.dat");
+    const Result exported = cli({"export-csv", source, "--output", m_fixture->path("list.csv")});
+    QCOMPARE(exported.status, 0);
+    const QString csv = QString::fromUtf8(m_fixture->readFile("list.csv"));
+    QVERIFY(csv.startsWith("Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,"
+                           "W/N,Scan Add,Beat Shift,Busy Lockout\r\n"));
+    QVERIFY(csv.contains("1,462.56250,467.56250,None,D023N,High,Wide,Yes,No,Yes\r\n"));
+    QCOMPARE(csv.count("\r\n"), 5);
+
+    const Result imported = cli({"import-csv", m_fixture->path("list.csv"), "--output",
+                                 m_fixture->path("back.dat"), "--base", source});
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(withoutDate(m_fixture->readFile("back.dat")).toHex(),
+             withoutDate(m_fixture->readFile("source.dat")).toHex());
+}
+
+void TestCliFiles::csvWithBadRowsWritesNothing()
+{
+    m_fixture->writeFile("bad.csv",
+                         "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
+                         "Scan Add,Beat Shift,Busy Lockout\r\n"
+                         "1,462.56250,462.56250,None,None,High,Wide,No,No,No\r\n"
+                         "2,700,462.5,None,None,High,Wide,No,No,No\r\n"
+                         "3,462.5631,,67,D089N,Medium,Wide,No,No,No\r\n"
+                         "1,462.50000,,None,None,Low,Narrow,Yes,Yes,Yes\r\n"
+                         "17,462.50000,,None,None,Low,Narrow,Yes,Yes,Yes\r\n");
+    const Result r =
+        cli({"import-csv", m_fixture->path("bad.csv"), "--output", m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
+    for (const char *expected :
+         {"line 3, column 2", "line 4, column 2", "line 4, column 4", "line 4, column 5",
+          "line 4, column 6", "line 5, column 1", "line 6, column 1"})
+        QVERIFY2(r.err.contains(expected), expected);
+    QVERIFY(!r.err.contains("line 2,"));
+    QVERIFY(!r.err.contains("line 3, column 3"));
+}
+
+void TestCliFiles::reportAsPdf()
+{
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    // A language file without texts: the built-in ones.
+    m_fixture->writeFile("Plain.Ini", "[Language]\n");
+    const Result r = cli({"report", source, "--output", m_fixture->path("report.pdf"), "--language",
+                          m_fixture->path("Plain.Ini")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.err.isEmpty());
+    QProcess text;
+    text.start("pdftotext", {m_fixture->path("report.pdf"), "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(pdf.contains("Function Setting"));
+    QVERIFY(pdf.contains(QString::fromUtf8("信道信息")));
+    QVERIFY(pdf.contains("Channel No.16"));
+    QVERIFY(pdf.contains("Veltrax(UHF)"));
+
+    // US Letter unless A4 is asked for.
+    auto pageSize = [this] {
+        QProcess info;
+        info.start("pdfinfo", {m_fixture->path("report.pdf")});
+        info.waitForFinished(20000);
+        return QString::fromUtf8(info.readAllStandardOutput());
+    };
+    QVERIFY(pageSize().contains("612 x 792"));
+    QCOMPARE(
+        cli({"report", source, "--output", m_fixture->path("report.pdf"), "--paper", "a4"}).status,
+        0);
+    QVERIFY(pageSize().contains("595 x 842"));
+    QCOMPARE(
+        cli({"report", source, "--output", m_fixture->path("x.pdf"), "--paper", "legal"}).status,
+        2);
+}
+
+void TestCliFiles::manyBadRowsAreCounted()
+{
+    QByteArray csv = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX Power,W/N,"
+                     "Scan Add,Beat Shift,Busy Lockout\r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "1,700,,None,None,High,Wide,No,No,No\r\n";
+    m_fixture->writeFile("bad.csv", csv);
+    const Result r =
+        cli({"import-csv", m_fixture->path("bad.csv"), "--output", m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count("bad.csv: line"), 50);
+    QVERIFY(r.err.contains("and 5949 more problems"));
+    QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
+}
+
+void TestCliFiles::corruptedFileIsNotWritten()
+{
+    // A valid header with random contents.
+    QByteArray file = QByteArray::fromHex("5035353230450470") + QByteArray(8, '\0');
+    QRandomGenerator random(7);
+    while (file.size() < 992)
+        file.append(char(random.bounded(256)));
+    m_fixture->writeFile("random.dat", file);
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    const Result r =
+        cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path("random.dat")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("would not accept"));
+    QVERIFY(r.err.contains("nothing was written"));
+    QCOMPARE(radio.handshakes(), 0);
+    QCOMPARE(radio.writeRequests(), 0);
+    // Opening alone says once what the radio would not accept, and goes on.
+    const Result dump = cli({"dump", m_fixture->path("random.dat")});
+    QCOMPARE(dump.status, 0);
+    QVERIFY(dump.err.contains("would not accept"));
+}
+
+void TestCliFiles::lenientImport()
+{
+    // Chinese titles, semicolons, decimal commas and a tone written as a number.
+    m_fixture->writeFile("sheet.csv", QString::fromUtf8("信道号;接收频率;亚音解码\r\n"
+                                                        "2;451,0031;67\r\n4;452,5;023\r\n")
+                                          .toUtf8());
+    const QString out = m_fixture->path("out.dat");
+    const Result strict = cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out});
+    QCOMPARE(strict.status, 1);
+    const Result r =
+        cli({"import-csv", m_fixture->path("sheet.csv"), "--output", out, "--lenient"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains(QString::fromUtf8("line 2: 接收频率: 451,0031 moved to the channel "
+                                              "raster: 451.00000")),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(QString::fromUtf8("line 3: 亚音解码: \"023\" read as D023N")));
+    const RadioData data = DataFile::load(out).data;
+    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(data.channel(2).decodeTone().toString(), QStringLiteral("67.0"));
+    QCOMPARE(data.channel(4).decodeTone().toString(), QStringLiteral("D023N"));
+
+    // A wrong value still writes nothing; channels beyond 16 are only skipped.
+    QFile::remove(out);
+    m_fixture->writeFile("wrong.csv", "RX Frequency,QT/DQT Dec\n451,loud\n");
+    const Result wrong =
+        cli({"import-csv", m_fixture->path("wrong.csv"), "--output", out, "--lenient"});
+    QCOMPARE(wrong.status, 1);
+    QVERIFY(wrong.err.contains("\"loud\" is not a tone"));
+    QVERIFY(!QFile::exists(out));
+    m_fixture->writeFile("other.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n"
+                                      "1,A,451.5,,0,Tone,100.0\n99,B,452,,0,,\n");
+    const Result other =
+        cli({"import-csv", m_fixture->path("other.csv"), "--output", out, "--lenient"});
+    QCOMPARE(other.status, 0);
+    QVERIFY(other.err.contains("line 3: Location: \"99\" is not a channel from 1 to 16"));
+    QCOMPARE(DataFile::load(out).data.channel(1).encodeTone().toString(), QStringLiteral("100.0"));
+}
+
+void TestCliFiles::exportInTheExchangeLayout()
+{
+    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const Result r = cli({"export-csv", source, "--layout", "exchange"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
+    QVERIFY2(r.out.contains("1,,462.562500,+,5.000000,Cross,"), qPrintable(r.out));
+    // What the layout cannot carry is said; a re-import takes it from --base.
+    QCOMPARE(r.err, QStringLiteral("veltrax-cli: warning: the exchange layout has no Beat Shift "
+                                   "and no Busy Lockout; channels that had them set: 1, 2, 16\n"));
+    m_fixture->writeFile("other.csv", r.bytes);
+    const Result back = cli({"import-csv", m_fixture->path("other.csv"), "--lenient", "--base",
+                             source, "--output", m_fixture->path("back.dat")});
+    QCOMPARE(back.status, 0);
+    QCOMPARE(DataFile::load(m_fixture->path("back.dat")).data.channels(),
+             DataFile::load(source).data.channels());
+    QCOMPARE(cli({"export-csv", source, "--layout", "columns"}).status, 2);
+}
+
+// "-" is standard input or output wherever a verb reads or writes a file.
+void TestCliFiles::standardStreamsForEveryFile()
+{
+    saveSample("5520", "450 - 470MHz", "source.dat");
+    const QByteArray file = m_fixture->readFile("source.dat");
+
+    const Result dumped = cli({"dump", "-"}, file);
+    QCOMPARE(dumped.status, 0);
+    QCOMPARE(dumped.out, cli({"dump", m_fixture->path("source.dat")}).out);
+
+    const Result encoded = cli({"encode", "-", "--output", "-"}, dumped.bytes);
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(encoded.bytes.toHex(), file.toHex());
+
+    const Result csv = cli({"export-csv", "-", "--output", "-"}, file);
+    QCOMPARE(csv.status, 0);
+    QVERIFY(csv.out.startsWith("Channel No.,RX Frequency"));
+    const Result imported = cli(
+        {"import-csv", "-", "--output", "-", "--base", m_fixture->path("source.dat")}, csv.bytes);
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(withoutDate(imported.bytes).toHex(), withoutDate(file).toHex());
+
+    const Result pdf = cli({"report", "-", "--output", "-"}, file);
+    QCOMPARE(pdf.status, 0);
+    QVERIFY(pdf.bytes.startsWith("%PDF-"));
+
+    SimulatedRadio radio(radioImageFromDataFile(file));
+    QVERIFY(radio.start());
+    const Result read = cli({"read", "--port", radio.devicePath(), "--output", "-", "--quiet"});
+    QCOMPARE(read.status, 0);
+    QCOMPARE(withoutDate(read.bytes).toHex(), withoutDate(file).toHex());
+    // --quiet: no progress, nothing at all on standard error.
+    QCOMPARE(read.err, QString());
+
+    RadioData next = emptyData("5520");
+    next.setChannel(4, Channel::withDefaults(frequencyOf("455.50000")));
+    QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
+    const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
+                               m_fixture->readFile("next.dat"));
+    QCOMPARE(written.status, 0);
+    QVERIFY(written.err.contains("progress"));
+    QCOMPARE(radio.image().toHex(),
+             radioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
+}
+
+void TestCliFiles::encodeGivesBackWhatDumpRead_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("UHF sample") << "5520" << false;
+    QTest::newRow("VHF sample") << "5510" << false;
+    QTest::newRow("empty UHF") << "5520" << true;
+}
+
+// encode(dump(x)) == x, byte for byte, date included; and bad JSON writes nothing.
+void TestCliFiles::encodeGivesBackWhatDumpRead()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, empty);
+    const QString path = m_fixture->path("x.dat");
+    QVERIFY(DataFile::save(path, empty ? emptyData(code) : sampleData(code)));
+    const Result dumped = cli({"dump", path});
+    QCOMPARE(dumped.status, 0);
+    m_fixture->writeFile("x.json", dumped.bytes);
+    const Result encoded =
+        cli({"encode", m_fixture->path("x.json"), "--output", m_fixture->path("y.dat")});
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(m_fixture->readFile("y.dat").toHex(), m_fixture->readFile("x.dat").toHex());
+
+    QByteArray broken = dumped.bytes;
+    broken.replace("\"power\": 1", "\"power\": 7");
+    broken.replace("\"power\": 0", "\"power\": 7");
+    m_fixture->writeFile("bad.json", broken);
+    const Result bad =
+        cli({"encode", m_fixture->path("bad.json"), "--output", m_fixture->path("z.dat")});
+    QCOMPARE(bad.status, empty ? 0 : 1);
+    QCOMPARE(QFile::exists(m_fixture->path("z.dat")), empty);
+}
+
+// Lists of the other programmers as they are written: from Location 0, with
+// only Location, Name and Frequency, with names the radio cannot keep.
+void TestCliFiles::otherProgrammersListsAsTheyCome()
+{
+    m_fixture->writeFile("list.csv", "Location,Name,Frequency\n0,Gate,462.5625\n1,Yard,462.5875\n"
+                                     "15,Roof,462.6125\n");
+    const Result r = cli({"import-csv", m_fixture->path("list.csv"), "--lenient", "--output",
+                          m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err.count("Locations start at 0"), 1);
+    QCOMPARE(r.err.count("not kept: 3"), 1);
+    const RadioData data = DataFile::load(m_fixture->path("out.dat")).data;
+    QCOMPARE(data.channel(1).rx().toString(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(1).tx().toString(), QStringLiteral("462.56250"));
+    QCOMPARE(data.channel(2).rx().toString(), QStringLiteral("462.58750"));
+    QCOMPARE(data.channel(16).rx().toString(), QStringLiteral("462.61250"));
+
+    // A short row under a full header names each default it took.
+    m_fixture->writeFile("short.csv", "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT "
+                                      "Enc,TX Power,W/N,Scan Add,Beat Shift,Busy Lockout\n"
+                                      "1,462.56250\n");
+    const Result shortRow = cli({"import-csv", m_fixture->path("short.csv"), "--lenient",
+                                 "--output", m_fixture->path("short.dat")});
+    QCOMPARE(shortRow.status, 0);
+    QVERIFY(shortRow.err.contains("line 2: TX Frequency: not given; 462.56250 taken"));
+    QVERIFY(shortRow.err.contains("line 2: TX Power: not given; High taken"));
+    QCOMPARE(shortRow.err.count("not given"), 8);
+}
+
+void TestCliFiles::listFrequenciesChooseTheModel_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("VHF only") << QByteArray("Location,Frequency\n1,146.52\n2,151.625\n")
+                              << QStringList() << 0
+                              << "the frequencies fit only Veltrax(VHF): read for Veltrax(VHF), "
+                                 "band 136 - 174MHz"
+                              << "5510";
+    QTest::newRow("UHF only") << QByteArray("Location,Frequency\n1,462.5625\n") << QStringList()
+                              << 0 << ""
+                              << "5520";
+    QTest::newRow("no one model")
+        << QByteArray("Location,Frequency\n1,146.52\n2,462.5625\n") << QStringList() << 1
+        << "the frequencies fit no one model; read for Veltrax(UHF), the model assumed; give the "
+           "model with --model 5520 or --model 5510"
+        << "";
+    QTest::newRow("both models") << QByteArray("Location,Frequency\n1,300\n") << QStringList() << 1
+                                 << "the frequencies fit Veltrax(UHF) and Veltrax(VHF) alike"
+                                 << "";
+    QTest::newRow("--model rules")
+        << QByteArray("Location,Frequency\n1,300\n") << QStringList{"--model", "5510"} << 0 << ""
+        << "5510";
+}
+
+// A list that names no model is read for the model whose range holds every frequency.
+void TestCliFiles::listFrequenciesChooseTheModel()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, extra);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(QString, model);
+    m_fixture->writeFile("list.csv", list);
+    for (bool lenient : {true, false}) {
+        // The strict reader takes only the grid's columns: the same list in them.
+        if (!lenient) {
+            QByteArray grid = "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT Enc,TX "
+                              "Power,W/N,Scan Add,Beat Shift,Busy Lockout\n";
+            for (const QByteArray &row : list.split('\n').mid(1)) {
+                const QList<QByteArray> cells = row.split(',');
+                if (cells.size() < 2)
+                    continue;
+                const QByteArray mhz = QByteArray::number(cells[1].toDouble(), 'f', 5);
+                grid += cells[0] + ',' + mhz + ',' + mhz + ",None,None,High,Wide,No,No,No\n";
+            }
+            m_fixture->writeFile("list.csv", grid);
+        }
+        QStringList args{"import-csv", m_fixture->path("list.csv"), "--output",
+                         m_fixture->path("out.dat")};
+        if (lenient)
+            args << "--lenient";
+        QFile::remove(m_fixture->path("out.dat"));
+        const Result r = cli(args + extra);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        if (status == 0)
+            QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.model().code(), model);
+        else
+            QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
+    }
+}
+
+QTEST_MAIN(TestCliFiles)
+#include "tst_clifiles.moc"
