@@ -1,29 +1,16 @@
 #include "cli/CliSession.h"
 
+#include "cli/SignalWatcher.h"
 #include "cli/Verb.h"
 #include "core/MessageCatalog.h"
 #include "core/SerialPortAdapter.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-// SIGINT and SIGTERM reach the event loop through a pipe.
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int number)
-{
-    const char byte = char(number);
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
-
-} // namespace
 
 CliSession::CliSession(SerialSession::Kind kind, const QString &port, bool force)
     : m_kind(kind), m_port(port), m_force(force), m_terminal(isatty(STDERR_FILENO) != 0)
@@ -201,14 +188,7 @@ int CliSession::run()
         progress(v);
     });
 
-    if (::pipe(signalPipe) != 0) {
-        m_failure = QStringLiteral("cannot watch for signals");
-        return Cli::FileError;
-    }
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
-        char number = 0;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &number, 1);
+    const SignalWatcher watcher([&](int number) {
         session.abort();
         finish(number == SIGTERM ? Cli::Terminated : Cli::Interrupted,
                QStringLiteral("interrupted; the radio was told the session ended") +
@@ -217,15 +197,10 @@ int CliSession::run()
                                          "again to restore it")
                         : QString()));
     });
-    struct sigaction action
-    {
-    };
-    action.sa_handler = onSignal;
-    struct sigaction oldInt
-    {
-    }, oldTerm{};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
+    if (!watcher.isWatching()) {
+        m_failure = QStringLiteral("cannot watch for signals");
+        return Cli::FileError;
+    }
 
     if (session.openPort()) {
         watchdog.start();
@@ -240,12 +215,6 @@ int CliSession::run()
     else if (m_kind == SerialSession::Kind::Read)
         m_readData = session.readData();
     session.close();
-
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
 
     if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
         std::fputc('\n', stderr);

@@ -1,26 +1,16 @@
 #include "cli/Fleet.h"
 
+#include "cli/SignalWatcher.h"
 #include "cli/Verb.h"
 #include "core/AppConfig.h"
 #include "core/StationLog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <algorithm>
 #include <csignal>
-#include <unistd.h>
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int number)
-{
-    const char byte = char(number);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
 
 // The file a port name stands for: "ttyUSB0" is /dev/ttyUSB0, and a link
 // (/dev/serial/by-id/...) the device it points to.
@@ -74,19 +64,9 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     RadioJob::Options &job = run->settings.job;
     job.verify = verb.isSet("verify");
     job.force = verb.isSet("force");
-    job.waitScale = config->sessionWaitScale();
-    if (verb.isSet("timeout")) {
-        bool ok = false;
-        job.timeoutSeconds = verb.value("timeout").toInt(&ok);
-        if (!ok || job.timeoutSeconds < 1 || job.timeoutSeconds > 3600) {
-            Cli::err(QStringLiteral("--timeout: give whole seconds from 1 to 3600"));
-            verb.fail(Cli::Usage);
-            return false;
-        }
-    }
-    // A station polls at least once a second; at the radio's pace exactly that.
-    run->settings.pollMs = int(1000 * std::min(1.0, job.waitScale));
-    run->settings.answerMs = int(500 * std::clamp(job.waitScale, 0.2, 1.0));
+    run->settings.setPace(config->sessionWaitScale());
+    if (verb.isSet("timeout") && !Cli::timeoutOption(verb, &job.timeoutSeconds))
+        return false;
     run->quiet = verb.isSet("quiet");
     if (mode == CloneStation::Mode::Continuous) {
         if (verb.isSet("count")) {
@@ -168,35 +148,17 @@ int Fleet::run(const Run &run)
     QObject::connect(&station, &CloneStation::finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    if (::pipe(signalPipe) != 0) {
-        Cli::err(QStringLiteral("cannot watch for signals"));
-        return Cli::FileError;
-    }
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
-        char number = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &number, 1);
+    const SignalWatcher watcher([&](int number) {
         interrupted = number;
         station.stop();
     });
-    struct sigaction action
-    {
-    };
-    action.sa_handler = onSignal;
-    struct sigaction oldInt
-    {
-    }, oldTerm{};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
+    if (!watcher.isWatching()) {
+        Cli::err(QStringLiteral("cannot watch for signals"));
+        return Cli::FileError;
+    }
 
     station.start();
     QCoreApplication::exec();
-
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
 
     const int done = station.radiosDone();
     const int failed = station.radiosFailed();

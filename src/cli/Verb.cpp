@@ -387,18 +387,27 @@ bool Cli::useLanguage(AppConfig *config, const QString &language)
     return true;
 }
 
+bool Cli::timeoutOption(Verb &verb, int *seconds)
+{
+    bool ok = false;
+    const int value = verb.value("timeout").toInt(&ok);
+    if (!ok || value < 1 || value > 3600) {
+        err(QStringLiteral("--timeout: give whole seconds from 1 to 3600"));
+        verb.fail(Usage);
+        return false;
+    }
+    *seconds = value;
+    return true;
+}
+
 bool Cli::configureSession(Verb &verb, CliSession &session, AppConfig *config)
 {
     session.setQuiet(verb.isSet("quiet"));
     session.setWaitScale(config->sessionWaitScale());
     if (verb.isSet("timeout")) {
-        bool ok = false;
-        const int seconds = verb.value("timeout").toInt(&ok);
-        if (!ok || seconds < 1 || seconds > 3600) {
-            err(QStringLiteral("--timeout: give whole seconds from 1 to 3600"));
-            verb.fail(Usage);
+        int seconds = 0;
+        if (!timeoutOption(verb, &seconds))
             return false;
-        }
         session.setTimeout(seconds);
     }
     if (verb.isSet("language")) {

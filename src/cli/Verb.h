@@ -117,6 +117,8 @@ QString sessionPort(const Verb &verb, const AppConfig &config);
 // The serial ports as `ports` lists them, one a line.
 QStringList portLines(const AppConfig &config);
 bool configureSession(Verb &verb, CliSession &session, AppConfig *config);
+// The seconds of --timeout, 1 to 3600; false, with the verb failed, for another value.
+bool timeoutOption(Verb &verb, int *seconds);
 // Loads the language file named by --language: a path, or a name beside the program.
 bool useLanguage(AppConfig *config, const QString &language);
 

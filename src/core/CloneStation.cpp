@@ -9,6 +9,13 @@
 
 using Presence = RadioProbe::Presence;
 
+void CloneStation::Settings::setPace(double waitScale)
+{
+    job.waitScale = waitScale;
+    pollMs = int(1000 * std::min(1.0, waitScale));
+    answerMs = int(500 * std::clamp(waitScale, 0.2, 1.0));
+}
+
 CloneStation::CloneStation(const Settings &settings, QObject *parent)
     : QObject(parent), m_settings(settings)
 {

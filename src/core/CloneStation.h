@@ -52,6 +52,11 @@ public:
         int count = 0;      // Continuous: radios in all before the station ends; 0 no limit
         int pollMs = 1000;  // Continuous: how often a port is asked for a radio
         int answerMs = 500; // how long a probe waits for the radio's answer
+
+        // The sessions' waits scaled (1 the radio's pace, 0 none for a simulated
+        // radio), and the polling with them: once a second at most, an answer
+        // awaited for at least a fifth of its real time.
+        void setPace(double waitScale);
     };
 
     explicit CloneStation(const Settings &settings, QObject *parent = nullptr);

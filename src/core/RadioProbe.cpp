@@ -1,6 +1,7 @@
 #include "core/RadioProbe.h"
 
 #include "core/RadioProtocol.h"
+#include "core/SerialPortAdapter.h"
 #include "core/SessionTiming.h"
 
 #include <QDeadlineTimer>
@@ -43,11 +44,7 @@ RadioProbe::Result RadioProbe::probe(const QString &portName, int answerMs, doub
     using Wait = SessionTiming::Wait;
     Result result;
     QSerialPort port(portName);
-    port.setBaudRate(QSerialPort::Baud9600);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::TwoStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
+    SerialPortAdapter::configureLine(port);
     if (!port.open(QIODevice::ReadWrite)) {
         result.presence = Presence::PortGone;
         result.reason = port.errorString();

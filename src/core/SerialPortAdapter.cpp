@@ -55,6 +55,15 @@ SerialPortAdapter::~SerialPortAdapter()
     close();
 }
 
+void SerialPortAdapter::configureLine(QSerialPort &port)
+{
+    port.setBaudRate(QSerialPort::Baud9600);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::TwoStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
 bool SerialPortAdapter::open(const QString &portName)
 {
     close();
@@ -66,11 +75,7 @@ bool SerialPortAdapter::open(const QString &portName)
         return false;
     }
     m_port.setPortName(portName);
-    m_port.setBaudRate(QSerialPort::Baud9600);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::TwoStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    configureLine(m_port);
     m_port.setReadBufferSize(4096);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();

@@ -29,6 +29,8 @@ public:
     bool vanished() override;
     void waitForWritten(int msecs) override;
 
+    // The radio's line: 9600 baud, 8 data bits, no parity, 2 stop bits, no flow control.
+    static void configureLine(QSerialPort &port);
     // The cause of a failed open, from Qt's error and what the system says of the device.
     static PortFailure classify(QSerialPort::SerialPortError error, const QString &devicePath);
 

@@ -218,9 +218,7 @@ void CloneStationDialog::start()
     settings.mode = CloneStation::Mode::Continuous;
     settings.job.verify = m_verifyCheck->isChecked();
     settings.job.force = m_forceCheck->isChecked();
-    settings.job.waitScale = m_config->sessionWaitScale();
-    settings.pollMs = int(1000 * std::min(1.0, settings.job.waitScale));
-    settings.answerMs = int(500 * std::clamp(settings.job.waitScale, 0.2, 1.0));
+    settings.setPace(m_config->sessionWaitScale());
 
     // One large state per port ticked.
     qDeleteAll(m_stateLabels);
