@@ -1,10 +1,10 @@
 // Reads and writes the simulated radio at real wire pace and prints each
 // duration beside the floor the protocol allows: the bytes on the wire at
 // 9600 baud with 2 stop bits plus the waits the session must make.
-#include "core/DataFile.h"
-#include "core/MessageCatalog.h"
-#include "core/SerialPortAdapter.h"
-#include "core/SerialSession.h"
+#include "core/image/DataFile.h"
+#include "core/link/SerialPortAdapter.h"
+#include "core/link/SerialSession.h"
+#include "core/text/MessageCatalog.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 // Documents: open, save and dump of a data file, and a language switch with
 // every window of the program localised, each repeated 1,000 times.
-#include "core/AppConfig.h"
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "core/DocumentText.h"
-#include "gui/ChannelEditor.h"
-#include "gui/DocumentHistory.h"
-#include "gui/Localizer.h"
-#include "gui/MainWindow.h"
-#include "gui/ProgramDialogs.h"
+#include "core/exchange/DocumentText.h"
+#include "core/files/AppConfig.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/ProgramDialogs.h"
+#include "gui/text/Localizer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

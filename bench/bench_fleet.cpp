@@ -3,9 +3,9 @@
 // through the station that veltrax-cli write --port ... --port ... and the
 // Clone Station window use, and prints how much longer several radios take
 // than one. The goal: four radios within 1.05 times the time of one.
-#include "core/CloneStation.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
+#include "core/fleet/CloneStation.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 // as ratios to that anchor. The driver starts itself as a child for each run.
 // On the platform of QT_QPA_PLATFORM, offscreen when it is not set; under
 // xvfb-run with QT_QPA_PLATFORM=xcb it measures on an X server.
-#include "core/AppConfig.h"
-#include "gui/MainWindow.h"
+#include "core/files/AppConfig.h"
+#include "gui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 // Every block decoder on any 16 bytes; whatever decodes as a channel encodes again.
 #include "FuzzSetup.h"
 
-#include "core/Channel.h"
-#include "core/MemoryCodec.h"
-#include "core/RadioSettings.h"
+#include "core/image/MemoryCodec.h"
+#include "core/values/Channel.h"
+#include "core/values/RadioSettings.h"
 
 #include <cstring>
 

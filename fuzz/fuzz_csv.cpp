@@ -1,11 +1,11 @@
 // Any bytes as a channel list to import, strictly and tolerantly.
 #include "FuzzSetup.h"
 
-#include "core/ChannelCsv.h"
-#include "core/ChannelText.h"
-#include "core/DocumentText.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/exchange/ChannelCsv.h"
+#include "core/exchange/DocumentText.h"
+#include "core/image/RadioData.h"
+#include "core/values/ChannelText.h"
+#include "core/values/RadioModel.h"
 
 #include <cstdlib>
 

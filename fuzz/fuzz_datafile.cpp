@@ -1,10 +1,10 @@
 // Any byte string opened as a data file.
 #include "FuzzSetup.h"
 
-#include "core/ChannelCsv.h"
-#include "core/DataFile.h"
-#include "core/DocumentCheck.h"
-#include "core/DocumentText.h"
+#include "core/exchange/ChannelCsv.h"
+#include "core/exchange/DocumentText.h"
+#include "core/image/DataFile.h"
+#include "core/image/DocumentCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Any bytes as SysInfo.Ini or a language file: read, changed and written back.
 #include "FuzzSetup.h"
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // the identification and, through the worker, the read of every block.
 #include "FuzzSetup.h"
 
-#include "core/PortAdapter.h"
-#include "core/SerialSession.h"
+#include "core/link/PortAdapter.h"
+#include "core/link/SerialSession.h"
 
 #include <QCoreApplication>
 

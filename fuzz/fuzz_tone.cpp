@@ -3,8 +3,8 @@
 // normalises to a tone the codec can encode, and a frequency's text reads back.
 #include "FuzzSetup.h"
 
-#include "core/Frequency.h"
-#include "core/Tones.h"
+#include "core/values/Frequency.h"
+#include "core/values/Tones.h"
 
 #include <cstdlib>
 

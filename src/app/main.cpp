@@ -1,6 +1,6 @@
-#include "core/AppConfig.h"
-#include "gui/ApplicationIdentity.h"
-#include "gui/MainWindow.h"
+#include "core/files/AppConfig.h"
+#include "gui/main/ApplicationIdentity.h"
+#include "gui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

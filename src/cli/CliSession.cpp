@@ -2,8 +2,8 @@
 
 #include "cli/SignalWatcher.h"
 #include "cli/Verb.h"
-#include "core/MessageCatalog.h"
-#include "core/SerialPortAdapter.h"
+#include "core/link/SerialPortAdapter.h"
+#include "core/text/MessageCatalog.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/RadioData.h"
-#include "core/RadioDiff.h"
+#include "core/fleet/RadioDiff.h"
+#include "core/image/RadioData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/DocumentText.h"
-#include "core/RadioData.h"
+#include "core/exchange/DocumentText.h"
+#include "core/image/RadioData.h"
 
 int Verbs::dump(const QStringList &args, AppConfig *)
 {

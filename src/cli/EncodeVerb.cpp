@@ -1,9 +1,9 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/DataFile.h"
-#include "core/DocumentText.h"
-#include "core/RadioData.h"
+#include "core/exchange/DocumentText.h"
+#include "core/image/DataFile.h"
+#include "core/image/RadioData.h"
 
 int Verbs::encode(const QStringList &args, AppConfig *)
 {

@@ -1,8 +1,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/ChannelCsv.h"
-#include "core/RadioData.h"
+#include "core/exchange/ChannelCsv.h"
+#include "core/image/RadioData.h"
 
 int Verbs::exportCsv(const QStringList &args, AppConfig *)
 {

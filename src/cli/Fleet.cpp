@@ -2,8 +2,8 @@
 
 #include "cli/SignalWatcher.h"
 #include "cli/Verb.h"
-#include "core/AppConfig.h"
-#include "core/StationLog.h"
+#include "core/files/AppConfig.h"
+#include "core/fleet/StationLog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CloneStation.h"
+#include "core/fleet/CloneStation.h"
 
 #include <QString>
 #include <QStringList>

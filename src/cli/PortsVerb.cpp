@@ -1,7 +1,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/AppConfig.h"
+#include "core/files/AppConfig.h"
 
 int Verbs::ports(const QStringList &args, AppConfig *config)
 {

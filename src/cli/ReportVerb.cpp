@@ -1,9 +1,9 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/AppConfig.h"
-#include "core/RadioData.h"
-#include "core/ReportBuilder.h"
+#include "core/files/AppConfig.h"
+#include "core/image/RadioData.h"
+#include "core/report/ReportBuilder.h"
 #include "report/ReportRenderer.h"
 
 #include <QBuffer>

@@ -1,10 +1,10 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/DataFile.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/image/DataFile.h"
+#include "core/image/RadioData.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "cli/Verb.h"
 
 #include "cli/CliSession.h"
-#include "core/AppConfig.h"
-#include "core/BackupStore.h"
-#include "core/DataFile.h"
-#include "core/DocumentCheck.h"
-#include "core/FileAccess.h"
+#include "core/files/AppConfig.h"
+#include "core/files/BackupStore.h"
+#include "core/files/FileAccess.h"
+#include "core/image/DataFile.h"
+#include "core/image/DocumentCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/FileAccess.h"
+#include "core/files/FileAccess.h"
 
 namespace {
 

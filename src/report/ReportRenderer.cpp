@@ -1,7 +1,7 @@
 #include "report/ReportRenderer.h"
 
-#include "core/FileAccess.h"
-#include "core/ReportTables.h"
+#include "core/files/FileAccess.h"
+#include "core/report/ReportTables.h"
 #include "report/ReportPainter.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "sim/SimulatedRadio.h"
 
-#include "core/RadioProtocol.h"
+#include "core/link/RadioProtocol.h"
 
 #include <cerrno>
 #include <chrono>

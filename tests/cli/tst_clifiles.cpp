@@ -1,9 +1,9 @@
 #include "cli/CliRunner.h"
 #include "support/LinkFixture.h"
 
-#include "core/BackupStore.h"
-#include "core/DataFile.h"
-#include "core/RadioModel.h"
+#include "core/files/BackupStore.h"
+#include "core/image/DataFile.h"
+#include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QElapsedTimer>

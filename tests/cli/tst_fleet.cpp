@@ -1,7 +1,7 @@
 #include "cli/CliRunner.h"
 #include "support/LinkFixture.h"
 
-#include "core/DataFile.h"
+#include "core/image/DataFile.h"
 #include "sim/SimulatedRadio.h"
 
 #include <QElapsedTimer>

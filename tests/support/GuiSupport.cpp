@@ -1,6 +1,6 @@
 #include "support/GuiSupport.h"
 
-#include "gui/MessageBox.h"
+#include "gui/text/MessageBox.h"
 
 MessageRecorder::MessageRecorder()
 {

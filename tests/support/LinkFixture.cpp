@@ -1,8 +1,8 @@
 #include "support/LinkFixture.h"
 
-#include "core/DataFile.h"
-#include "core/MessageCatalog.h"
-#include "core/SerialPortAdapter.h"
+#include "core/image/DataFile.h"
+#include "core/link/SerialPortAdapter.h"
+#include "core/text/MessageCatalog.h"
 
 MemoryRadioPort::MemoryRadioPort(SimulatedRadio *radio, QObject *parent)
     : PortAdapter(parent), m_radio(radio)

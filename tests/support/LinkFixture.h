@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PortAdapter.h"
-#include "core/SerialSession.h"
+#include "core/link/PortAdapter.h"
+#include "core/link/SerialSession.h"
 #include "sim/SimulatedRadio.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QDir>
 #include <QEventLoop>

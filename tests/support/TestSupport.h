@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AppConfig.h"
-#include "core/RadioData.h"
+#include "core/files/AppConfig.h"
+#include "core/image/RadioData.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "core/ChannelCsvDetail.h"
+#include "core/exchange/ChannelCsvDetail.h"
 
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/image/RadioData.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 using Field = Channel::Field;
 using Kind = ChannelCsv::Note::Kind;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BandTable.h"
-#include "core/Channel.h"
+#include "core/values/BandTable.h"
+#include "core/values/Channel.h"
 
 #include <QByteArray>
 #include <QList>

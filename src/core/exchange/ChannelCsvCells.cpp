@@ -1,7 +1,7 @@
-#include "core/ChannelCsvDetail.h"
+#include "core/exchange/ChannelCsvDetail.h"
 
-#include "core/ChannelText.h"
-#include "core/RadioModel.h"
+#include "core/values/ChannelText.h"
+#include "core/values/RadioModel.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

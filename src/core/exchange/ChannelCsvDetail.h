@@ -3,10 +3,10 @@
 // The pieces the channel list readers and writers share: reading one cell,
 // and each layout's rows. Not for use outside ChannelCsv.
 
-#include "core/ChannelCsv.h"
-#include "core/CsvRecords.h"
-#include "core/Frequency.h"
-#include "core/Tone.h"
+#include "core/exchange/ChannelCsv.h"
+#include "core/exchange/CsvRecords.h"
+#include "core/values/Frequency.h"
+#include "core/values/Tone.h"
 
 #include <array>
 #include <optional>

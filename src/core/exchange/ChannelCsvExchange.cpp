@@ -1,7 +1,7 @@
-#include "core/ChannelCsvDetail.h"
+#include "core/exchange/ChannelCsvDetail.h"
 
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/image/RadioData.h"
+#include "core/values/RadioModel.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "core/ChannelCsvDetail.h"
+#include "core/exchange/ChannelCsvDetail.h"
 
-#include "core/RadioModel.h"
+#include "core/values/RadioModel.h"
 
 #include <QHash>
 

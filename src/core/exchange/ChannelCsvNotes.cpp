@@ -1,4 +1,4 @@
-#include "core/ChannelCsv.h"
+#include "core/exchange/ChannelCsv.h"
 
 using Kind = ChannelCsv::Note::Kind;
 

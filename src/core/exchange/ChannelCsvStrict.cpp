@@ -1,8 +1,8 @@
-#include "core/ChannelCsv.h"
+#include "core/exchange/ChannelCsv.h"
 
-#include "core/CsvRecords.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/exchange/CsvRecords.h"
+#include "core/image/RadioData.h"
+#include "core/values/RadioModel.h"
 
 #include <QHash>
 

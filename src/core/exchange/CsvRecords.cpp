@@ -1,4 +1,4 @@
-#include "core/CsvRecords.h"
+#include "core/exchange/CsvRecords.h"
 
 bool CsvRecords::split(const QString &text, QChar separator, QuoteStart quoteStart,
                        QList<CsvRecord> *records)

@@ -1,9 +1,9 @@
-#include "core/DocumentText.h"
+#include "core/exchange/DocumentText.h"
 
-#include "core/ChannelText.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/image/RadioData.h"
+#include "core/values/ChannelText.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

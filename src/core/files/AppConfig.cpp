@@ -1,6 +1,6 @@
-#include "core/AppConfig.h"
+#include "core/files/AppConfig.h"
 
-#include "core/SerialPorts.h"
+#include "core/link/SerialPorts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/IniFile.h"
-#include "core/MessageCatalog.h"
-#include "core/Preferences.h"
-#include "core/SerialPorts.h"
+#include "core/files/IniFile.h"
+#include "core/files/Preferences.h"
+#include "core/link/SerialPorts.h"
+#include "core/text/MessageCatalog.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "core/BackupStore.h"
+#include "core/files/BackupStore.h"
 
-#include "core/DataFile.h"
-#include "core/FileAccess.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/files/FileAccess.h"
+#include "core/image/DataFile.h"
+#include "core/image/RadioData.h"
+#include "core/values/RadioModel.h"
 
 #include <QDir>
 #include <QFileInfo>

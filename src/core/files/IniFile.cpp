@@ -1,6 +1,6 @@
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
-#include "core/FileAccess.h"
+#include "core/files/FileAccess.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/Preferences.h"
+#include "core/files/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "core/CloneStation.h"
+#include "core/fleet/CloneStation.h"
 
-#include "core/RadioProbe.h"
+#include "core/link/RadioProbe.h"
 
 #include <QDateTime>
 #include <QThread>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RadioData.h"
-#include "core/RadioJob.h"
-#include "core/StationLog.h"
+#include "core/fleet/RadioJob.h"
+#include "core/fleet/StationLog.h"
+#include "core/image/RadioData.h"
 
 #include <QObject>
 #include <QStringList>

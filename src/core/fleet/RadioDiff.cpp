@@ -1,6 +1,6 @@
-#include "core/RadioDiff.h"
+#include "core/fleet/RadioDiff.h"
 
-#include "core/RadioData.h"
+#include "core/image/RadioData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "core/RadioJob.h"
+#include "core/fleet/RadioJob.h"
 
-#include "core/SerialPortAdapter.h"
-#include "core/SerialSession.h"
+#include "core/link/SerialPortAdapter.h"
+#include "core/link/SerialSession.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

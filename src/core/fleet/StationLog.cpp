@@ -1,7 +1,7 @@
-#include "core/StationLog.h"
+#include "core/fleet/StationLog.h"
 
-#include "core/DataFile.h"
-#include "core/FileAccess.h"
+#include "core/files/FileAccess.h"
+#include "core/image/DataFile.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

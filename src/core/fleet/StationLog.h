@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RadioJob.h"
+#include "core/fleet/RadioJob.h"
 
 #include <QDateTime>
 #include <QList>

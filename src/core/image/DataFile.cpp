@@ -1,8 +1,8 @@
-#include "core/DataFile.h"
+#include "core/image/DataFile.h"
 
-#include "core/FileAccess.h"
-#include "core/MemoryCodec.h"
-#include "core/ModelCatalogue.h"
+#include "core/files/FileAccess.h"
+#include "core/image/MemoryCodec.h"
+#include "core/values/ModelCatalogue.h"
 
 namespace {
 

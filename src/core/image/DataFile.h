@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RadioData.h"
+#include "core/image/RadioData.h"
 
 #include <QByteArray>
 #include <QDateTime>

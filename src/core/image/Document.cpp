@@ -1,4 +1,4 @@
-#include "core/Document.h"
+#include "core/image/Document.h"
 
 Document::Document(QObject *parent) : QObject(parent)
 {}

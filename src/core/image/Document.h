@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RadioData.h"
-#include "core/TestFrequencies.h"
+#include "core/image/RadioData.h"
+#include "core/values/TestFrequencies.h"
 
 #include <QObject>
 

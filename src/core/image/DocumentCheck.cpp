@@ -1,8 +1,8 @@
-#include "core/DocumentCheck.h"
+#include "core/image/DocumentCheck.h"
 
-#include "core/ChannelText.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
+#include "core/image/RadioData.h"
+#include "core/values/ChannelText.h"
+#include "core/values/ModelCatalogue.h"
 
 namespace {
 

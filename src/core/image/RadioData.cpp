@@ -1,6 +1,6 @@
-#include "core/RadioData.h"
+#include "core/image/RadioData.h"
 
-#include "core/ModelCatalogue.h"
+#include "core/values/ModelCatalogue.h"
 
 RadioData::RadioData()
     : RadioData(ModelCatalogue::defaultModel(), ModelCatalogue::defaultModel().defaultBand())

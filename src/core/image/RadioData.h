@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/BandTable.h"
-#include "core/Channel.h"
-#include "core/EmbeddedMessages.h"
-#include "core/RadioSettings.h"
+#include "core/values/BandTable.h"
+#include "core/values/Channel.h"
+#include "core/values/EmbeddedMessages.h"
+#include "core/values/RadioSettings.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "core/RadioProbe.h"
+#include "core/link/RadioProbe.h"
 
-#include "core/RadioProtocol.h"
-#include "core/SerialPortAdapter.h"
-#include "core/SessionTiming.h"
+#include "core/link/RadioProtocol.h"
+#include "core/link/SerialPortAdapter.h"
+#include "core/link/SessionTiming.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>

@@ -1,4 +1,4 @@
-#include "core/SerialPortAdapter.h"
+#include "core/link/SerialPortAdapter.h"
 
 #include <QFile>
 #include <QFileInfo>

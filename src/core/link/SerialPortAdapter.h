@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PortAdapter.h"
+#include "core/link/PortAdapter.h"
 
 #include <QSerialPort>
 

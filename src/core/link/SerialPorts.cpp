@@ -1,6 +1,6 @@
-#include "core/SerialPorts.h"
+#include "core/link/SerialPorts.h"
 
-#include "core/SerialPortAdapter.h"
+#include "core/link/SerialPortAdapter.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "core/SerialSession.h"
+#include "core/link/SerialSession.h"
 
-#include "core/ModelCatalogue.h"
-#include "core/RadioProtocol.h"
-#include "core/SerialPorts.h"
-#include "core/TransferWorker.h"
+#include "core/link/RadioProtocol.h"
+#include "core/link/SerialPorts.h"
+#include "core/link/TransferWorker.h"
+#include "core/values/ModelCatalogue.h"
 
 #include <QThread>
 

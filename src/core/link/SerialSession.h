@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/BoxKind.h"
-#include "core/MemoryCodec.h"
-#include "core/PortAdapter.h"
-#include "core/RadioData.h"
-#include "core/SessionNotice.h"
-#include "core/SessionTiming.h"
-#include "core/TransferWorker.h"
+#include "core/image/MemoryCodec.h"
+#include "core/image/RadioData.h"
+#include "core/link/PortAdapter.h"
+#include "core/link/SessionNotice.h"
+#include "core/link/SessionTiming.h"
+#include "core/link/TransferWorker.h"
+#include "core/text/BoxKind.h"
 
 #include <QObject>
 #include <QPointer>

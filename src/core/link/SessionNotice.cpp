@@ -1,6 +1,6 @@
-#include "core/SessionNotice.h"
+#include "core/link/SessionNotice.h"
 
-#include "core/MessageCatalog.h"
+#include "core/text/MessageCatalog.h"
 
 BoxKind SessionNotice::boxKind() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoxKind.h"
-#include "core/PortAdapter.h"
+#include "core/link/PortAdapter.h"
+#include "core/text/BoxKind.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "core/SessionTiming.h"
+#include "core/link/SessionTiming.h"
 
 #include <QThread>
 

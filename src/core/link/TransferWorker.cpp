@@ -1,8 +1,8 @@
-#include "core/TransferWorker.h"
+#include "core/link/TransferWorker.h"
 
-#include "core/ModelCatalogue.h"
-#include "core/RadioProtocol.h"
-#include "core/SessionTiming.h"
+#include "core/link/RadioProtocol.h"
+#include "core/link/SessionTiming.h"
+#include "core/values/ModelCatalogue.h"
 
 using namespace RadioProtocol;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MemoryCodec.h"
-#include "core/RadioData.h"
+#include "core/image/MemoryCodec.h"
+#include "core/image/RadioData.h"
 
 #include <QByteArray>
 #include <QString>

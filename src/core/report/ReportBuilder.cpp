@@ -1,10 +1,10 @@
-#include "core/ReportBuilder.h"
+#include "core/report/ReportBuilder.h"
 
-#include "core/IniFile.h"
-#include "core/MessageCatalog.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/files/IniFile.h"
+#include "core/image/RadioData.h"
+#include "core/text/MessageCatalog.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 namespace {
 

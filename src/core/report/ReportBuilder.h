@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ReportTables.h"
+#include "core/report/ReportTables.h"
 
 class IniFile;
 class MessageCatalog;

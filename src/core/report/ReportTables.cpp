@@ -1,4 +1,4 @@
-#include "core/ReportTables.h"
+#include "core/report/ReportTables.h"
 
 namespace {
 

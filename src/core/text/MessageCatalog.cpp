@@ -1,6 +1,6 @@
-#include "core/MessageCatalog.h"
+#include "core/text/MessageCatalog.h"
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/BandTable.h"
+#include "core/values/BandTable.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "core/Channel.h"
+#include "core/values/Channel.h"
 
 Channel Channel::withDefaults(Frequency rx)
 {

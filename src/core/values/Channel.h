@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Frequency.h"
-#include "core/Tone.h"
+#include "core/values/Frequency.h"
+#include "core/values/Tone.h"
 
 // One channel of a radio: its RX and TX frequency (none for TX: the channel
 // only receives), its decode and encode tone, its power and bandwidth and the

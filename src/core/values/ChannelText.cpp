@@ -1,6 +1,6 @@
-#include "core/ChannelText.h"
+#include "core/values/ChannelText.h"
 
-#include "core/RadioModel.h"
+#include "core/values/RadioModel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BandTable.h"
-#include "core/Frequency.h"
+#include "core/values/BandTable.h"
+#include "core/values/Frequency.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/Frequency.h"
+#include "core/values/Frequency.h"
 
 #include <cmath>
 

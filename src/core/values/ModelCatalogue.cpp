@@ -1,4 +1,4 @@
-#include "core/ModelCatalogue.h"
+#include "core/values/ModelCatalogue.h"
 
 QString ModelCatalogue::productName()
 {

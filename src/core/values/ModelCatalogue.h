@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RadioModel.h"
+#include "core/values/RadioModel.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "core/RadioModel.h"
+#include "core/values/RadioModel.h"
 
 RadioModel::RadioModel(const QString &code, const QString &displayName, int channelCount,
                        double minFrequency, double maxFrequency, int gapBlocks,

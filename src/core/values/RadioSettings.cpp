@@ -1,4 +1,4 @@
-#include "core/RadioSettings.h"
+#include "core/values/RadioSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/TestFrequencies.h"
+#include "core/values/TestFrequencies.h"
 
 TestFrequencies::TestFrequencies()
 {

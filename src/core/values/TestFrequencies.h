@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Frequency.h"
+#include "core/values/Frequency.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/Tone.h"
+#include "core/values/Tone.h"
 
 #include <cctype>
 #include <cmath>

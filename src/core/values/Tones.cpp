@@ -1,4 +1,4 @@
-#include "core/Tones.h"
+#include "core/values/Tones.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Tone.h"
+#include "core/values/Tone.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,16 @@
-#include "gui/BatchEditDialog.h"
+#include "gui/channels/BatchEditDialog.h"
 #include "ui_BatchEditDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/ChannelText.h"
-#include "core/Document.h"
-#include "core/DocumentCheck.h"
-#include "core/RadioModel.h"
-#include "gui/ChannelFields.h"
-#include "gui/DocumentHistory.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/image/Document.h"
+#include "core/image/DocumentCheck.h"
+#include "core/values/ChannelText.h"
+#include "core/values/RadioModel.h"
+#include "gui/channels/ChannelFields.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QShowEvent>
 

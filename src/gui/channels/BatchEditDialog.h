@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DocumentCheck.h"
-#include "core/Frequency.h"
+#include "core/image/DocumentCheck.h"
+#include "core/values/Frequency.h"
 
 #include <QDialog>
 #include <QList>

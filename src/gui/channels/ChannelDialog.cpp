@@ -1,14 +1,14 @@
-#include "gui/ChannelDialog.h"
+#include "gui/channels/ChannelDialog.h"
 #include "ui_ChannelDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/ChannelText.h"
-#include "core/Document.h"
-#include "gui/ChannelFields.h"
-#include "gui/DocumentHistory.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/image/Document.h"
+#include "core/values/ChannelText.h"
+#include "gui/channels/ChannelFields.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QMouseEvent>
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Channel.h"
-#include "core/MessageCatalog.h"
+#include "core/text/MessageCatalog.h"
+#include "core/values/Channel.h"
 
 #include <QWidget>
 

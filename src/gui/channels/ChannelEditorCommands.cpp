@@ -1,12 +1,12 @@
-#include "gui/ChannelEditor.h"
+#include "gui/channels/ChannelEditor.h"
 
-#include "core/AppConfig.h"
-#include "core/Document.h"
-#include "gui/ChannelGridView.h"
-#include "gui/ChannelListTexts.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/DocumentHistory.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/image/Document.h"
+#include "gui/channels/ChannelGridView.h"
+#include "gui/channels/ChannelListTexts.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/text/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "gui/ChannelFields.h"
+#include "gui/channels/ChannelFields.h"
 
-#include "core/Channel.h"
-#include "core/Tones.h"
-#include "gui/CharFilterValidator.h"
-#include "gui/FormKeys.h"
-#include "gui/TonePickerDialog.h"
+#include "core/values/Channel.h"
+#include "core/values/Tones.h"
+#include "gui/channels/CharFilterValidator.h"
+#include "gui/channels/TonePickerDialog.h"
+#include "gui/text/FormKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Channel.h"
+#include "core/values/Channel.h"
 
 #include <QString>
 

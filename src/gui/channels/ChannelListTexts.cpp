@@ -1,6 +1,6 @@
-#include "gui/ChannelListTexts.h"
+#include "gui/channels/ChannelListTexts.h"
 
-#include "core/AppConfig.h"
+#include "core/files/AppConfig.h"
 
 #include <algorithm>
 

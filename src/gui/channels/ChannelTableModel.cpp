@@ -1,6 +1,6 @@
-#include "gui/ChannelTableModel.h"
+#include "gui/channels/ChannelTableModel.h"
 
-#include "core/Document.h"
+#include "core/image/Document.h"
 
 #include <QApplication>
 #include <QBrush>

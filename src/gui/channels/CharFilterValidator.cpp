@@ -1,6 +1,6 @@
-#include "gui/CharFilterValidator.h"
+#include "gui/channels/CharFilterValidator.h"
 
-#include "core/EmbeddedMessages.h"
+#include "core/values/EmbeddedMessages.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

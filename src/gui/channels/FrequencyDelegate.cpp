@@ -1,6 +1,6 @@
-#include "gui/FrequencyDelegate.h"
+#include "gui/channels/FrequencyDelegate.h"
 
-#include "gui/CharFilterValidator.h"
+#include "gui/channels/CharFilterValidator.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
-#include "gui/ImportDialog.h"
+#include "gui/channels/ImportDialog.h"
 
-#include "core/AppConfig.h"
-#include "gui/ChannelListTexts.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "gui/channels/ChannelListTexts.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
 
 #include <QDir>
 #include <QHBoxLayout>

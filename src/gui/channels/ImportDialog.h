@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChannelCsv.h"
+#include "core/exchange/ChannelCsv.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "gui/TonePickerDialog.h"
+#include "gui/channels/TonePickerDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/Tones.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "core/values/Tones.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "gui/AboutDialog.h"
+#include "gui/dialogs/AboutDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/ModelCatalogue.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "core/values/ModelCatalogue.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "gui/BackupsDialog.h"
+#include "gui/dialogs/BackupsDialog.h"
 
-#include "core/AppConfig.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BackupStore.h"
+#include "core/files/BackupStore.h"
 
 #include <QDialog>
 

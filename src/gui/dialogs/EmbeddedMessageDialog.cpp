@@ -1,10 +1,10 @@
-#include "gui/EmbeddedMessageDialog.h"
+#include "gui/dialogs/EmbeddedMessageDialog.h"
 #include "ui_EmbeddedMessageDialog.h"
 
-#include "core/AppConfig.h"
-#include "gui/CharFilterValidator.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "gui/channels/CharFilterValidator.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
 
 #include <QShowEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EmbeddedMessages.h"
+#include "core/values/EmbeddedMessages.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "gui/LanguageDialog.h"
+#include "gui/dialogs/LanguageDialog.h"
 #include "ui_LanguageDialog.h"
 
-#include "core/AppConfig.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
 
 #include <QShowEvent>
 

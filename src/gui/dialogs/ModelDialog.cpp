@@ -1,10 +1,10 @@
-#include "gui/ModelDialog.h"
+#include "gui/dialogs/ModelDialog.h"
 #include "ui_ModelDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/ModelCatalogue.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "core/values/ModelCatalogue.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
 
 #include <QShowEvent>
 

@@ -1,9 +1,9 @@
-#include "gui/RadioSettingsDialog.h"
+#include "gui/dialogs/RadioSettingsDialog.h"
 #include "ui_RadioSettingsDialog.h"
 
-#include "core/AppConfig.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
 
 #include <QShowEvent>
 

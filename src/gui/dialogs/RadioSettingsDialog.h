@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RadioSettings.h"
+#include "core/values/RadioSettings.h"
 
 #include <QDialog>
 #include <QMap>

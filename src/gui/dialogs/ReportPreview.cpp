@@ -1,7 +1,7 @@
-#include "gui/ReportPreview.h"
+#include "gui/dialogs/ReportPreview.h"
 
-#include "core/ReportTables.h"
-#include "gui/MessageBox.h"
+#include "core/report/ReportTables.h"
+#include "gui/text/MessageBox.h"
 #include "report/ReportRenderer.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
-#include "gui/CloneStationDialog.h"
+#include "gui/fleet/CloneStationDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/FileAccess.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/files/FileAccess.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/CloneStation.h"
-#include "core/SerialPorts.h"
-#include "core/StationLog.h"
+#include "core/fleet/CloneStation.h"
+#include "core/fleet/StationLog.h"
+#include "core/link/SerialPorts.h"
 
 #include <QDateTime>
 #include <QDialog>

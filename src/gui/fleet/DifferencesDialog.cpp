@@ -1,10 +1,10 @@
-#include "gui/DifferencesDialog.h"
+#include "gui/fleet/DifferencesDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/RadioData.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
-#include "gui/RadioSettingsDialog.h"
+#include "core/files/AppConfig.h"
+#include "core/image/RadioData.h"
+#include "gui/dialogs/RadioSettingsDialog.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

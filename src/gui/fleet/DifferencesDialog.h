@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RadioDiff.h"
+#include "core/fleet/RadioDiff.h"
 
 #include <QDialog>
 

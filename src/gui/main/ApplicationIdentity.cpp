@@ -1,4 +1,4 @@
-#include "gui/ApplicationIdentity.h"
+#include "gui/main/ApplicationIdentity.h"
 
 #include <QGuiApplication>
 

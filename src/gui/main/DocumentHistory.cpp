@@ -1,7 +1,7 @@
-#include "gui/DocumentHistory.h"
+#include "gui/main/DocumentHistory.h"
 
-#include "core/Document.h"
-#include "gui/ChannelListTexts.h"
+#include "core/image/Document.h"
+#include "gui/channels/ChannelListTexts.h"
 
 #include <QUndoStack>
 

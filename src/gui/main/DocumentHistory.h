@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MessageCatalog.h"
-#include "core/RadioData.h"
+#include "core/image/RadioData.h"
+#include "core/text/MessageCatalog.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "gui/HelpLauncher.h"
+#include "gui/main/HelpLauncher.h"
 
-#include "core/AppConfig.h"
+#include "core/files/AppConfig.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

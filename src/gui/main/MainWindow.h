@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ReportPreview.h"
+#include "gui/dialogs/ReportPreview.h"
 
 #include <QMainWindow>
 #include <QPixmap>

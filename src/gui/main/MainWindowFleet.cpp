@@ -1,14 +1,14 @@
-#include "gui/MainWindow.h"
+#include "gui/main/MainWindow.h"
 
-#include "core/AppConfig.h"
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "core/RadioDiff.h"
-#include "gui/CloneStationDialog.h"
-#include "gui/DifferencesDialog.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/MessageBox.h"
-#include "gui/TransferDialog.h"
+#include "core/files/AppConfig.h"
+#include "core/fleet/RadioDiff.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "gui/fleet/CloneStationDialog.h"
+#include "gui/fleet/DifferencesDialog.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/MessageBox.h"
+#include "gui/transfer/TransferDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
-#include "gui/MainWindow.h"
+#include "gui/main/MainWindow.h"
 
-#include "core/Document.h"
-#include "gui/ChannelEditor.h"
-#include "gui/DocumentHistory.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
+#include "core/image/Document.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "gui/LocalizedTexts.h"
+#include "gui/text/LocalizedTexts.h"
 
 LocalizedTexts::LocalizedTexts(const QString &name, const QString &caption, QObject *parent)
     : QObject(parent), m_items{caption}

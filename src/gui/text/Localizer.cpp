@@ -1,7 +1,7 @@
-#include "gui/Localizer.h"
+#include "gui/text/Localizer.h"
 
-#include "core/IniFile.h"
-#include "gui/LocalizedTexts.h"
+#include "core/files/IniFile.h"
+#include "gui/text/LocalizedTexts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "gui/MessageBox.h"
+#include "gui/text/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BoxKind.h"
+#include "core/text/BoxKind.h"
 
 #include <QString>
 

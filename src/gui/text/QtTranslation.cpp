@@ -1,4 +1,4 @@
-#include "gui/QtTranslation.h"
+#include "gui/text/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

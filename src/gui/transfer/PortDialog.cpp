@@ -1,10 +1,10 @@
-#include "gui/PortDialog.h"
+#include "gui/transfer/PortDialog.h"
 #include "ui_PortDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/SerialPorts.h"
-#include "gui/FormKeys.h"
-#include "gui/Localizer.h"
+#include "core/files/AppConfig.h"
+#include "core/link/SerialPorts.h"
+#include "gui/text/FormKeys.h"
+#include "gui/text/Localizer.h"
 
 #include <QShowEvent>
 #include <QStandardItemModel>

@@ -1,11 +1,11 @@
-#include "gui/TestFrequencyDialog.h"
+#include "gui/transfer/TestFrequencyDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/ChannelText.h"
-#include "gui/CharFilterValidator.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/values/ChannelText.h"
+#include "gui/channels/CharFilterValidator.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BandTable.h"
-#include "core/TestFrequencies.h"
+#include "core/values/BandTable.h"
+#include "core/values/TestFrequencies.h"
 
 #include <QDialog>
 

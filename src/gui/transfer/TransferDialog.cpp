@@ -1,10 +1,10 @@
-#include "gui/TransferDialog.h"
+#include "gui/transfer/TransferDialog.h"
 
-#include "core/AppConfig.h"
-#include "core/BackupStore.h"
-#include "core/SerialPortAdapter.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/AppConfig.h"
+#include "core/files/BackupStore.h"
+#include "core/link/SerialPortAdapter.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SerialSession.h"
+#include "core/link/SerialSession.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "core/ChannelCsv.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
+#include "core/exchange/ChannelCsv.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QStringEncoder>
 #include <QtTest>

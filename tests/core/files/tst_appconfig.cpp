@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/AppConfig.h"
-#include "core/IniFile.h"
+#include "core/files/AppConfig.h"
+#include "core/files/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "core/BackupStore.h"
-#include "core/DataFile.h"
-#include "core/RadioModel.h"
+#include "core/files/BackupStore.h"
+#include "core/image/DataFile.h"
+#include "core/values/RadioModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/BackupStore.h"
-#include "core/DataFile.h"
-#include "core/FileAccess.h"
-#include "core/IniFile.h"
+#include "core/files/BackupStore.h"
+#include "core/files/FileAccess.h"
+#include "core/files/IniFile.h"
+#include "core/image/DataFile.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

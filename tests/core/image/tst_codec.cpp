@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
-#include "core/Channel.h"
-#include "core/ChannelText.h"
-#include "core/MemoryCodec.h"
-#include "core/RadioSettings.h"
-#include "core/Tones.h"
+#include "core/image/MemoryCodec.h"
+#include "core/values/Channel.h"
+#include "core/values/ChannelText.h"
+#include "core/values/RadioSettings.h"
+#include "core/values/Tones.h"
 
 #include <QtTest>
 

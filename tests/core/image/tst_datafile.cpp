@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/DataFile.h"
-#include "core/RadioModel.h"
+#include "core/image/DataFile.h"
+#include "core/values/RadioModel.h"
 
 #include <QtTest>
 

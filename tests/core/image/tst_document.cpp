@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/ChannelText.h"
-#include "core/Document.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
+#include "core/image/Document.h"
+#include "core/values/ChannelText.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "support/LinkFixture.h"
 
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
-#include "core/SessionNotice.h"
+#include "core/link/SessionNotice.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "core/IniFile.h"
-#include "core/MessageCatalog.h"
-#include "core/ReportBuilder.h"
+#include "core/files/IniFile.h"
+#include "core/report/ReportBuilder.h"
+#include "core/text/MessageCatalog.h"
 
 #include <QtTest>
 

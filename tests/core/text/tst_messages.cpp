@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/AppConfig.h"
-#include "core/IniFile.h"
-#include "core/MessageCatalog.h"
-#include "core/SessionNotice.h"
+#include "core/files/AppConfig.h"
+#include "core/files/IniFile.h"
+#include "core/link/SessionNotice.h"
+#include "core/text/MessageCatalog.h"
 
 #include <QtTest>
 

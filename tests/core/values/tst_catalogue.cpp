@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/BandTable.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioData.h"
-#include "core/RadioModel.h"
+#include "core/image/RadioData.h"
+#include "core/values/BandTable.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Document.h"
-#include "gui/BatchEditDialog.h"
-#include "gui/ChannelDialog.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/DocumentHistory.h"
-#include "gui/TonePickerDialog.h"
+#include "core/image/Document.h"
+#include "gui/channels/BatchEditDialog.h"
+#include "gui/channels/ChannelDialog.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/channels/TonePickerDialog.h"
+#include "gui/main/DocumentHistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>

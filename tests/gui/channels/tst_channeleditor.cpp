@@ -1,12 +1,12 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Document.h"
-#include "core/IniFile.h"
-#include "gui/ChannelEditor.h"
-#include "gui/ChannelGridView.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/DocumentHistory.h"
+#include "core/files/IniFile.h"
+#include "core/image/Document.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelGridView.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/main/DocumentHistory.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

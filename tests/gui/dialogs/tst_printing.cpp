@@ -1,9 +1,9 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Document.h"
-#include "core/ReportTables.h"
-#include "gui/MainWindow.h"
+#include "core/image/Document.h"
+#include "core/report/ReportTables.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

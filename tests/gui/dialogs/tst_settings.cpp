@@ -1,10 +1,10 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/Document.h"
-#include "gui/EmbeddedMessageDialog.h"
-#include "gui/MainWindow.h"
-#include "gui/RadioSettingsDialog.h"
+#include "core/image/Document.h"
+#include "gui/dialogs/EmbeddedMessageDialog.h"
+#include "gui/dialogs/RadioSettingsDialog.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "gui/CloneStationDialog.h"
-#include "gui/DifferencesDialog.h"
-#include "gui/MainWindow.h"
-#include "gui/TransferDialog.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "gui/fleet/CloneStationDialog.h"
+#include "gui/fleet/DifferencesDialog.h"
+#include "gui/main/MainWindow.h"
+#include "gui/transfer/TransferDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,16 +1,16 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "core/ModelCatalogue.h"
-#include "core/RadioModel.h"
-#include "gui/ChannelEditor.h"
-#include "gui/ChannelGridView.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/DocumentHistory.h"
-#include "gui/ImportDialog.h"
-#include "gui/MainWindow.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelGridView.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/channels/ImportDialog.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "core/IniFile.h"
-#include "core/RadioModel.h"
-#include "gui/ApplicationIdentity.h"
-#include "gui/BackupsDialog.h"
-#include "gui/ChannelEditor.h"
-#include "gui/ChannelGridView.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/HelpLauncher.h"
-#include "gui/MainWindow.h"
+#include "core/files/IniFile.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "core/values/RadioModel.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelGridView.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/dialogs/BackupsDialog.h"
+#include "gui/main/ApplicationIdentity.h"
+#include "gui/main/HelpLauncher.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

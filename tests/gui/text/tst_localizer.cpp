@@ -1,10 +1,10 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/IniFile.h"
-#include "gui/LocalizedTexts.h"
-#include "gui/Localizer.h"
-#include "gui/MessageBox.h"
+#include "core/files/IniFile.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>

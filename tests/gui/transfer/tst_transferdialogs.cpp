@@ -1,15 +1,15 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
-#include "core/BackupStore.h"
-#include "core/DataFile.h"
-#include "core/Document.h"
-#include "core/RadioModel.h"
-#include "gui/ChannelEditor.h"
-#include "gui/ChannelTableModel.h"
-#include "gui/DocumentHistory.h"
-#include "gui/MainWindow.h"
-#include "gui/TransferDialog.h"
+#include "core/files/BackupStore.h"
+#include "core/image/DataFile.h"
+#include "core/image/Document.h"
+#include "core/values/RadioModel.h"
+#include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelTableModel.h"
+#include "gui/main/DocumentHistory.h"
+#include "gui/main/MainWindow.h"
+#include "gui/transfer/TransferDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
