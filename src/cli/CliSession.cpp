@@ -4,6 +4,7 @@
 #include "cli/Verb.h"
 #include "core/link/SerialPortAdapter.h"
 #include "core/text/MessageCatalog.h"
+#include "core/values/ModelCatalogue.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,7 +19,6 @@ CliSession::CliSession(SerialSession::Kind kind, const QString &port, bool force
 
 QMap<int, Block> CliSession::blocks() const
 {
-    const std::lock_guard<std::mutex> lock(m_lock);
     return m_blocks;
 }
 
@@ -161,9 +161,10 @@ int CliSession::run()
     if (m_kind == SerialSession::Kind::Write)
         session.setDataToWrite(m_dataToWrite);
     session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
+    // Progress counts the blocks as they move, out of every block the transfer moves.
     session.setBlockObserver([this](bool, int address, const Block &block) {
-        const std::lock_guard<std::mutex> lock(m_lock);
         m_blocks.insert(address, block);
+        progress(int(m_blocks.size()));
     });
 
     // Silence where the radio owes an answer ends the session; any progress starts the wait anew.
@@ -181,12 +182,14 @@ int CliSession::run()
                                          "write again to restore it")
                         : QString()));
     });
-    QObject::connect(&session, &SerialSession::progressMaximumChanged,
-                     [this](int maximum) { m_maximum = maximum; });
-    QObject::connect(&session, &SerialSession::progressChanged, [&](int v) {
-        watchdog.start();
-        progress(v);
+    QObject::connect(&session, &SerialSession::progressMaximumChanged, [&] {
+        const RadioModel *radio = ModelCatalogue::findByCode(session.radioCode());
+        const RadioModel &model =
+            m_kind == SerialSession::Kind::Write || !radio ? m_dataToWrite.model() : *radio;
+        m_maximum = SerialSession::transferBlocks(m_kind, model);
+        progress(0);
     });
+    QObject::connect(&session, &SerialSession::progressChanged, [&] { watchdog.start(); });
 
     const SignalWatcher watcher([&](int number) {
         session.abort();

@@ -5,8 +5,6 @@
 #include <QMap>
 #include <QString>
 
-#include <mutex>
-
 class MessageCatalog;
 
 // Runs one read or write session of the program to its end without windows:
@@ -65,6 +63,5 @@ private:
     bool m_quiet = false;
     double m_waitScale = 1.0;
     bool m_looping = false;
-    mutable std::mutex m_lock;
     QMap<int, Block> m_blocks;
 };

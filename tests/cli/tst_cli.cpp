@@ -114,7 +114,8 @@ void TestCli::readBothModels()
     const Result r =
         cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("read.dat")});
     QCOMPARE(r.status, 0);
-    QVERIFY(r.err.contains("progress 22/22"));
+    // Every block the read moves is counted: block 0, 16 channels, 4 messages, 3 settings.
+    QVERIFY(r.err.contains("progress 24/24"));
     QCOMPARE(withoutDate(m_fixture->readFile("read.dat")).toHex(), withoutDate(file).toHex());
     // A copy is kept where the windows find it.
     const QList<BackupStore::Entry> copies = backups();
@@ -344,7 +345,7 @@ void TestCli::writeWithBackupReadsFirst()
                           m_fixture->path("next.dat"), "--backup", m_fixture->path("backup.dat")});
     QCOMPARE(r.status, 0);
     // Both sessions ran to their end: the read, then the write.
-    QCOMPARE(r.err.count("progress 22/22"), 2);
+    QCOMPARE(r.err.count("progress 24/24"), 2);
     QCOMPARE(withoutDate(m_fixture->readFile("backup.dat")).toHex(),
              withoutDate(m_fixture->readFile("held.dat")).toHex());
     QCOMPARE(radio.image().toHex(),

@@ -4,12 +4,35 @@
 #include "core/link/SerialPortAdapter.h"
 #include "core/text/MessageCatalog.h"
 
-MemoryRadioPort::MemoryRadioPort(SimulatedRadio *radio, QObject *parent)
-    : PortAdapter(parent), m_radio(radio)
-{}
+MemoryRadioPort::MemoryRadioPort(SimulatedRadio *radio, Clock &clock, QObject *parent)
+    : PortAdapter(parent), m_radio(radio), m_delivery(clock)
+{
+    connect(&m_delivery, &ClockTimer::timeout, this, &MemoryRadioPort::deliver);
+}
+
+MemoryRadioPort::MemoryRadioPort(MemoryLinks *links, Clock &clock, QObject *parent)
+    : PortAdapter(parent), m_links(links), m_delivery(clock)
+{
+    connect(&m_delivery, &ClockTimer::timeout, this, &MemoryRadioPort::deliver);
+    links->m_ports.append(this);
+}
+
+MemoryRadioPort::~MemoryRadioPort()
+{
+    if (m_links)
+        m_links->m_ports.removeAll(this);
+}
+
+SimulatedRadio *MemoryRadioPort::radio() const
+{
+    if (!m_links)
+        return m_radio;
+    return m_links->m_cables.value(m_name).radio;
+}
 
 bool MemoryRadioPort::open(const QString &portName)
 {
+    close();
     m_error.clear();
     m_failure = PortFailure::None;
     if (portName.isEmpty()) {
@@ -17,11 +40,23 @@ bool MemoryRadioPort::open(const QString &portName)
         m_error = QStringLiteral("No serial port is chosen.");
         return false;
     }
-    if (m_pulled) {
+    const bool missing = m_links ? !m_links->m_cables.contains(portName) : m_pulled;
+    if (missing) {
         m_failure = PortFailure::Missing;
         m_error = QStringLiteral("No such file or directory");
         return false;
     }
+    if (m_links) {
+        bool busy = m_links->m_cables.value(portName).heldElsewhere;
+        for (const MemoryRadioPort *other : std::as_const(m_links->m_ports))
+            busy = busy || (other != this && other->m_open && other->m_name == portName);
+        if (busy) {
+            m_failure = PortFailure::Busy;
+            m_error = QStringLiteral("Permission error while locking the device");
+            return false;
+        }
+    }
+    m_name = portName;
     m_open = true;
     return true;
 }
@@ -29,6 +64,7 @@ bool MemoryRadioPort::open(const QString &portName)
 void MemoryRadioPort::close()
 {
     m_open = false;
+    m_delivery.stop();
     m_batches.clear();
     m_pending.clear();
 }
@@ -37,32 +73,30 @@ bool MemoryRadioPort::write(const QByteArray &bytes)
 {
     if (!m_open)
         return false;
-    m_radio->feed(bytes);
-    const QList<QByteArray> answers = m_radio->takeAnswers();
+    SimulatedRadio *on = radio();
+    if (!on)
+        return true; // nothing on the cable hears it
+    on->feed(bytes);
+    const QList<QByteArray> answers = on->takeAnswers();
     if (m_garbleNext && !answers.isEmpty()) {
         m_garbleNext = false;
         QMetaObject::invokeMethod(this, &PortAdapter::raiseLineError, Qt::QueuedConnection);
         return true;
     }
     m_batches += answers;
-    if (!m_batches.isEmpty() && !m_delivering) {
-        m_delivering = true;
-        QMetaObject::invokeMethod(this, &MemoryRadioPort::deliver, Qt::QueuedConnection);
-    }
+    if (!m_batches.isEmpty() && !m_delivery.isActive())
+        m_delivery.start(m_answerDelay);
     return true;
 }
 
 void MemoryRadioPort::deliver()
 {
-    m_delivering = false;
     if (!m_open || m_batches.isEmpty())
         return;
     // One batch an event, as a serial port hands on what has arrived.
     m_pending += m_batches.takeFirst();
-    if (!m_batches.isEmpty()) {
-        m_delivering = true;
-        QMetaObject::invokeMethod(this, &MemoryRadioPort::deliver, Qt::QueuedConnection);
-    }
+    if (!m_batches.isEmpty())
+        m_delivery.start(0);
     emit dataAvailable(int(m_pending.size()));
 }
 
@@ -88,19 +122,60 @@ void MemoryRadioPort::pull()
     emit lineError();
 }
 
+MemoryLinks::MemoryLinks() = default;
+
+MemoryLinks::~MemoryLinks()
+{
+    for (MemoryRadioPort *port : std::as_const(m_ports))
+        port->m_links = nullptr;
+}
+
+std::unique_ptr<PortAdapter> MemoryLinks::createPort()
+{
+    return std::make_unique<MemoryRadioPort>(this, m_clock);
+}
+
+void MemoryLinks::plug(const QString &port, SimulatedRadio *radio)
+{
+    m_cables[port].radio = radio;
+}
+
+void MemoryLinks::setRadio(const QString &port, SimulatedRadio *radio)
+{
+    m_cables[port].radio = radio;
+}
+
+void MemoryLinks::setHeldElsewhere(const QString &port, bool held)
+{
+    m_cables[port].heldElsewhere = held;
+}
+
+void MemoryLinks::unplug(const QString &port)
+{
+    m_cables.remove(port);
+    const QList<MemoryRadioPort *> ports = m_ports;
+    for (MemoryRadioPort *open : ports) {
+        if (open->isOpen() && open->name() == port)
+            open->pull();
+    }
+}
+
 namespace {
 
-std::unique_ptr<PortAdapter> portFor(LinkFixture::Line line, SimulatedRadio *radio)
+std::unique_ptr<PortAdapter> portFor(LinkFixture::Line line, SimulatedRadio *radio, Clock &clock)
 {
     if (line == LinkFixture::Line::Memory)
-        return std::make_unique<MemoryRadioPort>(radio);
+        return std::make_unique<MemoryRadioPort>(radio, clock);
     return std::make_unique<SerialPortAdapter>();
 }
 
 } // namespace
 
 LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage, Line line)
-    : radio(radioImage), m_port(portFor(line, &radio)), session(kind, m_port.get())
+    : radio(radioImage), m_port(portFor(line, &radio, clock)),
+      session(kind, m_port.get(),
+              line == Line::Memory ? static_cast<Clock &>(clock) : Clock::system()),
+      m_line(line)
 {
     // The simulated radio needs no time between bytes: the session waits not
     // at all unless a test asks for the real pace. The deadlines stay real.
@@ -119,6 +194,8 @@ LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage,
             return answer(notice);
         switch (notice.boxKind()) {
         case BoxKind::YesNo:
+        case BoxKind::YesNoDefaultNo:
+        case BoxKind::YesNoCancel:
             return BoxAnswer::Yes;
         case BoxKind::RetryCancel:
             return BoxAnswer::Cancel;
@@ -144,6 +221,21 @@ bool LinkFixture::start()
         return false;
     session.start();
     return true;
+}
+
+bool LinkFixture::runUntil(const std::function<bool()> &done)
+{
+    if (m_line == Line::Memory)
+        return clock.runUntil(done);
+    return waitUntil(done);
+}
+
+void LinkFixture::pass(int ms)
+{
+    if (m_line == Line::Memory)
+        clock.advance(ms);
+    else
+        QTest::qWait(ms);
 }
 
 QByteArray imageOf(const RadioData &data)

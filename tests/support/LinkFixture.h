@@ -1,23 +1,31 @@
 #pragma once
 
 #include "core/link/PortAdapter.h"
+#include "core/link/RadioLinks.h"
 #include "core/link/SerialSession.h"
 #include "sim/SimulatedRadio.h"
 #include "support/TestSupport.h"
+#include "support/VirtualClock.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
 
-// A port to the simulated radio in memory: what the session writes reaches
-// the radio at once, and its answers come back as the next events of the
-// event loop, batch by batch, as a serial port's would.
+class MemoryLinks;
+
+// A port to a simulated radio in memory: what the session writes reaches the
+// radio at once, and its answers come back batch by batch as timers of the
+// port's clock, as a serial port's data events would. The radio may be one
+// fixed radio, or whatever radio the links have on the port's cable now.
 class MemoryRadioPort : public PortAdapter
 {
     Q_OBJECT
 
 public:
-    explicit MemoryRadioPort(SimulatedRadio *radio, QObject *parent = nullptr);
+    MemoryRadioPort(SimulatedRadio *radio, Clock &clock, QObject *parent = nullptr);
+    MemoryRadioPort(MemoryLinks *links, Clock &clock, QObject *parent = nullptr);
+    ~MemoryRadioPort() override;
 
     bool open(const QString &portName) override;
     void close() override;
@@ -34,26 +42,70 @@ public:
     void pull();
     // The answer to the next request is lost to a line error (noise on the line).
     void garbleNextAnswer() { m_garbleNext = true; }
+    // Answers arrive this long after the request that asked for them.
+    void setAnswerDelay(int ms) { m_answerDelay = ms; }
+    QString name() const { return m_name; }
 
 private:
+    friend class MemoryLinks;
     void deliver();
+    SimulatedRadio *radio() const;
 
-    SimulatedRadio *m_radio;
+    SimulatedRadio *m_radio = nullptr;
+    MemoryLinks *m_links = nullptr;
+    ClockTimer m_delivery;
+    QString m_name;
     bool m_open = false;
     bool m_pulled = false;
-    bool m_delivering = false;
     bool m_garbleNext = false;
+    int m_answerDelay = 0;
     QList<QByteArray> m_batches;
     QByteArray m_pending;
     QString m_error;
     PortFailure m_failure = PortFailure::None;
 };
 
-// A session of the program against a simulated radio, in memory (the
-// default: every answer at once) or on a pseudo-terminal through the real
-// port adapter. The session makes no waits unless a test sets them back to
-// their real length; its deadlines are the real ones. Notices are recorded
-// and answered here.
+// Cables to simulated radios in memory on a clock the test moves: a port
+// name is a cable, which may have a radio on it or none, may be held by a
+// port (a second open is refused as busy), and may be pulled.
+class MemoryLinks : public RadioLinks
+{
+public:
+    MemoryLinks();
+    ~MemoryLinks() override;
+
+    std::unique_ptr<PortAdapter> createPort() override;
+    Clock &clock() override { return m_clock; }
+    VirtualClock &virtualClock() { return m_clock; }
+
+    // A cable on the port name, with this radio on it (none: a cable with no radio).
+    void plug(const QString &port, SimulatedRadio *radio = nullptr);
+    // Another radio on the cable (none: the radio taken off).
+    void setRadio(const QString &port, SimulatedRadio *radio);
+    // The cable pulled: the port goes away, also for the ports that hold it.
+    void unplug(const QString &port);
+    // Someone else holds the port: opening it fails as busy.
+    void setHeldElsewhere(const QString &port, bool held);
+
+private:
+    friend class MemoryRadioPort;
+    struct Cable
+    {
+        SimulatedRadio *radio = nullptr;
+        bool heldElsewhere = false;
+    };
+
+    VirtualClock m_clock;
+    QHash<QString, Cable> m_cables;
+    QList<MemoryRadioPort *> m_ports;
+};
+
+// A session of the program against a simulated radio, in memory on a virtual
+// clock (the default: answers at once, every wait and deadline as long as in
+// real life but taking no time) or on a pseudo-terminal through the real port
+// adapter and the system clock. The session makes no waits unless a test sets
+// them back to their real length; its deadlines are the real ones. Notices
+// are recorded and answered here.
 class LinkFixture
 {
 public:
@@ -65,6 +117,7 @@ public:
 
     LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage, Line line = Line::Memory);
 
+    VirtualClock clock;
     SimulatedRadio radio;
 
 private:
@@ -83,6 +136,14 @@ public:
     // The notices by what they report, without their wording.
     QList<struct NoticeOutcome> outcomes() const;
     bool start(); // opens the port and presses Ok
+    // Lets the session run until done() holds: in virtual time in memory, in
+    // real time on a pseudo-terminal.
+    bool runUntil(const std::function<bool()> &done);
+    // Lets time pass.
+    void pass(int ms);
+
+private:
+    Line m_line;
 };
 
 // The radio image that holds the data.

@@ -2,6 +2,7 @@
 
 #include "core/files/IniFile.h"
 #include "core/files/Preferences.h"
+#include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
 #include "core/text/MessageCatalog.h"
 
@@ -94,6 +95,11 @@ public:
     double sessionWaitScale() const { return m_sessionWaitScale; }
     void setSessionWaitScale(double scale) { m_sessionWaitScale = scale; }
 
+    // How the windows reach radios: the serial ports on the system clock
+    // unless another way was set (tests: simulated radios on a clock they move).
+    RadioLinks &links() const { return m_links ? *m_links : RadioLinks::serial(); }
+    void setLinks(RadioLinks *links) { m_links = links; }
+
     QString helpPrefix() const { return m_helpPrefix; }
     int pictureId() const { return m_pictureId; }
 
@@ -125,4 +131,5 @@ private:
     QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
     int m_pictureId = 1;
     PortLister m_portLister;
+    RadioLinks *m_links = nullptr;
 };

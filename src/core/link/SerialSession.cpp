@@ -2,10 +2,7 @@
 
 #include "core/link/RadioProtocol.h"
 #include "core/link/SerialPorts.h"
-#include "core/link/TransferWorker.h"
 #include "core/values/ModelCatalogue.h"
-
-#include <QThread>
 
 using Wait = SessionTiming::Wait;
 using Deadline = SessionTiming::Deadline;
@@ -19,26 +16,63 @@ bool isLetterOrDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-} // namespace
-
-void SerialSession::startTimer(QTimer &timer, SessionTiming::Deadline deadline)
+// The blocks a read moves, in order: block 0, the channels, the four
+// message blocks, the basic settings, the identity, the extended settings.
+QList<int> readAddresses(const RadioModel &model)
 {
-    timer.start(m_timing.ms(deadline));
+    QList<int> addresses{0x000};
+    const int channels = model.channelCount();
+    for (int i = 1; i <= channels; ++i)
+        addresses.append(0x10 * i);
+    for (int i = 0; i < 6; ++i)
+        addresses.append(model.messageAddress() + 0x10 * i);
+    addresses.append(ExtendedSettingsAddress);
+    return addresses;
 }
 
+} // namespace
+
 SerialSession::SerialSession(Kind kind, PortAdapter *port, QObject *parent)
-    : QObject(parent), m_kind(kind), m_port(port)
+    : SerialSession(kind, port, Clock::system(), parent)
+{}
+
+SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent)
+    : QObject(parent), m_kind(kind), m_port(port), m_timing(clock), m_stepTimer(clock),
+      m_handshakeTimer(clock), m_answerTimer(clock), m_restartTimer(clock), m_closeTimer(clock),
+      m_drainTimer(clock)
 {
-    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer}) {
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setSingleShot(true);
+    connect(&m_stepTimer, &ClockTimer::timeout, this, [this] {
+        if (const auto next = std::exchange(m_afterStep, {}))
+            next();
+        // What the port brought during the wait is taken now, as after a pause of the thread.
+        if (!m_stepTimer.isActive() && m_port && !m_closed) {
+            if (std::exchange(m_dataDeferred, false))
+                onDataAvailable();
+            if (std::exchange(m_lineErrorDeferred, false))
+                onLineError();
+        }
+    });
+    connect(&m_handshakeTimer, &ClockTimer::timeout, this, &SerialSession::onHandshakeTimeout);
+    connect(&m_answerTimer, &ClockTimer::timeout, this, &SerialSession::onAnswerTimeout);
+    connect(&m_restartTimer, &ClockTimer::timeout, this, &SerialSession::onRestartTimeout);
+    connect(&m_closeTimer, &ClockTimer::timeout, this, &SerialSession::onCloseTimeout);
+    connect(&m_drainTimer, &ClockTimer::timeout, this, &SerialSession::checkEndDrained);
+    listen(true);
+}
+
+void SerialSession::listen(bool on)
+{
+    if (!m_port || on == m_listening)
+        return;
+    m_listening = on;
+    // A port outlives its sessions (a station's probes, jobs and checks take
+    // turns on one): only a session that is open hears it.
+    if (on) {
+        connect(m_port, &PortAdapter::dataAvailable, this, &SerialSession::onDataAvailable);
+        connect(m_port, &PortAdapter::lineError, this, &SerialSession::onLineError);
+    } else {
+        disconnect(m_port, nullptr, this, nullptr);
     }
-    connect(&m_handshakeTimer, &QTimer::timeout, this, &SerialSession::onHandshakeTimeout);
-    connect(&m_answerTimer, &QTimer::timeout, this, &SerialSession::onAnswerTimeout);
-    connect(&m_restartTimer, &QTimer::timeout, this, &SerialSession::onRestartTimeout);
-    connect(&m_closeTimer, &QTimer::timeout, this, &SerialSession::onCloseTimeout);
-    connect(m_port, &PortAdapter::dataAvailable, this, &SerialSession::onDataAvailable);
-    connect(m_port, &PortAdapter::lineError, this, &SerialSession::onLineError);
 }
 
 SerialSession::~SerialSession()
@@ -46,18 +80,36 @@ SerialSession::~SerialSession()
     close();
 }
 
+int SerialSession::transferBlocks(Kind kind, const RadioModel &model)
+{
+    const int channels = model.channelCount();
+    if (kind == Kind::Write && channels > 16)
+        return channels + 12;
+    return channels + 8;
+}
+
+void SerialSession::stopTimers()
+{
+    for (ClockTimer *timer :
+         {&m_stepTimer, &m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_drainTimer})
+        timer->stop();
+    m_afterStep = {};
+    m_dataDeferred = false;
+    m_lineErrorDeferred = false;
+}
+
 void SerialSession::close()
 {
     if (m_closed)
         return;
     m_closed = true;
-    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer})
-        timer->stop();
+    stopTimers();
+    m_closeTimer.stop();
     m_state = State::Finished;
-    // A parked or running worker is let go; it ends without touching anything more.
-    retireWorker();
-    m_retired.clear();
-    if (m_port)
+    m_transferRunning = false;
+    m_answerDue = false;
+    listen(false);
+    if (m_port && !m_portHeldOpen)
         m_port->close();
 }
 
@@ -65,10 +117,9 @@ void SerialSession::abort()
 {
     if (m_closed)
         return;
-    for (QTimer *timer : {&m_handshakeTimer, &m_answerTimer, &m_restartTimer, &m_closeTimer})
-        timer->stop();
+    stopTimers();
     m_state = State::Finished;
-    retireWorker();
+    m_transferRunning = false;
     // A radio that heard the handshake waits in programming mode until it hears the end.
     if (m_handshakeSent && m_port && m_port->isOpen()) {
         m_port->write(QByteArray(1, char(EndCommand)));
@@ -101,7 +152,10 @@ BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome
     if (!m_notify) {
         switch (notice.boxKind()) {
         case BoxKind::YesNo:
+        case BoxKind::YesNoDefaultNo:
             return BoxAnswer::No;
+        case BoxKind::YesNoCancel:
+            return BoxAnswer::Cancel;
         case BoxKind::RetryCancel:
             return BoxAnswer::Cancel;
         case BoxKind::Info:
@@ -117,75 +171,143 @@ void SerialSession::endAttempt(SessionOutcome outcome)
     m_outcome = outcome;
 }
 
+void SerialSession::concludeAttempt(SessionOutcome outcome)
+{
+    m_outcome = outcome;
+    emit attemptEnded(outcome);
+}
+
 void SerialSession::setOkEnabled(bool enabled)
 {
     m_okEnabled = enabled;
     emit okEnabledChanged(enabled);
 }
 
+void SerialSession::pause(Wait wait, std::function<void()> next)
+{
+    // A written block's pause is the radio's time to store it: what the port
+    // brings meanwhile (a repeated acknowledge) is heard at once and is no
+    // answer to anything. Every other wait holds the port's events until it is over.
+    m_holdPortEvents = wait != Wait::AfterWrittenBlock;
+    pauseMs(m_timing.take(wait), std::move(next));
+}
+
+void SerialSession::pauseMs(int ms, std::function<void()> next)
+{
+    if (ms <= 0) {
+        next();
+        return;
+    }
+    m_afterStep = std::move(next);
+    m_stepTimer.start(ms);
+}
+
+void SerialSession::startDeadline(ClockTimer &timer, Deadline deadline)
+{
+    timer.start(m_timing.ms(deadline));
+}
+
 bool SerialSession::send(const QByteArray &bytes)
 {
-    const bool ok = m_port && m_port->write(bytes);
-    m_outputPending = ok ? m_port->bytesToWrite() : 0;
-    return ok;
+    return m_port && m_port->write(bytes);
 }
 
 void SerialSession::portFailed()
 {
     endAttempt(SessionOutcome::PortUnavailable);
-    if (!m_failureShown.exchange(true))
+    if (!std::exchange(m_failureShown, true))
         notify(SessionNotice::Type::PortUnavailable, SessionOutcome::PortUnavailable);
+    concludeAttempt(SessionOutcome::PortUnavailable);
 }
 
 bool SerialSession::openPort()
 {
+    m_closed = false;
+    listen(true);
     m_failureShown = false;
-    m_lineError = false;
+    m_lineErrorFlag = false;
     if (m_kind == Kind::Read) {
         m_readDone = false;
         m_firstAttempt = true;
-    } else {
-        retireWorker();
+    }
+    stopTimers();
+    m_transferRunning = false;
+    if (m_portHeldOpen) {
+        if (m_port && m_port->isOpen())
+            return true;
+        portFailed();
+        return false;
     }
     m_port->close();
-    m_timing.wait(Wait::SettleLine);
-    bool ok = m_port->open(m_portName);
+    // The line settles before the first byte; the waits before a handshake cover it.
+    m_timing.take(Wait::SettleLine);
+    m_openedAt = m_timing.clock().elapsedMs();
+    const bool ok = m_port->open(m_portName);
     if (ok && m_kind == Kind::Read)
         m_port->clear();
     if (!ok) {
         portFailed();
-        startTimer(m_closeTimer, Deadline::CloseDialog);
+        startDeadline(m_closeTimer, Deadline::CloseDialog);
     }
     return ok;
 }
 
 void SerialSession::start()
 {
+    if (m_closed)
+        return;
     if (m_kind == Kind::Write)
-        m_timing.wait(Wait::BeforeWrite);
-    startAttempt();
+        pause(Wait::BeforeWrite, [this] { startAttempt(); });
+    else
+        startAttempt();
 }
 
 void SerialSession::startAttempt()
 {
     ++m_attempts;
     m_outcome = SessionOutcome::Running;
+    stopTimers();
     m_answerDue = false;
-    retireWorker();
+    m_transferRunning = false;
+    m_pending = Pending::None;
     m_state = State::Transfer;
     m_failureShown = false;
-    if (m_kind == Kind::Read) {
+    m_handshakeAcknowledged = false;
+    m_radioCode.clear();
+    m_blocksRead.clear();
+    switch (m_kind) {
+    case Kind::Read:
         m_readDone = false;
         setOkEnabled(false);
-        m_timing.wait(Wait::BeforeReadHandshake);
-        m_receiveIndex = 0;
-    } else {
+        pause(Wait::BeforeReadHandshake, [this] {
+            m_receiveIndex = 0;
+            beginHandshake();
+        });
+        break;
+    case Kind::Write:
         m_port->clear();
         setOkEnabled(false);
         m_receiveIndex = 0;
-        m_timing.wait(Wait::SettleLine);
+        pause(Wait::SettleLine, [this] { beginHandshake(); });
+        break;
+    case Kind::Probe:
+        m_port->clear();
+        m_receiveIndex = 0;
+        beginHandshake();
+        break;
     }
-    startTimer(m_handshakeTimer, Deadline::Handshake);
+}
+
+void SerialSession::beginHandshake()
+{
+    // A port opened a moment ago gets the rest of its time to settle first.
+    const int settled = m_openedAt < 0 ? 0 : int(m_timing.clock().elapsedMs() - m_openedAt);
+    const int rest = m_timing.ms(Wait::SettleLine) - settled;
+    if (rest > 0) {
+        pauseMs(rest, [this] { beginHandshake(); });
+        return;
+    }
+    startDeadline(m_handshakeTimer, Deadline::Handshake);
     sendHandshake();
 }
 
@@ -193,26 +315,38 @@ void SerialSession::sendHandshake()
 {
     m_state = State::AwaitAck;
     m_expectedCount = 1;
-    bool ok = send(QByteArray(1, char(Stx)));
-    if (ok) {
-        m_handshakeSent = true;
-        m_timing.wait(Wait::AfterStx);
-        const QByteArray program(Program);
-        for (qsizetype i = 0; ok && i < program.size(); ++i) {
-            if (i > 0)
-                m_timing.wait(Wait::BetweenProgramBytes);
-            ok = send(program.mid(i, 1));
-        }
-    }
-    if (!ok) {
+    if (!send(QByteArray(1, char(Stx)))) {
         m_handshakeTimer.stop();
         portFailed();
         setOkEnabled(true);
+        return;
     }
+    m_handshakeSent = true;
+    pause(Wait::AfterStx, [this] { sendProgramLetter(0); });
+}
+
+void SerialSession::sendProgramLetter(int index)
+{
+    const QByteArray program(Program);
+    if (!send(program.mid(index, 1))) {
+        m_handshakeTimer.stop();
+        portFailed();
+        setOkEnabled(true);
+        return;
+    }
+    if (index + 1 < program.size())
+        pause(Wait::BetweenProgramBytes, [this, index] { sendProgramLetter(index + 1); });
 }
 
 void SerialSession::onDataAvailable()
 {
+    if (!m_port)
+        return;
+    // During a wait the bytes stay with the port; they are taken when it is over.
+    if (m_stepTimer.isActive() && m_holdPortEvents) {
+        m_dataDeferred = true;
+        return;
+    }
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
         return;
@@ -232,34 +366,30 @@ void SerialSession::onDataAvailable()
     switch (m_state) {
     case State::Transfer:
         m_answerDue = false;
+        m_answerTimer.stop();
         if (!m_answerHeader.isEmpty() &&
             QByteArray(reinterpret_cast<const char *>(m_receiveBuffer.data()), 4) !=
                 m_answerHeader) {
             // The radio answered another request, or noise came first: nothing is taken from it.
-            m_answerTimer.stop();
             requestFailed(SessionOutcome::BrokenAnswer);
             break;
         }
-        if (m_kind == Kind::Read)
-            m_timing.wait(Wait::AfterAnswer);
-        if (m_worker) {
-            m_answerTimer.stop();
-            {
-                const std::lock_guard<std::mutex> lock(m_answerLock);
-                m_answer = m_receiveBuffer;
-            }
-            m_worker->wake();
-        }
+        if (m_kind == Kind::Write)
+            answerArrived();
+        else
+            pause(Wait::AfterAnswer, [this] { answerArrived(); });
         break;
     case State::AwaitAck:
         // Byte 1 may still hold a byte of an earlier answer.
         if (m_receiveBuffer[0] == Ack || m_receiveBuffer[1] == Ack) {
+            m_handshakeAcknowledged = true;
             m_state = State::AwaitIdentity;
             m_expectedCount = 8;
             m_handshakeTimer.stop();
-            m_timing.wait(Wait::AfterAnswer);
-            send(QByteArray(1, char(Stx)));
-            startTimer(m_handshakeTimer, Deadline::Handshake);
+            pause(Wait::AfterAnswer, [this] {
+                send(QByteArray(1, char(Stx)));
+                startDeadline(m_handshakeTimer, Deadline::Handshake);
+            });
         }
         break;
     case State::AwaitIdentity: {
@@ -277,6 +407,65 @@ void SerialSession::onDataAvailable()
     case State::Finished:
         break;
     }
+}
+
+bool SerialSession::writeSteps(const RadioData &data, QList<Step> *steps)
+{
+    steps->clear();
+    const RadioModel &model = data.model();
+    const int channels = model.channelCount();
+    bool encoded = true;
+    Step step;
+    MemoryCodec::fillBlank(step.block);
+    step.command = WriteCommand;
+    steps->append(step);
+    QString used, scanned;
+    for (int i = 1; i <= channels; ++i) {
+        const Channel channel = data.channel(i);
+        step.address = 0x10 * i;
+        if (!channel.isUsed()) {
+            MemoryCodec::fillBlank(step.block);
+            used += u'0';
+            scanned += u'0';
+        } else {
+            encoded = encoded && MemoryCodec::encodeChannel(step.block, channel);
+            used += u'1';
+            scanned += channel.scanAdd() ? u'0' : u'1';
+        }
+        steps->append(step);
+    }
+    int address = model.messageAddress();
+    const EmbeddedMessages messages = data.messages();
+    for (const QString &message : {messages.messageA(), messages.messageB()}) {
+        for (int part = 0; part < 2; ++part) {
+            step.address = address;
+            MemoryCodec::encodeMessagePart(step.block, message.mid(16 * part, 16));
+            steps->append(step);
+            address += 0x10;
+        }
+    }
+    step.address = address;
+    MemoryCodec::encodeBasicSettings(step.block, data.settings());
+    steps->append(step);
+    step.address = address + 0x10;
+    MemoryCodec::encodeIdentity(step.block, BandTable::codeOf(data.band()), data.modelCode());
+    steps->append(step);
+    step.address = ExtendedSettingsAddress;
+    step.command = WriteSettingsCommand;
+    MemoryCodec::encodeExtendedSettings(step.block, data.settings());
+    steps->append(step);
+    if (channels > 16) {
+        step.address = BitmapAddress;
+        step.command = WriteCommand;
+        for (const QString &flags : {used, scanned}) {
+            for (int part = 0; part < 2; ++part) {
+                MemoryCodec::encodeFlagBitmap(step.block, flags.mid(128 * part, 128));
+                steps->append(step);
+                step.address += 0x10;
+            }
+        }
+    }
+    return encoded;
 }
 
 bool SerialSession::isIdentification(const QByteArray &answer)
@@ -308,79 +497,279 @@ void SerialSession::identified(const QByteArray &answer)
     // The model code is the answer's second to fifth byte.
     const QString code = QString::fromLatin1(answer.mid(1, 4));
     m_radioCode = code;
-    bool start = false;
+    bool start = true;
     if (m_kind == Kind::Read) {
         start = ModelCatalogue::findByCode(code) != nullptr;
         if (!start) {
             endAttempt(SessionOutcome::UnknownModel);
             notify(SessionNotice::Type::UnknownModel, SessionOutcome::UnknownModel);
+            concludeAttempt(SessionOutcome::UnknownModel);
         }
-    } else {
+    } else if (m_kind == Kind::Write) {
         switch (checkModel(code, m_dataToWrite.model())) {
         case ModelCheck::Match:
-            start = true;
             break;
         case ModelCheck::AskForce:
             start =
                 notify(SessionNotice::Type::OtherModel, SessionOutcome::Running) == BoxAnswer::Yes;
+            if (m_closed)
+                return;
             if (!start)
-                endAttempt(SessionOutcome::ForceDeclined);
+                concludeAttempt(SessionOutcome::ForceDeclined);
             break;
         case ModelCheck::Refuse:
+            start = false;
             endAttempt(SessionOutcome::ModelRefused);
             notify(SessionNotice::Type::ModelRefused, SessionOutcome::ModelRefused);
+            concludeAttempt(SessionOutcome::ModelRefused);
             break;
         }
     }
-    if (!start)
+    if (!start || m_closed)
         return; // stays waiting for the identification; the user leaves with Cancel
     m_state = State::Transfer;
-    m_timing.wait(Wait::AfterAnswer);
-    startWorker(code);
+    pause(Wait::AfterAnswer, [this, code] { beginTransfer(code); });
 }
 
-void SerialSession::retireWorker()
+void SerialSession::beginTransfer(const QString &modelCode)
 {
-    if (!m_worker)
-        return;
-    m_worker->abandon();
-    m_retired.push_back(std::move(m_worker));
-}
-
-void SerialSession::startWorker(const QString &modelCode)
-{
-    retireWorker();
-    WorkerLink *link = this;
+    m_transferRunning = true;
+    m_failureShown = false;
+    m_transferModel = modelCode;
+    m_steps.clear();
+    m_stepIndex = 0;
+    m_half = 0;
+    m_progress = 0;
     if (m_kind == Kind::Read)
-        m_worker = std::make_unique<TransferWorker>(link, ++m_attempt, modelCode);
+        setOkEnabled(false);
+
+    bool encoded = true;
+    switch (m_kind) {
+    case Kind::Read: {
+        const RadioModel *model = ModelCatalogue::findByCode(modelCode);
+        for (const int address : readAddresses(*model))
+            m_steps.append({address, 0, {}});
+        m_progressMaximum = model->channelCount() + 6;
+        break;
+    }
+    case Kind::Probe:
+        for (const int address : std::as_const(m_blocksToRead))
+            m_steps.append({address, 0, {}});
+        m_progressMaximum = int(m_steps.size());
+        break;
+    case Kind::Write: {
+        const int channels = m_dataToWrite.model().channelCount();
+        m_progressMaximum = channels <= 16 ? channels + 6 : channels + 10;
+        encoded = writeSteps(m_dataToWrite, &m_steps);
+        break;
+    }
+    }
+    if (!encoded) {
+        // Nothing is written of data the codec cannot hold.
+        failTransfer();
+        return;
+    }
+    if (m_steps.isEmpty()) {
+        sendEnd();
+        return;
+    }
+    sendAcknowledge(Pending::FirstAck);
+}
+
+void SerialSession::sendAcknowledge(Pending pending)
+{
+    m_pending = pending;
+    m_expectedCount = 1;
+    m_lineErrorFlag = false;
+    m_answerDue = true;
+    m_receiveIndex = 0;
+    m_answerHeader.clear();
+    send(QByteArray(1, char(Ack)));
+}
+
+void SerialSession::sendRequest()
+{
+    const Step &step = m_steps[m_stepIndex];
+    const int half = step.address + m_half;
+    QByteArray frame;
+    frame.append(char(step.command == 0 ? ReadCommand : step.command));
+    frame.append(char(half >> 8 & 0xFF));
+    frame.append(char(half & 0xFF));
+    frame.append(char(8));
+    m_lineErrorFlag = false;
+    m_receiveIndex = 0;
+    if (step.command == 0) {
+        m_pending = Pending::ReadHalf;
+        m_expectedCount = 12;
+        m_answerHeader = QByteArray(1, char(ReadAnswerCommand)) + frame.mid(1, 3);
+    } else {
+        m_pending = Pending::WriteHalf;
+        m_expectedCount = 1;
+        m_answerHeader.clear();
+        frame.append(reinterpret_cast<const char *>(step.block.data()) + m_half, 8);
+        m_partlyWritten = true;
+    }
+    m_answerDue = true;
+    // A request that cannot be sent is caught by the answer's deadline as a silence.
+    send(frame);
+    startDeadline(m_answerTimer, Deadline::Answer);
+}
+
+void SerialSession::answerArrived()
+{
+    if (!m_transferRunning)
+        return;
+    switch (m_pending) {
+    case Pending::None:
+        break;
+    case Pending::FirstAck:
+        if (m_receiveBuffer[0] != Ack) {
+            failTransfer();
+            return;
+        }
+        emit progressMaximumChanged(m_progressMaximum);
+        emit progressChanged(0);
+        sendRequest();
+        break;
+    case Pending::ReadHalf: {
+        Block &block = m_steps[m_stepIndex].block;
+        for (int i = 0; i < 8; ++i)
+            block[size_t(m_half + i)] = m_receiveBuffer[size_t(4 + i)];
+        sendAcknowledge(Pending::AckAfterRead);
+        break;
+    }
+    case Pending::AckAfterRead:
+        if (m_receiveBuffer[0] != Ack) {
+            failTransfer();
+            return;
+        }
+        halfDone();
+        break;
+    case Pending::WriteHalf:
+        m_pending = Pending::None;
+        // The radio's time to store what it was sent, counted from its answer;
+        // a line error meanwhile spoils the block.
+        pause(Wait::AfterWrittenBlock, [this] {
+            if (m_lineErrorFlag)
+                failTransfer();
+            else
+                halfDone();
+        });
+        break;
+    }
+}
+
+void SerialSession::halfDone()
+{
+    if (m_half == 0) {
+        m_half = 8;
+        sendRequest();
+        return;
+    }
+    const Step &step = m_steps[m_stepIndex];
+    const bool written = step.command != 0;
+    if (!written)
+        m_blocksRead.insert(step.address, step.block);
+    if (m_blockObserver)
+        m_blockObserver(written, step.address, step.block);
+    advanceProgress();
+    ++m_stepIndex;
+    m_half = 0;
+    if (m_stepIndex < m_steps.size())
+        sendRequest();
     else
-        m_worker = std::make_unique<TransferWorker>(link, ++m_attempt, m_dataToWrite);
-    m_worker->start();
+        sendEnd();
 }
 
-void SerialSession::giveUpWorker()
+void SerialSession::advanceProgress()
 {
-    retireWorker();
-    m_state = State::Finished;
-    m_answerDue = false;
-    if (m_kind == Kind::Write)
-        setOkEnabled(true);
+    m_progress = std::min(m_progress + 1, m_progressMaximum);
+    emit progressChanged(m_progress);
 }
 
-void SerialSession::onWorkerDone(quint64 attempt, bool completed)
+void SerialSession::sendEnd()
 {
-    if (!m_worker || m_worker->attempt() != attempt)
-        return; // a worker that was given up
-    const RadioData result = m_worker->result();
-    retireWorker();
+    m_pending = Pending::None;
+    m_answerDue = false;
+    m_expectedCount = 1;
+    m_lineErrorFlag = false;
+    send(QByteArray(1, char(EndCommand)));
+    // The end byte leaves the port's output buffer: a look now, then every 50 ms, 100 at most.
+    m_drainChecksLeft = 100;
+    checkEndDrained();
+}
+
+void SerialSession::checkEndDrained()
+{
+    if (!m_transferRunning)
+        return;
+    if (m_drainChecksLeft > 0 && m_port && m_port->isOpen() && m_port->bytesToWrite() > 0) {
+        --m_drainChecksLeft;
+        startDeadline(m_drainTimer, Deadline::EndDrainCheck);
+        return;
+    }
+    if (m_kind != Kind::Write && !m_steps.isEmpty())
+        emit progressChanged(m_progressMaximum);
+    transferEnded(true);
+}
+
+void SerialSession::failTransfer()
+{
+    transferEnded(false);
+}
+
+RadioData SerialSession::decodeRead() const
+{
+    const RadioModel *model = ModelCatalogue::findByCode(m_transferModel);
+    if (!model)
+        return RadioData();
+    // The radio's data start from an empty document of its model.
+    RadioData data(*model, model->defaultBand());
+    const int channels = model->channelCount();
+    for (int i = 1; i <= channels; ++i) {
+        if (const std::optional<Channel> channel =
+                MemoryCodec::decodeChannel(m_blocksRead.value(0x10 * i)))
+            data.setChannel(i, *channel);
+    }
+    int address = model->messageAddress();
+    QString texts[2];
+    for (QString &text : texts) {
+        for (int part = 0; part < 2; ++part) {
+            text += MemoryCodec::decodeMessagePart(m_blocksRead.value(address));
+            address += 0x10;
+        }
+    }
+    EmbeddedMessages messages;
+    messages.setMessageA(texts[0]);
+    messages.setMessageB(texts[1]);
+    data.setMessages(messages);
+    RadioSettings settings;
+    MemoryCodec::decodeBasicSettings(m_blocksRead.value(address), &settings);
+    QString modelCode;
+    const quint8 band = MemoryCodec::decodeIdentity(m_blocksRead.value(address + 0x10), &modelCode);
+    data.setModelCode(modelCode);
+    data.setBand(BandTable::labelOf(band));
+    MemoryCodec::decodeExtendedSettings(m_blocksRead.value(ExtendedSettingsAddress), &settings);
+    data.setSettings(settings);
+    return data;
+}
+
+void SerialSession::transferEnded(bool completed)
+{
+    if (!m_transferRunning)
+        return;
+    m_transferRunning = false;
+    m_pending = Pending::None;
     m_state = State::Finished;
     m_answerDue = false;
-    // After a second line error of a read the pending timeout speaks instead.
-    const bool timeoutPending = m_kind == Kind::Read && m_answerTimer.isActive();
+    m_drainTimer.stop();
+    // After a read's line error its restart, or the timeout that follows a second one, speaks.
+    const bool laterWord =
+        m_kind == Kind::Read && (m_answerTimer.isActive() || m_restartTimer.isActive());
     if (!completed) {
-        if (!timeoutPending) {
+        if (!laterWord) {
             endAttempt(SessionOutcome::LineError);
-            if (!m_failureShown.exchange(true))
+            if (!std::exchange(m_failureShown, true))
                 notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
         }
     } else {
@@ -388,28 +777,54 @@ void SerialSession::onWorkerDone(quint64 attempt, bool completed)
         endAttempt(SessionOutcome::Completed);
     }
 
-    if (m_kind == Kind::Read) {
-        if (!completed)
+    switch (m_kind) {
+    case Kind::Probe:
+        concludeAttempt(completed ? SessionOutcome::Completed : SessionOutcome::LineError);
+        break;
+    case Kind::Read: {
+        if (!completed) {
+            if (!laterWord)
+                concludeAttempt(SessionOutcome::LineError);
             return;
+        }
         m_answerTimer.stop();
+        RadioData read = decodeRead();
         notify(SessionNotice::Type::ReadComplete, SessionOutcome::Completed);
         // What a radio holds is shown as it would accept it.
-        m_readData = result;
-        m_readData.setSettings(result.settings().validated());
+        read.setSettings(read.settings().validated());
+        m_readData = read;
         m_readDone = true;
-        startTimer(m_closeTimer, Deadline::CloseDialog);
-    } else {
+        if (!m_closed)
+            startDeadline(m_closeTimer, Deadline::CloseDialog);
+        concludeAttempt(SessionOutcome::Completed);
+        break;
+    }
+    case Kind::Write:
         if (completed) {
             notify(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
             emit progressChanged(0);
         }
         setOkEnabled(true);
+        concludeAttempt(completed ? SessionOutcome::Completed : SessionOutcome::LineError);
+        break;
     }
+}
+
+void SerialSession::giveUpTransfer()
+{
+    m_transferRunning = false;
+    m_pending = Pending::None;
+    m_stepTimer.stop();
+    m_afterStep = {};
+    m_drainTimer.stop();
+    m_state = State::Finished;
+    m_answerDue = false;
+    if (m_kind == Kind::Write)
+        setOkEnabled(true);
 }
 
 void SerialSession::onHandshakeTimeout()
 {
-    m_handshakeTimer.stop();
     // Silence from a port that is gone is the port's failure, not the radio's.
     handshakeFailed(m_port && m_port->vanished() ? SessionOutcome::LineError
                                                  : SessionOutcome::NoAnswer);
@@ -419,18 +834,30 @@ void SerialSession::handshakeFailed(SessionOutcome outcome)
 {
     if (m_failureShown)
         return;
+    m_handshakeTimer.stop();
     endAttempt(outcome);
-    m_timing.wait(Wait::BeforeFailureNotice);
+    // Nothing else is told for this attempt, and nothing the radio sends now counts.
     m_failureShown = true;
-    const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
-    setOkEnabled(true);
-    if (answer == BoxAnswer::Retry)
-        start();
+    m_state = State::Finished;
+    const auto tell = [this, outcome] {
+        const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
+        if (m_closed)
+            return;
+        setOkEnabled(true);
+        if (answer == BoxAnswer::Retry)
+            start();
+        else
+            concludeAttempt(outcome);
+    };
+    // A person is given a moment before the message; nobody waits for a station's.
+    if (m_unattended)
+        tell();
+    else
+        pause(Wait::BeforeFailureNotice, tell);
 }
 
 void SerialSession::onAnswerTimeout()
 {
-    m_answerTimer.stop();
     requestFailed(m_port && m_port->vanished() ? SessionOutcome::LineError
                                                : SessionOutcome::NoAnswer);
 }
@@ -439,163 +866,100 @@ void SerialSession::requestFailed(SessionOutcome outcome)
 {
     if (m_failureShown)
         return;
-    giveUpWorker();
+    giveUpTransfer();
     endAttempt(outcome);
     m_failureShown = true;
     const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
-    if (m_kind == Kind::Read) {
-        if (answer == BoxAnswer::Retry) {
-            m_timing.wait(Wait::BeforeRetry);
-            emit progressChanged(0);
+    if (m_closed)
+        return;
+    if (answer != BoxAnswer::Retry) {
+        if (m_kind == Kind::Read)
+            setOkEnabled(true);
+        concludeAttempt(outcome);
+        return;
+    }
+    pause(Wait::BeforeRetry, [this] {
+        emit progressChanged(0);
+        if (m_kind == Kind::Read) {
             setOkEnabled(true);
             start();
         } else {
-            setOkEnabled(true);
+            startAttempt();
         }
-    } else if (answer == BoxAnswer::Retry) {
-        m_timing.wait(Wait::BeforeRetry);
-        emit progressChanged(0);
-        startAttempt();
-    }
+    });
 }
 
 void SerialSession::onRestartTimeout()
 {
-    m_restartTimer.stop();
     setOkEnabled(true);
     start();
 }
 
 void SerialSession::onCloseTimeout()
 {
-    m_closeTimer.stop();
-    if (m_kind == Kind::Read && m_lineError)
+    if (m_kind == Kind::Read && m_lineErrorFlag)
         return;
     emit closeRequested();
 }
 
 void SerialSession::onLineError()
 {
-    const bool parked = m_worker && m_worker->isParked();
-    if (m_kind == Kind::Read) {
+    if (!m_port)
+        return;
+    if (m_stepTimer.isActive() && m_holdPortEvents) {
+        m_lineErrorDeferred = true;
+        return;
+    }
+    // The transfer waits for an answer: its request fails.
+    const bool awaiting = m_transferRunning && m_answerDue;
+    switch (m_kind) {
+    case Kind::Read:
         m_port->clear();
         if (m_firstAttempt) {
             // One silent restart: no message for this attempt.
             m_failureShown = true;
             m_firstAttempt = false;
-            if (parked) {
-                m_lineError = true;
-                m_worker->wake();
-            }
-            startTimer(m_restartTimer, Deadline::ReadRestart);
+            startDeadline(m_restartTimer, Deadline::ReadRestart);
         } else {
-            if (parked) {
-                m_lineError = true;
-                m_worker->wake();
-            }
-            startTimer(m_answerTimer, Deadline::Answer);
+            startDeadline(m_answerTimer, Deadline::Answer);
+        }
+        if (awaiting) {
+            m_lineErrorFlag = true;
+            failTransfer();
         }
         return;
+    case Kind::Probe:
+        if (m_state == State::Finished)
+            return;
+        stopTimers();
+        m_transferRunning = false;
+        m_state = State::Finished;
+        concludeAttempt(SessionOutcome::LineError);
+        return;
+    case Kind::Write:
+        break;
     }
-    if (parked) {
-        m_lineError = true;
-        m_worker->wake();
+    if (awaiting) {
+        m_lineErrorFlag = true;
+        failTransfer();
+        return;
     }
+    // During a written block's pause: the block fails when the pause is over.
+    if (m_transferRunning && m_stepTimer.isActive()) {
+        m_lineErrorFlag = true;
+        return;
+    }
+    // Once the end byte is on its way the radio holds everything it was sent.
+    if (m_transferRunning || m_state == State::Finished)
+        return;
+    // Before the transfer: the attempt ends here, and Ok may start another.
+    stopTimers();
+    m_state = State::Finished;
     endAttempt(SessionOutcome::LineError);
-    if (!m_failureShown.exchange(true))
+    if (!std::exchange(m_failureShown, true))
         notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
-}
-
-void SerialSession::post(Posted item)
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_postLock);
-        m_posted.push_back(std::move(item));
-    }
-    QMetaObject::invokeMethod(this, "drainPosted", Qt::QueuedConnection);
-}
-
-void SerialSession::drainPosted()
-{
-    for (;;) {
-        Posted item;
-        {
-            const std::lock_guard<std::mutex> lock(m_postLock);
-            if (m_posted.empty())
-                return;
-            item = std::move(m_posted.front());
-            m_posted.pop_front();
-        }
-        if (item.type == Posted::Done) {
-            onWorkerDone(item.attempt, item.flag);
-            continue;
-        }
-        // Only the current worker speaks; one that was given up is not heard.
-        if (!m_worker || m_worker->attempt() != item.attempt)
-            continue;
-        switch (item.type) {
-        case Posted::Send: {
-            const quint8 command = item.bytes.isEmpty() ? 0 : quint8(item.bytes[0]);
-            // Every request but the end byte is answered; its answer is collected from scratch.
-            m_answerDue = command != EndCommand;
-            m_receiveIndex = 0;
-            m_answerHeader.clear();
-            if (command == ReadCommand && item.bytes.size() >= 4)
-                m_answerHeader = QByteArray(1, char(ReadAnswerCommand)) + item.bytes.mid(1, 3);
-            if (m_kind == Kind::Write &&
-                (command == WriteCommand || command == WriteSettingsCommand))
-                m_partlyWritten = true;
-            // A write that fails is caught by the answer timer as silence.
-            send(item.bytes);
-            if (item.flag)
-                startTimer(m_answerTimer, Deadline::Answer);
-            m_worker->poke();
-            break;
-        }
-        case Posted::Progress:
-            emit progressMaximumChanged(item.maximum);
-            emit progressChanged(item.value);
-            break;
-        case Posted::OkEnabled:
-            setOkEnabled(item.flag);
-            break;
-        case Posted::Done:
-            break;
-        }
-    }
-}
-
-void SerialSession::sendRequest(quint64 attempt, const QByteArray &bytes, int expected,
-                                bool startAnswerTimer)
-{
-    m_expectedCount = expected;
-    m_lineError = false;
-    post({Posted::Send, attempt, bytes, startAnswerTimer, 0, 0});
-}
-
-quint8 SerialSession::answerByte(int index) const
-{
-    const std::lock_guard<std::mutex> lock(m_answerLock);
-    return m_answer[size_t(index)];
-}
-
-void SerialSession::blockMoved(bool written, int address, const Block &block)
-{
-    if (m_blockObserver)
-        m_blockObserver(written, address, block);
-}
-
-void SerialSession::reportProgress(quint64 attempt, int value, int maximum)
-{
-    post({Posted::Progress, attempt, {}, false, value, maximum});
-}
-
-void SerialSession::reportOkEnabled(quint64 attempt, bool enabled)
-{
-    post({Posted::OkEnabled, attempt, {}, enabled, 0, 0});
-}
-
-void SerialSession::reportDone(quint64 attempt, bool completed)
-{
-    post({Posted::Done, attempt, {}, completed, 0, 0});
+    if (m_closed)
+        return;
+    setOkEnabled(true);
+    concludeAttempt(SessionOutcome::LineError);
 }

@@ -2,34 +2,34 @@
 
 #include "core/image/MemoryCodec.h"
 #include "core/image/RadioData.h"
+#include "core/link/Clock.h"
 #include "core/link/PortAdapter.h"
 #include "core/link/SessionNotice.h"
 #include "core/link/SessionTiming.h"
-#include "core/link/TransferWorker.h"
 #include "core/text/BoxKind.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <array>
-#include <atomic>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 class RadioModel;
 
 // One conversation with a radio over a serial port: the handshake that puts
 // the radio into programming mode, the identification of its model, and the
-// block transfer that a worker thread runs while this object, on the UI
-// thread, takes the answers from the port, wakes the worker and watches for
-// silence. A read produces the radio's data; a write stores the data it was
-// given. Front ends see progress, the Ok button's state, typed notices and
-// the request to close; nothing here knows a widget or a message text.
-class SerialSession : public QObject, private WorkerLink
+// block transfer, one request at a time. Everything happens on the thread
+// the session lives on, as steps of its event loop: a wait is a timer the
+// session returns to, an answer is the port's data event, and a silence is a
+// deadline's timer. So the thread never sleeps, and an abort ends the
+// session at once. A read produces the radio's data; a write stores the data
+// it was given; a probe asks whether a radio is there and, when asked, reads
+// a few blocks to tell which radio it is. Front ends see progress, the Ok
+// button's state, typed notices and the request to close; nothing here
+// knows a widget or a message text.
+class SerialSession : public QObject
 {
     Q_OBJECT
 
@@ -37,14 +37,17 @@ public:
     enum class Kind
     {
         Read,
-        Write
+        Write,
+        // The handshake and identification, the blocks asked for, then the
+        // end byte; no waits before the handshake and no notices.
+        Probe,
     };
     enum class State
     {
-        Transfer,      // a worker moves blocks; every complete answer wakes it
+        Transfer,      // blocks move; every complete answer is the next step's
         AwaitAck,      // the handshake was sent; the radio's 0x06 is awaited
         AwaitIdentity, // the identification request was sent; 8 bytes are awaited
-        Finished       // the worker ended or was given up; answers are ignored
+        Finished       // the transfer ended or was given up; answers are ignored
     };
     enum class ModelCheck
     {
@@ -53,50 +56,74 @@ public:
         Refuse
     };
 
+    // One block of a transfer: where it goes, the write command (0 for a read) and its bytes.
+    struct Step
+    {
+        int address = 0;
+        quint8 command = 0;
+        Block block{};
+    };
+
     // Shows a notice and returns the button pressed.
     using NoticeHandler = std::function<BoxAnswer(const SessionNotice &notice)>;
-    // Sees every block the worker read or wrote, on the worker's thread.
+    // Sees every block read or written.
     using BlockObserver = std::function<void(bool written, int address, const Block &block)>;
 
     static constexpr int BufferSize = 49;
 
     SerialSession(Kind kind, PortAdapter *port, QObject *parent = nullptr);
+    SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent = nullptr);
     ~SerialSession() override;
 
     void setNoticeHandler(NoticeHandler handler) { m_notify = std::move(handler); }
     void setBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
     // The session's waits and deadlines; tests shorten them and read back the waits made.
-    SessionTiming &timing() override { return m_timing; }
+    SessionTiming &timing() { return m_timing; }
     void setPortName(const QString &name) { m_portName = name; }
     // What a write stores: a copy, taken now.
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
+    // A probe's blocks to read after the identification, by address.
+    void setBlocksToRead(const QList<int> &addresses) { m_blocksToRead = addresses; }
+    // Nobody reads the notices as they come (a station, a script): a failure
+    // is told without the pause a person gets before the message.
+    void setUnattended(bool unattended) { m_unattended = unattended; }
+    // The owner opens and closes the port; the session only uses it.
+    void setPortHeldOpen(bool held) { m_portHeldOpen = held; }
 
     Kind kind() const { return m_kind; }
     // The model code the radio reported in its identification; empty before.
     QString radioCode() const { return m_radioCode; }
+    // Something answered the handshake with its acknowledge in this attempt.
+    bool handshakeAcknowledged() const { return m_handshakeAcknowledged; }
     State state() const { return m_state; }
     // A read completed; its data are readData().
     bool readDone() const { return m_readDone; }
     // The radio's data, once a read completed: settings range-checked as a read does.
     const RadioData &readData() const { return m_readData; }
+    // The blocks a completed read or probe brought, by address.
+    QMap<int, Block> blocksRead() const { return m_blocksRead; }
     bool okEnabled() const { return m_okEnabled; }
     int attempts() const { return m_attempts; }
-    PortAdapter *port() const { return m_port; }
     // How the last attempt ended; Running while one is under way.
     SessionOutcome outcome() const { return m_outcome; }
     // A write began to store blocks and did not complete: the radio is partly programmed.
     bool radioPartlyWritten() const { return m_partlyWritten; }
     // The front end was told so already.
     bool partlyWrittenTold() const { return m_partlyWrittenTold; }
+    // The blocks a write of the data stores, in the order it stores them;
+    // false when a channel cannot be encoded.
+    static bool writeSteps(const RadioData &data, QList<Step> *steps);
+    // Blocks a transfer moves, from the first request to the end byte.
+    static int transferBlocks(Kind kind, const RadioModel &model);
 
     // Opens the port (the dialog's show); false, with a notice, when it cannot.
     bool openPort();
     // The Ok button: a fresh attempt from the handshake (a write first waits 450 ms).
     void start();
-    // Ends the session: the port closes and any worker is let go.
+    // Ends the session: the port closes and any transfer stops where it stands.
     void close();
     // Ends the session at once and takes the radio out of programming mode:
-    // the worker is let go, the end byte is sent and the port closes.
+    // whatever was under way stops, the end byte is sent and the port closes.
     void abort();
 
     static ModelCheck checkModel(const QString &radioCode, const RadioModel &current);
@@ -109,34 +136,47 @@ signals:
     void progressChanged(int value);
     void okEnabledChanged(bool enabled);
     void closeRequested();
+    // An attempt is over and no retry follows from it: completed or not.
+    void attemptEnded(SessionOutcome outcome);
 
 private:
-    // What the worker asks of the session, from its own thread.
-    void transferStarting() override { m_failureShown = false; }
-    void sendRequest(quint64 attempt, const QByteArray &bytes, int expected,
-                     bool startAnswerTimer) override;
-    bool lineErrorSeen() const override { return m_lineError; }
-    quint8 answerByte(int index) const override;
-    void blockMoved(bool written, int address, const Block &block) override;
-    void expectOutputDrain() override { m_outputPending = 1; }
-    bool outputDrained() const override { return m_outputPending.load() == 0; }
-    void reportProgress(quint64 attempt, int value, int maximum) override;
-    void reportOkEnabled(quint64 attempt, bool enabled) override;
-    void reportDone(quint64 attempt, bool completed) override;
-
+    // What the transfer waits for from the radio.
+    enum class Pending
+    {
+        None,
+        FirstAck,     // the acknowledge that opens the transfer
+        ReadHalf,     // the 12-byte answer to a read request
+        AckAfterRead, // the acknowledge after a read answer
+        WriteHalf,    // the one-byte answer to a write request
+    };
+    // Hears the port's events, or no longer.
+    void listen(bool on);
     BoxAnswer notify(SessionNotice::Type type, SessionOutcome outcome);
     void endAttempt(SessionOutcome outcome);
+    void concludeAttempt(SessionOutcome outcome);
     void setOkEnabled(bool enabled);
+    // Makes a wait, then the next step; nothing more happens until it is over.
+    void pause(SessionTiming::Wait wait, std::function<void()> next);
+    void pauseMs(int ms, std::function<void()> next);
+    void stopTimers();
     void startAttempt();
+    void beginHandshake();
     void sendHandshake();
+    void sendProgramLetter(int index);
     void onDataAvailable();
     void onLineError();
     void identified(const QByteArray &answer);
-    void startWorker(const QString &modelCode);
-    void giveUpWorker();
-    // Lets the current worker go (it wakes, touches nothing and ends) and keeps it to be joined.
-    void retireWorker();
-    void onWorkerDone(quint64 attempt, bool completed);
+    void beginTransfer(const QString &modelCode);
+    void sendAcknowledge(Pending pending);
+    void sendRequest();
+    void answerArrived();
+    void halfDone();
+    void sendEnd();
+    void checkEndDrained();
+    void failTransfer();
+    void transferEnded(bool completed);
+    void giveUpTransfer();
+    void advanceProgress();
     void onHandshakeTimeout();
     void onAnswerTimeout();
     void onRestartTimeout();
@@ -146,82 +186,82 @@ private:
     void requestFailed(SessionOutcome outcome);
     bool send(const QByteArray &bytes);
     void portFailed();
-    void startTimer(QTimer &timer, SessionTiming::Deadline deadline);
-
-    // What the worker hands to the UI thread, in order.
-    struct Posted
-    {
-        enum Type
-        {
-            Send,
-            Progress,
-            OkEnabled,
-            Done
-        } type = Send;
-        quint64 attempt = 0;
-        QByteArray bytes;
-        bool flag = false;
-        int value = 0;
-        int maximum = 0;
-    };
-    void post(Posted item);
-    Q_INVOKABLE void drainPosted();
+    void startDeadline(ClockTimer &timer, SessionTiming::Deadline deadline);
+    RadioData decodeRead() const;
 
     const Kind m_kind;
     // The port may be taken apart before the session (both belong to a dialog).
     QPointer<PortAdapter> m_port;
+    SessionTiming m_timing;
     NoticeHandler m_notify;
     BlockObserver m_blockObserver;
     QString m_portName;
     QString m_radioCode;
     RadioData m_dataToWrite;
     RadioData m_readData;
+    QList<int> m_blocksToRead;
+    QMap<int, Block> m_blocksRead;
+    bool m_unattended = false;
+    bool m_portHeldOpen = false;
 
     State m_state = State::Transfer;
     // Bytes still missing from the current answer; may go below zero.
-    std::atomic<int> m_expectedCount{0};
+    int m_expectedCount = 0;
     int m_receiveIndex = 0;
     std::array<quint8, BufferSize> m_receiveBuffer{};
     // A failure message was shown for this attempt; later ones and the timeouts keep quiet.
-    std::atomic<bool> m_failureShown{false};
-    // A line error woke the parked worker; its pending request counts as failed.
-    std::atomic<bool> m_lineError{false};
-    std::atomic<qint64> m_outputPending{0};
+    bool m_failureShown = false;
+    // A line error woke the transfer's pending request; a completed read's dialog stays open.
+    bool m_lineErrorFlag = false;
+    // The port's events that came during a wait, taken when it is over.
+    bool m_dataDeferred = false;
+    bool m_lineErrorDeferred = false;
+    // The wait under way holds the port's events until it is over.
+    bool m_holdPortEvents = true;
     // From the dialog's showing until the first line error: one silent restart allowed.
     bool m_firstAttempt = false;
     bool m_readDone = false;
+    bool m_handshakeAcknowledged = false;
+    // When the port was last opened, for the line to settle before the handshake.
+    qint64 m_openedAt = -1;
 
-    // A request of the worker is on the wire and its answer is due. Bytes that
-    // come while none is due (a repeated acknowledge) are no answer to anything.
+    // A request of the transfer is on the wire and its answer is due. Bytes
+    // that come while none is due (a repeated acknowledge) are no answer to anything.
     bool m_answerDue = false;
     // The first four bytes a read answer must carry; empty for other requests.
     QByteArray m_answerHeader;
 
-    // The buffer as it stood when the worker was last woken; the worker reads this copy.
-    mutable std::mutex m_answerLock;
-    std::array<quint8, BufferSize> m_answer{};
+    // The transfer: its blocks in order, where it stands, and what it waits for.
+    bool m_transferRunning = false;
+    QList<Step> m_steps;
+    int m_stepIndex = 0;
+    int m_half = 0;
+    Pending m_pending = Pending::None;
+    QString m_transferModel;
+    int m_progress = 0;
+    int m_progressMaximum = 0;
 
-    std::mutex m_postLock;
-    std::deque<Posted> m_posted;
-
-    std::unique_ptr<TransferWorker> m_worker;
-    std::vector<std::unique_ptr<TransferWorker>> m_retired;
-    quint64 m_attempt = 0;
     int m_attempts = 0;
     bool m_okEnabled = true;
     bool m_closed = false;
-    SessionTiming m_timing;
+    bool m_listening = false;
     bool m_handshakeSent = false;
     SessionOutcome m_outcome = SessionOutcome::Running;
     bool m_partlyWritten = false;
     bool m_partlyWrittenTold = false;
 
+    // The wait under way and the step that follows it.
+    ClockTimer m_stepTimer;
+    std::function<void()> m_afterStep;
     // No answer to the handshake or the identification within 500 ms.
-    QTimer m_handshakeTimer;
+    ClockTimer m_handshakeTimer;
     // No answer to a read or write request within 100 ms.
-    QTimer m_answerTimer;
+    ClockTimer m_answerTimer;
     // The read's silent restart 500 ms after its first line error.
-    QTimer m_restartTimer;
+    ClockTimer m_restartTimer;
     // Closing the dialog 300 ms after a failed open or a completed read.
-    QTimer m_closeTimer;
+    ClockTimer m_closeTimer;
+    // The next look whether the end byte has left the port, and how many are left.
+    ClockTimer m_drainTimer;
+    int m_drainChecksLeft = 0;
 };

@@ -1,7 +1,6 @@
 #include "core/link/SessionTiming.h"
 
-#include <QThread>
-
+#include <algorithm>
 #include <cmath>
 
 int SessionTiming::realMs(Wait wait)
@@ -48,62 +47,27 @@ int SessionTiming::realMs(Deadline deadline)
 
 void SessionTiming::setWaitScale(double scale)
 {
-    const std::lock_guard<std::mutex> lock(m_lock);
     m_waitScale = std::max(0.0, scale);
 }
 
 void SessionTiming::setDeadlineScale(double scale)
 {
-    const std::lock_guard<std::mutex> lock(m_lock);
     m_deadlineScale = std::max(0.0, scale);
-}
-
-double SessionTiming::waitScale() const
-{
-    const std::lock_guard<std::mutex> lock(m_lock);
-    return m_waitScale;
-}
-
-double SessionTiming::deadlineScale() const
-{
-    const std::lock_guard<std::mutex> lock(m_lock);
-    return m_deadlineScale;
 }
 
 int SessionTiming::ms(Wait wait) const
 {
-    return int(std::lround(realMs(wait) * waitScale()));
+    return int(std::lround(realMs(wait) * m_waitScale));
 }
 
 int SessionTiming::ms(Deadline deadline) const
 {
     // A deadline never falls to nothing: an answer always has a moment to arrive.
-    return std::max(1, int(std::lround(realMs(deadline) * deadlineScale())));
-}
-
-void SessionTiming::wait(Wait wait)
-{
-    if (const int length = take(wait); length > 0)
-        QThread::msleep(ulong(length));
+    return std::max(1, int(std::lround(realMs(deadline) * m_deadlineScale)));
 }
 
 int SessionTiming::take(Wait wait)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_made.append(wait);
-    }
+    m_made.append(wait);
     return ms(wait);
-}
-
-QList<SessionTiming::Wait> SessionTiming::waitsMade() const
-{
-    const std::lock_guard<std::mutex> lock(m_lock);
-    return m_made;
-}
-
-void SessionTiming::clearWaitsMade()
-{
-    const std::lock_guard<std::mutex> lock(m_lock);
-    m_made.clear();
 }

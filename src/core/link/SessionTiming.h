@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/link/Clock.h"
+
 #include <QList>
 
-#include <mutex>
-
-// The waits and deadlines of a radio session, each with the length the
-// radio needs: the pauses between bytes and after a stored block, and how
-// long an answer may take. The real lengths are the default. Tests run the
-// waits shorter, or not at all, and read back which waits the session made;
-// the deadlines they may shorten too.
+// The waits and deadlines of a radio session, each with the length the radio
+// needs, and the clock that measures them. The real lengths on the system
+// clock are the default. A wait is a step the session returns to on its
+// clock, never a sleep. Tests scale the waits and deadlines, move a clock of
+// their own, and read back which waits the session made.
 class SessionTiming
 {
 public:
-    // A wait the session makes on purpose, blocking its thread.
+    // A wait the session makes on purpose before its next step.
     enum class Wait
     {
         SettleLine,          // 50 ms after the port is opened or cleared
@@ -35,28 +35,29 @@ public:
         EndDrainCheck, // 50 ms between checks that the end byte has left, 100 checks at most
     };
 
+    explicit SessionTiming(Clock &clock = Clock::system()) : m_clock(&clock) {}
+
     static int realMs(Wait wait);
     static int realMs(Deadline deadline);
+
+    Clock &clock() const { return *m_clock; }
 
     // 1 is the real length, 0.1 a tenth of it, 0 no wait at all.
     void setWaitScale(double scale);
     void setDeadlineScale(double scale);
-    double waitScale() const;
-    double deadlineScale() const;
+    double waitScale() const { return m_waitScale; }
+    double deadlineScale() const { return m_deadlineScale; }
 
     int ms(Wait wait) const;
     int ms(Deadline deadline) const;
 
-    // Makes a wait on the calling thread, and notes it.
-    void wait(Wait wait);
-    // Notes a wait the caller makes in its own way; returns its length.
+    // Notes a wait the session is about to make; returns its length.
     int take(Wait wait);
-    // The waits made so far, in order; the session's and its worker's.
-    QList<Wait> waitsMade() const;
-    void clearWaitsMade();
+    // The waits made so far, in order.
+    QList<Wait> waitsMade() const { return m_made; }
 
 private:
-    mutable std::mutex m_lock;
+    Clock *m_clock;
     double m_waitScale = 1.0;
     double m_deadlineScale = 1.0;
     QList<Wait> m_made;

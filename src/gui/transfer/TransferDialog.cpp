@@ -2,7 +2,6 @@
 
 #include "core/files/AppConfig.h"
 #include "core/files/BackupStore.h"
-#include "core/link/SerialPortAdapter.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
@@ -46,8 +45,8 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     m_layout->addWidget(m_progressBar);
     m_layout->addLayout(buttons);
 
-    m_port = new SerialPortAdapter(this);
-    m_session = new SerialSession(kind, m_port, this);
+    m_port = m_config->links().createPort();
+    m_session = new SerialSession(kind, m_port.get(), m_config->links().clock(), this);
     m_session->setPortName(m_config->portName());
     m_session->timing().setWaitScale(m_config->sessionWaitScale());
     attach(m_session, false);
@@ -77,7 +76,9 @@ void TransferDialog::startTransfer()
 
 TransferDialog::~TransferDialog()
 {
-    m_session->close();
+    m_session->abort();
+    // The session goes before its port.
+    delete m_session;
 }
 
 void TransferDialog::showEvent(QShowEvent *event)
@@ -91,8 +92,8 @@ void TransferDialog::showEvent(QShowEvent *event)
 
 void TransferDialog::done(int result)
 {
-    // Closing ends the session: the port closes and no worker touches this dialog again.
-    m_session->close();
+    // Closing ends the session at once; a radio that heard the handshake hears the end byte.
+    m_session->abort();
     // A write left part-way says so once, also when it was only cancelled.
     if (m_session->radioPartlyWritten() && !m_session->partlyWrittenTold())
         MessageBox::show(m_config->message(Message::Confirmation),
@@ -116,8 +117,9 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
     contentLayout()->insertWidget(1, m_keepCopy);
     // The copy is read through a port and a session of its own, which hold the
     // radio's port only while the write's are let go.
-    m_copyPort = new SerialPortAdapter(this);
-    m_copySession = new SerialSession(SerialSession::Kind::Read, m_copyPort, this);
+    m_copyPort = config->links().createPort();
+    m_copySession = new SerialSession(SerialSession::Kind::Read, m_copyPort.get(),
+                                      config->links().clock(), this);
     m_copySession->timing().setWaitScale(config->sessionWaitScale());
     attach(m_copySession, true);
     connect(m_copySession, &SerialSession::closeRequested, this, &WriteRadioDialog::copyEnded);
@@ -126,6 +128,13 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
         if (enabled && m_copying && !m_copySession->readDone())
             copyFailed();
     });
+}
+
+WriteRadioDialog::~WriteRadioDialog()
+{
+    m_copySession->abort();
+    // The session goes before its port.
+    delete m_copySession;
 }
 
 bool WriteRadioDialog::keepsCopyFirst() const
@@ -158,7 +167,7 @@ void WriteRadioDialog::done(int result)
 {
     // A copy still being read ends with the dialog, and nothing is written.
     m_copying = false;
-    m_copySession->close();
+    m_copySession->abort();
     TransferDialog::done(result);
 }
 

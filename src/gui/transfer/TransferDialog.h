@@ -4,12 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class AppConfig;
 class QCheckBox;
 class QProgressBar;
 class QVBoxLayout;
 class QPushButton;
-class SerialPortAdapter;
 
 // The read and write dialogs: a progress bar, Ok to start a transfer and
 // Cancel to leave; the session behind them does the work and the dialog puts
@@ -23,7 +24,7 @@ public:
 
     SerialSession *session() const { return m_session; }
     // The port adapter of the dialog; tests raise line errors on it.
-    SerialPortAdapter *port() const { return m_port; }
+    PortAdapter *port() const { return m_port.get(); }
 
 protected:
     TransferDialog(SerialSession::Kind kind, const char *objectName, const char *caption,
@@ -39,7 +40,7 @@ protected:
 
 private:
     const AppConfig *m_config = nullptr;
-    SerialPortAdapter *m_port = nullptr;
+    std::unique_ptr<PortAdapter> m_port;
     SerialSession *m_session = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QPushButton *m_okButton = nullptr;
@@ -68,6 +69,7 @@ class WriteRadioDialog : public TransferDialog
 
 public:
     WriteRadioDialog(const RadioData &toWrite, const AppConfig *config, QWidget *parent = nullptr);
+    ~WriteRadioDialog() override;
 
     bool keepsCopyFirst() const;
     void setKeepCopyFirst(bool keep);
@@ -83,7 +85,7 @@ private:
     void copyFailed();
 
     QCheckBox *m_keepCopy = nullptr;
-    SerialPortAdapter *m_copyPort = nullptr;
+    std::unique_ptr<PortAdapter> m_copyPort;
     SerialSession *m_copySession = nullptr;
     bool m_copying = false;
     QString m_keptCopy;

@@ -4,7 +4,6 @@
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using Kind = SerialSession::Kind;
@@ -105,7 +104,7 @@ void TestSession::completeRead()
     link.radio.setBehaviour(b);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
 
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     QVERIFY(link.session.readDone());
@@ -135,7 +134,7 @@ void TestSession::completeWrite()
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
 
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QVERIFY(link.session.okEnabled());
@@ -160,7 +159,7 @@ void TestSession::readAndWriteOnARealLine()
     {
         LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
         QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     }
@@ -168,7 +167,7 @@ void TestSession::readAndWriteOnARealLine()
                      Line::PseudoTerminal);
     link.session.setDataToWrite(sampleData());
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
 }
@@ -194,7 +193,7 @@ void TestSession::writeToOtherModelAsksModforce()
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+        QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>({Modforce, WriteOk}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
@@ -207,8 +206,8 @@ void TestSession::writeToOtherModelAsksModforce()
         link.radio.setBehaviour(b);
         link.answer = [](const SessionNotice &) { return BoxAnswer::No; };
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
-        QTest::qWait(300);
+        QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
+        link.pass(300);
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>{Modforce});
         QCOMPARE(link.radio.writeRequests(), 0);
         QVERIFY(!link.session.okEnabled());
@@ -223,9 +222,9 @@ void TestSession::unknownModelOnRead()
     b.identCode = "9999";
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
+    QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ModError});
-    QTest::qWait(700);
+    link.pass(700);
     QCOMPARE(link.notices.size(), 1);
     QVERIFY(!link.session.okEnabled());
     QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
@@ -239,7 +238,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     b.strayByteBeforeAck = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
 }
 
@@ -259,7 +258,7 @@ void TestSession::handshakeRefusedThenRetry()
         return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>({ComError, ReadOk}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // The line settles, the read waits before its handshake, the letters of
@@ -296,7 +295,7 @@ void TestSession::splitAndOverlongAnswers()
     b.extraBytes = extra;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
@@ -322,7 +321,7 @@ void TestSession::requestTimeoutRetriesFromHandshake()
         const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
         // A write that stopped part-way says the radio is partly programmed.
         const NoticeOutcome failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
-        QVERIFY(waitUntil([&] { return link.outcomes().contains(done); }));
+        QVERIFY(link.runUntil([&] { return link.outcomes().contains(done); }));
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
         QCOMPARE(link.radio.handshakes(), 2);
@@ -342,7 +341,7 @@ void TestSession::firstLineErrorRestartsSilently()
         }
     });
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
@@ -359,7 +358,7 @@ void TestSession::secondLineErrorActsAsTimeout()
         }
     });
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
+    QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(raised, 2);
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
@@ -374,8 +373,8 @@ void TestSession::radioStopsPartWay()
     b.answerRequests = 40;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
-    QTest::qWait(300);
+    QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
+    link.pass(300);
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
     QVERIFY(!link.session.readDone());
     QCOMPARE(link.closeRequests, 0);
@@ -389,16 +388,16 @@ void TestSession::unansweredAcknowledgeWaitsForCancel()
     b.neverAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.radio.readRequests() == 1; }));
+    QVERIFY(link.runUntil([&] { return link.radio.readRequests() == 1; }));
     // Four times the answer deadline: no notice comes by itself.
-    QTest::qWait(4 * SessionTiming::realMs(SessionTiming::Deadline::Answer));
+    link.pass(4 * SessionTiming::realMs(SessionTiming::Deadline::Answer));
     QVERIFY(link.notices.isEmpty());
     QCOMPARE(link.radio.readRequests(), 1);
-    // Cancel: the parked worker is let go and nothing hangs.
-    QElapsedTimer clock;
-    clock.start();
-    link.session.close();
-    QVERIFY(clock.elapsed() < 1000);
+    // Cancel: the session ends at once and the radio hears the end byte.
+    link.session.abort();
+    QCOMPARE(link.session.state(), SerialSession::State::Finished);
+    QCOMPARE(link.radio.endCommands(), 1);
+    QVERIFY(!link.port().isOpen());
 }
 
 void TestSession::vanishingDeviceEndsAttempt()
@@ -411,8 +410,8 @@ void TestSession::vanishingDeviceEndsAttempt()
             link.radio.disconnect();
     });
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return !link.notices.isEmpty(); }));
-    QTest::qWait(500);
+    QVERIFY(link.runUntil([&] { return !link.notices.isEmpty(); }));
+    link.pass(500);
     // The attempt failed on the way, not for want of an answer: no Retry.
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>({{Type::TransferFailed, true}}));
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);
@@ -428,7 +427,7 @@ void TestSession::portThatCannotOpen()
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{LPortError});
-    QVERIFY(waitUntil([&] { return link.closeRequests == 1; }, 1000));
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
@@ -537,7 +536,7 @@ void TestSession::misbehavingRadio()
     };
     QVERIFY(link.start());
     const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
-    QVERIFY(waitUntil([&] { return link.outcomes().contains(done); }));
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(done); }));
     QCOMPARE(seen, outcome);
     QVERIFY(!doneWhenAsked);
     QCOMPARE(partlyWhenAsked, partlyWritten);
@@ -566,7 +565,7 @@ void TestSession::repeatedAcknowledgeKeepsThePause()
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(waitUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
@@ -585,14 +584,14 @@ void TestSession::outcomesDoNotDependOnTexts()
         b.handshakeReply = 0x15;
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.notices.size() == 1; }));
+        QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::NoAnswer);
         QVERIFY(!link.session.readDone());
     }
     {
         LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
         QVERIFY(link.start());
-        QVERIFY(waitUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
         QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
         QVERIFY(link.session.readDone());
     }
