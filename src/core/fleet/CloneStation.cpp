@@ -1,35 +1,80 @@
 #include "core/fleet/CloneStation.h"
 
-#include "core/link/RadioProbe.h"
-
-#include <QDateTime>
-#include <QThread>
+#include "core/fleet/StationPort.h"
+#include "core/link/RadioLinks.h"
 
 #include <algorithm>
 
-using Presence = RadioProbe::Presence;
+namespace {
+
+// How long a log that refused a row rests before it is tried again.
+constexpr int LogRetryMs = 2000;
+
+} // namespace
 
 void CloneStation::Settings::setPace(double waitScale)
 {
     job.waitScale = waitScale;
-    pollMs = int(1000 * std::min(1.0, waitScale));
-    answerMs = int(500 * std::clamp(waitScale, 0.2, 1.0));
+    pollMs = int(1000 * std::clamp(waitScale, 0.0, 1.0));
 }
 
-CloneStation::CloneStation(const Settings &settings, QObject *parent)
-    : QObject(parent), m_settings(settings)
+CloneStation::CloneStation(const Settings &settings, RadioLinks &links, QObject *parent)
+    : QObject(parent), m_settings(settings), m_links(links), m_logRetry(links.clock())
 {
     qRegisterMetaType<StationLog::Record>();
-    qRegisterMetaType<CloneStation::PortState>();
+    qRegisterMetaType<CloneStation::PortStatus>();
+    m_planName = StationLog::planName(settings.planPath);
+    m_planChecksum = StationLog::planChecksum(settings.plan);
+    m_nextNumber = settings.firstNumber;
+    connect(&m_logRetry, &ClockTimer::timeout, this, &CloneStation::retryLog);
+    for (const Port &port : std::as_const(m_settings.ports)) {
+        auto stationPort = std::make_unique<StationPort>(*this, port, links);
+        connect(stationPort.get(), &StationPort::statusChanged, this, &CloneStation::portChanged);
+        connect(stationPort.get(), &StationPort::stopped, this, &CloneStation::portStopped);
+        m_ports.push_back(std::move(stationPort));
+    }
 }
 
 CloneStation::~CloneStation()
 {
-    m_stop = true;
-    for (QThread *thread : m_threads) {
-        thread->wait();
-        delete thread;
+    // Radios in the middle hear the end byte before the station goes, and
+    // their rows reach the log; a station that goes says nothing more.
+    blockSignals(true);
+    m_stopping = true;
+    for (const auto &port : m_ports) {
+        port->blockSignals(true);
+        port->stop();
     }
+    m_ports.clear();
+}
+
+void CloneStation::setLog(std::unique_ptr<StationLogFile> log)
+{
+    m_log = std::move(log);
+}
+
+void CloneStation::setMemory(const QHash<QString, PortMemory> &memory)
+{
+    for (const auto &port : m_ports) {
+        if (memory.contains(port->status().port))
+            port->setMemory(memory.value(port->status().port));
+    }
+}
+
+QHash<QString, CloneStation::PortMemory> CloneStation::memory() const
+{
+    QHash<QString, PortMemory> memory;
+    for (const auto &port : m_ports)
+        memory.insert(port->status().port, port->memory());
+    return memory;
+}
+
+QList<CloneStation::PortStatus> CloneStation::statuses() const
+{
+    QList<PortStatus> list;
+    for (const auto &port : m_ports)
+        list.append(port->status());
+    return list;
 }
 
 void CloneStation::start()
@@ -37,131 +82,95 @@ void CloneStation::start()
     if (m_running)
         return;
     m_running = true;
-    m_stop = false;
-    m_portsRunning = int(m_settings.ports.size());
-    for (const QString &port : std::as_const(m_settings.ports)) {
-        QThread *thread = QThread::create([this, port] {
-            runPort(port);
-            QMetaObject::invokeMethod(this, &CloneStation::portEnded, Qt::QueuedConnection);
-        });
-        m_threads.push_back(thread);
-        thread->start();
+    m_stopping = false;
+    m_claimed = 0;
+    m_recorded = 0;
+    m_done = 0;
+    m_failed = 0;
+    m_portsRunning = int(m_ports.size());
+    if (m_ports.empty()) {
+        m_running = false;
+        emit finished();
+        return;
     }
-    if (m_settings.ports.isEmpty())
-        QMetaObject::invokeMethod(this, &CloneStation::finished, Qt::QueuedConnection);
+    for (const auto &port : m_ports)
+        port->start();
 }
 
 void CloneStation::stop()
 {
-    m_stop = true;
-}
-
-bool CloneStation::rest(int ms) const
-{
-    for (int slept = 0; slept < ms; slept += 10) {
-        if (m_stop)
-            return false;
-        QThread::msleep(ulong(std::min(10, ms - slept)));
-    }
-    return !m_stop;
+    if (!m_running || m_stopping)
+        return;
+    m_stopping = true;
+    for (const auto &port : m_ports)
+        port->stop();
 }
 
 bool CloneStation::claimRadio()
 {
-    if (m_stop)
+    if (m_stopping || m_logBlocked)
         return false;
     if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
-        m_claimed.fetch_add(1) >= m_settings.count)
+        m_claimed >= m_settings.count)
         return false;
+    ++m_claimed;
     return true;
 }
 
-void CloneStation::report(const QString &port, PortState state, int percent, const QString &detail)
+RadioData CloneStation::planFor(int number) const
 {
-    QMetaObject::invokeMethod(
-        this, [=, this] { emit portStateChanged(port, state, percent, detail); },
-        Qt::QueuedConnection);
+    RadioData plan = m_settings.plan;
+    if (!m_settings.stamp.isEmpty()) {
+        EmbeddedMessages messages = plan.messages();
+        messages.setMessageB(m_settings.stamp.messageFor(number));
+        plan.setMessages(messages);
+    }
+    return plan;
 }
 
 void CloneStation::recordRadio(const StationLog::Record &record)
 {
-    if (record.result == RadioJob::Result::Completed)
+    ++m_recorded;
+    if (record.outcome.succeeded())
         ++m_done;
     else
         ++m_failed;
+    if (m_log) {
+        QString why;
+        const QString row = StationLog::row(record, m_planName, m_planChecksum);
+        if (!m_log->append(row, &why) && !m_logBlocked) {
+            m_logBlocked = true;
+            emit logFailed(m_log->path(), why);
+            m_logRetry.start(LogRetryMs);
+        }
+    }
     emit radioFinished(record);
     // The count reached: the station ends once the last radio taken is done.
     if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
-        m_done + m_failed >= m_settings.count)
+        m_recorded >= m_settings.count)
         stop();
 }
 
-void CloneStation::portEnded()
+void CloneStation::retryLog()
+{
+    if (!m_log)
+        return;
+    QString why;
+    if (!m_log->flush(&why)) {
+        m_logRetry.start(LogRetryMs);
+        return;
+    }
+    m_logBlocked = false;
+    emit logWritten();
+    for (const auto &port : m_ports)
+        port->logWritten();
+}
+
+void CloneStation::portStopped()
 {
     if (--m_portsRunning > 0)
         return;
     m_running = false;
+    m_stopping = false;
     emit finished();
-}
-
-void CloneStation::runPort(const QString &port)
-{
-    const int answerMs = m_settings.answerMs;
-    const int pollMs = std::max(10, m_settings.pollMs);
-    while (!m_stop) {
-        QString model;
-        if (m_settings.mode == Mode::Continuous) {
-            report(port, PortState::WaitingForRadio);
-            const RadioProbe::Result found =
-                RadioProbe::probe(port, answerMs, m_settings.job.waitScale);
-            if (found.presence != Presence::Answers) {
-                rest(pollMs);
-                continue;
-            }
-            model = found.modelCode;
-        }
-        if (!claimRadio())
-            break;
-
-        RadioJob job(port, m_settings.plan, m_settings.job);
-        report(port, PortState::Writing, 0, model);
-        const QDateTime started = QDateTime::currentDateTime();
-        const RadioJob::Outcome outcome = job.run(m_stop, [&](RadioJob::Stage stage, int percent) {
-            report(port,
-                   stage == RadioJob::Stage::Writing ? PortState::Writing : PortState::Verifying,
-                   percent, model);
-        });
-        StationLog::Record record;
-        record.time = started;
-        record.port = port;
-        record.modelCode = outcome.modelCode.isEmpty() ? model : outcome.modelCode;
-        record.result = outcome.result;
-        record.reason = outcome.reason;
-        record.verified = outcome.verified;
-        record.seconds = double(outcome.milliseconds) / 1000.0;
-        QMetaObject::invokeMethod(
-            this, [this, record] { recordRadio(record); }, Qt::QueuedConnection);
-        const bool completed = outcome.result == RadioJob::Result::Completed;
-        report(port, completed ? PortState::Done : PortState::Failed, 100,
-               completed ? record.modelCode : outcome.reason);
-        if (m_settings.mode == Mode::Once || outcome.result == RadioJob::Result::Stopped)
-            break;
-
-        // The radio stays until it no longer answers twice in a row, or its port goes.
-        if (!rest(pollMs))
-            break;
-        report(port, PortState::WaitingForRadioToLeave, 0,
-               completed ? record.modelCode : outcome.reason);
-        int misses = 0;
-        while (!m_stop && misses < 2) {
-            const RadioProbe::Result still =
-                RadioProbe::probe(port, answerMs, m_settings.job.waitScale);
-            if (still.presence == Presence::PortGone)
-                break;
-            misses = still.presence == Presence::Silent ? misses + 1 : 0;
-            if (misses < 2)
-                rest(pollMs);
-        }
-    }
-    report(port, PortState::Stopped);
 }

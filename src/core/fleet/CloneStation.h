@@ -1,26 +1,33 @@
 #pragma once
 
+#include "core/fleet/MessageStamp.h"
 #include "core/fleet/RadioJob.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/RadioData.h"
+#include "core/link/PortAdapter.h"
 
+#include <QHash>
+#include <QMap>
 #include <QObject>
-#include <QStringList>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
-class QThread;
+class RadioLinks;
+class StationPort;
 
-// Programs one plan into many radios, each port on its own thread with its
-// own session, so that radios on several cables take the time of one.
-// Once: every port's radio is written at once, one radio per port.
-// Continuous: every port waits for a radio (it answers the handshake), writes
-// it, and then waits until that radio has gone (it stops answering twice in a
-// row, or the port vanishes) before it takes the next: a radio left on the
-// cable is never programmed twice. A failure on one port never touches the
-// others; stop() ends every session with the end byte.
+// Programs one plan into many radios, one port for each cable, all on the
+// thread of the station: every port is a few timers and a serial line, so
+// radios on several cables take the time of one and a station that waits
+// costs nothing. Once: every port's radio is written at once, one radio per
+// port. Continuous: each port is asked for a radio at least once a second; a
+// radio that answers is written, unless it holds the plan already; then the
+// port waits until that radio has gone (it stops answering twice in a row,
+// or the port goes away) or another radio is in its place (it does not hold
+// what the port just wrote) before it takes the next. A port is held open for
+// the whole run, so no other program or station drives it meanwhile. A
+// failure on one port never touches the others; stop() ends every session
+// with the end byte.
 class CloneStation : public QObject
 {
     Q_OBJECT
@@ -31,69 +38,132 @@ public:
         Once,
         Continuous,
     };
-    enum class PortState
+    // What a port is doing now.
+    enum class Activity
     {
-        WaitingForRadio,
-        Writing,
-        Verifying,
-        Done,
-        Failed,
-        WaitingForRadioToLeave,
         Stopped,
+        PortUnavailable,        // the port cannot be opened; asked again every second
+        WaitingForRadio,        // asked for a radio at least once a second
+        Checking,               // a radio answered: does it hold the plan already?
+        Copying,                // reading what the radio held, percent
+        Writing,                // percent
+        Verifying,              // percent
+        WaitingForRadioToLeave, // the last radio is still on the cable
+        LogBlocked,             // a radio may come, but the log must take the last row first
     };
-    Q_ENUM(PortState)
+    Q_ENUM(Activity)
+
+    struct Port
+    {
+        QString name;
+        QString bench; // the dealer's name for the cable's place ("Slot 1"); may be empty
+    };
+    // What a port shows: what it does now, and how its last radio ended
+    // (kept until the next radio ends).
+    struct PortStatus
+    {
+        QString port;
+        QString bench;
+        Activity activity = Activity::Stopped;
+        int percent = 0;
+        QString modelCode;                           // the radio being worked on
+        PortFailure portFailure = PortFailure::None; // when the port is unavailable
+        QString portReason;                          // the system's words for it
+        bool hasLastRadio = false;
+        StationLog::Record lastRadio;
+    };
+    // What a port knows of the cable between two runs: its last radio is
+    // still there (it answered since it was done), and what tells it apart.
+    struct PortMemory
+    {
+        bool radioPresent = false;
+        QList<int> identityBlocks;
+        QMap<int, Block> identity;
+    };
 
     struct Settings
     {
-        QStringList ports;
+        QList<Port> ports;
         RadioData plan;
+        QString planPath; // the data file of the plan; empty for standard input
         RadioJob::Options job;
+        MessageStamp stamp;  // message B of each radio; empty to write the plan's
+        int firstNumber = 1; // the first radio's number for the stamp
+        bool keepCopies = false;
+        QString backupFolder;
         Mode mode = Mode::Once;
-        int count = 0;      // Continuous: radios in all before the station ends; 0 no limit
-        int pollMs = 1000;  // Continuous: how often a port is asked for a radio
-        int answerMs = 500; // how long a probe waits for the radio's answer
+        int count = 0;     // Continuous: radios in all before the station ends; 0 no limit
+        int pollMs = 1000; // Continuous: how often a port is asked for a radio, start to start
 
-        // The sessions' waits scaled (1 the radio's pace, 0 none for a simulated
-        // radio), and the polling with them: once a second at most, an answer
-        // awaited for at least a fifth of its real time.
+        // The sessions' waits scaled (1 the radio's pace, 0 none for a
+        // simulated radio), and the asking with them: once a second at most.
         void setPace(double waitScale);
     };
 
-    explicit CloneStation(const Settings &settings, QObject *parent = nullptr);
+    CloneStation(const Settings &settings, RadioLinks &links, QObject *parent = nullptr);
     ~CloneStation() override;
+
+    // Rows go to this log as each radio ends; none without one.
+    void setLog(std::unique_ptr<StationLogFile> log);
+    StationLogFile *log() const { return m_log.get(); }
+    // What the ports knew of their cables at the end of an earlier run.
+    void setMemory(const QHash<QString, PortMemory> &memory);
+    QHash<QString, PortMemory> memory() const;
+
+    const Settings &settings() const { return m_settings; }
+    QString planName() const { return m_planName; }
+    QString planChecksum() const { return m_planChecksum; }
 
     void start();
     // Ends every session cleanly; finished() follows once every port stopped.
     void stop();
     bool isRunning() const { return m_running; }
+    bool isStopping() const { return m_stopping; }
 
     int radiosDone() const { return m_done; }
     int radiosFailed() const { return m_failed; }
+    // The stamp number the next radio written gets.
+    int nextNumber() const { return m_nextNumber; }
+    QList<PortStatus> statuses() const;
 
 signals:
-    // percent for Writing and Verifying; detail: the model, or a failure's reason.
-    void portStateChanged(const QString &port, CloneStation::PortState state, int percent,
-                          const QString &detail);
+    void portChanged(const CloneStation::PortStatus &status);
     void radioFinished(const StationLog::Record &record);
+    // A row could not be written: it is kept, and no radio is taken until it is.
+    void logFailed(const QString &path, const QString &why);
+    // The rows kept were written; radios are taken again.
+    void logWritten();
     void finished();
 
 private:
-    void runPort(const QString &port);
-    // A radio may be taken: false once the count is reached or the station stops.
+    friend class StationPort;
+
+    // A radio may be taken: false once the count is reached, the station
+    // stops, or the log holds rows it could not write.
     bool claimRadio();
-    void report(const QString &port, PortState state, int percent = 0,
-                const QString &detail = QString());
+    // The stamp number for a radio about to be written.
+    int takeNumber() { return m_nextNumber++; }
+    RadioData planFor(int number) const;
     void recordRadio(const StationLog::Record &record);
-    void portEnded();
-    // Sleeps up to ms, waking early on stop; false when stopped.
-    bool rest(int ms) const;
+    void retryLog();
+    void portStopped();
 
     Settings m_settings;
-    std::vector<QThread *> m_threads;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_claimed{0};
-    int m_portsRunning = 0;
+    RadioLinks &m_links;
+    QString m_planName;
+    QString m_planChecksum;
+    std::unique_ptr<StationLogFile> m_log;
+    std::vector<std::unique_ptr<StationPort>> m_ports;
+    ClockTimer m_logRetry;
+    bool m_logBlocked = false;
+    bool m_running = false;
+    bool m_stopping = false;
+    int m_claimed = 0;
+    int m_recorded = 0;
     int m_done = 0;
     int m_failed = 0;
-    bool m_running = false;
+    int m_nextNumber = 1;
+    int m_portsRunning = 0;
 };
+
+Q_DECLARE_METATYPE(CloneStation::PortStatus)

@@ -134,8 +134,26 @@ QString RadioDiff::describe(const Difference &difference)
         difference.area == Area::Channel
             ? QStringLiteral("channel %1, %2").arg(difference.channel).arg(fieldName(difference))
             : fieldName(difference);
+    // A message is quoted, and what would break the line or the quotes is escaped.
     auto quoted = [&difference](const QString &value) {
-        return difference.area == Area::Message ? u'"' + value + u'"' : value;
+        if (difference.area != Area::Message)
+            return value;
+        QString text;
+        for (const QChar c : value) {
+            if (c == u'"' || c == u'\\')
+                text += u'\\' + QString(c);
+            else if (c == u'\n')
+                text += QStringLiteral("\\n");
+            else if (c == u'\r')
+                text += QStringLiteral("\\r");
+            else if (c == u'\t')
+                text += QStringLiteral("\\t");
+            else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                text += c;
+        }
+        return u'"' + text + u'"';
     };
     return QStringLiteral("%1: %2 -> %3")
         .arg(where, quoted(difference.first), quoted(difference.second));

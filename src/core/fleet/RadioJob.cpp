@@ -1,240 +1,222 @@
 #include "core/fleet/RadioJob.h"
 
-#include "core/link/SerialPortAdapter.h"
+#include "core/link/PortAdapter.h"
 #include "core/link/SerialSession.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMap>
-#include <QTimer>
-
-#include <mutex>
-
-namespace {
+#include "core/values/ModelCatalogue.h"
 
 using Kind = SerialSession::Kind;
-using Result = RadioJob::Result;
+using Result = RadioOutcome::Result;
+using Reason = RadioOutcome::Reason;
 
-struct SessionEnd
+RadioJob::RadioJob(PortAdapter *port, const RadioData &plan, const Options &options, Clock &clock,
+                   QObject *parent)
+    : QObject(parent), m_port(port), m_plan(plan), m_options(options), m_clock(clock),
+      m_watchdog(clock)
 {
-    Result result = Result::NoAnswer;
-    bool partlyWritten = false;
-    QString modelCode;
-    QString reason;
-    QMap<int, Block> blocks;
-};
-
-Result resultOf(const SessionNotice &notice)
-{
-    if (notice.portFailure == PortFailure::Vanished)
-        return Result::PortVanished;
-    if (isPortFailure(notice))
-        return Result::PortUnavailable;
-    switch (notice.outcome) {
-    case SessionOutcome::Completed:
-        return Result::Completed;
-    case SessionOutcome::PortUnavailable:
-        return Result::PortUnavailable;
-    case SessionOutcome::BrokenAnswer:
-        return Result::BrokenAnswer;
-    case SessionOutcome::LineError:
-        return Result::LineError;
-    case SessionOutcome::UnknownModel:
-        return Result::UnknownModel;
-    case SessionOutcome::ModelRefused:
-        return Result::ModelRefused;
-    case SessionOutcome::ForceDeclined:
-        return Result::OtherModel;
-    case SessionOutcome::Running:
-    case SessionOutcome::NoAnswer:
-        break;
-    }
-    return Result::NoAnswer;
-}
-
-QString reasonOf(Result result, const SessionNotice &notice)
-{
-    switch (result) {
-    case Result::Completed:
-        return QString();
-    case Result::NoAnswer:
-        return QStringLiteral("no answer from the radio");
-    case Result::BrokenAnswer:
-        return QStringLiteral("the radio's answer was broken");
-    case Result::LineError:
-        return QStringLiteral("the transfer failed on the line");
-    case Result::UnknownModel:
-        return QStringLiteral("the radio's model is not one this program knows");
-    case Result::ModelRefused:
-        return QStringLiteral("the radio is a model with another number of channels");
-    case Result::OtherModel:
-        return QStringLiteral("the radio is another model; force writes it anyway");
-    case Result::PortUnavailable:
-    case Result::PortVanished:
-        return portCause(notice, PortWords()).section(u'\n', 0, 0);
-    case Result::VerifyFailed:
-        return QStringLiteral("what was read back differs from what was written");
-    case Result::Stopped:
-        return QStringLiteral("stopped; the radio was told the session ended");
-    }
-    return QString();
-}
-
-// One read or write session, to its end.
-SessionEnd runSession(Kind kind, const QString &portName, const RadioData &plan,
-                      const RadioJob::Options &options, const std::atomic<bool> &stop,
-                      const std::function<void(int)> &progress)
-{
-    SessionEnd end;
-    SerialPortAdapter port;
-    SerialSession session(kind, &port);
-    session.setPortName(portName);
-    session.timing().setWaitScale(options.waitScale);
-    if (kind == Kind::Write)
-        session.setDataToWrite(plan);
-    std::mutex lock;
-    session.setBlockObserver([&](bool, int address, const Block &block) {
-        const std::lock_guard<std::mutex> guard(lock);
-        end.blocks.insert(address, block);
+    qRegisterMetaType<RadioOutcome>();
+    connect(&m_watchdog, &ClockTimer::timeout, this, [this] {
+        if (m_session)
+            m_session->abort();
+        finish(m_writeBegan ? Result::PartlyProgrammed : Result::Failed, Reason::Timeout,
+               {QString::number(m_options.timeoutSeconds)});
     });
+}
 
-    QEventLoop loop;
-    bool ended = false;
-    auto finish = [&](Result result, const QString &reason) {
-        if (ended)
-            return;
-        ended = true;
-        end.result = result;
-        end.reason = reason;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    };
-    session.setNoticeHandler([&](const SessionNotice &notice) {
-        if (notice.type == SessionNotice::Type::OtherModel) {
-            if (options.force)
-                return BoxAnswer::Yes;
-            finish(Result::OtherModel, reasonOf(Result::OtherModel, notice));
-            return BoxAnswer::No;
-        }
-        end.partlyWritten = notice.partlyWritten;
-        const Result result = resultOf(notice);
-        finish(result, reasonOf(result, notice));
+RadioJob::~RadioJob()
+{
+    if (m_session)
+        m_session->abort();
+}
+
+void RadioJob::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_writeBegan = false;
+    m_written.clear();
+    m_copyName.clear();
+    m_outcome = RadioOutcome();
+    m_startedAt = m_clock.elapsedMs();
+    runStage(m_options.keepMessages || m_keepCopy ? Stage::Copying : Stage::Writing);
+}
+
+void RadioJob::stop()
+{
+    if (!m_running)
+        return;
+    if (m_session)
+        m_session->abort();
+    finish(m_writeBegan ? Result::PartlyProgrammed : Result::Stopped, Reason::Stopped);
+}
+
+void RadioJob::runStage(Stage stage)
+{
+    m_stage = stage;
+    m_maximum = 0;
+    // The stage before is over: its session no longer hears the port.
+    if (m_session)
+        m_session->close();
+    m_endedSession = std::move(m_session);
+    m_session = std::make_unique<SerialSession>(stage == Stage::Writing ? Kind::Write : Kind::Read,
+                                                m_port, m_clock);
+    SerialSession &session = *m_session;
+    session.setPortHeldOpen(true);
+    session.setUnattended(true);
+    session.timing().setWaitScale(m_options.waitScale);
+    if (stage == Stage::Writing) {
+        session.setDataToWrite(m_plan);
+        session.setBlockObserver([this](bool written, int address, const Block &block) {
+            if (written)
+                m_written.insert(address, block);
+        });
+    }
+    session.setNoticeHandler([this](const SessionNotice &notice) {
+        if (notice.type == SessionNotice::Type::OtherModel)
+            return m_options.force ? BoxAnswer::Yes : BoxAnswer::No;
         return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
     });
-
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    watchdog.setInterval(options.timeoutSeconds * 1000);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        session.abort();
-        finish(Result::NoAnswer, QStringLiteral("no progress for %1 seconds; the radio stopped "
-                                                "answering")
-                                     .arg(options.timeoutSeconds));
+    connect(&session, &SerialSession::progressMaximumChanged, this,
+            [this](int maximum) { m_maximum = maximum; });
+    connect(&session, &SerialSession::progressChanged, this, [this](int value) {
+        m_watchdog.start(m_options.timeoutSeconds * 1000);
+        if (m_stage == Stage::Writing && value > 0)
+            m_writeBegan = true;
+        if (m_maximum > 0)
+            emit progress(m_stage, std::min(100, 100 * value / m_maximum));
     });
-    int maximum = 0;
-    QObject::connect(&session, &SerialSession::progressMaximumChanged,
-                     [&maximum](int value) { maximum = value; });
-    QObject::connect(&session, &SerialSession::progressChanged, [&](int value) {
-        watchdog.start();
-        if (progress && maximum > 0)
-            progress(100 * value / maximum);
-    });
-    QTimer stopWatch;
-    stopWatch.setInterval(20);
-    QObject::connect(&stopWatch, &QTimer::timeout, [&] {
-        if (stop.load()) {
-            session.abort();
-            finish(Result::Stopped, reasonOf(Result::Stopped, SessionNotice()));
-        }
-    });
-
-    if (session.openPort()) {
-        watchdog.start();
-        stopWatch.start();
-        QTimer::singleShot(0, &session, &SerialSession::start);
-        if (!ended)
-            loop.exec();
-    }
-    if (end.result != Result::Completed)
-        session.abort();
-    end.partlyWritten = end.partlyWritten || session.radioPartlyWritten();
-    end.modelCode = session.radioCode();
-    session.close();
-    return end;
+    connect(&session, &SerialSession::attemptEnded, this, &RadioJob::stageEnded);
+    m_watchdog.start(m_options.timeoutSeconds * 1000);
+    emit progress(stage, 0);
+    if (session.openPort())
+        session.start();
 }
 
-} // namespace
-
-RadioJob::RadioJob(const QString &portName, const RadioData &plan, const Options &options)
-    : m_portName(portName), m_plan(plan), m_options(options)
-{}
-
-RadioJob::Outcome RadioJob::run(const std::atomic<bool> &stop, const ProgressFunction &progress)
+RadioOutcome::Reason RadioJob::reasonOf(SessionOutcome outcome) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    Outcome outcome;
-    const SessionEnd written =
-        runSession(Kind::Write, m_portName, m_plan, m_options, stop, [&](int percent) {
-            if (progress)
-                progress(Stage::Writing, percent);
-        });
-    outcome.result = written.result;
-    outcome.reason = written.reason;
-    outcome.partlyWritten = written.partlyWritten && written.result != Result::Completed;
-    outcome.modelCode = written.modelCode;
-    if (written.result == Result::Completed && m_options.verify) {
-        const SessionEnd read =
-            runSession(Kind::Read, m_portName, m_plan, m_options, stop, [&](int percent) {
-                if (progress)
-                    progress(Stage::Verifying, percent);
-            });
-        if (read.result != Result::Completed) {
-            outcome.result = read.result;
-            outcome.reason = QStringLiteral("verify: ") + read.reason;
-        } else {
-            int differing = 0;
-            // Block 0 is not read back as it was written.
-            for (auto it = written.blocks.begin(); it != written.blocks.end(); ++it) {
-                if (it.key() != 0x000 && read.blocks.value(it.key()) != it.value())
-                    ++differing;
-            }
-            outcome.verified = differing == 0;
-            if (differing > 0) {
-                outcome.result = Result::VerifyFailed;
-                outcome.reason =
-                    QStringLiteral("%1 of the blocks written differ when read back").arg(differing);
-            }
-        }
+    if (m_port->failure() == PortFailure::Vanished || m_port->vanished())
+        return Reason::PortVanished;
+    switch (outcome) {
+    case SessionOutcome::Completed:
+    case SessionOutcome::Running:
+        return Reason::None;
+    case SessionOutcome::PortUnavailable:
+        return m_port->failure() == PortFailure::Busy ? Reason::PortBusy : Reason::PortUnavailable;
+    case SessionOutcome::NoAnswer:
+        return Reason::NoAnswer;
+    case SessionOutcome::BrokenAnswer:
+        return Reason::BrokenAnswer;
+    case SessionOutcome::LineError:
+        return Reason::LineError;
+    case SessionOutcome::UnknownModel:
+        return Reason::UnknownModel;
+    case SessionOutcome::ModelRefused:
+        return Reason::ModelRefused;
+    case SessionOutcome::ForceDeclined:
+        return Reason::OtherModel;
     }
-    outcome.milliseconds = clock.elapsed();
-    return outcome;
+    return Reason::LineError;
 }
 
-QString RadioJob::resultKey(Result result)
+void RadioJob::stageEnded(SessionOutcome outcome)
 {
-    switch (result) {
-    case Result::Completed:
-        return QStringLiteral("completed");
-    case Result::NoAnswer:
-        return QStringLiteral("no answer");
-    case Result::BrokenAnswer:
-        return QStringLiteral("broken answer");
-    case Result::LineError:
-        return QStringLiteral("line error");
-    case Result::UnknownModel:
-        return QStringLiteral("unknown model");
-    case Result::ModelRefused:
-        return QStringLiteral("model refused");
-    case Result::OtherModel:
-        return QStringLiteral("other model");
-    case Result::PortUnavailable:
-        return QStringLiteral("port unavailable");
-    case Result::PortVanished:
-        return QStringLiteral("port vanished");
-    case Result::VerifyFailed:
-        return QStringLiteral("verify failed");
-    case Result::Stopped:
-        return QStringLiteral("stopped");
+    if (!m_running)
+        return;
+    if (!m_session->radioCode().isEmpty())
+        m_modelCode = m_session->radioCode().trimmed();
+    if (outcome != SessionOutcome::Completed) {
+        const bool partly = m_stage == Stage::Writing && m_session->radioPartlyWritten();
+        m_session->abort();
+        const Reason reason = reasonOf(outcome);
+        QStringList arguments;
+        if (reason == Reason::OtherModel)
+            arguments << m_modelCode;
+        else if (reason == Reason::PortUnavailable || reason == Reason::PortBusy)
+            arguments << m_port->errorString();
+        if (m_stage == Stage::Copying)
+            finish(Result::Failed, Reason::CopyFailed);
+        else
+            finish(partly ? Result::PartlyProgrammed : Result::Failed, reason, arguments);
+        return;
     }
-    return QString();
+    switch (m_stage) {
+    case Stage::Copying:
+        copied();
+        break;
+    case Stage::Writing:
+        if (m_options.verify)
+            runStage(Stage::Verifying);
+        else
+            verified();
+        break;
+    case Stage::Verifying:
+        verified();
+        break;
+    }
+}
+
+void RadioJob::copied()
+{
+    const RadioData held = m_session->readData();
+    if (m_options.keepMessages)
+        m_plan.setMessages(held.messages());
+    if (m_keepCopy) {
+        QString why;
+        if (!m_keepCopy(held, &m_copyName, &why)) {
+            m_copyName.clear();
+            finish(Result::Failed, Reason::CopyNotKept, {why});
+            return;
+        }
+    }
+    runStage(Stage::Writing);
+}
+
+void RadioJob::verified()
+{
+    RadioOutcome::Reason reason = Reason::None;
+    QStringList arguments;
+    if (m_stage == Stage::Verifying) {
+        const QMap<int, Block> read = m_session->blocksRead();
+        int differing = 0;
+        // Block 0 is not read back as it was written.
+        for (auto it = m_written.cbegin(); it != m_written.cend(); ++it) {
+            if (it.key() != 0x000 && read.value(it.key()) != it.value())
+                ++differing;
+        }
+        if (differing > 0) {
+            finish(Result::Failed, Reason::VerifyFailed, {QString::number(differing)});
+            return;
+        }
+        m_outcome.verified = true;
+    }
+    // A radio of another model took the plan because it was forced: it says so.
+    const RadioModel *radio = ModelCatalogue::findByCode(m_modelCode);
+    if (!m_modelCode.isEmpty() && m_modelCode != m_plan.model().code()) {
+        reason = Reason::OtherModelForced;
+        arguments << m_modelCode << m_plan.band();
+    }
+    Q_UNUSED(radio);
+    finish(Result::Completed, reason, arguments);
+}
+
+void RadioJob::finish(Result result, Reason reason, const QStringList &arguments)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_watchdog.stop();
+    if (m_session) {
+        if (m_session->state() != SerialSession::State::Finished)
+            m_session->abort();
+        m_session->close();
+    }
+    m_outcome.result = result;
+    m_outcome.reason = reason;
+    m_outcome.arguments = arguments;
+    m_outcome.partlyWritten = result == Result::PartlyProgrammed;
+    m_outcome.modelCode = m_modelCode;
+    m_outcome.milliseconds = m_clock.elapsedMs() - m_startedAt;
+    if (result != Result::Completed)
+        m_outcome.verified = false;
+    emit finished(m_outcome);
 }

@@ -1,90 +1,275 @@
 #include "core/fleet/StationLog.h"
 
+#include "core/exchange/CsvRecords.h"
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"
+#include "core/values/ModelCatalogue.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A CSV field, quoted where it holds a separator, a quote or a line end.
 QString field(const QString &text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
 
-constexpr qint64 MaxLogSize = 64 * 1024 * 1024;
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 } // namespace
 
-QString StationLog::header()
+QStringList StationLog::columns()
 {
-    return QStringLiteral("Time,Port,Model,Result,Verified,Seconds,Plan");
+    return {QStringLiteral("Time"),    QStringLiteral("Port"),      QStringLiteral("Model"),
+            QStringLiteral("Result"),  QStringLiteral("Reason"),    QStringLiteral("Verified"),
+            QStringLiteral("Seconds"), QStringLiteral("Plan"),      QStringLiteral("Plan checksum"),
+            QStringLiteral("Bench"),   QStringLiteral("Message B"), QStringLiteral("Backup")};
 }
 
-QString StationLog::row(const Record &record, const QString &plan)
+QString StationLog::header()
 {
-    const QString result =
-        record.result == RadioJob::Result::Completed
-            ? RadioJob::resultKey(record.result)
-            : RadioJob::resultKey(record.result) +
-                  (record.reason.isEmpty() ? QString() : QStringLiteral(": ") + record.reason);
-    return QStringList{field(record.time.toString(Qt::ISODate)),
+    return columns().join(u',');
+}
+
+QString StationLog::timeText(const QDateTime &time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString StationLog::row(const Record &record, const QString &planName, const QString &planChecksum)
+{
+    const RadioOutcome &outcome = record.outcome;
+    return QStringList{timeText(record.time),
                        field(record.port),
                        field(record.modelCode),
-                       field(result),
-                       record.verified ? QStringLiteral("yes") : QStringLiteral("no"),
-                       QString::number(record.seconds, 'f', 1),
-                       field(plan)}
+                       RadioOutcome::resultWord(outcome.result),
+                       field(outcome.reasonText()),
+                       outcome.verified ? QStringLiteral("yes") : QStringLiteral("no"),
+                       QString::number(double(outcome.milliseconds) / 1000.0, 'f', 1),
+                       field(planName),
+                       planChecksum,
+                       field(record.bench),
+                       field(record.messageB),
+                       field(record.backup)}
         .join(u',');
 }
 
-QString StationLog::planLabel(const QString &fileName, const RadioData &plan)
+QString StationLog::planName(const QString &fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("untitled") : QFileInfo(fileName).fileName();
+}
+
+QString StationLog::planChecksum(const RadioData &plan)
 {
     QByteArray bytes;
     // A fixed save date: the checksum is the plan's, not the moment it was saved.
     DataFile::encode(plan, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), &bytes);
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    const QString name =
-        fileName.isEmpty() ? QStringLiteral("untitled") : QFileInfo(fileName).fileName();
-    return QStringLiteral("%1 (sha256 %2)").arg(name, QString::fromLatin1(digest.toHex().left(16)));
+    return QString::fromLatin1(digest.toHex().left(16));
 }
 
-bool StationLog::canAppend(const QString &path, QString *error)
+QString StationLog::planLabel(const QString &fileName, const RadioData &plan)
 {
-    if (QFileInfo::exists(path)) {
-        QByteArray bytes;
-        const FileAccess::ReadStatus status =
-            FileAccess::readRegularFile(path, MaxLogSize, &bytes, error);
-        if (status != FileAccess::ReadStatus::Read) {
-            if (error && error->isEmpty())
-                *error = QStringLiteral("not a log file this program can append to");
-            return false;
-        }
-    }
-    return FileAccess::canWrite(path, error);
+    return QStringLiteral("%1 (sha256 %2)").arg(planName(fileName), planChecksum(plan));
 }
 
-bool StationLog::append(const QString &path, const QList<Record> &records, const QString &plan,
-                        QString *error)
+bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error)
 {
-    QByteArray bytes;
-    if (QFileInfo::exists(path) && FileAccess::readRegularFile(path, MaxLogSize, &bytes, error) !=
-                                       FileAccess::ReadStatus::Read) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("not a log file this program can append to");
+    QList<CsvRecord> records;
+    const bool whole = CsvRecords::split(QString::fromUtf8(bytes), u',',
+                                         CsvRecords::QuoteStart::FirstCharacter, &records);
+    if (records.isEmpty() || records.first().fields != columns()) {
+        if (error)
+            *error = QStringLiteral("line 1 is not a station log's header: %1")
+                         .arg(records.isEmpty() ? QString() : records.first().fields.join(u','));
         return false;
     }
-    if (bytes.isEmpty())
-        bytes = header().toUtf8() + '\n';
-    else if (!bytes.endsWith('\n'))
-        bytes += '\n';
-    for (const Record &record : records)
-        bytes += row(record, plan).toUtf8() + '\n';
-    return FileAccess::writeFile(path, bytes, error);
+    if (!whole) {
+        if (error)
+            *error = QStringLiteral("the file ends inside a quoted field");
+        return false;
+    }
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const QStringList &cells = records[i].fields;
+        Row row;
+        bool secondsOk = false;
+        if (cells.size() == columns().size()) {
+            row.time = QDateTime::fromString(cells[0], Qt::ISODate);
+            row.seconds = cells[6].toDouble(&secondsOk);
+        }
+        if (!row.time.isValid() || !secondsOk) {
+            if (error)
+                *error = QStringLiteral("line %1 is not a station log's row: %2")
+                             .arg(records[i].line)
+                             .arg(cells.join(u','));
+            return false;
+        }
+        row.port = cells[1];
+        row.model = cells[2];
+        row.result = cells[3];
+        row.reason = cells[4];
+        row.verified = cells[5] == QLatin1String("yes");
+        row.plan = cells[7];
+        row.checksum = cells[8];
+        row.bench = cells[9];
+        row.messageB = cells[10];
+        row.backup = cells[11];
+        rows->append(row);
+    }
+    return true;
+}
+
+StationLogFile::StationLogFile(const QString &path) : m_path(path)
+{}
+
+bool StationLogFile::isDataFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(5);
+    return start.size() == 5 && start[0] == 'P' &&
+           ModelCatalogue::findByCode(QString::fromLatin1(start.mid(1, 4))) != nullptr;
+}
+
+QString StationLogFile::numberedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    QString suffix;
+    for (const char *ending : {".log.csv", ".csv"}) {
+        if (base.endsWith(QLatin1String(ending))) {
+            suffix = QLatin1String(ending);
+            base.chop(suffix.size());
+            break;
+        }
+    }
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            info.dir().filePath(QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool StationLogFile::open(const QString &planPath, QString *error, QString *firstLine)
+{
+    auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!planPath.isEmpty() && FileAccess::isSameFile(m_path, planPath))
+        return refuse(QStringLiteral("this is the plan itself, not a log"));
+    if (FileAccess::isSpecialFile(m_path))
+        return refuse(QStringLiteral("not a regular file"));
+    if (QFileInfo::exists(m_path)) {
+        if (isDataFile(m_path))
+            return refuse(QStringLiteral("this is a data file, not a log"));
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return refuse(file.errorString());
+        const QByteArray line = file.readLine(4096);
+        QString first = QString::fromUtf8(line);
+        while (first.endsWith(u'\n') || first.endsWith(u'\r'))
+            first.chop(1);
+        if (!line.isEmpty() && first != StationLog::header()) {
+            if (firstLine)
+                *firstLine = first;
+            return refuse(QStringLiteral("its first line is not this log's header: %1").arg(first));
+        }
+        // A log made read-only is kept as it is, whoever runs the station.
+        const QFileDevice::Permissions writable =
+            QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (!(QFileInfo(m_path).permissions() & writable))
+            return refuse(QStringLiteral("the file is read-only"));
+        if (::access(QFile::encodeName(m_path).constData(), W_OK) != 0)
+            return refuse(systemError());
+    }
+    // A new or empty log gets its header, on disk before any radio is touched.
+    return appendBytes(QByteArray(), error);
+}
+
+bool StationLogFile::appendBytes(const QByteArray &bytes, QString *error)
+{
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error)
+            *error = systemError();
+        return false;
+    }
+    // Another station may share the file: one whole append at a time.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat status
+    {
+    };
+    ::fstat(fd, &status);
+    const off_t before = status.st_size;
+    QByteArray all = bytes;
+    if (before == 0)
+        all.prepend(StationLog::header().toUtf8() + '\n');
+    QString why;
+    bool ok = all.isEmpty() || FileAccess::writeAll(fd, all, &why);
+    if (ok && ::fsync(fd) != 0) {
+        why = systemError();
+        ok = false;
+    }
+    if (!ok) {
+        // A row half written is no row: the file goes back to what it held.
+        if (::ftruncate(fd, before) == 0)
+            ::fsync(fd);
+    }
+    ::flock(fd, LOCK_UN);
+    if (::close(fd) != 0 && ok) {
+        why = systemError();
+        ok = false;
+    }
+    if (!ok && error)
+        *error = why;
+    return ok;
+}
+
+bool StationLogFile::append(const QString &row, QString *error)
+{
+    m_kept.append(row);
+    return flush(error);
+}
+
+bool StationLogFile::flush(QString *error)
+{
+    if (m_kept.isEmpty())
+        return true;
+    QByteArray bytes;
+    for (const QString &row : std::as_const(m_kept))
+        bytes += row.toUtf8() + '\n';
+    if (!appendBytes(bytes, error))
+        return false;
+    m_kept.clear();
+    return true;
 }

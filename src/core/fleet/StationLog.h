@@ -1,41 +1,99 @@
 #pragma once
 
-#include "core/fleet/RadioJob.h"
+#include "core/fleet/RadioOutcome.h"
+#include "core/image/RadioData.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The log of a station: one CSV row per radio it took, so that a dealer can
-// show which radio got which plan, and when. A log file is appended to; the
-// header is written when the file is new.
+// show which radio got which plan, and when. The first line names the columns;
+// a file whose first line is another is not a station log.
 namespace StationLog {
 
 struct Record
 {
+    QDateTime time; // when the radio was taken, local time with its offset
+    QString port;
+    QString bench; // the port's bench name; empty when it has none
+    QString modelCode;
+    RadioOutcome outcome;
+    QString messageB; // the stamp given to the radio; empty when none was
+    QString backup;   // the copy kept of what the radio held; empty when none was
+};
+
+// "Time,Port,Model,Result,Reason,Verified,Seconds,Plan,Plan checksum,Bench,Message B,Backup"
+QString header();
+QStringList columns();
+// One row; no line end.
+QString row(const Record &record, const QString &planName, const QString &planChecksum);
+// "2026-12-13T04:00:25+01:00"
+QString timeText(const QDateTime &time);
+// The plan as the log names it: its file name, "untitled" without one.
+QString planName(const QString &fileName);
+// A checksum of the plan's data file with the save date left out, so that
+// the same plan saved again keeps it: the first 16 hex digits of its SHA-256.
+QString planChecksum(const RadioData &plan);
+// "hotel.dat (sha256 1a2b3c4d5e6f7a8b)", as windows and the command line name a plan.
+QString planLabel(const QString &fileName, const RadioData &plan);
+
+// A station log read back: the rows as the columns name them.
+struct Row
+{
     QDateTime time;
     QString port;
-    QString modelCode;
-    RadioJob::Result result = RadioJob::Result::NoAnswer;
+    QString model;
+    QString result;
     QString reason;
     bool verified = false;
     double seconds = 0.0;
+    QString plan;
+    QString checksum;
+    QString bench;
+    QString messageB;
+    QString backup;
 };
-
-// "Time,Port,Model,Result,Verified,Seconds,Plan"
-QString header();
-// One row, the plan given as planLabel() made it; no line end.
-QString row(const Record &record, const QString &plan);
-// The plan as the log names it: its file name and a checksum of the data
-// file's 992 bytes with the save date left out, so the same plan saved again
-// keeps its checksum: "hotel.dat (sha256 1a2b3c4d5e6f7a8b)".
-QString planLabel(const QString &fileName, const RadioData &plan);
-// The rows a log file holds so far would be kept; false with the reason when
-// the file cannot be written there.
-bool canAppend(const QString &path, QString *error);
-// Appends rows (each without line end), the header first when the file is
-// new or empty. The whole file is written anew the safe way, so that a full
-// disk leaves the log as it was.
-bool append(const QString &path, const QList<Record> &records, const QString &plan, QString *error);
+// Reads a station log's bytes; false with the line that is wrong when they are not one.
+bool parse(const QByteArray &bytes, QList<Row> *rows, QString *error);
 
 } // namespace StationLog
+
+// A station log on disk, appended to one whole row at a time: each row is
+// written with one append under an advisory lock and synced before the next
+// radio is taken, so that two stations may share a file and a crash loses
+// nothing already said. A row that cannot be written is kept and written
+// first the next time; until then the station takes no radio.
+class StationLogFile
+{
+public:
+    explicit StationLogFile(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // Opens the log before any radio is touched: an existing file must be a
+    // station log (its first line this header), a new or empty one gets the
+    // header, written and synced. Refused, with why: the plan itself, any
+    // data file, a file of another first line (named in firstLine), a file
+    // that may not be written, a folder that takes no file.
+    bool open(const QString &planPath, QString *error, QString *firstLine = nullptr);
+
+    // Appends the row (and the rows kept before it); false with the system's
+    // reason when it cannot, and the row is kept.
+    bool append(const QString &row, QString *error);
+    // Writes the rows kept; true when none are left.
+    bool flush(QString *error);
+    QStringList keptRows() const { return m_kept; }
+
+    // Whether a file is a data file of this program (its header names a model).
+    static bool isDataFile(const QString &path);
+    // The first free "name-2.log.csv", "name-3.log.csv" ... beside a log path.
+    static QString numberedPath(const QString &path);
+
+private:
+    bool appendBytes(const QByteArray &bytes, QString *error);
+
+    QString m_path;
+    QStringList m_kept;
+};

@@ -42,3 +42,9 @@ bool RadioData::operator==(const RadioData &other) const
            m_channels == other.m_channels && m_settings == other.m_settings &&
            m_messages == other.m_messages;
 }
+
+int RadioData::usedChannels() const
+{
+    return int(std::count_if(m_channels.begin(), m_channels.end(),
+                             [](const Channel &channel) { return channel.isUsed(); }));
+}

@@ -35,6 +35,8 @@ public:
     BandEdges bandEdges() const { return BandTable::edges(m_band); }
 
     int channelCount() const { return int(m_channels.size()); }
+    // Channels that hold a frequency.
+    int usedChannels() const;
     // Channels are numbered from 1; a number out of range reads as an unused channel.
     Channel channel(int number) const;
     void setChannel(int number, const Channel &channel);

@@ -1,80 +1,68 @@
 #include "core/link/RadioProbe.h"
 
-#include "core/link/RadioProtocol.h"
-#include "core/link/SerialPortAdapter.h"
-#include "core/link/SessionTiming.h"
+#include "core/link/PortAdapter.h"
+#include "core/link/SerialSession.h"
 
-#include <QDeadlineTimer>
-#include <QSerialPort>
-#include <QThread>
-
-namespace {
-
-// Bytes from the port until `count` arrived or the deadline passed.
-QByteArray readAnswer(QSerialPort &port, int count, int ms)
+RadioProbe::RadioProbe(PortAdapter *port, Clock &clock, QObject *parent)
+    : QObject(parent), m_port(port), m_clock(clock)
 {
-    QByteArray bytes;
-    QDeadlineTimer deadline(ms);
-    while (bytes.size() < count && !deadline.hasExpired()) {
-        if (port.bytesAvailable() > 0 || port.waitForReadyRead(int(deadline.remainingTime())))
-            bytes += port.readAll();
-        if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError)
-            break;
-    }
-    return bytes;
+    qRegisterMetaType<RadioProbe::Result>();
 }
 
-void pause(int realMs, double scale)
+RadioProbe::~RadioProbe()
 {
-    const int ms = int(realMs * scale);
-    if (ms > 0)
-        QThread::msleep(ulong(ms));
+    abort();
 }
 
-bool send(QSerialPort &port, const QByteArray &bytes)
+void RadioProbe::start(const QList<int> &blocks)
 {
-    return port.write(bytes) == bytes.size() && port.waitForBytesWritten(1000);
+    abort();
+    m_ended.reset();
+    m_session = std::make_unique<SerialSession>(SerialSession::Kind::Probe, m_port, m_clock);
+    m_session->setPortHeldOpen(true);
+    m_session->setUnattended(true);
+    m_session->timing().setWaitScale(m_waitScale);
+    m_session->setBlocksToRead(blocks);
+    m_session->setNoticeHandler([](const SessionNotice &notice) {
+        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    });
+    connect(m_session.get(), &SerialSession::attemptEnded, this, &RadioProbe::ended);
+    if (!m_session->openPort())
+        return; // the port is not open: attemptEnded follows with the port's failure
+    m_session->start();
 }
 
-} // namespace
-
-RadioProbe::Result RadioProbe::probe(const QString &portName, int answerMs, double waitScale)
+void RadioProbe::abort()
 {
-    using namespace RadioProtocol;
-    using Wait = SessionTiming::Wait;
+    if (!m_session)
+        return;
+    m_session->abort();
+    m_session.reset();
+}
+
+void RadioProbe::ended()
+{
+    if (!m_session)
+        return;
     Result result;
-    QSerialPort port(portName);
-    SerialPortAdapter::configureLine(port);
-    if (!port.open(QIODevice::ReadWrite)) {
+    const SessionOutcome outcome = m_session->outcome();
+    if (!m_port->isOpen() || m_port->vanished() || outcome == SessionOutcome::PortUnavailable) {
         result.presence = Presence::PortGone;
-        result.reason = port.errorString();
-        return result;
+        result.reason = m_port->errorString();
+    } else if (m_session->handshakeAcknowledged()) {
+        // Something acknowledged the handshake: a radio is there, whatever its identification.
+        result.presence = Presence::Answers;
+        result.modelCode = m_session->radioCode().trimmed();
+        result.blocksComplete = outcome == SessionOutcome::Completed;
+        if (result.blocksComplete)
+            result.blocks = m_session->blocksRead();
     }
-    port.clear();
-    bool sent = send(port, QByteArray(1, char(Stx)));
-    pause(SessionTiming::realMs(Wait::AfterStx), waitScale);
-    const QByteArray program(Program);
-    for (qsizetype i = 0; sent && i < program.size(); ++i) {
-        if (i > 0)
-            pause(SessionTiming::realMs(Wait::BetweenProgramBytes), waitScale);
-        sent = send(port, program.mid(i, 1));
-    }
-    if (!sent) {
-        result.presence = Presence::PortGone;
-        result.reason = port.errorString();
-        return result;
-    }
-    const QByteArray ack = readAnswer(port, 1, answerMs);
-    if (!ack.contains(char(Ack)))
-        return result;
-    // The identification, then the end byte: the radio leaves programming mode.
-    send(port, QByteArray(1, char(Stx)));
-    const QByteArray ident = readAnswer(port, 8, answerMs);
-    send(port, QByteArray(1, char(EndCommand)));
-    port.waitForBytesWritten(1000);
-    // Something acknowledged the handshake: a radio is there, whatever its identification.
-    result.presence = Presence::Answers;
-    if (ident.size() >= 5 && ident.startsWith('P'))
-        result.modelCode = QString::fromLatin1(ident.mid(1, 4)).trimmed();
-    return result;
+    // A radio that answered and then failed still hears the end byte.
+    if (outcome != SessionOutcome::Completed)
+        m_session->abort();
+    else
+        m_session->close();
+    // The session is still in the middle of telling its end; it goes with the next probe.
+    m_ended = std::move(m_session);
+    emit finished(result);
 }

@@ -22,6 +22,9 @@ public:
     double maxFrequency() const { return m_maxFrequency; }
     // 16-byte blocks between the last channel block and the first message block.
     int gapBlocks() const { return m_gapBlocks; }
+    // The radio address of the first of the four message blocks (A, A, B, B);
+    // the basic settings and the identity follow them.
+    int messageAddress() const { return 0x10 * (m_channelCount + m_gapBlocks + 1); }
     // Band labels the model can be built for, in display order.
     QStringList bands() const { return m_bands; }
     QString defaultBand() const { return m_defaultBand; }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The number a bench stamps into each radio's message B: a template in which
+// {n} is the radio's number in the run and {n:3} the same zero-padded to three
+// digits; everything else is written as it stands. The radio holds blanks,
+// digits and letters, 32 of them at most.
+class MessageStamp
+{
+public:
+    MessageStamp() = default;
+    explicit MessageStamp(const QString &pattern) : m_pattern(pattern) {}
+
+    bool isEmpty() const { return m_pattern.isEmpty(); }
+    QString pattern() const { return m_pattern; }
+    // The message for radio number n.
+    QString messageFor(int n) const;
+    // Whether every radio from first to last (last < 0: no end) gets a message
+    // the radio can hold; false with why.
+    bool check(int first, int last, QString *why) const;
+
+private:
+    QString m_pattern;
+};

@@ -1,0 +1,65 @@
+#include "core/fleet/RadioOutcome.h"
+
+QString RadioOutcome::resultWord(Result result)
+{
+    switch (result) {
+    case Result::Completed:
+        return QStringLiteral("completed");
+    case Result::AlreadyHoldsPlan:
+        return QStringLiteral("already holds this plan");
+    case Result::Failed:
+        return QStringLiteral("failed");
+    case Result::Stopped:
+        return QStringLiteral("stopped");
+    case Result::PartlyProgrammed:
+        return QStringLiteral("partly programmed");
+    }
+    return QString();
+}
+
+QString RadioOutcome::reasonPattern(Reason reason)
+{
+    switch (reason) {
+    case Reason::None:
+        return QString();
+    case Reason::NoAnswer:
+        return QStringLiteral("no answer from the radio");
+    case Reason::BrokenAnswer:
+        return QStringLiteral("the radio's answer was broken");
+    case Reason::LineError:
+        return QStringLiteral("the transfer failed on the line");
+    case Reason::UnknownModel:
+        return QStringLiteral("the radio's model is not one this program knows");
+    case Reason::ModelRefused:
+        return QStringLiteral("the radio is a model with another number of channels");
+    case Reason::OtherModel:
+        return QStringLiteral("the radio is another model (%1); Force writes it anyway");
+    case Reason::OtherModelForced:
+        return QStringLiteral("other model: %1 holds a %2 plan");
+    case Reason::PortUnavailable:
+        return QStringLiteral("the port cannot be opened: %1");
+    case Reason::PortBusy:
+        return QStringLiteral("port busy: %1");
+    case Reason::PortVanished:
+        return QStringLiteral("the port went away; was the cable pulled?");
+    case Reason::VerifyFailed:
+        return QStringLiteral("%1 of the blocks written differ when read back");
+    case Reason::Stopped:
+        return QStringLiteral("stopped; the radio was told the session ended");
+    case Reason::Timeout:
+        return QStringLiteral("no progress for %1 seconds; the radio stopped answering");
+    case Reason::CopyFailed:
+        return QStringLiteral("what the radio held could not be read first");
+    case Reason::CopyNotKept:
+        return QStringLiteral("what the radio held could not be kept: %1");
+    }
+    return QString();
+}
+
+QString RadioOutcome::reasonText() const
+{
+    QString text = reasonPattern(reason);
+    for (const QString &argument : arguments)
+        text = text.arg(argument);
+    return text;
+}

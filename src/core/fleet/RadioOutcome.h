@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+// How a radio at the bench ended: a result for the log's Result column and
+// a reason that says why. The log and the command line use the English words
+// here; the windows put the same values in the language file's words.
+struct RadioOutcome
+{
+    enum class Result
+    {
+        Completed,
+        AlreadyHoldsPlan, // the radio held the plan when it came; nothing was written
+        Failed,           // nothing of the plan was written, or what was differs
+        Stopped,          // stopped before anything was written
+        PartlyProgrammed, // stopped or lost in the middle of the write: write it again
+    };
+    // Keep the order: the windows' language files list the reasons by it.
+    enum class Reason
+    {
+        None,
+        NoAnswer,         // the radio did not answer
+        BrokenAnswer,     // an answer that is not the one asked for
+        LineError,        // a line error or a refused acknowledge
+        UnknownModel,     // a model this program does not know
+        ModelRefused,     // a model with another number of channels
+        OtherModel,       // another model, not forced
+        OtherModelForced, // another model, written with Force: arguments code, plan's band
+        PortUnavailable,  // the port could not be opened: arguments the system's words
+        PortBusy,         // another program holds the port
+        PortVanished,     // the port went away in the middle
+        VerifyFailed,     // read back, blocks differ: argument their count
+        Stopped,          // the dealer stopped it
+        Timeout,          // no progress for a time: argument the seconds
+        CopyFailed,       // what the radio held could not be read first
+        CopyNotKept,      // what the radio held could not be kept: argument why
+    };
+
+    Result result = Result::Failed;
+    Reason reason = Reason::None;
+    QStringList arguments;
+    bool verified = false;
+    bool partlyWritten = false;
+    QString modelCode; // as the radio identified itself; empty when it did not
+    qint64 milliseconds = 0;
+
+    bool succeeded() const
+    {
+        return result == Result::Completed || result == Result::AlreadyHoldsPlan;
+    }
+
+    // "completed", "already holds this plan", "failed", "stopped", "partly programmed"
+    static QString resultWord(Result result);
+    // The English reason, with its arguments; empty for none.
+    QString reasonText() const;
+    // The reason's English words with %1, %2 where its arguments go.
+    static QString reasonPattern(Reason reason);
+};
+
+Q_DECLARE_METATYPE(RadioOutcome)

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/fleet/CloneStation.h"
+#include "core/link/RadioProbe.h"
+
+#include <QObject>
+
+#include <memory>
+
+class SerialSession;
+
+// One cable of a station: opens its port and holds it, asks it for a radio,
+// decides whether a radio that answers is taken, written or left alone, and
+// tells the station how each radio ended.
+class StationPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    StationPort(CloneStation &station, const CloneStation::Port &port, RadioLinks &links);
+    ~StationPort() override;
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    CloneStation::PortStatus status() const { return m_status; }
+    CloneStation::PortMemory memory() const { return m_memory; }
+    void setMemory(const CloneStation::PortMemory &memory) { m_memory = memory; }
+    // The log takes rows again: a port that waited for it asks for a radio.
+    void logWritten();
+
+signals:
+    void statusChanged(const CloneStation::PortStatus &status);
+    void stopped();
+
+private:
+    enum class Phase
+    {
+        Idle,
+        Waiting, // for a radio
+        Leaving, // waiting for the last radio to go
+    };
+
+    void openPort();
+    void portLost(const QString &reason);
+    void scheduleProbe();
+    void probe();
+    void probed(const RadioProbe::Result &result);
+    void radioAnswered(const RadioProbe::Result &result);
+    void checkWholeRadio();
+    void wholeRadioRead();
+    void take();
+    void jobProgress(RadioJob::Stage stage, int percent);
+    void jobFinished(const RadioOutcome &outcome);
+    void record(const RadioOutcome &outcome, const QString &messageB, const QString &backup);
+    void leaving(const QMap<int, Block> &identity, const QList<int> &blocks);
+    void setActivity(CloneStation::Activity activity, int percent = 0);
+    void finishStopping();
+    // The plan's blocks that tell a radio holding it from a blank one, at
+    // most a few, so that a probe that reads them stays within a second.
+    QList<int> arrivalBlocks() const;
+    // Whether blocks read hold what the plan would write there.
+    bool holdsPlan(const QMap<int, Block> &blocks) const;
+
+    CloneStation &m_station;
+    RadioLinks &m_links;
+    CloneStation::PortStatus m_status;
+    CloneStation::PortMemory m_memory;
+    std::unique_ptr<PortAdapter> m_port;
+    std::unique_ptr<RadioProbe> m_probe;
+    std::unique_ptr<RadioJob> m_job;
+    std::unique_ptr<RadioJob> m_endedJob;
+    std::unique_ptr<SerialSession> m_check;
+    std::unique_ptr<SerialSession> m_endedCheck;
+    QMap<int, Block> m_planBlocks;
+    QList<int> m_arrivalBlocks;
+    ClockTimer m_probeTimer;
+    ClockTimer m_reopenTimer;
+    Phase m_phase = Phase::Idle;
+    qint64 m_probeStartedAt = -1;
+    int m_misses = 0;
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_claimed = false;
+    QDateTime m_takenAt;
+    QString m_messageB;
+};
