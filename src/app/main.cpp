@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,9 @@ const char *const Usage = "Usage: veltrax [FILE.dat]\n"
 
 int main(int argc, char *argv[])
 {
+    // A file that outgrows its limit (ulimit -f) fails its write instead of
+    // ending the program; the save says why, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Answered before any window system is needed, so that they work over ssh too.
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {

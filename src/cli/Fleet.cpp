@@ -1,14 +1,17 @@
 #include "cli/Fleet.h"
 
 #include "cli/SignalWatcher.h"
+#include "cli/StationConsole.h"
 #include "cli/Verb.h"
 #include "core/files/AppConfig.h"
 #include "core/fleet/StationLog.h"
+#include "core/link/RadioLinks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -21,32 +24,53 @@ QString deviceOf(const QString &port)
     return canonical.isEmpty() ? path : canonical;
 }
 
-QString line(const StationLog::Record &record)
-{
-    const QString model = record.modelCode.isEmpty() ? QStringLiteral("radio")
-                                                     : QStringLiteral("model ") + record.modelCode;
-    if (record.result == RadioJob::Result::Completed)
-        return QStringLiteral("%1: %2 completed%3 in %4 s")
-            .arg(record.port, model, record.verified ? QStringLiteral(" and verified") : QString())
-            .arg(record.seconds, 0, 'f', 1);
-    return QStringLiteral("%1: %2 failed (%3): %4")
-        .arg(record.port, model, RadioJob::resultKey(record.result), record.reason);
-}
+// How often a port that cannot be opened is said again.
+constexpr int RepeatUnavailableMs = 30000;
 
 } // namespace
 
-QStringList Fleet::ports(const Cli::Verb &verb)
+QList<QCommandLineOption> Fleet::options(CloneStation::Mode mode)
 {
-    const QStringList ports = verb.values("port");
+    QList<QCommandLineOption> list{
+        Cli::option("message-b",
+                    "stamp each radio's message B: {n} is the radio's number in this run, "
+                    "{n:3} the same with 3 digits (blanks, digits and letters, 32 at most)",
+                    "TEMPLATE"),
+        Cli::option("first", "the first radio's number for --message-b (default 1)", "N"),
+        Cli::option("keep-messages",
+                    "read each radio first and write the plan with that radio's own messages "
+                    "A and B"),
+        Cli::option("allow-empty", "write a plan that holds no used channel"),
+    };
+    if (mode == CloneStation::Mode::Continuous) {
+        list << Cli::option("keep-copies",
+                            "read each radio first and keep what it held in the backup folder, "
+                            "labelled with the port, its bench name and message B");
+    }
+    return list;
+}
+
+QList<CloneStation::Port> Fleet::ports(const Cli::Verb &verb)
+{
+    QList<CloneStation::Port> ports;
     QHash<QString, QString> seen;
-    for (const QString &port : ports) {
-        const QString device = deviceOf(port);
-        if (seen.contains(device)) {
-            Cli::err(QStringLiteral("--port %1 is the port %2 already given; give each port once")
-                         .arg(port, seen.value(device)));
+    for (const QString &given : verb.values("port")) {
+        CloneStation::Port port;
+        port.name = given.section(u'=', 0, 0).trimmed();
+        port.bench = given.contains(u'=') ? given.section(u'=', 1).trimmed() : QString();
+        if (port.name.isEmpty()) {
+            Cli::err(
+                QStringLiteral("--port %1: give a port, and after = its bench name").arg(given));
             return {};
         }
-        seen.insert(device, port);
+        const QString device = deviceOf(port.name);
+        if (seen.contains(device)) {
+            Cli::err(QStringLiteral("--port %1 is the port %2 already given; give each port once")
+                         .arg(port.name, seen.value(device)));
+            return {};
+        }
+        seen.insert(device, port.name);
+        ports.append(port);
     }
     return ports;
 }
@@ -55,51 +79,69 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
 {
     if (!verb.need("port") || !verb.need("input"))
         return false;
-    run->settings.mode = mode;
-    run->settings.ports = ports(verb);
-    if (run->settings.ports.isEmpty()) {
+    CloneStation::Settings &settings = run->settings;
+    settings.mode = mode;
+    settings.ports = ports(verb);
+    if (settings.ports.isEmpty()) {
         verb.fail(Cli::Usage);
         return false;
     }
-    RadioJob::Options &job = run->settings.job;
+    RadioJob::Options &job = settings.job;
     job.verify = verb.isSet("verify");
     job.force = verb.isSet("force");
-    run->settings.setPace(config->sessionWaitScale());
+    job.keepMessages = verb.isSet("keep-messages");
+    settings.setPace(config->sessionWaitScale());
     if (verb.isSet("timeout") && !Cli::timeoutOption(verb, &job.timeoutSeconds))
         return false;
-    run->quiet = verb.isSet("quiet");
+    run->json = mode == CloneStation::Mode::Continuous && verb.isSet("json");
     if (mode == CloneStation::Mode::Continuous) {
         if (verb.isSet("count")) {
             bool ok = false;
-            run->settings.count = verb.value("count").toInt(&ok);
-            if (!ok || run->settings.count < 1) {
+            settings.count = verb.value("count").toInt(&ok);
+            if (!ok || settings.count < 1) {
                 Cli::err(QStringLiteral("--count: give a whole number of radios, 1 or more"));
                 verb.fail(Cli::Usage);
                 return false;
             }
+            run->countGiven = true;
         }
-        if (verb.isSet("log")) {
-            run->logPath = verb.value("log");
-            QString why;
-            if (Cli::isStandardStream(run->logPath) || !StationLog::canAppend(run->logPath, &why)) {
-                Cli::err(
-                    QStringLiteral("log %1: %2")
-                        .arg(run->logPath, why.isEmpty() ? QStringLiteral("give a file") : why));
-                Cli::err(QStringLiteral("no radio was touched"));
-                verb.fail(Cli::FileError);
-                return false;
-            }
+        settings.keepCopies = verb.isSet("keep-copies");
+        settings.backupFolder = config->backupFolder();
+    }
+    if (verb.isSet("first")) {
+        bool ok = false;
+        settings.firstNumber = verb.value("first").toInt(&ok);
+        if (!ok || settings.firstNumber < 0) {
+            Cli::err(QStringLiteral("--first: give a whole number, 0 or more"));
+            verb.fail(Cli::Usage);
+            return false;
         }
     }
+    if (verb.isSet("message-b")) {
+        settings.stamp = MessageStamp(verb.value("message-b"));
+        const int last = mode == CloneStation::Mode::Once
+                             ? settings.firstNumber + int(settings.ports.size()) - 1
+                         : settings.count > 0 ? settings.firstNumber + settings.count - 1
+                                              : -1;
+        QString why;
+        if (settings.stamp.isEmpty() || !settings.stamp.check(settings.firstNumber, last, &why)) {
+            Cli::err(QStringLiteral("--message-b: %1")
+                         .arg(why.isEmpty() ? QStringLiteral("give a template") : why));
+            Cli::err(QStringLiteral("no radio was touched"));
+            verb.fail(Cli::Usage);
+            return false;
+        }
+    }
+
     const QString input = verb.value("input");
-    if (const int status = Cli::openData(input, &run->settings.plan, nullptr, false);
+    if (const int status = Cli::openData(input, &settings.plan, nullptr, false);
         status != Cli::Success) {
         verb.fail(status);
         return false;
     }
-    run->planName = Cli::isStandardStream(input) ? QStringLiteral("standard input") : input;
+    settings.planPath = Cli::isStandardStream(input) ? QString() : input;
     // What the radio would not accept is never sent to it.
-    const QStringList problems = Cli::problems(run->settings.plan);
+    const QStringList problems = Cli::problems(settings.plan);
     if (!problems.isEmpty()) {
         for (const QString &problem : problems)
             Cli::err(QStringLiteral("%1: the radio would not accept %2").arg(input, problem));
@@ -107,47 +149,52 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
         verb.fail(Cli::FileError);
         return false;
     }
+    if (settings.plan.usedChannels() == 0 && !verb.isSet("allow-empty")) {
+        Cli::err(QStringLiteral("%1 holds no used channel: every radio would be left without "
+                                "channels; give --allow-empty to write it all the same")
+                     .arg(input));
+        Cli::err(QStringLiteral("no radio was touched"));
+        verb.fail(Cli::FileError);
+        return false;
+    }
+    if (mode == CloneStation::Mode::Continuous && verb.isSet("log")) {
+        run->logPath = verb.value("log");
+        QString why;
+        StationLogFile log(run->logPath);
+        if (Cli::isStandardStream(run->logPath) || !log.open(settings.planPath, &why)) {
+            Cli::err(QStringLiteral("log %1: %2")
+                         .arg(run->logPath, why.isEmpty() ? QStringLiteral("give a file") : why));
+            Cli::err(QStringLiteral("no radio was touched"));
+            verb.fail(Cli::FileError);
+            return false;
+        }
+    }
     return true;
 }
 
 int Fleet::run(const Run &run)
 {
-    CloneStation station(run.settings);
-    const QString plan = StationLog::planLabel(run.planName, run.settings.plan);
-    bool logFailed = false;
-    int interrupted = 0;
-
-    // A radio found is said once, when its write starts.
-    QHash<QString, CloneStation::PortState> states;
-    QObject::connect(
-        &station, &CloneStation::portStateChanged,
-        [&](const QString &port, CloneStation::PortState state, int, const QString &detail) {
-            const bool starts =
-                state == CloneStation::PortState::Writing && states.value(port) != state;
-            states.insert(port, state);
-            if (starts && run.settings.mode == CloneStation::Mode::Continuous)
-                Cli::note(QStringLiteral("%1: radio found%2, writing")
-                              .arg(port, detail.isEmpty()
-                                             ? QString()
-                                             : QStringLiteral(" (model ") + detail + u')'));
-        });
-    QObject::connect(&station, &CloneStation::radioFinished, [&](const StationLog::Record &record) {
-        const QString text = line(record);
-        if (record.result == RadioJob::Result::Completed)
-            Cli::note(text);
-        else
-            Cli::err(text);
-        if (run.logPath.isEmpty())
-            return;
+    const bool continuous = run.settings.mode == CloneStation::Mode::Continuous;
+    CloneStation station(run.settings, RadioLinks::serial());
+    if (!run.logPath.isEmpty()) {
+        auto log = std::make_unique<StationLogFile>(run.logPath);
         QString why;
-        if (!StationLog::append(run.logPath, {record}, plan, &why)) {
+        if (!log->open(run.settings.planPath, &why)) {
             Cli::err(QStringLiteral("log %1: %2").arg(run.logPath, why));
-            logFailed = true;
+            Cli::err(QStringLiteral("no radio was touched"));
+            return Cli::FileError;
         }
-    });
+        station.setLog(std::move(log));
+    }
+    StationConsole::Options options;
+    options.terminal = continuous && isatty(STDERR_FILENO) != 0;
+    options.json = run.json;
+    options.continuous = continuous;
+    StationConsole console(station, options);
+
+    int interrupted = 0;
     QObject::connect(&station, &CloneStation::finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-
     const SignalWatcher watcher([&](int number) {
         interrupted = number;
         station.stop();
@@ -156,21 +203,40 @@ int Fleet::run(const Run &run)
         Cli::err(QStringLiteral("cannot watch for signals"));
         return Cli::FileError;
     }
+    ClockTimer repeat(Clock::system());
+    QObject::connect(&repeat, &ClockTimer::timeout, [&] {
+        console.repeatUnavailable();
+        repeat.start(RepeatUnavailableMs);
+    });
+    repeat.start(RepeatUnavailableMs);
 
     station.start();
-    QCoreApplication::exec();
+    if (station.isRunning())
+        QCoreApplication::exec();
+    console.close();
 
     const int done = station.radiosDone();
     const int failed = station.radiosFailed();
-    if (!run.quiet || failed > 0)
-        Cli::note(QStringLiteral("%1 of %2 completed")
-                      .arg(done)
-                      .arg(done + failed == 1 ? QStringLiteral("1 radio")
-                                              : QStringLiteral("%1 radios").arg(done + failed)));
-    if (logFailed)
-        return Cli::FileError;
-    // A write to several ports that was interrupted says so, as a write to one does.
-    if (interrupted && run.settings.mode == CloneStation::Mode::Once)
+    if (!Cli::isQuiet() || failed > 0)
+        Cli::err(QStringLiteral("%1 of %2 completed")
+                     .arg(done)
+                     .arg(done + failed == 1 ? QStringLiteral("1 radio")
+                                             : QStringLiteral("%1 radios").arg(done + failed)));
+    // Rows the log never took are not lost: they are said here, whole.
+    if (StationLogFile *log = station.log(); log && !log->keptRows().isEmpty()) {
+        QString why;
+        if (!log->flush(&why)) {
+            Cli::err(QStringLiteral("log %1: %2; these rows could not be written to it:")
+                         .arg(log->path(), why));
+            for (const QString &row : log->keptRows())
+                std::fprintf(stderr, "%s\n", qPrintable(row));
+            return Cli::FileError;
+        }
+    }
+    // An end asked for before its time: a write to several ports, or a station
+    // that had a count to reach, says it was interrupted.
+    const bool cutShort = !continuous || (run.countGiven && done + failed < run.settings.count);
+    if (interrupted && cutShort)
         return interrupted == SIGTERM ? Cli::Terminated : Cli::Interrupted;
     return failed > 0 ? Cli::SomeRadiosFailed : Cli::Success;
 }

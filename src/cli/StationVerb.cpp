@@ -7,24 +7,34 @@ int Verbs::station(const QStringList &args, AppConfig *config)
     Cli::Verb verb(
         QStringLiteral(
             "Waits for radios on every port given and writes the data file into each radio "
-            "that arrives; a radio is there when it answers (asked once a second). After a "
-            "radio was written the port waits until it has gone before it takes the next, so "
-            "that a radio left on the cable is never written twice. Runs until --count radios "
-            "were taken, or until SIGINT or SIGTERM. Exit status 0 when every radio taken "
-            "completed, 7 when any failed."),
+            "that arrives; each port is asked for a radio at least once a second and is held "
+            "open for the whole run, so that no other program drives it. A radio that holds "
+            "the plan already is logged and left alone. After a radio was written the port "
+            "waits until it has gone, or another radio is in its place, before it takes the "
+            "next, so that a radio left on the cable is never written twice. Runs until "
+            "--count radios were taken, or until SIGINT or SIGTERM. Exit status 0 when every "
+            "radio taken completed, 7 when any did not, 1 when log rows could not be written; "
+            "with --count, 130 (SIGINT) or 143 (SIGTERM) when ended before the count."),
         args,
-        {Cli::option("port", "serial port to wait on; give --port once for each cable", "PORT"),
-         Cli::option("input", "data file to write; - for standard input", "FILE.dat"),
-         Cli::option("verify", "read each radio back and compare every block written"),
-         Cli::option("force", "write into radios of another model of the same size"),
-         Cli::option("count", "end after this many radios in all (completed or failed)", "N"),
-         Cli::option("log",
-                     "append one CSV row per radio: Time, Port, Model, Result, Verified, "
-                     "Seconds, Plan (its name and checksum)",
-                     "FILE.csv"),
-         Cli::option("timeout", "seconds without progress before a radio is given up (default 10)",
-                     "SECONDS"),
-         Cli::option("quiet", "only failures on standard error")});
+        QList<QCommandLineOption>{
+            Cli::option("port",
+                        "serial port to wait on, with its bench name after = (ttyUSB0=Slot 1); "
+                        "give --port once for each cable",
+                        "PORT"),
+            Cli::option("input", "data file to write; - for standard input", "FILE.dat"),
+            Cli::option("verify", "read each radio back and compare every block written"),
+            Cli::option("force", "write into radios of another model of the same size"),
+            Cli::option("count", "end after this many radios in all", "N"),
+            Cli::option("log",
+                        "append one CSV row per radio: Time, Port, Model, Result, Reason, "
+                        "Verified, Seconds, Plan, Plan checksum, Bench, Message B, Backup",
+                        "FILE.csv"),
+            Cli::option("json", "one JSON object per event on standard output"),
+            Cli::option("timeout",
+                        "seconds without progress before a radio is given up (default 10)",
+                        "SECONDS"),
+            Cli::option("quiet", "only failures on standard error")}
+            << Fleet::options(CloneStation::Mode::Continuous));
     if (verb.done())
         return verb.status();
     Fleet::Run run;

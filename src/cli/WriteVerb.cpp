@@ -5,6 +5,8 @@
 
 #include "core/files/FileAccess.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // Compares what a write sent with what a read brought back, block by block.
@@ -53,13 +55,16 @@ int Verbs::write(const QStringList &args, AppConfig *config)
                                       "FILE.dat")
                        << Cli::option("force", "write into a radio of another model")
                        << Cli::option("verify", "read the radio back and compare every block "
-                                                "written"));
+                                                "written")
+                       << Fleet::options(CloneStation::Mode::Once));
     if (!verb.need("input"))
         return verb.status();
-    // Several ports: the same data into every radio at once, each on its own session.
-    if (verb.values("port").size() > 1) {
+    // Several ports, or radios stamped or keeping their messages: the same
+    // data into every radio at once, each on its own session.
+    if (verb.values("port").size() > 1 || verb.isSet("message-b") || verb.isSet("keep-messages")) {
         if (verb.isSet("backup")) {
-            Cli::err(QStringLiteral("--backup reads one radio; give one --port with it"));
+            Cli::err(QStringLiteral("--backup reads one radio and writes it as it is; give one "
+                                    "--port and no --message-b or --keep-messages with it"));
             return Cli::Usage;
         }
         if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
@@ -94,6 +99,15 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }
+    if (data.usedChannels() == 0 && !verb.isSet("allow-empty")) {
+        Cli::err(QStringLiteral("%1 holds no used channel: the radio would be left without "
+                                "channels; give --allow-empty to write it all the same")
+                     .arg(input));
+        Cli::err(QStringLiteral("nothing was written"));
+        return Cli::FileError;
+    }
+    QElapsedTimer clock;
+    clock.start();
     int status = Cli::Success;
     if (verb.isSet("backup")) {
         // What the radio holds is saved before anything is written into it.
@@ -120,8 +134,15 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::err(writing.failure());
         return status;
     }
-    if (!verb.isSet("verify"))
+    const auto completed = [&clock](bool verified) {
+        Cli::note(QStringLiteral("completed%1 in %2 s")
+                      .arg(verified ? QStringLiteral(" and verified") : QString())
+                      .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
+    };
+    if (!verb.isSet("verify")) {
+        completed(false);
         return Cli::Success;
+    }
 
     const QMap<int, Block> written = writing.blocks();
     CliSession reading(SerialSession::Kind::Read, port, false);
@@ -134,5 +155,6 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     if (verify(written, reading.blocks()) > 0)
         return Cli::VerifyFailed;
     Cli::note(QStringLiteral("verified %1 blocks").arg(written.size() - 1));
+    completed(true);
     return Cli::Success;
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -84,6 +85,10 @@ void holdClosedStandardStreams()
 int main(int argc, char *argv[])
 {
     holdClosedStandardStreams();
+    // A file that outgrows its limit (ulimit -f) fails its write with EFBIG and
+    // takes the checked path every other write error takes, instead of ending
+    // the program with a hidden temporary file left and a radio half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // Only the report draws, on Qt's offscreen platform: no display and no widgets are needed.
     std::unique_ptr<QCoreApplication> app;

@@ -1,5 +1,8 @@
 #include "cli/CliRunner.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -44,6 +47,24 @@ Result cliOnFullDisk(const QStringList &args, qint64 bytes)
     return cli(args, {}, [bytes](QProcess &process) {
         process.setChildProcessModifier([bytes] { FileSizeLimit::applyInChild(bytes); });
     });
+}
+
+Result cliUnderFileSizeLimit(const QStringList &args, qint64 bytes,
+                             const std::function<void()> &meanwhile)
+{
+    return cli(
+        args, {},
+        [bytes](QProcess &process) {
+            process.setChildProcessModifier([bytes] {
+                // As a shell's ulimit -f leaves it: the signal would end the program.
+                ::signal(SIGXFSZ, SIG_DFL);
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = rlim_t(bytes);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        },
+        meanwhile);
 }
 
 QByteArray withoutDate(QByteArray file)

@@ -30,5 +30,9 @@ Result cli(const QStringList &args, const QByteArray &input = {},
 
 // The command line on a disk with room for only `bytes` bytes per file.
 Result cliOnFullDisk(const QStringList &args, qint64 bytes);
+// The command line under `ulimit -f` as a shell sets it: files of at most
+// `bytes` bytes, and SIGXFSZ left to end the program unless it takes care.
+Result cliUnderFileSizeLimit(const QStringList &args, qint64 bytes,
+                             const std::function<void()> &meanwhile = {});
 // A data file without its save date.
 QByteArray withoutDate(QByteArray file);

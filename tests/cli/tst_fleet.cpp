@@ -1,12 +1,13 @@
 #include "cli/CliRunner.h"
 #include "support/LinkFixture.h"
 
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "sim/SimulatedRadio.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -51,7 +52,14 @@ private slots:
     void refusedBeforeAnyRadioIsTouched();
     void pulledCableOnOnePort();
     void stopEndsEverySession();
-    void stationTakesRadioAfterRadio();
+    void stationLogsEachRadio();
+    void stationEndsOnSignals_data();
+    void stationEndsOnSignals();
+    void stationRefusesWhatIsNoLog_data();
+    void stationRefusesWhatIsNoLog();
+    void emptyPlanNeedsAllowEmpty();
+    void fileSizeLimitIsNoCrash();
+    void missingPortSaidAtOnce();
     void diffOfTwoFiles();
 
 private:
@@ -102,7 +110,9 @@ void TestFleet::severalRadiosAtOnce()
                  qPrintable(r.err));
     }
     QCOMPARE(radios[2]->writeRequests(), 0);
-    QVERIFY(r.err.contains(radios[2]->devicePath() + ": model 5510 failed (other model)"));
+    QVERIFY2(r.err.contains(radios[2]->devicePath() +
+                            ": model 5510 failed: the radio is another model (5510)"),
+             qPrintable(r.err));
     QVERIFY(r.err.contains("2 of 3 radios completed"));
     // Every radio was left out of programming mode.
     for (const auto &radio : radios)
@@ -188,7 +198,8 @@ void TestFleet::pulledCableOnOnePort()
     QCOMPARE(r.status, 7);
     QCOMPARE(radios[0]->image().toHex(), planImage().toHex());
     QVERIFY(r.err.contains(radios[0]->devicePath() + ": model 5520 completed"));
-    QVERIFY2(r.err.contains(radios[1]->devicePath() + ": model 5520 failed (port vanished)"),
+    QVERIFY2(r.err.contains(radios[1]->devicePath() +
+                            ": model 5520 partly programmed: write it again (the port went away"),
              qPrintable(r.err));
 }
 
@@ -219,77 +230,207 @@ void TestFleet::stopEndsEverySession()
         QTRY_VERIFY(radio->endCommands() >= 1);
         QVERIFY(radio->writeRequests() < 40);
     }
-    QVERIFY(r.err.contains("failed (stopped)"));
+    QVERIFY2(r.err.count("partly programmed: write it again (stopped") == 2, qPrintable(r.err));
 }
 
-// A radio on the cable is written once however long it stays; when it has
-// gone and another arrives, that one is written; the log has a row each.
-void TestFleet::stationTakesRadioAfterRadio()
+// The station writes a radio, logs it, and on a second run finds the same
+// radio holding the plan: logged once as such, not written again. The same
+// plan saved again keeps its checksum; the log is appended to.
+void TestFleet::stationLogsEachRadio()
 {
     auto radio = radioOn();
     const QString log = m_fixture->path("log.csv");
-    int phase = 0;
-    int writesOfOne = 0;
-    int handshakesAfterWrite = 0;
-    int writtenWhileStaying = -1;
-    QElapsedTimer away;
-    const Result r = cli(
-        {"station", "--port", radio->devicePath(), "--input", m_planPath, "--count", "2", "--log",
-         log},
-        {}, {}, [&] {
-            SimulatedRadio::Behaviour b;
-            switch (phase) {
-            case 0: // written (its row is in the log); the station asks whether it is still there
-                if (writesOfOne == 0 && QFile(log).size() > 0 &&
-                    m_fixture->readFile("log.csv").count('\n') == 2) {
-                    writesOfOne = radio->writeRequests();
-                    handshakesAfterWrite = radio->handshakes();
-                }
-                if (writesOfOne > 0 && radio->handshakes() >= handshakesAfterWrite + 3) {
-                    writtenWhileStaying = radio->writeRequests() - writesOfOne;
-                    b.silent = true;
-                    radio->setBehaviour(b);
-                    away.start();
-                    phase = 1;
-                }
-                break;
-            case 1: // gone long enough to be missed twice; the next radio arrives
-                if (away.elapsed() > 2500) {
-                    radio->setBehaviour(b);
-                    phase = 2;
-                }
-                break;
-            default:
-                break;
-            }
-        });
-    QCOMPARE(r.status, 0);
-    QCOMPARE(phase, 2);
-    QCOMPARE(writtenWhileStaying, 0);
-    QCOMPARE(radio->writeRequests(), 2 * writesOfOne);
+    const Result first = cli({"station", "--port", radio->devicePath() + "=Slot 1", "--input",
+                              m_planPath, "--count", "1", "--log", log});
+    QCOMPARE(first.status, 0);
+    QVERIFY2(first.err.contains(radio->devicePath() + " (Slot 1): model 5520 completed in "),
+             qPrintable(first.err));
+    const int writes = radio->writeRequests();
+    QVERIFY(writes > 0);
+    savePlan(m_plan, "plan.dat");
+    const Result again = cli({"station", "--port", radio->devicePath(), "--input", m_planPath,
+                              "--count", "1", "--log", log, "--json"});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(radio->writeRequests(), writes);
+    QVERIFY(again.err.contains("already holds this plan"));
+    // For scripts: one JSON object per event on standard output.
+    const QStringList events = again.out.split(u'\n', Qt::SkipEmptyParts);
+    const QJsonObject last = QJsonDocument::fromJson(events.last().toUtf8()).object();
+    QCOMPARE(last.value("event").toString(), QStringLiteral("already holds this plan"));
+    QCOMPARE(last.value("port").toString(), radio->devicePath());
+    QCOMPARE(last.value("model").toString(), QStringLiteral("5520"));
+
     const QStringList rows =
         QString::fromUtf8(m_fixture->readFile("log.csv")).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QStringLiteral("Time,Port,Model,Result,Verified,Seconds,Plan"));
-    for (int i = 1; i < 3; ++i) {
-        const QStringList fields = rows[i].split(u',');
-        QCOMPARE(fields.size(), 7);
-        QVERIFY(QDateTime::fromString(fields[0], Qt::ISODate).isValid());
-        QCOMPARE(fields[1], radio->devicePath());
-        QCOMPARE(fields[2], QStringLiteral("5520"));
-        QCOMPARE(fields[3], QStringLiteral("completed"));
-        QVERIFY(fields[6].startsWith("plan.dat (sha256 "));
+    QCOMPARE(rows[0], QStringLiteral("Time,Port,Model,Result,Reason,Verified,Seconds,Plan,"
+                                     "Plan checksum,Bench,Message B,Backup"));
+    const QStringList written = rows[1].split(u',');
+    const QStringList held = rows[2].split(u',');
+    QCOMPARE(written.size(), 12);
+    // Local time with its offset from UTC.
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$")
+                 .match(written[0])
+                 .hasMatch(),
+             qPrintable(written[0]));
+    QCOMPARE(written[1], radio->devicePath());
+    QCOMPARE(written[2], QStringLiteral("5520"));
+    QCOMPARE(written[3], QStringLiteral("completed"));
+    QCOMPARE(written[7], QStringLiteral("plan.dat"));
+    QCOMPARE(written[8].size(), 16);
+    QCOMPARE(written[9], QStringLiteral("Slot 1"));
+    QCOMPARE(held[3], QStringLiteral("already holds this plan"));
+    QCOMPARE(held[8], written[8]);
+}
+
+// Ctrl+C is a station's normal end without --count; before a count is
+// reached it says the station was interrupted.
+void TestFleet::stationEndsOnSignals_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl+C without a count") << QStringList() << int(SIGINT) << 0;
+    QTest::newRow("Ctrl+C before the count") << QStringList{"--count", "3"} << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM before the count") << QStringList{"--count", "3"} << int(SIGTERM) << 143;
+}
+
+void TestFleet::stationEndsOnSignals()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    auto radio = radioOn();
+    const QString log = m_fixture->path("log.csv");
+    qint64 pid = 0;
+    bool sent = false;
+    const Result r = cli(
+        QStringList{"station", "--port", radio->devicePath(), "--input", m_planPath, "--log", log}
+            << extra,
+        {},
+        [&](QProcess &process) {
+            QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
+        },
+        [&] {
+            if (!sent && pid > 0 && QFile(log).exists() &&
+                m_fixture->readFile("log.csv").count('\n') == 2) {
+                sent = true;
+                ::kill(pid_t(pid), signal);
+            }
+        });
+    QVERIFY(sent);
+    QCOMPARE(r.status, status);
+    QVERIFY(r.err.contains("1 of 1 radio completed"));
+}
+
+// A log that is no log is refused before any radio is asked anything.
+void TestFleet::stationRefusesWhatIsNoLog_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the plan") << "plan.dat"
+                              << "the plan itself";
+    QTest::newRow("another data file") << "other.dat"
+                                       << "a data file";
+    QTest::newRow("a list of another first line") << "notes.csv"
+                                                  << "Name,Phone";
+}
+
+void TestFleet::stationRefusesWhatIsNoLog()
+{
+    QFETCH(QString, log);
+    QFETCH(QString, said);
+    auto radio = radioOn();
+    savePlan(m_plan, "other.dat");
+    m_fixture->writeFile("notes.csv", "Name,Phone\nAnna,1\n");
+    const QByteArray before = m_fixture->readFile(log);
+    const Result r = cli({"station", "--port", radio->devicePath(), "--input", m_planPath, "--log",
+                          m_fixture->path(log)});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(m_fixture->path(log)) && r.err.contains(said), qPrintable(r.err));
+    QCOMPARE(m_fixture->readFile(log), before);
+    QCOMPARE(radio->handshakes(), 0);
+}
+
+// A plan without a used channel empties every radio: only with --allow-empty.
+void TestFleet::emptyPlanNeedsAllowEmpty()
+{
+    auto radio = radioOn();
+    const QString empty = savePlan(emptyData("5520"), "empty.dat");
+    for (const QString &verb : {QStringLiteral("write"), QStringLiteral("station")}) {
+        const Result r = cli({verb, "--port", radio->devicePath(), "--input", empty});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("holds no used channel") && r.err.contains("--allow-empty"),
+                 qPrintable(r.err));
     }
-    // The same plan saved again keeps its checksum; the log is appended to.
-    savePlan(m_plan, "plan.dat");
-    QCOMPARE(cli({"station", "--port", radio->devicePath(), "--input", m_planPath, "--count", "1",
-                  "--log", log})
-                 .status,
-             0);
-    const QStringList more =
-        QString::fromUtf8(m_fixture->readFile("log.csv")).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(more.size(), 4);
-    QCOMPARE(more[3].section(u',', 6), rows[1].section(u',', 6));
+    QCOMPARE(radio->handshakes(), 0);
+    const Result allowed = cli(
+        {"write", "--port", radio->devicePath(), "--input", empty, "--allow-empty", "--verify"});
+    QCOMPARE(allowed.status, 0);
+    QVERIFY2(allowed.err.contains("completed and verified in "), qPrintable(allowed.err));
+}
+
+// Under ulimit -f the program says why a file cannot be written and ends
+// with status 1, never killed by SIGXFSZ with a temporary file left behind.
+void TestFleet::fileSizeLimitIsNoCrash()
+{
+    m_fixture->writeFile("plan.json", cli({"dump", m_planPath}).bytes);
+    const QStringList before = folderEntries(m_fixture->dir());
+    for (const QStringList &args :
+         {QStringList{"encode", m_fixture->path("plan.json"), "--output", m_fixture->path("x.dat")},
+          QStringList{"export-csv", m_planPath, "--output", m_fixture->path("x.csv")}}) {
+        const Result r = cliUnderFileSizeLimit(args, 100);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("File too large"), qPrintable(r.err));
+    }
+    QCOMPARE(folderEntries(m_fixture->dir()), before);
+
+    // The station's log: the radio's row cannot be written; it is said, whole, at the end.
+    auto radio = radioOn();
+    const QString log = m_fixture->path("station.log.csv");
+    StationLogFile earlier(log);
+    QVERIFY(earlier.open(QString(), nullptr));
+    // A log of some size: the limit leaves room for the port's lock file, not for a row more.
+    StationLog::Record record;
+    record.time = QDateTime::currentDateTime();
+    record.port = QStringLiteral("ttyUSB9");
+    record.outcome.result = RadioOutcome::Result::Completed;
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(earlier.append(StationLog::row(record, "plan.dat", "0123456789abcdef"), nullptr));
+    const qint64 size = QFileInfo(log).size();
+    const Result station =
+        cliUnderFileSizeLimit({"station", "--port", radio->devicePath(), "--input", m_planPath,
+                               "--count", "1", "--log", log},
+                              size);
+    QCOMPARE(station.status, 1);
+    QVERIFY2(station.err.contains("File too large") &&
+                 station.err.contains(radio->devicePath() + ",5520,completed"),
+             qPrintable(station.err));
+    QCOMPARE(QFileInfo(log).size(), size);
+    QTRY_COMPARE(radio->endCommands(), radio->handshakes());
+}
+
+// A port that cannot be opened is said at once, not waited on in silence.
+void TestFleet::missingPortSaidAtOnce()
+{
+    qint64 pid = 0;
+    bool sent = false;
+    QString said;
+    const Result r =
+        cli({"station", "--port", "/dev/ttyVeltraxNone", "--input", m_planPath}, {},
+            [&](QProcess &process) {
+                QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
+                QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+                    said += QString::fromUtf8(process.readAllStandardError());
+                    if (!sent && said.contains("/dev/ttyVeltraxNone")) {
+                        sent = true;
+                        ::kill(pid_t(pid), SIGINT);
+                    }
+                });
+            });
+    QVERIFY(sent);
+    QVERIFY2(said.contains("/dev/ttyVeltraxNone: no such port"), qPrintable(said));
+    QCOMPARE(r.status, 0);
 }
 
 void TestFleet::diffOfTwoFiles()
@@ -338,6 +479,17 @@ void TestFleet::diffOfTwoFiles()
     const QJsonObject root = QJsonDocument::fromJson(json.bytes).object();
     QCOMPARE(root.value("identical").toBool(), false);
     QCOMPARE(root.value("differences").toArray().size(), lines.size());
+
+    // A message is one line however it is made: quotes and line ends are escaped.
+    RadioData odd = m_plan;
+    EmbeddedMessages oddMessages = odd.messages();
+    oddMessages.setMessageA(QStringLiteral("TWO\nLINES \"Q\""));
+    odd.setMessages(oddMessages);
+    const Result escaped = cli({"diff", m_planPath, savePlan(odd, "odd.dat")});
+    QCOMPARE(escaped.status, 1);
+    QVERIFY2(escaped.out.contains(QStringLiteral("-> \"TWO\\nLINES \\\"Q\\\"\"\n")),
+             qPrintable(escaped.out));
+    QCOMPARE(escaped.out.count(u'\n'), 1);
 
     // Trouble is 2, as diff(1) has it.
     QCOMPARE(cli({"diff", m_planPath, m_fixture->path("missing.dat")}).status, 2);
