@@ -4,6 +4,7 @@
 // Clone Station window use, and prints how much longer several radios take
 // than one. The goal: four radios within 1.05 times the time of one.
 #include "core/fleet/CloneStation.h"
+#include "core/link/RadioLinks.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
@@ -41,10 +42,10 @@ double writeRadios(int count)
         radio->setBehaviour(paced);
         if (!radio->start())
             return -1.0;
-        settings.ports << radio->devicePath();
+        settings.ports.append({radio->devicePath(), QString()});
         radios.push_back(std::move(radio));
     }
-    CloneStation station(settings);
+    CloneStation station(settings, RadioLinks::serial());
     QEventLoop loop;
     QObject::connect(&station, &CloneStation::finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;

@@ -10,6 +10,8 @@ MessageRecorder::MessageRecorder()
             return m_answers.takeFirst();
         switch (kind) {
         case BoxKind::YesNo:
+        case BoxKind::YesNoDefaultNo:
+        case BoxKind::YesNoCancel:
             return BoxAnswer::Yes;
         case BoxKind::RetryCancel:
             return BoxAnswer::Retry;

@@ -2,6 +2,8 @@
 
 #include "core/files/AppConfig.h"
 #include "core/files/FileAccess.h"
+#include "core/link/SessionNotice.h"
+#include "gui/fleet/PortTile.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
@@ -11,18 +13,25 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 using Message = MessageCatalog::Message;
-using PortState = CloneStation::PortState;
+using Activity = CloneStation::Activity;
+using Result = RadioOutcome::Result;
+using Reason = RadioOutcome::Reason;
 
 namespace {
 
@@ -30,78 +39,140 @@ enum LogColumn
 {
     TimeColumn,
     PortColumn,
+    BenchColumn,
     ModelColumn,
     ResultColumn,
+    ReasonColumn,
     VerifiedColumn,
     SecondsColumn,
+    MessageBColumn,
+    BackupColumn,
     LogColumnCount,
 };
 
-// The large state of a port: neutral, green for done, red for failed.
-void paintState(QLabel *label, PortState state)
+// The window's own sentences, by their place in the list StationText.
+enum Sentence
 {
-    const char *style = "background: palette(base); color: palette(text);";
-    if (state == PortState::Done)
-        style = "background: #2e7d32; color: white;";
-    else if (state == PortState::Failed)
-        style = "background: #c62828; color: white;";
-    label->setStyleSheet(QString::fromLatin1(style) +
-                         QStringLiteral(" padding: 8px; border-radius: 4px;"));
+    CloseWhileWriting,
+    EmptyPlan,
+    LogRefused,
+    LogFailed,
+    BenchPlaceholder,
+    AddPortPrompt,
+    NoDevice,
+    LogLine,
+    StampRefused,
+    PortAdded,
+};
+
+// Radios per hour over the last ten radios, or the last 15 minutes when
+// fewer came in that time; falls as the bench sits idle.
+QString perHour(const QList<StationLog::Record> &records, const QDateTime &now)
+{
+    QList<QDateTime> recent;
+    for (auto it = records.crbegin(); it != records.crend() && recent.size() < 10; ++it) {
+        if (it->time.secsTo(now) <= 15 * 60)
+            recent.append(it->time);
+    }
+    if (recent.isEmpty())
+        return QStringLiteral("-");
+    const qint64 seconds = std::max<qint64>(60, recent.last().secsTo(now));
+    return QString::number(double(recent.size()) * 3600.0 / double(seconds), 'f', 0);
+}
+
+QString preferenceKey(const char *name, const QString &port = QString())
+{
+    return QStringLiteral("Station/") + QLatin1String(name) +
+           (port.isEmpty() ? QString() : QStringLiteral(".") + port);
 }
 
 } // namespace
 
-CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &planName,
-                                       const QList<SerialPorts::Port> &ports,
-                                       const AppConfig *config, QWidget *parent)
-    : QDialog(parent), m_plan(plan), m_planLabel(StationLog::planLabel(planName, plan)),
-      m_config(config)
+CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &planPath,
+                                       AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_plan(plan), m_planPath(planPath), m_config(config)
 {
     setObjectName(QStringLiteral("fCloneStation"));
     setWindowTitle(QStringLiteral("Clone Station"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(820, 620);
+    resize(960, 680);
+
+    const QFileInfo planFile(planPath);
+    m_logPath = planFile.dir().filePath(planFile.completeBaseName() + QStringLiteral(".log.csv"));
 
     auto *layout = new QVBoxLayout(this);
     auto *planRow = new QHBoxLayout;
     auto *planCaption = new QLabel(QStringLiteral("Plan:"), this);
     planCaption->setObjectName(QStringLiteral("lPlan"));
-    auto *planText = new QLabel(m_planLabel, this);
+    auto *planText = new QLabel(StationLog::planLabel(planPath, plan), this);
     planText->setObjectName(QStringLiteral("stPlan"));
     planText->setProperty("staticText", true);
     planText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_logText = new QLabel(this);
+    m_logText->setObjectName(QStringLiteral("stLog"));
+    m_logText->setProperty("staticText", true);
+    m_logText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     planRow->addWidget(planCaption);
-    planRow->addWidget(planText, 1);
+    planRow->addWidget(planText);
+    planRow->addSpacing(16);
+    planRow->addWidget(m_logText, 1);
     layout->addLayout(planRow);
 
-    auto *top = new QHBoxLayout;
+    auto *options = new QGroupBox(QStringLiteral("Each radio"), this);
+    options->setObjectName(QStringLiteral("gbOptions"));
+    auto *optionGrid = new QGridLayout(options);
+    m_verifyCheck = new QCheckBox(QStringLiteral("&Verify each radio"), options);
+    m_verifyCheck->setObjectName(QStringLiteral("cbVerify"));
+    m_forceCheck = new QCheckBox(QStringLiteral("&Force (radios of another model)"), options);
+    m_forceCheck->setObjectName(QStringLiteral("cbForce"));
+    m_keepMessagesCheck =
+        new QCheckBox(QStringLiteral("Keep each radio's &messages A and B"), options);
+    m_keepMessagesCheck->setObjectName(QStringLiteral("chKeepMessages"));
+    m_keepCopiesCheck = new QCheckBox(QStringLiteral("Keep a &copy of each radio first"), options);
+    m_keepCopiesCheck->setObjectName(QStringLiteral("chKeepCopies"));
+    auto *stampCaption = new QLabel(QStringLiteral("Stamp message &B:"), options);
+    stampCaption->setObjectName(QStringLiteral("lStamp"));
+    m_stampEdit = new QLineEdit(options);
+    m_stampEdit->setObjectName(QStringLiteral("edStamp"));
+    m_stampEdit->setPlaceholderText(QStringLiteral("FLEET {n:3}"));
+    m_stampEdit->setMaxLength(64);
+    stampCaption->setBuddy(m_stampEdit);
+    auto *firstCaption = new QLabel(QStringLiteral("&Next number:"), options);
+    firstCaption->setObjectName(QStringLiteral("lFirst"));
+    m_firstNumber = new QSpinBox(options);
+    m_firstNumber->setObjectName(QStringLiteral("seFirst"));
+    m_firstNumber->setRange(0, 999999);
+    firstCaption->setBuddy(m_firstNumber);
+    optionGrid->addWidget(m_verifyCheck, 0, 0);
+    optionGrid->addWidget(m_forceCheck, 1, 0);
+    optionGrid->addWidget(m_keepMessagesCheck, 0, 1);
+    optionGrid->addWidget(m_keepCopiesCheck, 1, 1);
+    optionGrid->addWidget(stampCaption, 0, 2);
+    optionGrid->addWidget(m_stampEdit, 0, 3);
+    optionGrid->addWidget(firstCaption, 1, 2);
+    optionGrid->addWidget(m_firstNumber, 1, 3);
+    optionGrid->setColumnStretch(3, 1);
+
+    auto *middle = new QHBoxLayout;
     auto *portBox = new QGroupBox(QStringLiteral("Ports"), this);
     portBox->setObjectName(QStringLiteral("gbPorts"));
-    auto *portLayout = new QVBoxLayout(portBox);
-    for (const SerialPorts::Port &port : ports) {
-        auto *check = new QCheckBox(port.label(), portBox);
-        check->setObjectName(QStringLiteral("port:") + port.name);
-        check->setProperty("staticText", true);
-        check->setProperty("port", port.name);
-        check->setProperty("available", port.isAvailable());
-        check->setEnabled(port.isAvailable());
-        portLayout->addWidget(check);
-        m_portChecks.append(check);
-        connect(check, &QCheckBox::toggled, this, &CloneStationDialog::updateButtons);
-    }
-    if (ports.isEmpty()) {
-        auto *none = new QLabel(QStringLiteral("No serial port was found."), portBox);
-        none->setObjectName(QStringLiteral("lNoPorts"));
-        portLayout->addWidget(none);
-    }
-    portLayout->addStretch();
-    top->addWidget(portBox, 1);
+    auto *portBoxLayout = new QVBoxLayout(portBox);
+    auto *scroll = new QScrollArea(portBox);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_tileArea = new QWidget(scroll);
+    m_tileGrid = new QGridLayout(m_tileArea);
+    m_tileGrid->setContentsMargins(0, 0, 0, 0);
+    m_tileGrid->setSpacing(4);
+    scroll->setWidget(m_tileArea);
+    m_noPorts = new QLabel(QStringLiteral("No serial port was found."), portBox);
+    m_noPorts->setObjectName(QStringLiteral("lNoPorts"));
+    portBoxLayout->addWidget(m_noPorts);
+    portBoxLayout->addWidget(scroll, 1);
 
-    auto *right = new QVBoxLayout;
-    m_verifyCheck = new QCheckBox(QStringLiteral("&Verify each radio"), this);
-    m_verifyCheck->setObjectName(QStringLiteral("cbVerify"));
-    m_forceCheck = new QCheckBox(QStringLiteral("&Force (radios of another model)"), this);
-    m_forceCheck->setObjectName(QStringLiteral("cbForce"));
+    auto *buttons = new QVBoxLayout;
+    m_addPortButton = new QPushButton(QStringLiteral("&Add Port..."), this);
+    m_addPortButton->setObjectName(QStringLiteral("btnAddPort"));
     m_startButton = new QPushButton(QStringLiteral("&Start"), this);
     m_startButton->setObjectName(QStringLiteral("btnStart"));
     m_stopButton = new QPushButton(QStringLiteral("S&top"), this);
@@ -110,21 +181,19 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_saveLogButton->setObjectName(QStringLiteral("btnSaveLog"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *button : {m_startButton, m_stopButton, m_saveLogButton, close})
+    for (QPushButton *button :
+         {m_addPortButton, m_startButton, m_stopButton, m_saveLogButton, close}) {
         button->setAutoDefault(false);
-    right->addWidget(m_verifyCheck);
-    right->addWidget(m_forceCheck);
-    right->addSpacing(8);
-    right->addWidget(m_startButton);
-    right->addWidget(m_stopButton);
-    right->addWidget(m_saveLogButton);
-    right->addStretch();
-    right->addWidget(close);
-    top->addLayout(right);
-    layout->addLayout(top);
+        buttons->addWidget(button);
+    }
+    buttons->insertSpacing(1, 12);
+    buttons->addStretch();
+    middle->addWidget(portBox, 1);
+    middle->addLayout(buttons);
 
-    m_stateLayout = new QVBoxLayout;
-    layout->addLayout(m_stateLayout);
+    layout->addWidget(options);
+    layout->addLayout(middle, 3);
+
     m_counters = new QLabel(this);
     m_counters->setObjectName(QStringLiteral("stCounters"));
     m_counters->setProperty("staticText", true);
@@ -136,31 +205,50 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_logTable = new QTableWidget(0, LogColumnCount, this);
     m_logTable->setObjectName(QStringLiteral("gvLog"));
     m_logTable->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Port"),
-                                           QStringLiteral("Model"), QStringLiteral("Result"),
-                                           QStringLiteral("Verified"), QStringLiteral("Seconds")});
+                                           QStringLiteral("Bench"), QStringLiteral("Model"),
+                                           QStringLiteral("Result"), QStringLiteral("Reason"),
+                                           QStringLiteral("Verified"), QStringLiteral("Seconds"),
+                                           QStringLiteral("Message B"), QStringLiteral("Backup")});
     m_logTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_logTable->setTabKeyNavigation(false);
     m_logTable->verticalHeader()->hide();
     m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_logTable->horizontalHeader()->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
-    layout->addWidget(m_logTable, 1);
+    m_logTable->horizontalHeader()->setSectionResizeMode(ReasonColumn, QHeaderView::Stretch);
+    layout->addWidget(m_logTable, 2);
 
-    m_stateTexts = new LocalizedTexts(
-        QStringLiteral("StateText"),
-        QStringList{QStringLiteral("Waiting for a radio"), QStringLiteral("Writing %1 %"),
-                    QStringLiteral("Verifying %1 %"), QStringLiteral("Done: %1"),
-                    QStringLiteral("Failed: %1"), QStringLiteral("Waiting for the radio to go"),
-                    QStringLiteral("Stopped"), QStringLiteral("Not started")},
+    m_activityTexts = new LocalizedTexts(
+        QStringLiteral("ActivityText"),
+        QStringList{
+            QStringLiteral("Stopped"), QStringLiteral("Port unavailable: %1"),
+            QStringLiteral("Waiting for a radio"), QStringLiteral("Reading what the radio holds"),
+            QStringLiteral("Copying what the radio held %1 %"), QStringLiteral("Writing %1 %"),
+            QStringLiteral("Verifying %1 %"), QStringLiteral("Waiting for the radio to go"),
+            QStringLiteral("Waiting: the log must take the last row first")},
         this);
     m_resultTexts = new LocalizedTexts(
         QStringLiteral("ResultText"),
-        QStringList{QStringLiteral("completed"), QStringLiteral("no answer"),
-                    QStringLiteral("broken answer"), QStringLiteral("line error"),
-                    QStringLiteral("unknown model"),
-                    QStringLiteral("model refused (another number of channels)"),
-                    QStringLiteral("another model (Force writes it)"),
-                    QStringLiteral("port unavailable"), QStringLiteral("port vanished"),
-                    QStringLiteral("verify failed"), QStringLiteral("stopped")},
+        QStringList{QStringLiteral("Done: %1"), QStringLiteral("Already holds this plan"),
+                    QStringLiteral("Failed"), QStringLiteral("Stopped"),
+                    QStringLiteral("Partly programmed: write it again")},
         this);
+    m_reasonTexts =
+        new LocalizedTexts(QStringLiteral("ReasonText"),
+                           QStringList{QString(), RadioOutcome::reasonPattern(Reason::NoAnswer),
+                                       RadioOutcome::reasonPattern(Reason::BrokenAnswer),
+                                       RadioOutcome::reasonPattern(Reason::LineError),
+                                       RadioOutcome::reasonPattern(Reason::UnknownModel),
+                                       RadioOutcome::reasonPattern(Reason::ModelRefused),
+                                       RadioOutcome::reasonPattern(Reason::OtherModel),
+                                       RadioOutcome::reasonPattern(Reason::OtherModelForced),
+                                       RadioOutcome::reasonPattern(Reason::PortUnavailable),
+                                       RadioOutcome::reasonPattern(Reason::PortBusy),
+                                       RadioOutcome::reasonPattern(Reason::PortVanished),
+                                       RadioOutcome::reasonPattern(Reason::VerifyFailed),
+                                       RadioOutcome::reasonPattern(Reason::Stopped),
+                                       RadioOutcome::reasonPattern(Reason::Timeout),
+                                       RadioOutcome::reasonPattern(Reason::CopyFailed),
+                                       RadioOutcome::reasonPattern(Reason::CopyNotKept)},
+                           this);
     m_verifiedTexts =
         new LocalizedTexts(QStringLiteral("VerifiedText"),
                            QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
@@ -169,15 +257,59 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
         QStringLiteral("Radios done: %1    Failed: %2    Radios per hour: %3"), this);
     m_logFilter =
         new LocalizedTexts(QStringLiteral("LogFilter"), QStringLiteral("Log files (*.csv)"), this);
+    m_messages = new LocalizedTexts(
+        QStringLiteral("StationText"),
+        QStringList{
+            QStringLiteral("A radio is being written. Stop and close?"),
+            QStringLiteral("The plan holds no used channel: every radio would be left without "
+                           "channels. Write it anyway?"),
+            QStringLiteral("%1 cannot be the log (%2). The log goes to %3 instead."),
+            QStringLiteral("The log %1 cannot be written (%2). The row is kept, and no radio is "
+                           "taken until it is written."),
+            QStringLiteral("Bench name"),
+            QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
+            QStringLiteral("There is no device %1."), QStringLiteral("Log: %1"),
+            QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port")},
+        this);
 
+    Preferences &preferences = m_config->preferences();
+    m_verifyCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Verify"))));
+    m_forceCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Force"))));
+    m_keepMessagesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepMessages"))));
+    m_keepCopiesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepCopies"))));
+    m_stampEdit->setText(preferences.value(qPrintable(preferenceKey("Stamp"))));
+    m_firstNumber->setValue(
+        preferences.value(qPrintable(preferenceKey("NextNumber")), QStringLiteral("1")).toInt());
+    m_addedPorts =
+        preferences.value(qPrintable(preferenceKey("AddedPorts"))).split(u'|', Qt::SkipEmptyParts);
+
+    connect(m_addPortButton, &QPushButton::clicked, this, &CloneStationDialog::askForPort);
     connect(m_startButton, &QPushButton::clicked, this, &CloneStationDialog::start);
     connect(m_stopButton, &QPushButton::clicked, this, &CloneStationDialog::stop);
     connect(m_saveLogButton, &QPushButton::clicked, this, &CloneStationDialog::chooseLogFile);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(&m_portWatch, &QTimer::timeout, this, &CloneStationDialog::refreshPorts);
+    connect(&m_rateWatch, &QTimer::timeout, this, &CloneStationDialog::updateCounters);
+    // Cables plugged in and pulled appear and go within two seconds.
+    m_portWatch.start(2000);
+    m_rateWatch.start(10000);
+    refreshPorts();
     updateButtons();
 }
 
-CloneStationDialog::~CloneStationDialog() = default;
+CloneStationDialog::~CloneStationDialog()
+{
+    // Radios in the middle hear the end byte before the window goes; it hears no more of them.
+    if (m_station) {
+        m_station->disconnect(this);
+        m_station.reset();
+    }
+}
+
+QString CloneStationDialog::message(int index) const
+{
+    return m_messages->item(index);
+}
 
 void CloneStationDialog::showEvent(QShowEvent *event)
 {
@@ -185,17 +317,164 @@ void CloneStationDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     Localizer::localize(this, m_config->languageFile(), true);
+    for (PortTile *tile : std::as_const(m_tiles))
+        tile->setBenchPlaceholder(message(BenchPlaceholder));
+    m_logText->setText(message(LogLine).arg(QDir::toNativeSeparators(m_logPath)));
+    for (const QString &port : std::as_const(m_order)) {
+        if (m_station) {
+            for (const CloneStation::PortStatus &status : m_station->statuses())
+                showStatus(status);
+        } else {
+            PortTile *tile = m_tiles.value(port);
+            tile->show(QString(), portProblem(tile->port()), PortTile::Colour::Neutral);
+        }
+    }
     updateCounters();
 }
 
-void CloneStationDialog::closeEvent(QCloseEvent *event)
+QString CloneStationDialog::portProblem(const SerialPorts::Port &port) const
 {
-    // Radios in the middle of a write hear the end byte before the window goes.
-    if (m_station) {
-        m_station->stop();
-        m_station.reset();
+    if (port.isAvailable())
+        return QString();
+    SessionNotice notice;
+    notice.port = port.name;
+    notice.portFailure = port.failure;
+    notice.systemReason = port.systemReason;
+    notice.brltty = SerialPorts::isUsbPort(port.name) && SerialPorts::brlttyInstalled() &&
+                    port.failure == PortFailure::Missing;
+    return portCause(notice, PortWords::of(m_config->messages()));
+}
+
+void CloneStationDialog::refreshPorts()
+{
+    QList<SerialPorts::Port> ports = m_config->ports();
+    QStringList names;
+    for (const SerialPorts::Port &port : std::as_const(ports))
+        names.append(port.name);
+    // Ports named by their path: added here, or the simulated radio SysInfo.Ini names.
+    QStringList paths = m_addedPorts;
+    if (SerialPorts::isConfiguredDevicePath(m_config->portName()) &&
+        !paths.contains(m_config->portName()))
+        paths.append(m_config->portName());
+    for (const QString &path : std::as_const(paths)) {
+        if (names.contains(path) || !QFileInfo::exists(path))
+            continue;
+        SerialPorts::Port port;
+        port.name = path;
+        ports.append(port);
+        names.append(path);
     }
-    QDialog::closeEvent(event);
+    const bool running = isRunning();
+    QStringList runningPorts;
+    if (m_station) {
+        for (const CloneStation::Port &port : m_station->settings().ports)
+            runningPorts.append(port.name);
+    }
+    bool changed = false;
+    // Cables pulled go, unless the station works on them (it says they are gone).
+    for (const QString &name : QStringList(m_order)) {
+        if (names.contains(name) || (running && runningPorts.contains(name)))
+            continue;
+        delete m_tiles.take(name);
+        m_order.removeAll(name);
+        changed = true;
+    }
+    Preferences &preferences = m_config->preferences();
+    for (const SerialPorts::Port &port : std::as_const(ports)) {
+        PortTile *tile = m_tiles.value(port.name);
+        const bool held = running && runningPorts.contains(port.name);
+        if (tile) {
+            // A port this station holds is busy to the system: its state is the station's.
+            if (!held) {
+                tile->setPort(port, portProblem(port));
+                if (!tile->isTicked() || !running)
+                    tile->show(tile->resultText(), portProblem(port), tile->colour());
+            }
+            continue;
+        }
+        tile = new PortTile(port, m_tileArea);
+        tile->setBenchPlaceholder(message(BenchPlaceholder));
+        tile->setBenchName(preferences.value(qPrintable(preferenceKey("Bench", port.name))));
+        tile->setTicked(preferences.value(qPrintable(preferenceKey("Ports")))
+                            .split(u'|', Qt::SkipEmptyParts)
+                            .contains(port.name));
+        tile->show(QString(), portProblem(port), PortTile::Colour::Neutral);
+        connect(tile, &PortTile::tickedChanged, this, [this] {
+            updateButtons();
+            rememberSettings();
+        });
+        connect(tile, &PortTile::benchNameEdited, this, &CloneStationDialog::rememberSettings);
+        m_tiles.insert(port.name, tile);
+        m_order.append(port.name);
+        changed = true;
+    }
+    if (changed) {
+        arrangeTiles();
+        updateButtons();
+    }
+}
+
+void CloneStationDialog::arrangeTiles()
+{
+    for (PortTile *tile : std::as_const(m_tiles))
+        m_tileGrid->removeWidget(tile);
+    const int columns = m_order.size() <= 4 ? std::max<int>(1, int(m_order.size())) : 4;
+    for (qsizetype i = 0; i < m_order.size(); ++i)
+        m_tileGrid->addWidget(m_tiles.value(m_order[i]), int(i) / columns, int(i) % columns);
+    m_tileGrid->setRowStretch(int(m_order.size() + columns - 1) / columns, 1);
+    m_noPorts->setVisible(m_order.isEmpty());
+}
+
+bool CloneStationDialog::addPort(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (!QFileInfo::exists(trimmed)) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         message(NoDevice).arg(QDir::toNativeSeparators(trimmed)), BoxKind::Info);
+        return false;
+    }
+    if (!m_addedPorts.contains(trimmed))
+        m_addedPorts.append(trimmed);
+    m_config->preferences().setValue(qPrintable(preferenceKey("AddedPorts")),
+                                     m_addedPorts.join(u'|'));
+    refreshPorts();
+    if (PortTile *tile = m_tiles.value(trimmed))
+        tile->setTicked(true);
+    return true;
+}
+
+void CloneStationDialog::askForPort()
+{
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("idAddPort"));
+    input.setWindowTitle(message(PortAdded));
+    input.setLabelText(message(AddPortPrompt));
+    input.setTextValue(QStringLiteral("/dev/serial/by-id/"));
+    if (input.exec() == QDialog::Accepted)
+        addPort(input.textValue());
+}
+
+void CloneStationDialog::rememberSettings()
+{
+    Preferences &preferences = m_config->preferences();
+    QStringList ticked;
+    for (const QString &port : std::as_const(m_order)) {
+        PortTile *tile = m_tiles.value(port);
+        if (tile->isTicked())
+            ticked.append(port);
+        preferences.setValue(qPrintable(preferenceKey("Bench", port)), tile->benchName());
+    }
+    preferences.setValue(qPrintable(preferenceKey("Ports")), ticked.join(u'|'));
+    preferences.setFlag(qPrintable(preferenceKey("Verify")), m_verifyCheck->isChecked());
+    preferences.setFlag(qPrintable(preferenceKey("Force")), m_forceCheck->isChecked());
+    preferences.setFlag(qPrintable(preferenceKey("KeepMessages")),
+                        m_keepMessagesCheck->isChecked());
+    preferences.setFlag(qPrintable(preferenceKey("KeepCopies")), m_keepCopiesCheck->isChecked());
+    preferences.setValue(qPrintable(preferenceKey("Stamp")), m_stampEdit->text());
+    preferences.setValue(qPrintable(preferenceKey("NextNumber")),
+                         QString::number(m_firstNumber->value()));
 }
 
 bool CloneStationDialog::isRunning() const
@@ -203,44 +482,107 @@ bool CloneStationDialog::isRunning() const
     return m_station && m_station->isRunning();
 }
 
+bool CloneStationDialog::mayClose()
+{
+    if (!isRunning())
+        return true;
+    bool writing = false;
+    for (const CloneStation::PortStatus &status : m_station->statuses()) {
+        writing = writing || status.activity == Activity::Copying ||
+                  status.activity == Activity::Writing || status.activity == Activity::Verifying ||
+                  status.activity == Activity::Checking;
+    }
+    if (writing &&
+        MessageBox::show(m_config->message(Message::Confirmation), message(CloseWhileWriting),
+                         BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
+        return false;
+    // Every session ends with the end byte; the rows are in the log already.
+    m_station->stop();
+    return true;
+}
+
+void CloneStationDialog::closeEvent(QCloseEvent *event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    rememberSettings();
+    QDialog::closeEvent(event);
+}
+
+void CloneStationDialog::reject()
+{
+    if (!mayClose())
+        return;
+    rememberSettings();
+    QDialog::reject();
+}
+
 void CloneStationDialog::start()
 {
     if (isRunning())
         return;
     CloneStation::Settings settings;
-    for (QCheckBox *check : std::as_const(m_portChecks)) {
-        if (check->isChecked() && check->property("available").toBool())
-            settings.ports << check->property("port").toString();
+    for (const QString &port : std::as_const(m_order)) {
+        PortTile *tile = m_tiles.value(port);
+        if (tile->isTicked())
+            settings.ports.append({port, tile->benchName()});
     }
     if (settings.ports.isEmpty())
         return;
+    const QString confirmation = m_config->message(Message::Confirmation);
+    if (m_plan.usedChannels() == 0 && MessageBox::show(confirmation, message(EmptyPlan),
+                                                       BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
+        return;
+    settings.stamp = MessageStamp(m_stampEdit->text().trimmed());
+    settings.firstNumber = m_firstNumber->value();
+    QString why;
+    if (!settings.stamp.isEmpty() && !settings.stamp.check(settings.firstNumber, -1, &why)) {
+        MessageBox::show(confirmation, message(StampRefused).arg(why), BoxKind::Info);
+        return;
+    }
+    // The log is on disk, its header written, before any radio is touched.
+    auto log = std::make_unique<StationLogFile>(m_logPath);
+    if (!log->open(m_planPath, &why)) {
+        const QString other = StationLogFile::numberedPath(m_logPath);
+        MessageBox::show(
+            confirmation,
+            message(LogRefused)
+                .arg(QDir::toNativeSeparators(m_logPath), why, QDir::toNativeSeparators(other)),
+            BoxKind::Info);
+        log = std::make_unique<StationLogFile>(other);
+        if (!log->open(m_planPath, &why)) {
+            MessageBox::show(confirmation,
+                             message(LogFailed).arg(QDir::toNativeSeparators(other), why),
+                             BoxKind::Info);
+            return;
+        }
+        m_logPath = other;
+        m_logText->setText(message(LogLine).arg(QDir::toNativeSeparators(m_logPath)));
+    }
     settings.plan = m_plan;
+    settings.planPath = m_planPath;
     settings.mode = CloneStation::Mode::Continuous;
     settings.job.verify = m_verifyCheck->isChecked();
     settings.job.force = m_forceCheck->isChecked();
+    settings.job.keepMessages = m_keepMessagesCheck->isChecked();
+    settings.keepCopies = m_keepCopiesCheck->isChecked();
+    settings.backupFolder = m_config->backupFolder();
     settings.setPace(m_config->sessionWaitScale());
+    rememberSettings();
 
-    // One large state per port ticked.
-    qDeleteAll(m_stateLabels);
-    m_stateLabels.clear();
-    for (const QString &port : std::as_const(settings.ports)) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("state:") + port);
-        QFont font = label->font();
-        font.setPointSize(font.pointSize() * 2);
-        font.setBold(true);
-        label->setFont(font);
-        m_stateLayout->addWidget(label);
-        m_stateLabels.insert(port, label);
-        showPortState(port, PortState::WaitingForRadio, 0, QString());
+    if (m_station) {
+        m_memory = m_station->memory();
+        m_station->disconnect(this);
     }
-
-    m_station = std::make_unique<CloneStation>(settings);
-    connect(m_station.get(), &CloneStation::portStateChanged, this,
-            &CloneStationDialog::showPortState);
+    m_station = std::make_unique<CloneStation>(settings, m_config->links());
+    m_station->setMemory(m_memory);
+    m_station->setLog(std::move(log));
+    connect(m_station.get(), &CloneStation::portChanged, this, &CloneStationDialog::showStatus);
     connect(m_station.get(), &CloneStation::radioFinished, this, &CloneStationDialog::addRecord);
+    connect(m_station.get(), &CloneStation::logFailed, this, &CloneStationDialog::logFailed);
     connect(m_station.get(), &CloneStation::finished, this, &CloneStationDialog::stationFinished);
-    m_running.start();
     m_station->start();
     updateButtons();
 }
@@ -253,46 +595,63 @@ void CloneStationDialog::stop()
 
 void CloneStationDialog::stationFinished()
 {
+    m_memory = m_station->memory();
+    if (!m_station->settings().stamp.isEmpty()) {
+        m_firstNumber->setValue(m_station->nextNumber());
+        rememberSettings();
+    }
     updateButtons();
 }
 
-void CloneStationDialog::showPortState(const QString &port, PortState state, int percent,
-                                       const QString &detail)
+QString CloneStationDialog::reasonText(const RadioOutcome &outcome) const
 {
-    QLabel *label = m_stateLabels.value(port);
-    if (!label)
+    QString text = m_reasonTexts->item(int(outcome.reason));
+    for (const QString &argument : outcome.arguments)
+        text = text.arg(argument);
+    return text;
+}
+
+void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
+{
+    PortTile *tile = m_tiles.value(status.port);
+    if (!tile)
         return;
-    QString text;
-    switch (state) {
-    case PortState::WaitingForRadio:
-        text = m_stateTexts->item(0);
-        break;
-    case PortState::Writing:
-        text = m_stateTexts->item(1).arg(percent);
-        break;
-    case PortState::Verifying:
-        text = m_stateTexts->item(2).arg(percent);
-        break;
-    case PortState::Done:
-        text = m_stateTexts->item(3).arg(detail);
-        break;
-    case PortState::Failed:
-        text = m_stateTexts->item(4).arg(m_lastFailure.value(port, detail));
-        break;
-    case PortState::WaitingForRadioToLeave:
-        // The last radio's result and colour stay until the next radio comes.
-        label->setText(port + QStringLiteral(": ") + m_lastResults.value(port) + u'\n' +
-                       m_stateTexts->item(5));
-        return;
-    case PortState::Stopped:
-        text = m_stateTexts->item(6);
+    QString activity;
+    switch (status.activity) {
+    case Activity::PortUnavailable: {
+        SerialPorts::Port port = tile->port();
+        port.failure = status.portFailure;
+        port.systemReason = status.portReason;
+        activity = m_activityTexts->item(int(status.activity)).arg(portProblem(port));
         break;
     }
-    label->setText(port + QStringLiteral(": ") + text);
-    if (state == PortState::Done || state == PortState::Failed)
-        m_lastResults.insert(port, text);
-    if (state != PortState::Stopped)
-        paintState(label, state);
+    case Activity::Copying:
+    case Activity::Writing:
+    case Activity::Verifying:
+        activity = m_activityTexts->item(int(status.activity)).arg(status.percent);
+        break;
+    default:
+        activity = m_activityTexts->item(int(status.activity));
+        break;
+    }
+    QString result;
+    PortTile::Colour colour = PortTile::Colour::Neutral;
+    if (status.hasLastRadio) {
+        const RadioOutcome &outcome = status.lastRadio.outcome;
+        result = m_resultTexts->item(int(outcome.result));
+        if (outcome.result == Result::Completed)
+            result = result.arg(status.lastRadio.modelCode);
+        const QString reason = reasonText(outcome);
+        if (!reason.isEmpty())
+            result += QStringLiteral(": ") + reason;
+        if (!status.lastRadio.messageB.isEmpty())
+            result += QStringLiteral("  [") + status.lastRadio.messageB + u']';
+        colour = !outcome.succeeded()             ? PortTile::Colour::Failed
+                 : outcome.reason != Reason::None ? PortTile::Colour::Warning
+                                                  : PortTile::Colour::Done;
+    }
+    tile->show(result, activity, colour);
+    tile->setEditable(!isRunning());
 }
 
 void CloneStationDialog::addRecord(const StationLog::Record &record)
@@ -300,63 +659,72 @@ void CloneStationDialog::addRecord(const StationLog::Record &record)
     m_records.append(record);
     const int row = m_logTable->rowCount();
     m_logTable->insertRow(row);
-    // The window's words; the reason in English stays in the saved log.
-    const QString result = m_resultTexts->item(int(record.result));
-    if (record.result != RadioJob::Result::Completed)
-        m_lastFailure.insert(record.port, result);
-    const QStringList cells{record.time.toString(Qt::ISODate),
+    const RadioOutcome &outcome = record.outcome;
+    QString result = m_resultTexts->item(int(outcome.result));
+    if (outcome.result == Result::Completed)
+        result = result.arg(record.modelCode);
+    const QStringList cells{StationLog::timeText(record.time),
                             record.port,
+                            record.bench,
                             record.modelCode,
                             result,
-                            record.verified ? m_verifiedTexts->item(0) : m_verifiedTexts->item(1),
-                            QString::number(record.seconds, 'f', 1)};
+                            reasonText(outcome),
+                            outcome.verified ? m_verifiedTexts->item(0) : m_verifiedTexts->item(1),
+                            QString::number(double(outcome.milliseconds) / 1000.0, 'f', 1),
+                            record.messageB,
+                            record.backup};
     for (int column = 0; column < LogColumnCount; ++column)
         m_logTable->setItem(row, column, new QTableWidgetItem(cells[column]));
     m_logTable->scrollToBottom();
-    if (record.result != RadioJob::Result::Completed)
+    if (!outcome.succeeded())
         QApplication::beep();
     updateCounters();
     updateButtons();
 }
 
+void CloneStationDialog::logFailed(const QString &path, const QString &why)
+{
+    QApplication::beep();
+    MessageBox::show(m_config->message(Message::Confirmation),
+                     message(LogFailed).arg(QDir::toNativeSeparators(path), why), BoxKind::Info);
+}
+
 void CloneStationDialog::updateCounters()
 {
-    const int done = m_station ? m_station->radiosDone() : 0;
-    const int failed = m_station ? m_station->radiosFailed() : 0;
-    const double hours = m_running.isValid() ? double(m_running.elapsed()) / 3600000.0 : 0.0;
-    const QString perHour =
-        hours > 0.0 && done > 0 ? QString::number(done / hours, 'f', 0) : QStringLiteral("-");
-    m_counters->setText(m_counterText->text().arg(done).arg(failed).arg(perHour));
+    int done = 0;
+    for (const StationLog::Record &record : std::as_const(m_records))
+        done += record.outcome.succeeded() ? 1 : 0;
+    const int failed = int(m_records.size()) - done;
+    m_counters->setText(m_counterText->text().arg(done).arg(failed).arg(
+        perHour(m_records, m_config->links().clock().currentDateTime())));
 }
 
 void CloneStationDialog::updateButtons()
 {
     const bool running = isRunning();
     bool anyPort = false;
-    for (QCheckBox *check : std::as_const(m_portChecks)) {
-        const bool available = check->property("available").toBool();
-        anyPort = anyPort || (check->isChecked() && available);
-        check->setEnabled(!running && available);
+    for (PortTile *tile : std::as_const(m_tiles)) {
+        anyPort = anyPort || tile->isTicked();
+        tile->setEditable(!running);
     }
     m_startButton->setEnabled(!running && anyPort);
     m_stopButton->setEnabled(running);
-    m_verifyCheck->setEnabled(!running);
-    m_forceCheck->setEnabled(!running);
-    m_saveLogButton->setEnabled(!m_records.isEmpty());
-}
-
-QString CloneStationDialog::logText() const
-{
-    QString text = StationLog::header() + u'\n';
-    for (const StationLog::Record &record : m_records)
-        text += StationLog::row(record, m_planLabel) + u'\n';
-    return text;
+    m_addPortButton->setEnabled(!running);
+    for (QWidget *option :
+         {static_cast<QWidget *>(m_verifyCheck), static_cast<QWidget *>(m_forceCheck),
+          static_cast<QWidget *>(m_keepMessagesCheck), static_cast<QWidget *>(m_keepCopiesCheck),
+          static_cast<QWidget *>(m_stampEdit), static_cast<QWidget *>(m_firstNumber)})
+        option->setEnabled(!running);
+    m_saveLogButton->setEnabled(QFileInfo::exists(m_logPath));
 }
 
 bool CloneStationDialog::saveLog(const QString &path)
 {
+    QByteArray bytes;
     QString why;
-    if (FileAccess::writeFile(path, logText().toUtf8(), &why))
+    if (FileAccess::readRegularFile(m_logPath, 64 * 1024 * 1024, &bytes, &why) ==
+            FileAccess::ReadStatus::Read &&
+        FileAccess::writeFile(path, bytes, &why))
         return true;
     MessageBox::show(m_config->message(Message::Confirmation),
                      QDir::toNativeSeparators(path) + u'\n' + why, BoxKind::Info);
@@ -371,7 +739,12 @@ void CloneStationDialog::chooseLogFile()
     dialog.setNameFilter(m_logFilter->text());
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(QStringLiteral("station-log.csv"));
+    // Beside the plan, named for it and the day.
+    const QFileInfo plan(m_planPath);
+    dialog.setDirectory(plan.absolutePath());
+    dialog.selectFile(
+        QStringLiteral("%1-%2.log.csv")
+            .arg(plan.completeBaseName(), QDate::currentDate().toString(Qt::ISODate)));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         saveLog(dialog.selectedFiles().constFirst());
 }

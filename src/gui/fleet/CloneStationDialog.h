@@ -1,81 +1,113 @@
 #pragma once
 
 #include "core/fleet/CloneStation.h"
-#include "core/fleet/StationLog.h"
 #include "core/link/SerialPorts.h"
 
 #include <QDateTime>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 
 #include <memory>
 
 class AppConfig;
 class LocalizedTexts;
+class PortTile;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
-class QVBoxLayout;
 
-// Clone Station: the open document goes into radio after radio on the ports
-// ticked, as veltrax-cli station does. Each port shows its state in large
-// letters, green for a radio done and red for one that failed (with the
-// system bell), so that a dealer across the room sees it; the counters and
-// the log of this run follow, and Save Log keeps the log as CSV.
+// Clone Station: the saved plan goes into radio after radio on the ports
+// ticked, as veltrax-cli station does. Each port is a tile that says in large
+// letters how its last radio ended (green done, amber done with a warning,
+// red failed, until the next radio ends) and what it does now, so that a
+// dealer across the room sees it. The port list follows the cables plugged in
+// and pulled; a port can be added by its path and named for its place at the
+// bench. Every radio's row is appended to the log beside the plan as it ends;
+// the counters and the rows of this window follow.
 class CloneStationDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    CloneStationDialog(const RadioData &plan, const QString &planName,
-                       const QList<SerialPorts::Port> &ports, const AppConfig *config,
+    CloneStationDialog(const RadioData &plan, const QString &planPath, AppConfig *config,
                        QWidget *parent = nullptr);
     ~CloneStationDialog() override;
 
     bool isRunning() const;
-    // Writes this run's log as CSV; false after telling the reason.
+    // The log file of this window's runs: beside the plan, "<plan name>.log.csv".
+    QString logPath() const { return m_logPath; }
+    // Copies the log to another file; false after telling the reason.
     bool saveLog(const QString &path);
-    QString logText() const;
+    PortTile *tile(const QString &port) const { return m_tiles.value(port); }
+    // Adds a port by its path (a link under /dev/serial/by-id, a pseudo-terminal);
+    // false, after saying why, when there is no such device.
+    bool addPort(const QString &path);
+    // Looks at the system's ports again: new cables appear, pulled ones go.
+    void refreshPorts();
+    void start();
+    void stop();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
-    void start();
-    void stop();
+    // Whether the window may close: a radio being written is stopped only when the dealer says so.
+    bool mayClose();
+    void askForPort();
     void chooseLogFile();
-    void showPortState(const QString &port, CloneStation::PortState state, int percent,
-                       const QString &detail);
+    void showStatus(const CloneStation::PortStatus &status);
     void addRecord(const StationLog::Record &record);
+    void logFailed(const QString &path, const QString &why);
     void stationFinished();
     void updateCounters();
     void updateButtons();
+    void arrangeTiles();
+    void rememberSettings();
+    QString portProblem(const SerialPorts::Port &port) const;
+    QString reasonText(const RadioOutcome &outcome) const;
+    QString message(int index) const;
 
     RadioData m_plan;
-    QString m_planLabel;
-    const AppConfig *m_config = nullptr;
+    QString m_planPath;
+    QString m_logPath;
+    AppConfig *m_config = nullptr;
     std::unique_ptr<CloneStation> m_station;
+    QHash<QString, CloneStation::PortMemory> m_memory;
     QList<StationLog::Record> m_records;
-    QElapsedTimer m_running;
+    QStringList m_addedPorts;
+    QTimer m_portWatch;
+    QTimer m_rateWatch;
 
-    QList<QCheckBox *> m_portChecks;
+    QHash<QString, PortTile *> m_tiles;
+    QStringList m_order;
+    QGridLayout *m_tileGrid = nullptr;
+    QWidget *m_tileArea = nullptr;
+    QLabel *m_noPorts = nullptr;
+    QLabel *m_logText = nullptr;
     QCheckBox *m_verifyCheck = nullptr;
     QCheckBox *m_forceCheck = nullptr;
+    QCheckBox *m_keepMessagesCheck = nullptr;
+    QCheckBox *m_keepCopiesCheck = nullptr;
+    QLineEdit *m_stampEdit = nullptr;
+    QSpinBox *m_firstNumber = nullptr;
+    QPushButton *m_addPortButton = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_saveLogButton = nullptr;
     QLabel *m_counters = nullptr;
-    QVBoxLayout *m_stateLayout = nullptr;
-    QHash<QString, QLabel *> m_stateLabels;
-    QHash<QString, QString> m_lastResults; // the last radio's result on each port
-    QHash<QString, QString> m_lastFailure; // the last failure on each port, in the window's words
     QTableWidget *m_logTable = nullptr;
-    LocalizedTexts *m_stateTexts = nullptr;
-    LocalizedTexts *m_resultTexts = nullptr; // by RadioJob::Result
+    LocalizedTexts *m_activityTexts = nullptr;
+    LocalizedTexts *m_resultTexts = nullptr; // by RadioOutcome::Result
+    LocalizedTexts *m_reasonTexts = nullptr; // by RadioOutcome::Reason
     LocalizedTexts *m_verifiedTexts = nullptr;
     LocalizedTexts *m_counterText = nullptr;
     LocalizedTexts *m_logFilter = nullptr;
+    LocalizedTexts *m_messages = nullptr;
 };

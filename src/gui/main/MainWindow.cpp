@@ -112,6 +112,11 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
         new LocalizedTexts(QStringLiteral("DataFilter"), QStringLiteral("Data File (*.dat)"), this);
     m_pdfExport =
         new LocalizedTexts(QStringLiteral("PdfExport"), QStringLiteral("Export to PDF"), this);
+    m_savePlanFirst = new LocalizedTexts(
+        QStringLiteral("SavePlanFirst"),
+        QStringLiteral("Save the plan first: the station's log names its file, and the radios "
+                       "get what the file holds."),
+        this);
     m_importFilter =
         new LocalizedTexts(QStringLiteral("ImportFilter"),
                            QStringLiteral("Channel lists (*.csv *.txt);;All files (*)"), this);

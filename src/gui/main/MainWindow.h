@@ -164,6 +164,7 @@ private:
     LocalizedTexts *m_importFilter = nullptr;
     LocalizedTexts *m_dataFilter = nullptr;
     LocalizedTexts *m_pdfExport = nullptr;
+    LocalizedTexts *m_savePlanFirst = nullptr;
     QList<QAction *> m_saveActions;    // the menu's and the tool bar's
     QList<QAction *> m_channelActions; // cut, copy, paste, delete, move up, move down
     bool m_portChecked = false;

@@ -72,7 +72,12 @@ void MainWindow::openCloneStation()
     // The plan is checked as Write To Radio checks it, before any radio is touched.
     if (reportProblems(m_config->message(Message::NotWritten)))
         return;
-    CloneStationDialog station(m_document->data(), m_document->fileName(), m_config->ports(),
-                               m_config, this);
+    // The log names the plan's file, and its checksum must be what the radios got.
+    if (m_document->fileName().isEmpty() || m_document->isModified()) {
+        MessageBox::show(m_config->message(Message::Confirmation), m_savePlanFirst->text(),
+                         BoxKind::Info);
+        return;
+    }
+    CloneStationDialog station(m_document->data(), m_document->fileName(), m_config, this);
     station.exec();
 }

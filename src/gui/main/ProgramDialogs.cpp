@@ -46,7 +46,7 @@ std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppCon
                          config),
         false);
     add(new BackupsDialog(config->backupFolder(), config), false);
-    add(new CloneStationDialog(data, QString(), {}, config), false);
+    add(new CloneStationDialog(data, QString(), config), false);
     add(new DifferencesDialog({}, DifferencesDialog::Other::File, QString(), config), false);
     return dialogs;
 }

@@ -65,7 +65,10 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
             tool->setToolTip(text(name + QStringLiteral(".Hint"), tool->toolTip()));
         }
     } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-        // Push buttons, check boxes and radio buttons all show a caption.
+        // Push buttons, check boxes and radio buttons all show a caption,
+        // unless they show data (a port's name).
+        if (button->property("staticText").toBool())
+            return;
         button->setText(text(caption, button->text()));
     } else if (auto *table = qobject_cast<QTableWidget *>(object)) {
         if (Localizer::tag(table) == Localizer::NeverLocalised)

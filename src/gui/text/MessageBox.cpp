@@ -44,9 +44,22 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
         box.exec();
         return BoxAnswer::Ok;
     case BoxKind::YesNo:
+    case BoxKind::YesNoDefaultNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(kind == BoxKind::YesNo ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxKind::YesNoCancel: {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Yes  ? BoxAnswer::Yes
+               : pressed == QMessageBox::No ? BoxAnswer::No
+                                            : BoxAnswer::Cancel;
+    }
     case BoxKind::RetryCancel:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);

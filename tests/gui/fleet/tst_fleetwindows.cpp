@@ -5,6 +5,7 @@
 #include "core/image/Document.h"
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
+#include "gui/fleet/PortTile.h"
 #include "gui/main/MainWindow.h"
 #include "gui/transfer/TransferDialog.h"
 
@@ -75,35 +76,33 @@ void TestFleetWindows::cloneStationShowsEveryPort()
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     other.setBehaviour(b);
-    QVERIFY(good.start());
-    QVERIFY(other.start());
+    MemoryLinks links;
+    links.plug("ttyUSB0", &good);
+    links.plug("ttyUSB1", &other);
+    m_fixture->config()->setLinks(&links);
+    m_fixture->config()->setPortNames({"ttyUSB0", "ttyUSB1"});
     const RadioData plan = sampleData("5520", "450 - 470MHz");
-    QList<SerialPorts::Port> ports(2);
-    ports[0].name = good.devicePath();
-    ports[0].description = QStringLiteral("first cable");
-    ports[1].name = other.devicePath();
-    ports[1].description = QStringLiteral("second cable");
-    CloneStationDialog station(plan, "hotel.dat", ports, m_fixture->config());
+    QVERIFY(DataFile::save(m_fixture->path("hotel.dat"), plan));
+    CloneStationDialog station(plan, m_fixture->path("hotel.dat"), m_fixture->config());
     station.show();
     auto *start = station.findChild<QPushButton *>("btnStart");
     QVERIFY(!start->isEnabled());
     for (QCheckBox *check : station.findChildren<QCheckBox *>()) {
-        if (check->property("port").isValid()) {
-            QVERIFY(check->text().endsWith("cable"));
+        if (check->property("port").isValid())
             check->setChecked(true);
-        }
     }
     QVERIFY(start->isEnabled());
     start->click();
     QVERIFY(station.isRunning());
     auto *log = station.findChild<QTableWidget *>("gvLog");
-    QVERIFY(waitUntil([&] { return log->rowCount() == 2; }));
+    VirtualClock &clock = links.virtualClock();
+    QVERIFY(clock.runUntil([&] { return log->rowCount() == 2; }));
 
-    auto *goodState = station.findChild<QLabel *>("state:" + good.devicePath());
-    auto *otherState = station.findChild<QLabel *>("state:" + other.devicePath());
-    QVERIFY(waitUntil([&] { return goodState->text().contains("Done: 5520"); }));
-    QVERIFY(goodState->styleSheet().contains("#2e7d32"));
-    QVERIFY(otherState->styleSheet().contains("#c62828"));
+    auto *goodState = station.findChild<QLabel *>("state:ttyUSB0");
+    auto *otherState = station.findChild<QLabel *>("state:ttyUSB1");
+    QVERIFY2(goodState->text().contains("Done: 5520"), qPrintable(goodState->text()));
+    QCOMPARE(station.tile("ttyUSB0")->colour(), PortTile::Colour::Done);
+    QCOMPARE(station.tile("ttyUSB1")->colour(), PortTile::Colour::Failed);
     QVERIFY(otherState->text().contains("another model"));
     QVERIFY(station.findChild<QLabel *>("stCounters")
                 ->text()
@@ -111,17 +110,18 @@ void TestFleetWindows::cloneStationShowsEveryPort()
                             "Failed: 1"));
     // The radio that was written stays on the cable: it is not written twice.
     const int written = good.writeRequests();
-    QTest::qWait(300);
+    clock.advance(10000);
     QCOMPARE(good.writeRequests(), written);
 
     station.findChild<QPushButton *>("btnStop")->click();
-    QVERIFY(waitUntil([&] { return !station.isRunning(); }));
+    QVERIFY(!station.isRunning());
     QVERIFY(start->isEnabled());
     QVERIFY(station.saveLog(m_fixture->path("log.csv")));
     const QStringList rows = QString::fromUtf8(m_fixture->readFile("log.csv")).split(u'\n');
-    QCOMPARE(rows[0], QStringLiteral("Time,Port,Model,Result,Verified,Seconds,Plan"));
-    QVERIFY(rows[1].contains("hotel.dat (sha256 "));
+    QCOMPARE(rows[0], StationLog::header());
+    QVERIFY(rows[1].contains("hotel.dat"));
     QCOMPARE(rows.size(), 4); // header, two radios, the last line end
+    m_fixture->config()->setLinks(nullptr);
 }
 
 void TestFleetWindows::compareWithAFile()

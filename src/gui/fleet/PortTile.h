@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/fleet/CloneStation.h"
+#include "core/link/SerialPorts.h"
+
+#include <QFrame>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// One port of Clone Station: its tick and name, its bench name, and in large
+// letters how its last radio ended (green done, amber done with a warning,
+// red failed, kept until the next radio ends) with what it does now.
+class PortTile : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum class Colour
+    {
+        Neutral,
+        Done,
+        Warning,
+        Failed,
+    };
+
+    explicit PortTile(const SerialPorts::Port &port, QWidget *parent = nullptr);
+
+    QString portName() const { return m_port.name; }
+    bool isTicked() const;
+    void setTicked(bool ticked);
+    QString benchName() const;
+    void setBenchName(const QString &name);
+    // What the system says of the port: a port that cannot be opened says why.
+    void setPort(const SerialPorts::Port &port, const QString &problem);
+    SerialPorts::Port port() const { return m_port; }
+    // Ticking and naming are for a stopped station.
+    void setEditable(bool editable);
+    void setBenchPlaceholder(const QString &text);
+    // The large text (the last radio) and the line under it (what the port does now).
+    void show(const QString &result, const QString &activity, Colour colour);
+    Colour colour() const { return m_colour; }
+    QString resultText() const;
+    QString activityText() const;
+
+signals:
+    void tickedChanged();
+    void benchNameEdited();
+
+private:
+    SerialPorts::Port m_port;
+    QCheckBox *m_tick = nullptr;
+    QLineEdit *m_bench = nullptr;
+    QLabel *m_result = nullptr;
+    QLabel *m_activity = nullptr;
+    Colour m_colour = Colour::Neutral;
+};
