@@ -2,6 +2,7 @@
 
 #include "core/files/AppConfig.h"
 #include "core/files/BackupStore.h"
+#include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -115,6 +117,16 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
     m_keepCopy = new QCheckBox(QStringLiteral("&Keep a copy of what the radio holds first"), this);
     m_keepCopy->setObjectName(QStringLiteral("chKeepCopy"));
     contentLayout()->insertWidget(1, m_keepCopy);
+    // With a copy first the bar counts two phases; each is named, so it never seems to run back.
+    m_phase = new QLabel(this);
+    m_phase->setObjectName(QStringLiteral("stPhase"));
+    m_phase->setProperty("staticText", true);
+    m_phase->hide();
+    contentLayout()->insertWidget(0, m_phase);
+    m_phaseTexts = new LocalizedTexts(
+        QStringLiteral("PhaseText"),
+        QStringList{QStringLiteral("Copying what the radio held"), QStringLiteral("Writing")},
+        this);
     // The copy is read through a port and a session of its own, which hold the
     // radio's port only while the write's are let go.
     m_copyPort = config->links().createPort();
@@ -150,12 +162,14 @@ void WriteRadioDialog::setKeepCopyFirst(bool keep)
 void WriteRadioDialog::startTransfer()
 {
     m_keptCopy.clear();
+    m_phase->hide();
     if (!m_keepCopy->isChecked()) {
         TransferDialog::startTransfer();
         return;
     }
     m_copying = true;
     m_keepCopy->setEnabled(false);
+    showPhase(0);
     port()->close();
     m_copySession->setPortName(config()->portName());
     // A port that cannot be opened is told, and the session asks to close: copyEnded hears it.
@@ -195,8 +209,20 @@ void WriteRadioDialog::copyEnded()
     m_copying = false;
     m_keepCopy->setEnabled(true);
     m_copyPort->close();
+    showPhase(1);
     if (session()->openPort())
         TransferDialog::startTransfer();
+}
+
+void WriteRadioDialog::showPhase(int phase)
+{
+    m_phase->setText(m_phaseTexts->item(phase));
+    m_phase->show();
+}
+
+QString WriteRadioDialog::phaseText() const
+{
+    return m_phase->isVisible() ? m_phase->text() : QString();
 }
 
 void WriteRadioDialog::copyFailed()

@@ -7,7 +7,9 @@
 #include <memory>
 
 class AppConfig;
+class LocalizedTexts;
 class QCheckBox;
+class QLabel;
 class QProgressBar;
 class QVBoxLayout;
 class QPushButton;
@@ -75,6 +77,8 @@ public:
     void setKeepCopyFirst(bool keep);
     // The copy kept by the last Ok; empty when none was.
     QString keptCopy() const { return m_keptCopy; }
+    // The phase the progress bar counts, named while a copy is kept first.
+    QString phaseText() const;
 
 protected:
     void startTransfer() override;
@@ -84,7 +88,11 @@ private:
     void copyEnded();
     void copyFailed();
 
+    void showPhase(int phase);
+
     QCheckBox *m_keepCopy = nullptr;
+    QLabel *m_phase = nullptr;
+    LocalizedTexts *m_phaseTexts = nullptr;
     std::unique_ptr<PortAdapter> m_copyPort;
     SerialSession *m_copySession = nullptr;
     bool m_copying = false;

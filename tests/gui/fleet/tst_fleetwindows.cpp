@@ -1,6 +1,7 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "gui/fleet/CloneStationDialog.h"
@@ -38,6 +39,67 @@ void inspectNextDifferences(std::function<void(DifferencesDialog *)> check)
 
 } // namespace
 
+// Clone Station on cables to simulated radios in memory, in virtual time.
+class StationWindow
+{
+public:
+    StationWindow(ProgramFixture *fixture, const QStringList &ports, const RadioData &plan)
+        : m_fixture(fixture)
+    {
+        fixture->config()->setLinks(&links);
+        fixture->config()->setPortNames(ports);
+        for (const QString &port : ports)
+            links.plug(port);
+        planPath = fixture->path("hotel.dat");
+        if (!DataFile::save(planPath, plan))
+            qFatal("cannot save the plan");
+        dialog = std::make_unique<CloneStationDialog>(plan, planPath, fixture->config());
+        dialog->show();
+    }
+    ~StationWindow()
+    {
+        dialog.reset();
+        m_fixture->config()->setLinks(nullptr);
+    }
+
+    SimulatedRadio *radio(const QString &port, const QString &code = QStringLiteral("5520"))
+    {
+        radios.push_back(std::make_unique<SimulatedRadio>());
+        SimulatedRadio::Behaviour b;
+        b.identCode = code;
+        radios.back()->setBehaviour(b);
+        links.setRadio(port, radios.back().get());
+        return radios.back().get();
+    }
+    void tickAll()
+    {
+        for (QCheckBox *check : dialog->findChildren<QCheckBox *>()) {
+            if (check->property("port").isValid())
+                check->setChecked(true);
+        }
+    }
+    void start() { dialog->findChild<QPushButton *>("btnStart")->click(); }
+    bool runUntil(const std::function<bool()> &done, qint64 ms = 120000)
+    {
+        return links.virtualClock().runUntil(done, ms);
+    }
+    void pass(qint64 ms) { links.virtualClock().advance(ms); }
+    int rows() const { return dialog->findChild<QTableWidget *>("gvLog")->rowCount(); }
+    QString result(const QString &port) const
+    {
+        return dialog->findChild<QLabel *>("state:" + port)->text();
+    }
+    QString counters() const { return dialog->findChild<QLabel *>("stCounters")->text(); }
+
+    MemoryLinks links;
+    std::vector<std::unique_ptr<SimulatedRadio>> radios;
+    QString planPath;
+    std::unique_ptr<CloneStationDialog> dialog;
+
+private:
+    ProgramFixture *m_fixture;
+};
+
 class TestFleetWindows : public QObject
 {
     Q_OBJECT
@@ -46,6 +108,12 @@ private slots:
     void init();
     void cleanup();
     void cloneStationShowsEveryPort();
+    void closingWhileARadioIsWrittenAsks();
+    void failedAndPartlyProgrammedStay();
+    void forcedOtherModelIsAmber();
+    void plansTheStationRefuses();
+    void logBesideThePlan();
+    void portListFollowsTheCables();
     void compareWithAFile();
     void verifyRadioLeavesTheDocument();
 
@@ -68,60 +136,200 @@ void TestFleetWindows::cleanup()
 }
 
 // Two radios, one of another model: one port ends green, the other red; the
-// counters and the log follow, Stop ends the station, Save Log keeps the log.
+// counters and the log follow, Stop ends the station, Save Log copies the log.
 void TestFleetWindows::cloneStationShowsEveryPort()
 {
-    SimulatedRadio good;
-    SimulatedRadio other;
-    SimulatedRadio::Behaviour b;
-    b.identCode = "5510";
-    other.setBehaviour(b);
-    MemoryLinks links;
-    links.plug("ttyUSB0", &good);
-    links.plug("ttyUSB1", &other);
-    m_fixture->config()->setLinks(&links);
-    m_fixture->config()->setPortNames({"ttyUSB0", "ttyUSB1"});
     const RadioData plan = sampleData("5520", "450 - 470MHz");
-    QVERIFY(DataFile::save(m_fixture->path("hotel.dat"), plan));
-    CloneStationDialog station(plan, m_fixture->path("hotel.dat"), m_fixture->config());
-    station.show();
-    auto *start = station.findChild<QPushButton *>("btnStart");
+    StationWindow bench(m_fixture.get(), {"ttyUSB0", "ttyUSB1"}, plan);
+    SimulatedRadio *good = bench.radio("ttyUSB0");
+    bench.radio("ttyUSB1", "5510");
+    auto *start = bench.dialog->findChild<QPushButton *>("btnStart");
     QVERIFY(!start->isEnabled());
-    for (QCheckBox *check : station.findChildren<QCheckBox *>()) {
-        if (check->property("port").isValid())
-            check->setChecked(true);
-    }
+    bench.tickAll();
     QVERIFY(start->isEnabled());
-    start->click();
-    QVERIFY(station.isRunning());
-    auto *log = station.findChild<QTableWidget *>("gvLog");
-    VirtualClock &clock = links.virtualClock();
-    QVERIFY(clock.runUntil([&] { return log->rowCount() == 2; }));
+    bench.start();
+    QVERIFY(bench.dialog->isRunning());
+    QVERIFY(bench.runUntil([&] { return bench.rows() == 2; }));
 
-    auto *goodState = station.findChild<QLabel *>("state:ttyUSB0");
-    auto *otherState = station.findChild<QLabel *>("state:ttyUSB1");
-    QVERIFY2(goodState->text().contains("Done: 5520"), qPrintable(goodState->text()));
-    QCOMPARE(station.tile("ttyUSB0")->colour(), PortTile::Colour::Done);
-    QCOMPARE(station.tile("ttyUSB1")->colour(), PortTile::Colour::Failed);
-    QVERIFY(otherState->text().contains("another model"));
-    QVERIFY(station.findChild<QLabel *>("stCounters")
-                ->text()
-                .startsWith("Radios done: 1    "
-                            "Failed: 1"));
+    QVERIFY2(bench.result("ttyUSB0").contains("Done: 5520"), qPrintable(bench.result("ttyUSB0")));
+    QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Done);
+    QCOMPARE(bench.dialog->tile("ttyUSB1")->colour(), PortTile::Colour::Failed);
+    QVERIFY(bench.result("ttyUSB1").contains("another model"));
+    QVERIFY(bench.counters().startsWith("Radios done: 1    Failed: 1"));
     // The radio that was written stays on the cable: it is not written twice.
-    const int written = good.writeRequests();
-    clock.advance(10000);
-    QCOMPARE(good.writeRequests(), written);
+    const int written = good->writeRequests();
+    bench.pass(10000);
+    QCOMPARE(good->writeRequests(), written);
 
-    station.findChild<QPushButton *>("btnStop")->click();
-    QVERIFY(!station.isRunning());
+    bench.dialog->findChild<QPushButton *>("btnStop")->click();
+    QVERIFY(!bench.dialog->isRunning());
     QVERIFY(start->isEnabled());
-    QVERIFY(station.saveLog(m_fixture->path("log.csv")));
-    const QStringList rows = QString::fromUtf8(m_fixture->readFile("log.csv")).split(u'\n');
+    QVERIFY(bench.dialog->saveLog(m_fixture->path("copy.csv")));
+    QCOMPARE(m_fixture->readFile("copy.csv"), m_fixture->readFile("hotel.log.csv"));
+    const QStringList rows = QString::fromUtf8(m_fixture->readFile("copy.csv")).split(u'\n');
     QCOMPARE(rows[0], StationLog::header());
     QVERIFY(rows[1].contains("hotel.dat"));
     QCOMPARE(rows.size(), 4); // header, two radios, the last line end
-    m_fixture->config()->setLinks(nullptr);
+}
+
+// Esc while a radio is written asks first; No keeps the station running,
+// Yes stops it (the radio hears the end byte) and closes the window.
+void TestFleetWindows::closingWhileARadioIsWrittenAsks()
+{
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+    SimulatedRadio *radio = bench.radio("ttyUSB0");
+    bench.tickAll();
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return radio->writeRequests() > 10; }));
+    const int ends = radio->endCommands();
+    m_messages->answer({BoxAnswer::No});
+    QTest::keyClick(bench.dialog.get(), Qt::Key_Escape);
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
+    QCOMPARE(m_messages->shown()[0].text,
+             QStringLiteral("A radio is being written. Stop and close?"));
+    QVERIFY(bench.dialog->isVisible());
+    QVERIFY(bench.dialog->isRunning());
+    QCOMPARE(radio->endCommands(), ends);
+
+    m_messages->answer({BoxAnswer::Yes});
+    bench.dialog->close();
+    QVERIFY(!bench.dialog->isVisible());
+    QVERIFY(!bench.dialog->isRunning());
+    QCOMPARE(radio->endCommands(), ends + 1);
+    // The radio's row is in the log already: partly programmed.
+    QList<StationLog::Row> rows;
+    QString why;
+    QVERIFY(StationLog::parse(m_fixture->readFile("hotel.log.csv"), &rows, &why));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].result, QStringLiteral("partly programmed"));
+}
+
+// A radio that fails keeps its red tile and reason while the port waits,
+// in the window's language; the counters count it.
+void TestFleetWindows::failedAndPartlyProgrammedStay()
+{
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+    SimulatedRadio *radio = bench.radio("ttyUSB0");
+    SimulatedRadio::Behaviour stops;
+    stops.answerRequests = 8;
+    radio->setBehaviour(stops);
+    bench.tickAll();
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
+    const QString said =
+        QStringLiteral("Partly programmed: write it again: no answer from the radio");
+    QCOMPARE(bench.result("ttyUSB0"), said);
+    bench.links.setRadio("ttyUSB0", nullptr);
+    bench.pass(20000);
+    QCOMPARE(bench.result("ttyUSB0"), said);
+    QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Failed);
+    QCOMPARE(bench.dialog->tile("ttyUSB0")->activityText(), QStringLiteral("Waiting for a radio"));
+    QVERIFY(bench.counters().startsWith("Radios done: 0    Failed: 1"));
+    // The next radio that completes replaces it.
+    bench.radio("ttyUSB0");
+    QVERIFY(bench.runUntil([&] { return bench.rows() == 2; }));
+    QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Done);
+    QVERIFY(bench.counters().startsWith("Radios done: 1    Failed: 1"));
+}
+
+void TestFleetWindows::forcedOtherModelIsAmber()
+{
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+    bench.radio("ttyUSB0", "5510");
+    bench.dialog->findChild<QCheckBox *>("cbForce")->setChecked(true);
+    bench.tickAll();
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
+    QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Warning);
+    QVERIFY2(bench.result("ttyUSB0").contains("other model: 5510 holds a 450 - 470MHz plan"),
+             qPrintable(bench.result("ttyUSB0")));
+    QList<StationLog::Row> rows;
+    QString why;
+    QVERIFY(StationLog::parse(m_fixture->readFile("hotel.log.csv"), &rows, &why));
+    QCOMPARE(rows[0].result, QStringLiteral("completed"));
+    QCOMPARE(rows[0].reason, QStringLiteral("other model: 5510 holds a 450 - 470MHz plan"));
+}
+
+// The station takes a plan whose file names what the radios get, and asks
+// before it empties radios.
+void TestFleetWindows::plansTheStationRefuses()
+{
+    MainWindow window(m_fixture->config());
+    window.show();
+    window.document()->setData(sampleData("5520", "450 - 470MHz"));
+    QAction *station = window.findChild<QAction *>("nCloneStation");
+    station->trigger();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].text.startsWith("Save the plan first"));
+
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, emptyData("5520"));
+    SimulatedRadio *radio = bench.radio("ttyUSB0");
+    bench.tickAll();
+    m_messages->clear();
+    m_messages->answer({BoxAnswer::No});
+    bench.start();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
+    QVERIFY(!bench.dialog->isRunning());
+    bench.pass(5000);
+    QCOMPARE(radio->handshakes(), 0);
+}
+
+// The log lives beside the plan; a file there that is no station log is
+// kept as it is, and the log goes to a numbered file beside it.
+void TestFleetWindows::logBesideThePlan()
+{
+    m_fixture->writeFile("hotel.log.csv", "Name,Phone\n");
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+    QCOMPARE(bench.dialog->logPath(), m_fixture->path("hotel.log.csv"));
+    bench.radio("ttyUSB0");
+    bench.tickAll();
+    bench.start();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].text.contains("Name,Phone"));
+    QCOMPARE(bench.dialog->logPath(), m_fixture->path("hotel-2.log.csv"));
+    QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
+    QCOMPARE(m_fixture->readFile("hotel.log.csv"), QByteArray("Name,Phone\n"));
+    QCOMPARE(m_fixture->readFile("hotel-2.log.csv").count('\n'), 2);
+}
+
+// Cables plugged and pulled appear and go; a port is added by its path;
+// bench names and ticks are remembered for the next time.
+void TestFleetWindows::portListFollowsTheCables()
+{
+    {
+        StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+        QVERIFY(bench.dialog->tile("ttyUSB0"));
+        m_fixture->config()->setPortNames({"ttyUSB0", "ttyUSB1"});
+        bench.dialog->refreshPorts();
+        QVERIFY(bench.dialog->tile("ttyUSB1"));
+        m_fixture->config()->setPortNames({"ttyUSB1"});
+        bench.dialog->refreshPorts();
+        QVERIFY(!bench.dialog->tile("ttyUSB0"));
+
+        // A device named by its path, such as a simulated radio's pseudo-terminal.
+        m_fixture->writeFile("pts-7", {});
+        const QString path = m_fixture->path("pts-7");
+        QVERIFY(!bench.dialog->addPort(m_fixture->path("none")));
+        QVERIFY(bench.dialog->addPort(path));
+        QVERIFY(bench.dialog->tile(path)->isTicked());
+        bench.dialog->tile(path)->setBenchName("Slot 3");
+        bench.links.plug(path);
+        SimulatedRadio *radio = bench.radio(path);
+        bench.start();
+        QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
+        QVERIFY(radio->writeRequests() > 0);
+        QCOMPARE(bench.dialog->findChild<QTableWidget *>("gvLog")->item(0, 2)->text(),
+                 QStringLiteral("Slot 3"));
+        bench.dialog->close();
+    }
+    StationWindow again(m_fixture.get(), {"ttyUSB1"}, sampleData("5520", "450 - 470MHz"));
+    PortTile *tile = again.dialog->tile(m_fixture->path("pts-7"));
+    QVERIFY(tile);
+    QVERIFY(tile->isTicked());
+    QCOMPARE(tile->benchName(), QStringLiteral("Slot 3"));
+    QVERIFY(!again.dialog->tile("ttyUSB1")->isTicked());
 }
 
 void TestFleetWindows::compareWithAFile()

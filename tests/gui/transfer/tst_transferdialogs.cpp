@@ -298,9 +298,16 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     dialog.setKeepCopyFirst(true);
     dialog.show();
     QVERIFY(dialog.findChild<QCheckBox *>("chKeepCopy")->isChecked());
+    // The bar counts each phase from 0; the phase is named, so it never seems to run back.
+    QStringList phases;
+    connect(dialog.findChild<QProgressBar *>("pBar"), &QProgressBar::valueChanged, this, [&] {
+        if (phases.isEmpty() || phases.last() != dialog.phaseText())
+            phases << dialog.phaseText();
+    });
     dialog.findChild<QPushButton *>("btnOk")->click();
     QVERIFY(
         waitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 30000));
+    QCOMPARE(phases.mid(0, 2), QStringList({"Copying what the radio held", "Writing"}));
     // The copy's completion is no message of its own; the write's is.
     QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteOk)});
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
