@@ -300,9 +300,11 @@ void SerialSession::startAttempt()
 
 void SerialSession::beginHandshake()
 {
-    // A port opened a moment ago gets the rest of its time to settle first.
-    const int settled = m_openedAt < 0 ? 0 : int(m_timing.clock().elapsedMs() - m_openedAt);
-    const int rest = m_timing.ms(Wait::SettleLine) - settled;
+    // A port opened a moment ago gets the rest of its time to settle first;
+    // one held open by its owner has settled long ago.
+    const int rest = m_openedAt < 0 ? 0
+                                    : m_timing.ms(Wait::SettleLine) -
+                                          int(m_timing.clock().elapsedMs() - m_openedAt);
     if (rest > 0) {
         pauseMs(rest, [this] { beginHandshake(); });
         return;

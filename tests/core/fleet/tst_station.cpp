@@ -76,6 +76,7 @@ class TestStation : public QObject
 private slots:
     void init();
     void radioOnTheCableIsWrittenOnce();
+    void atTheRadiosPace();
     void radioSwappedQuicklyIsTaken_data();
     void radioSwappedQuicklyIsTaken();
     void radioHoldingThePlanIsLoggedOnce();
@@ -134,6 +135,26 @@ void TestStation::radioOnTheCableIsWrittenOnce()
     QCOMPARE(first->writeRequests(), writes);
     // Every radio asked was let out of programming mode.
     QCOMPARE(first->endCommands(), first->handshakes());
+}
+
+// Every wait and deadline as long as at the bench, on the virtual clock: a
+// radio is found within a second and written in the time a write takes.
+void TestStation::atTheRadiosPace()
+{
+    StationFixture bench;
+    bench.settings.setPace(1.0);
+    SimulatedRadio *radio = bench.radio();
+    bench.start();
+    bench.clock().advance(5000);
+    bench.links.setRadio("ttyUSB0", radio);
+    const qint64 arrived = bench.clock().elapsedMs();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    const qint64 took = bench.clock().elapsedMs() - arrived;
+    QCOMPARE(bench.records[0].outcome.result, Result::Completed);
+    // Found by the next ask (at most a second, the probe's blocks read), then
+    // the write's 450 + 50 ms before its handshake and 48 blocks of 28 ms.
+    QVERIFY2(took > 1900 && took < 4500, qPrintable(QString::number(took)));
+    QCOMPARE(radio->image().mid(0x10, 0x100).toHex(), bench.planImage().mid(0x10, 0x100).toHex());
 }
 
 void TestStation::radioSwappedQuicklyIsTaken_data()
