@@ -63,15 +63,16 @@ enum Sentence
     LogLine,
     StampRefused,
     PortAdded,
+    WriteAgain,
 };
 
-// Radios per hour over the last ten radios, or the last 15 minutes when
-// fewer came in that time; falls as the bench sits idle.
+// Radios done per hour over the last ten done, or the last 15 minutes when
+// fewer were done in that time; falls as the bench sits idle.
 QString perHour(const QList<StationLog::Record> &records, const QDateTime &now)
 {
     QList<QDateTime> recent;
     for (auto it = records.crbegin(); it != records.crend() && recent.size() < 10; ++it) {
-        if (it->time.secsTo(now) <= 15 * 60)
+        if (it->outcome.succeeded() && it->time.secsTo(now) <= 15 * 60)
             recent.append(it->time);
     }
     if (recent.isEmpty())
@@ -158,8 +159,10 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     portBox->setObjectName(QStringLiteral("gbPorts"));
     auto *portBoxLayout = new QVBoxLayout(portBox);
     auto *scroll = new QScrollArea(portBox);
+    m_tileScroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tileArea = new QWidget(scroll);
     m_tileGrid = new QGridLayout(m_tileArea);
     m_tileGrid->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +195,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     middle->addLayout(buttons);
 
     layout->addWidget(options);
-    layout->addLayout(middle, 3);
+    layout->addLayout(middle);
 
     m_counters = new QLabel(this);
     m_counters->setObjectName(QStringLiteral("stCounters"));
@@ -214,7 +217,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_logTable->verticalHeader()->hide();
     m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_logTable->horizontalHeader()->setSectionResizeMode(ReasonColumn, QHeaderView::Stretch);
-    layout->addWidget(m_logTable, 2);
+    layout->addWidget(m_logTable, 1);
 
     m_activityTexts = new LocalizedTexts(
         QStringLiteral("ActivityText"),
@@ -229,7 +232,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
         QStringLiteral("ResultText"),
         QStringList{QStringLiteral("Done: %1"), QStringLiteral("Already holds this plan"),
                     QStringLiteral("Failed"), QStringLiteral("Stopped"),
-                    QStringLiteral("Partly programmed: write it again")},
+                    QStringLiteral("Partly programmed")},
         this);
     m_reasonTexts =
         new LocalizedTexts(QStringLiteral("ReasonText"),
@@ -249,6 +252,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                                        RadioOutcome::reasonPattern(Reason::CopyFailed),
                                        RadioOutcome::reasonPattern(Reason::CopyNotKept)},
                            this);
+    m_resultWords = new LocalizedTexts(
+        QStringLiteral("ResultWord"),
+        QStringList{QStringLiteral("completed"), QStringLiteral("already holds this plan"),
+                    QStringLiteral("failed"), QStringLiteral("stopped"),
+                    QStringLiteral("partly programmed")},
+        this);
     m_verifiedTexts =
         new LocalizedTexts(QStringLiteral("VerifiedText"),
                            QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
@@ -269,7 +278,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("Bench name"),
             QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
             QStringLiteral("There is no device %1."), QStringLiteral("Log: %1"),
-            QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port")},
+            QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port"),
+            QStringLiteral("Write it again: %1")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -326,7 +336,7 @@ void CloneStationDialog::showEvent(QShowEvent *event)
                 showStatus(status);
         } else {
             PortTile *tile = m_tiles.value(port);
-            tile->show(QString(), portProblem(tile->port()), PortTile::Colour::Neutral);
+            tile->show(QString(), QString(), portProblem(tile->port()), PortTile::Colour::Neutral);
         }
     }
     updateCounters();
@@ -388,7 +398,8 @@ void CloneStationDialog::refreshPorts()
             if (!held) {
                 tile->setPort(port, portProblem(port));
                 if (!tile->isTicked() || !running)
-                    tile->show(tile->resultText(), portProblem(port), tile->colour());
+                    tile->show(tile->resultText(), tile->reasonText(), portProblem(port),
+                               tile->colour());
             }
             continue;
         }
@@ -398,7 +409,7 @@ void CloneStationDialog::refreshPorts()
         tile->setTicked(preferences.value(qPrintable(preferenceKey("Ports")))
                             .split(u'|', Qt::SkipEmptyParts)
                             .contains(port.name));
-        tile->show(QString(), portProblem(port), PortTile::Colour::Neutral);
+        tile->show(QString(), QString(), portProblem(port), PortTile::Colour::Neutral);
         connect(tile, &PortTile::tickedChanged, this, [this] {
             updateButtons();
             rememberSettings();
@@ -421,8 +432,13 @@ void CloneStationDialog::arrangeTiles()
     const int columns = m_order.size() <= 4 ? std::max<int>(1, int(m_order.size())) : 4;
     for (qsizetype i = 0; i < m_order.size(); ++i)
         m_tileGrid->addWidget(m_tiles.value(m_order[i]), int(i) / columns, int(i) % columns);
-    m_tileGrid->setRowStretch(int(m_order.size() + columns - 1) / columns, 1);
+    for (int column = 0; column < 4; ++column)
+        m_tileGrid->setColumnStretch(column, column < columns ? 1 : 0);
     m_noPorts->setVisible(m_order.isEmpty());
+    // The tiles take the rows they need, four at most before they scroll; the log takes the rest.
+    const int rows = std::min(4, int(m_order.size() + columns - 1) / columns);
+    const int tileHeight = m_order.isEmpty() ? 0 : m_tiles.value(m_order.first())->minimumHeight();
+    m_tileScroll->setFixedHeight(std::max(rows, 1) * (tileHeight + m_tileGrid->spacing()) + 2);
 }
 
 bool CloneStationDialog::addPort(const QString &path)
@@ -635,22 +651,23 @@ void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
         break;
     }
     QString result;
+    QString reason;
     PortTile::Colour colour = PortTile::Colour::Neutral;
     if (status.hasLastRadio) {
         const RadioOutcome &outcome = status.lastRadio.outcome;
         result = m_resultTexts->item(int(outcome.result));
         if (outcome.result == Result::Completed)
             result = result.arg(status.lastRadio.modelCode);
-        const QString reason = reasonText(outcome);
-        if (!reason.isEmpty())
-            result += QStringLiteral(": ") + reason;
         if (!status.lastRadio.messageB.isEmpty())
-            result += QStringLiteral("  [") + status.lastRadio.messageB + u']';
+            result += QStringLiteral("  ") + status.lastRadio.messageB;
+        reason = reasonText(outcome);
+        if (outcome.result == Result::PartlyProgrammed)
+            reason = message(WriteAgain).arg(reason);
         colour = !outcome.succeeded()             ? PortTile::Colour::Failed
                  : outcome.reason != Reason::None ? PortTile::Colour::Warning
                                                   : PortTile::Colour::Done;
     }
-    tile->show(result, activity, colour);
+    tile->show(result, reason, activity, colour);
     tile->setEditable(!isRunning());
 }
 
@@ -660,10 +677,8 @@ void CloneStationDialog::addRecord(const StationLog::Record &record)
     const int row = m_logTable->rowCount();
     m_logTable->insertRow(row);
     const RadioOutcome &outcome = record.outcome;
-    QString result = m_resultTexts->item(int(outcome.result));
-    if (outcome.result == Result::Completed)
-        result = result.arg(record.modelCode);
-    const QStringList cells{StationLog::timeText(record.time),
+    const QString result = m_resultWords->item(int(outcome.result));
+    const QStringList cells{record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                             record.port,
                             record.bench,
                             record.modelCode,

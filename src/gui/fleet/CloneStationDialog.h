@@ -89,6 +89,7 @@ private:
     QStringList m_order;
     QGridLayout *m_tileGrid = nullptr;
     QWidget *m_tileArea = nullptr;
+    QWidget *m_tileScroll = nullptr;
     QLabel *m_noPorts = nullptr;
     QLabel *m_logText = nullptr;
     QCheckBox *m_verifyCheck = nullptr;
@@ -104,7 +105,8 @@ private:
     QLabel *m_counters = nullptr;
     QTableWidget *m_logTable = nullptr;
     LocalizedTexts *m_activityTexts = nullptr;
-    LocalizedTexts *m_resultTexts = nullptr; // by RadioOutcome::Result
+    LocalizedTexts *m_resultTexts = nullptr; // by RadioOutcome::Result, for the tiles
+    LocalizedTexts *m_resultWords = nullptr; // by RadioOutcome::Result, for the log
     LocalizedTexts *m_reasonTexts = nullptr; // by RadioOutcome::Reason
     LocalizedTexts *m_verifiedTexts = nullptr;
     LocalizedTexts *m_counterText = nullptr;

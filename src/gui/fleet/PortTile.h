@@ -38,10 +38,11 @@ public:
     // Ticking and naming are for a stopped station.
     void setEditable(bool editable);
     void setBenchPlaceholder(const QString &text);
-    // The large text (the last radio) and the line under it (what the port does now).
-    void show(const QString &result, const QString &activity, Colour colour);
+    // The large text (how the last radio ended), why, and what the port does now.
+    void show(const QString &result, const QString &reason, const QString &activity, Colour colour);
     Colour colour() const { return m_colour; }
     QString resultText() const;
+    QString reasonText() const;
     QString activityText() const;
 
 signals:
@@ -53,6 +54,7 @@ private:
     QCheckBox *m_tick = nullptr;
     QLineEdit *m_bench = nullptr;
     QLabel *m_result = nullptr;
+    QLabel *m_reason = nullptr;
     QLabel *m_activity = nullptr;
     Colour m_colour = Colour::Neutral;
 };

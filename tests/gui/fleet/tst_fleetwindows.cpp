@@ -85,9 +85,11 @@ public:
     }
     void pass(qint64 ms) { links.virtualClock().advance(ms); }
     int rows() const { return dialog->findChild<QTableWidget *>("gvLog")->rowCount(); }
+    // The tile's large text and the reason under it.
     QString result(const QString &port) const
     {
-        return dialog->findChild<QLabel *>("state:" + port)->text();
+        const QString reason = dialog->tile(port)->reasonText();
+        return dialog->tile(port)->resultText() + (reason.isEmpty() ? QString() : ": " + reason);
     }
     QString counters() const { return dialog->findChild<QLabel *>("stCounters")->text(); }
 
@@ -218,7 +220,7 @@ void TestFleetWindows::failedAndPartlyProgrammedStay()
     bench.start();
     QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
     const QString said =
-        QStringLiteral("Partly programmed: write it again: no answer from the radio");
+        QStringLiteral("Partly programmed: Write it again: no answer from the radio");
     QCOMPARE(bench.result("ttyUSB0"), said);
     bench.links.setRadio("ttyUSB0", nullptr);
     bench.pass(20000);
