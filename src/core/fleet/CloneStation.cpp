@@ -88,6 +88,7 @@ void CloneStation::start()
     m_done = 0;
     m_failed = 0;
     m_portsRunning = int(m_ports.size());
+    m_startedAt = m_links.clock().elapsedMs();
     if (m_ports.empty()) {
         m_running = false;
         emit finished();

@@ -122,6 +122,8 @@ public:
 
     int radiosDone() const { return m_done; }
     int radiosFailed() const { return m_failed; }
+    // When the station started, on its clock: the ports ask on a beat from there.
+    qint64 startedAt() const { return m_startedAt; }
     // The stamp number the next radio written gets.
     int nextNumber() const { return m_nextNumber; }
     QList<PortStatus> statuses() const;
@@ -164,6 +166,7 @@ private:
     int m_failed = 0;
     int m_nextNumber = 1;
     int m_portsRunning = 0;
+    qint64 m_startedAt = 0;
 };
 
 Q_DECLARE_METATYPE(CloneStation::PortStatus)

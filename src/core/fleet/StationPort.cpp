@@ -165,9 +165,17 @@ void StationPort::portLost(const QString &reason)
 
 void StationPort::scheduleProbe()
 {
-    const qint64 next =
-        m_probeStartedAt + std::max(10, m_station.settings().pollMs) - m_links.clock().elapsedMs();
-    m_probeTimer.start(int(std::max<qint64>(0, next)));
+    // Every port asks on the same beat, a second apart from the station's
+    // start: the ports' waits fall due together and a waiting station wakes
+    // a few times a second, not a few times per port. A probe that overran
+    // its beat goes at once.
+    const qint64 poll = std::max(10, m_station.settings().pollMs);
+    const qint64 now = m_links.clock().elapsedMs();
+    const qint64 beat = m_station.startedAt();
+    qint64 next = beat + ((now - beat) / poll + 1) * poll;
+    if (next - m_probeStartedAt > poll)
+        next = std::max(now, m_probeStartedAt + poll);
+    m_probeTimer.start(int(next - now));
 }
 
 void StationPort::probe()

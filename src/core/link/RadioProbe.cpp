@@ -4,9 +4,17 @@
 #include "core/link/SerialSession.h"
 
 RadioProbe::RadioProbe(PortAdapter *port, Clock &clock, QObject *parent)
-    : QObject(parent), m_port(port), m_clock(clock)
+    : QObject(parent), m_port(port),
+      // One session for every ask: a station asks each of its ports once a second.
+      m_session(std::make_unique<SerialSession>(SerialSession::Kind::Probe, port, clock))
 {
     qRegisterMetaType<RadioProbe::Result>();
+    m_session->setPortHeldOpen(true);
+    m_session->setUnattended(true);
+    m_session->setNoticeHandler([](const SessionNotice &notice) {
+        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    });
+    connect(m_session.get(), &SerialSession::attemptEnded, this, &RadioProbe::ended);
 }
 
 RadioProbe::~RadioProbe()
@@ -17,33 +25,27 @@ RadioProbe::~RadioProbe()
 void RadioProbe::start(const QList<int> &blocks)
 {
     abort();
-    m_ended.reset();
-    m_session = std::make_unique<SerialSession>(SerialSession::Kind::Probe, m_port, m_clock);
-    m_session->setPortHeldOpen(true);
-    m_session->setUnattended(true);
+    m_running = true;
     m_session->timing().setWaitScale(m_waitScale);
     m_session->setBlocksToRead(blocks);
-    m_session->setNoticeHandler([](const SessionNotice &notice) {
-        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
-    });
-    connect(m_session.get(), &SerialSession::attemptEnded, this, &RadioProbe::ended);
     if (!m_session->openPort())
-        return; // the port is not open: attemptEnded follows with the port's failure
+        return; // the port is not open: attemptEnded has told it
     m_session->start();
 }
 
 void RadioProbe::abort()
 {
-    if (!m_session)
+    if (!m_running)
         return;
+    m_running = false;
     m_session->abort();
-    m_session.reset();
 }
 
 void RadioProbe::ended()
 {
-    if (!m_session)
+    if (!m_running)
         return;
+    m_running = false;
     Result result;
     const SessionOutcome outcome = m_session->outcome();
     if (!m_port->isOpen() || m_port->vanished() || outcome == SessionOutcome::PortUnavailable) {
@@ -57,12 +59,11 @@ void RadioProbe::ended()
         if (result.blocksComplete)
             result.blocks = m_session->blocksRead();
     }
-    // A radio that answered and then failed still hears the end byte.
-    if (outcome != SessionOutcome::Completed)
+    // A radio that answered and then failed still hears the end byte; a
+    // silent port is left as it is (the next handshake starts afresh).
+    if (outcome != SessionOutcome::Completed && m_session->handshakeAcknowledged())
         m_session->abort();
     else
         m_session->close();
-    // The session is still in the middle of telling its end; it goes with the next probe.
-    m_ended = std::move(m_session);
     emit finished(result);
 }

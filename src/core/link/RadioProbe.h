@@ -47,7 +47,7 @@ public:
     void start(const QList<int> &blocks);
     // Ends the probe at once; the radio hears the end byte. No result follows.
     void abort();
-    bool isRunning() const { return m_session != nullptr; }
+    bool isRunning() const { return m_running; }
 
 signals:
     void finished(const RadioProbe::Result &result);
@@ -56,8 +56,7 @@ private:
     void ended();
 
     PortAdapter *m_port;
-    Clock &m_clock;
     double m_waitScale = 1.0;
     std::unique_ptr<SerialSession> m_session;
-    std::unique_ptr<SerialSession> m_ended;
+    bool m_running = false;
 };

@@ -9,6 +9,9 @@
 #include <sys/ioctl.h>
 #endif
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -152,10 +155,42 @@ bool SerialPortAdapter::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen())
         return false;
+#ifdef Q_OS_UNIX
+    // The few bytes of a request go straight to the driver: through
+    // QSerialPort each write would also post an event to write its buffer
+    // later, and a station asking 16 ports would wake for nothing.
+    const int fd = int(m_port.handle());
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written >= 0) {
+            data += written;
+            left -= written;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // The driver's buffer is full: it drains at the line's pace.
+            pollfd writable{fd, POLLOUT, 0};
+            if (::poll(&writable, 1, 1000) > 0)
+                continue;
+        }
+        // The device went away (a cable pulled) or refuses: as a line error would say.
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_failure = PortFailure::Vanished;
+        m_port.close();
+        emit lineError();
+        return false;
+    }
+    return true;
+#else
     if (m_port.write(bytes) != bytes.size())
         return false;
     m_port.flush();
     return m_port.isOpen();
+#endif
 }
 
 QByteArray SerialPortAdapter::readAll()
