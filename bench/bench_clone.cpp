@@ -39,8 +39,38 @@ double writeFloorMs(int blocks)
     return bytes * ByteMs + waits;
 }
 
+// The longest time the thread went without handling its events while a
+// session ran: a timer that ticks every 2 ms records the largest gap between
+// two of its ticks.
+class GapWatch
+{
+public:
+    GapWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            m_largest = std::max(m_largest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start(2);
+    }
+    double largestMs() const { return m_largest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0.0;
+    double m_largest = 0.0;
+};
+
+double largestGap = 0.0;
+
 // Runs one session to its end message; returns milliseconds from Ok to that message.
-double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &data)
+// With `silent` the radio answers nothing and the session runs to its No Answer notice.
+double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &data,
+           bool silent = false)
 {
     SerialPortAdapter port;
     SerialSession session(kind, &port);
@@ -48,16 +78,18 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &dat
     session.setDataToWrite(data);
     QElapsedTimer clock;
     double elapsed = -1;
+    GapWatch gaps;
     session.setNoticeHandler([&](const SessionNotice &notice) {
-        if (notice.outcome == SessionOutcome::Completed) {
+        largestGap = gaps.largestMs();
+        const bool expected = silent ? notice.type == SessionNotice::Type::NoAnswer
+                                     : notice.outcome == SessionOutcome::Completed;
+        if (expected)
             elapsed = double(clock.nsecsElapsed()) / 1e6;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        } else {
+        else
             std::fprintf(stderr, "unexpected message: %s\n",
                          qPrintable(noticeText(notice, MessageCatalog())));
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return BoxAnswer::Ok;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
     });
     if (!session.openPort())
         return -1;
@@ -91,12 +123,25 @@ int main(int argc, char *argv[])
     }
     const int blocks = 16 + 8;
     const double read = run(SerialSession::Kind::Read, radio, data);
+    const double readGap = largestGap;
     const double write = run(SerialSession::Kind::Write, radio, data);
+    const double writeGap = largestGap;
+    SimulatedRadio::Behaviour silent;
+    silent.silent = true;
+    radio.setBehaviour(silent);
+    const double mute = run(SerialSession::Kind::Read, radio, data, true);
+    const double muteGap = largestGap;
     const double readFloor = readFloorMs(blocks);
     const double writeFloor = writeFloorMs(blocks);
-    std::printf("read   %8.1f ms   floor %8.1f ms   ratio %.3f\n", read, readFloor,
-                read / readFloor);
-    std::printf("write  %8.1f ms   floor %8.1f ms   ratio %.3f\n", write, writeFloor,
-                write / writeFloor);
-    return read > 0 && write > 0 ? 0 : 1;
+    // 500 ms before the handshake, its 500 ms deadline (the pauses of the
+    // handshake run within it), 2500 ms before the notice.
+    const double muteFloor = 500 + 500 + 2500;
+    std::printf("               took        floor        ratio   longest stop of the event loop\n");
+    std::printf("read          %8.1f ms  %8.1f ms  %.3f   %6.1f ms\n", read, readFloor,
+                read / readFloor, readGap);
+    std::printf("write         %8.1f ms  %8.1f ms  %.3f   %6.1f ms\n", write, writeFloor,
+                write / writeFloor, writeGap);
+    std::printf("silent radio  %8.1f ms  %8.1f ms  %.3f   %6.1f ms   (goal: under 50 ms)\n", mute,
+                muteFloor, mute / muteFloor, muteGap);
+    return read > 0 && write > 0 && mute > 0 ? 0 : 1;
 }
