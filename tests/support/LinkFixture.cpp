@@ -73,6 +73,7 @@ bool MemoryRadioPort::write(const QByteArray &bytes)
 {
     if (!m_open)
         return false;
+    m_sent += bytes;
     SimulatedRadio *on = radio();
     if (!on)
         return true; // nothing on the cable hears it

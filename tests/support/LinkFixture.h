@@ -45,6 +45,8 @@ public:
     // Answers arrive this long after the request that asked for them.
     void setAnswerDelay(int ms) { m_answerDelay = ms; }
     QString name() const { return m_name; }
+    // Every byte written to the port so far, in order.
+    QByteArray sent() const { return m_sent; }
 
 private:
     friend class MemoryLinks;
@@ -61,6 +63,7 @@ private:
     int m_answerDelay = 0;
     QList<QByteArray> m_batches;
     QByteArray m_pending;
+    QByteArray m_sent;
     QString m_error;
     PortFailure m_failure = PortFailure::None;
 };

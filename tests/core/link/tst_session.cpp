@@ -12,6 +12,7 @@ using Wait = SessionTiming::Wait;
 
 Q_DECLARE_METATYPE(SerialSession::Kind)
 Q_DECLARE_METATYPE(SessionOutcome)
+Q_DECLARE_METATYPE(SessionTiming::Wait)
 
 namespace {
 
@@ -68,6 +69,8 @@ private slots:
     void misbehavingRadio();
     void repeatedAcknowledgeKeepsThePause();
     void outcomesDoNotDependOnTexts();
+    void cancelEndsEveryWaitAtOnce_data();
+    void cancelEndsEveryWaitAtOnce();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -595,6 +598,72 @@ void TestSession::outcomesDoNotDependOnTexts()
         QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
         QVERIFY(link.session.readDone());
     }
+}
+
+void TestSession::cancelEndsEveryWaitAtOnce_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Wait>("wait");
+    QTest::addColumn<int>("answered"); // requests the radio answers; -1 all
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<bool>("endByte"); // the radio heard the handshake
+    QTest::newRow("before a write's handshake")
+        << Kind::Write << Wait::BeforeWrite << -1 << false << false;
+    QTest::newRow("before a read's handshake")
+        << Kind::Read << Wait::BeforeReadHandshake << -1 << false << false;
+    QTest::newRow("after the handshake's 0x02")
+        << Kind::Read << Wait::AfterStx << -1 << false << true;
+    QTest::newRow("after a written block")
+        << Kind::Write << Wait::AfterWrittenBlock << -1 << false << true;
+    QTest::newRow("before a silence is told")
+        << Kind::Read << Wait::BeforeFailureNotice << 0 << false << true;
+    QTest::newRow("before an attempt starts again")
+        << Kind::Write << Wait::BeforeRetry << 6 << true << true;
+}
+
+// Cancel in the middle of any wait, at the radio's pace in virtual time: the
+// session ends then, not when the wait would have, and a radio that heard
+// the handshake hears the end byte.
+void TestSession::cancelEndsEveryWaitAtOnce()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Wait, wait);
+    QFETCH(int, answered);
+    QFETCH(bool, retry);
+    QFETCH(bool, endByte);
+    LinkFixture link(kind, sampleImage("5520", "450 - 470MHz"));
+    link.session.timing().setWaitScale(1.0);
+    link.session.setDataToWrite(sampleData());
+    SimulatedRadio::Behaviour b;
+    if (answered == 0)
+        b.silent = true;
+    b.answerRequests = answered > 0 ? answered : -1;
+    link.radio.setBehaviour(b);
+    link.answer = [retry](const SessionNotice &notice) {
+        return notice.boxKind() == BoxKind::RetryCancel
+                   ? (retry ? BoxAnswer::Retry : BoxAnswer::Cancel)
+                   : BoxAnswer::Ok;
+    };
+    QVERIFY(link.start());
+    QVERIFY(link.runUntil([&] {
+        const QList<Wait> made = link.session.timing().waitsMade();
+        return !made.isEmpty() && made.last() == wait;
+    }));
+    const int length = SessionTiming::realMs(wait);
+    link.pass(length / 2);
+    const int handshakes = link.radio.handshakes();
+    const int requests = link.radio.readRequests() + link.radio.writeRequests();
+    link.session.abort();
+    QCOMPARE(link.session.state(), SerialSession::State::Finished);
+    QVERIFY(!link.port().isOpen());
+    const QByteArray sent = link.memoryPort()->sent();
+    QCOMPARE(sent.endsWith('E'), endByte);
+    // Nothing more happens when the wait would have ended, nor after.
+    link.pass(2 * length + 5000);
+    QCOMPARE(link.memoryPort()->sent(), sent);
+    QCOMPARE(link.radio.handshakes(), handshakes);
+    QCOMPARE(link.radio.readRequests() + link.radio.writeRequests(), requests);
+    QCOMPARE(link.clock.armed(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
