@@ -380,6 +380,9 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
 {
     RadioJob &job = *m_job;
     record(outcome, m_messageB, job.copyName());
+    // The row may have been the count's last: the station stopped this port then.
+    if (!m_running)
+        return;
     if (m_stopping || m_station.settings().mode == CloneStation::Mode::Once) {
         finishStopping();
         return;

@@ -414,6 +414,9 @@ void TestStation::countEndsTheStation()
     CloneStation &station = bench.start();
     QVERIFY(bench.runUntil([&] { return !station.isRunning(); }));
     QCOMPARE(bench.records.size(), 2);
+    // The port whose radio made the count is stopped, not taken for a port that went away.
+    for (const CloneStation::PortStatus &status : station.statuses())
+        QCOMPARE(status.activity, CloneStation::Activity::Stopped);
 }
 
 // A log that cannot take a row keeps it, takes no more radios, and writes
