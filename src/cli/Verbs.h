@@ -16,6 +16,7 @@ int encode(const QStringList &args, AppConfig *config);
 int exportCsv(const QStringList &args, AppConfig *config);
 int importCsv(const QStringList &args, AppConfig *config);
 int report(const QStringList &args, AppConfig *config);
+int jobReport(const QStringList &args, AppConfig *config);
 int simulate(const QStringList &args, AppConfig *config);
 int diff(const QStringList &args, AppConfig *config);
 int station(const QStringList &args, AppConfig *config);

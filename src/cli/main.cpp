@@ -25,7 +25,8 @@ const char *const Usage =
     "  read [--port PORT] --output FILE.dat [--timeout S] [--language NAME] [--quiet]\n"
     "                                         read a radio into a data file\n"
     "  write [--port PORT ...] --input FILE.dat [--backup FILE.dat] [--force] [--verify]\n"
-    "        [--timeout S] [--language NAME] [--quiet]\n"
+    "        [--timeout S] [--language NAME] [--quiet] [--allow-empty]\n"
+    "        [--message-b TEMPLATE [--first N]] [--keep-messages]\n"
     "                                         write a data file into a radio\n"
     "  dump FILE.dat                          the document as JSON\n"
     "  encode FILE.json --output FILE.dat     the data file back from dump's JSON\n"
@@ -35,8 +36,12 @@ const char *const Usage =
     "  report FILE.dat --output FILE.pdf [--language NAME] [--paper letter|a4]\n"
     "  simulate --model 5520|5510 [--image FILE.dat]\n"
     "  diff A.dat B.dat [--json]                what differs between two data files\n"
-    "  station --port PORT [--port PORT ...] --input FILE.dat [--verify] [--force]\n"
-    "        [--count N] [--log FILE.csv]     program radio after radio as they arrive\n"
+    "  station --port PORT[=BENCH] [--port ...] --input FILE.dat [--verify] [--force]\n"
+    "        [--count N] [--log FILE.csv] [--json] [--message-b TEMPLATE [--first N]]\n"
+    "        [--keep-messages] [--keep-copies] [--allow-empty]\n"
+    "                                         program radio after radio as they arrive\n"
+    "  job-report LOG.csv --output FILE.pdf [--plan FILE.dat] [--language NAME]\n"
+    "        [--paper letter|a4]              a station log as the customer's record\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"
@@ -45,7 +50,8 @@ const char *const Usage =
     "4 no or broken answer from the radio, 5 model refused or unknown, 6 verify found "
     "differences,\n"
     "7 some of several radios failed (write with several ports, station),\n"
-    "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
+    "130 interrupted (SIGINT), 143 terminated (SIGTERM); station without --count ends\n"
+    "by a signal as it ends by itself (0 or 7).\n"
     "'veltrax-cli VERB --help' describes a verb; 'veltrax-cli --version' the program.\n";
 
 using VerbFunction = int (*)(const QStringList &, AppConfig *);
@@ -56,7 +62,7 @@ const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"encode", Verbs::encode},        {"export-csv", Verbs::exportCsv},
     {"import-csv", Verbs::importCsv}, {"report", Verbs::report},
     {"simulate", Verbs::simulate},    {"diff", Verbs::diff},
-    {"station", Verbs::station},
+    {"station", Verbs::station},      {"job-report", Verbs::jobReport},
 };
 
 // A standard stream the caller closed is held by /dev/null, opened so that
@@ -90,9 +96,9 @@ int main(int argc, char *argv[])
     // the program with a hidden temporary file left and a radio half written.
     std::signal(SIGXFSZ, SIG_IGN);
     const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    // Only the report draws, on Qt's offscreen platform: no display and no widgets are needed.
+    // Only the reports draw, on Qt's offscreen platform: no display and no widgets are needed.
     std::unique_ptr<QCoreApplication> app;
-    if (verb == QLatin1String("report")) {
+    if (verb == QLatin1String("report") || verb == QLatin1String("job-report")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's notes about the offscreen platform are no business of the user's.
         qInstallMessageHandler(

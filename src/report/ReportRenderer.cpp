@@ -168,7 +168,9 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
         page.text(5, y, 44, DetailHeight, r.aField, Qt::AlignLeft | vcenter, regular);
         page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.aValue, Qt::AlignLeft | vcenter,
                   regular);
-        page.text(94, y, 48, DetailHeight, r.bField, Qt::AlignLeft | vcenter, regular);
+        // A field with no value beside it takes the value's room too.
+        page.text(94, y, r.bValue.isEmpty() ? 101 : 48, DetailHeight, r.bField,
+                  Qt::AlignLeft | vcenter, regular);
         page.text(143, y, 52, DetailHeight, r.bValue, Qt::AlignLeft | vcenter, regular);
         y += DetailHeight;
     }

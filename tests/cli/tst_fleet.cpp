@@ -281,6 +281,38 @@ void TestFleet::stationLogsEachRadio()
     QCOMPARE(written[9], QStringLiteral("Slot 1"));
     QCOMPARE(held[3], QStringLiteral("already holds this plan"));
     QCOMPARE(held[8], written[8]);
+
+    // The log printed for the customer, in both languages, the plan found beside it.
+    const struct
+    {
+        const char *language;
+        QStringList expected;
+    } reports[] = {
+        {"English",
+         {"Job Report", "plan.dat", written[8], "Slot 1", "completed", "already holds this plan",
+          "Totals"}},
+        {"Chinese",
+         {QString::fromUtf8("作业报告"), "plan.dat", QString::fromUtf8("已含此方案"),
+          QString::fromUtf8("合计")}},
+    };
+    for (const auto &report : reports) {
+        const QString pdf = m_fixture->path(QStringLiteral("job-%1.pdf").arg(report.language));
+        const Result printed =
+            cli({"job-report", log, "--output", pdf, "--language",
+                 QStringLiteral(VELTRAX_LANGUAGE_DIR "/%1.Ini").arg(report.language)});
+        QCOMPARE(printed.status, 0);
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(20000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &expected : report.expected)
+            QVERIFY2(shown.contains(expected), qPrintable(report.language + (": " + expected)));
+    }
+    // Not a log: refused, with the line that is wrong.
+    const Result refused = cli({"job-report", m_planPath, "--output", m_fixture->path("job.pdf")});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains("line 1 is not a station log's header"), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(m_fixture->path("job.pdf")));
 }
 
 // Ctrl+C is a station's normal end without --count; before a count is

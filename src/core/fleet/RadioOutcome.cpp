@@ -1,5 +1,7 @@
 #include "core/fleet/RadioOutcome.h"
 
+#include <QRegularExpression>
+
 QString RadioOutcome::resultWord(Result result)
 {
     switch (result) {
@@ -62,4 +64,40 @@ QString RadioOutcome::reasonText() const
     for (const QString &argument : arguments)
         text = text.arg(argument);
     return text;
+}
+
+bool RadioOutcome::resultOf(const QString &word, Result *result)
+{
+    for (Result r : {Result::Completed, Result::AlreadyHoldsPlan, Result::Failed, Result::Stopped,
+                     Result::PartlyProgrammed}) {
+        if (word == resultWord(r)) {
+            *result = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RadioOutcome::reasonOf(const QString &text, Reason *reason, QStringList *arguments)
+{
+    arguments->clear();
+    if (text.isEmpty()) {
+        *reason = Reason::None;
+        return true;
+    }
+    for (int r = int(Reason::NoAnswer); r <= int(Reason::CopyNotKept); ++r) {
+        const QString pattern = reasonPattern(Reason(r));
+        // Each %n stands for any text; the rest must be as written.
+        QString expression = QRegularExpression::escape(pattern);
+        expression.replace(QRegularExpression(QStringLiteral(R"(\\?%\d)")), QStringLiteral("(.*)"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(text);
+        if (match.hasMatch()) {
+            *reason = Reason(r);
+            for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+                arguments->append(match.captured(i));
+            return true;
+        }
+    }
+    return false;
 }

@@ -57,6 +57,12 @@ struct RadioOutcome
     QString reasonText() const;
     // The reason's English words with %1, %2 where its arguments go.
     static QString reasonPattern(Reason reason);
+
+    // The result a log's word names; false for a word this program never writes.
+    static bool resultOf(const QString &word, Result *result);
+    // The reason and its arguments English words name, as reasonText() wrote
+    // them; false for words this program never writes.
+    static bool reasonOf(const QString &text, Reason *reason, QStringList *arguments);
 };
 
 Q_DECLARE_METATYPE(RadioOutcome)

@@ -2,7 +2,10 @@
 
 #include "core/files/AppConfig.h"
 #include "core/files/FileAccess.h"
+#include "core/files/Preferences.h"
 #include "core/link/SessionNotice.h"
+#include "core/report/JobReport.h"
+#include "gui/dialogs/ReportPreview.h"
 #include "gui/fleet/PortTile.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
@@ -64,6 +67,7 @@ enum Sentence
     StampRefused,
     PortAdded,
     WriteAgain,
+    JobReportRefused,
 };
 
 // Radios done per hour over the last ten done, or the last 15 minutes when
@@ -182,10 +186,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_stopButton->setObjectName(QStringLiteral("btnStop"));
     m_saveLogButton = new QPushButton(QStringLiteral("Save &Log..."), this);
     m_saveLogButton->setObjectName(QStringLiteral("btnSaveLog"));
+    m_jobReportButton = new QPushButton(QStringLiteral("Print &Job Report..."), this);
+    m_jobReportButton->setObjectName(QStringLiteral("btnJobReport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *button :
-         {m_addPortButton, m_startButton, m_stopButton, m_saveLogButton, close}) {
+    for (QPushButton *button : {m_addPortButton, m_startButton, m_stopButton, m_saveLogButton,
+                                m_jobReportButton, close}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -279,7 +285,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
             QStringLiteral("There is no device %1."), QStringLiteral("Log: %1"),
             QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port"),
-            QStringLiteral("Write it again: %1")},
+            QStringLiteral("Write it again: %1"), QStringLiteral("%1 cannot be printed: %2")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -297,6 +303,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     connect(m_startButton, &QPushButton::clicked, this, &CloneStationDialog::start);
     connect(m_stopButton, &QPushButton::clicked, this, &CloneStationDialog::stop);
     connect(m_saveLogButton, &QPushButton::clicked, this, &CloneStationDialog::chooseLogFile);
+    connect(m_jobReportButton, &QPushButton::clicked, this, &CloneStationDialog::showJobReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(&m_portWatch, &QTimer::timeout, this, &CloneStationDialog::refreshPorts);
     connect(&m_rateWatch, &QTimer::timeout, this, &CloneStationDialog::updateCounters);
@@ -731,6 +738,7 @@ void CloneStationDialog::updateButtons()
           static_cast<QWidget *>(m_stampEdit), static_cast<QWidget *>(m_firstNumber)})
         option->setEnabled(!running);
     m_saveLogButton->setEnabled(QFileInfo::exists(m_logPath));
+    m_jobReportButton->setEnabled(QFileInfo::exists(m_logPath));
 }
 
 bool CloneStationDialog::saveLog(const QString &path)
@@ -762,4 +770,31 @@ void CloneStationDialog::chooseLogFile()
             .arg(plan.completeBaseName(), QDate::currentDate().toString(Qt::ISODate)));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         saveLog(dialog.selectedFiles().constFirst());
+}
+
+void CloneStationDialog::showJobReport()
+{
+    JobReport::Input input;
+    QString why;
+    if (!JobReport::read(m_logPath, &input, &why)) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         message(JobReportRefused).arg(QDir::toNativeSeparators(m_logPath), why),
+                         BoxKind::Info);
+        return;
+    }
+    // The plan on screen is the one written, whatever became of its file.
+    input.plans.insert(StationLog::planChecksum(m_plan), m_plan);
+    const ReportTables tables = JobReport::build(input, m_config->languageFile());
+    Preferences &preferences = m_config->preferences();
+    ReportPreview::Options options;
+    options.paper = ReportPreview::paperOf(preferences.value(Preferences::Paper));
+    options.caption = m_config->message(Message::Confirmation);
+    options.exportTip = m_jobReportButton->text().remove(u'&');
+    const QFileInfo plan(m_planPath);
+    options.folder = plan.absolutePath();
+    options.fileName =
+        QStringLiteral("%1-%2-job.pdf")
+            .arg(plan.completeBaseName(), QDate::currentDate().toString(Qt::ISODate));
+    ReportPreview::preview(this, tables, &options);
+    preferences.setValue(Preferences::Paper, ReportPreview::paperText(options.paper));
 }

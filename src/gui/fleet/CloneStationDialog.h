@@ -62,6 +62,7 @@ private:
     bool mayClose();
     void askForPort();
     void chooseLogFile();
+    void showJobReport();
     void showStatus(const CloneStation::PortStatus &status);
     void addRecord(const StationLog::Record &record);
     void logFailed(const QString &path, const QString &why);
@@ -102,6 +103,7 @@ private:
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_saveLogButton = nullptr;
+    QPushButton *m_jobReportButton = nullptr;
     QLabel *m_counters = nullptr;
     QTableWidget *m_logTable = nullptr;
     LocalizedTexts *m_activityTexts = nullptr;

@@ -294,6 +294,24 @@ void TestFleetWindows::logBesideThePlan()
     QVERIFY(bench.runUntil([&] { return bench.rows() == 1; }));
     QCOMPARE(m_fixture->readFile("hotel.log.csv"), QByteArray("Name,Phone\n"));
     QCOMPARE(m_fixture->readFile("hotel-2.log.csv").count('\n'), 2);
+
+    // The job report previews the log the window keeps.
+    auto *jobReport = bench.dialog->findChild<QPushButton *>("btnJobReport");
+    QVERIFY(jobReport->isEnabled());
+    QString previewed;
+    onNextDialog([&](QDialog *preview) {
+        previewed = preview->objectName();
+        preview->reject();
+    });
+    jobReport->click();
+    QCOMPARE(previewed, QStringLiteral("frxPreview"));
+    // A log spoilt meanwhile is said, with the line that is wrong.
+    m_fixture->writeFile("hotel-2.log.csv", "Name,Phone\n");
+    m_messages->clear();
+    jobReport->click();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY2(m_messages->shown()[0].text.contains("line 1 is not a station log's header"),
+             qPrintable(m_messages->shown()[0].text));
 }
 
 // Cables plugged and pulled appear and go; a port is added by its path;
