@@ -102,6 +102,9 @@ const Entry Entries[] = {
     {"ListNamesNotKept", "此对讲机不能保存名称和备注，未保存的数量：%1"},
     {"ListModelChosen", "列表中的频率只适合 %1：按 %1、频段 %2 读取。"},
     {"ListNoModel", "列表中的频率不适合任何一个机型，按 %1 读取。"},
+    {"YesButton", "是(&Y)"},
+    {"NoButton", "否(&N)"},
+    {"CancelButton", "取消"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -105,8 +105,12 @@ public:
         ListNamesNotKept, // %1 count
         ListModelChosen,  // %1 model, %2 band
         ListNoModel,      // %1 model assumed
+        // The buttons of the message boxes.
+        YesButton,
+        NoButton,
+        CancelButton,
     };
-    static constexpr int MessageCount = 86;
+    static constexpr int MessageCount = 89;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -183,6 +183,7 @@ void MainWindow::setUpOnFirstShow()
         m_config->setPortName(m_config->portName().toUpper());
     m_qtTranslation->apply(m_config->languageLocale());
     Localizer::localize(this, m_config->languageFile(), true);
+    nameMessageButtons();
     setWindowTitle(ModelCatalogue::productName());
     refreshStatus();
     showChannelWindow();
@@ -528,6 +529,13 @@ void MainWindow::choosePort()
     refreshStatus();
 }
 
+void MainWindow::nameMessageButtons()
+{
+    MessageBox::setButtonTexts({m_config->message(Message::YesButton),
+                                m_config->message(Message::NoButton),
+                                m_config->message(Message::CancelButton)});
+}
+
 void MainWindow::chooseLanguage()
 {
     finishCellEdit();
@@ -538,6 +546,7 @@ void MainWindow::chooseLanguage()
     m_config->setLanguage(dialog.languageIndex(), dialog.languageName());
     m_qtTranslation->apply(m_config->languageLocale());
     Localizer::localize(this, m_config->languageFile(), true);
+    nameMessageButtons();
     refreshStatus();
     m_channelEditor->relocalize();
     m_history->renameSteps();

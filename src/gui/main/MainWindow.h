@@ -91,6 +91,8 @@ public slots:
     void chooseModel();
     void choosePort();
     void chooseLanguage();
+    // The message boxes' buttons in the language of the windows.
+    void nameMessageButtons();
     void showHelp();
     void showAbout();
 

@@ -48,12 +48,19 @@ QString chooseDataFile(QWidget *parent, bool save, const QString &filter, const 
 
 bool MainWindow::offerToSave()
 {
-    if (!m_document->isModified() ||
-        MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::SaveProgram), BoxKind::YesNo) == BoxAnswer::No)
+    if (!m_document->isModified())
         return true;
-    // Yes, then a cancelled or failed save: the edits are still the only copy.
-    return save();
+    switch (MessageBox::show(m_config->message(Message::Confirmation),
+                             m_config->message(Message::SaveProgram), BoxKind::YesNoCancel)) {
+    case BoxAnswer::No:
+        return true;
+    case BoxAnswer::Yes:
+        // A cancelled or failed save: the edits are still the only copy.
+        return save();
+    default:
+        // Cancel: the command is not carried out, the edits stay.
+        return false;
+    }
 }
 
 void MainWindow::startNewDocument(const RadioModel &model, const QString &band)

@@ -1,5 +1,6 @@
 #include "gui/text/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -11,7 +12,34 @@ MessageBox::Handler &handler()
     return h;
 }
 
+MessageBox::ButtonTexts &texts()
+{
+    static MessageBox::ButtonTexts t;
+    return t;
+}
+
+void nameButtons(QMessageBox *box)
+{
+    const MessageBox::ButtonTexts &t = texts();
+    const std::pair<QMessageBox::StandardButton, const QString *> buttons[] = {
+        {QMessageBox::Yes, &t.yes}, {QMessageBox::No, &t.no}, {QMessageBox::Cancel, &t.cancel}};
+    for (const auto &[which, text] : buttons) {
+        if (QAbstractButton *button = box->button(which); button && !text->isEmpty())
+            button->setText(*text);
+    }
+}
+
 } // namespace
+
+void MessageBox::setButtonTexts(const ButtonTexts &t)
+{
+    texts() = t;
+}
+
+MessageBox::ButtonTexts MessageBox::buttonTexts()
+{
+    return texts();
+}
 
 void MessageBox::setHandler(Handler h)
 {
@@ -49,12 +77,14 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(kind == BoxKind::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
+        nameButtons(&box);
         return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
     case BoxKind::YesNoCancel: {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+        nameButtons(&box);
         const int pressed = box.exec();
         return pressed == QMessageBox::Yes  ? BoxAnswer::Yes
                : pressed == QMessageBox::No ? BoxAnswer::No
@@ -63,6 +93,7 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
     case BoxKind::RetryCancel:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        nameButtons(&box);
         return box.exec() == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
     }
     return BoxAnswer::Ok;

@@ -12,6 +12,16 @@ namespace MessageBox {
 
 BoxAnswer show(const QString &caption, const QString &text, BoxKind kind);
 
+// The buttons' texts in the language the windows show; Qt's own until set.
+struct ButtonTexts
+{
+    QString yes;
+    QString no;
+    QString cancel;
+};
+void setButtonTexts(const ButtonTexts &texts);
+ButtonTexts buttonTexts();
+
 // Tests answer message boxes here instead of a real modal box; an empty
 // handler restores the real one.
 using Handler = std::function<BoxAnswer(const QString &caption, const QString &text, BoxKind kind)>;

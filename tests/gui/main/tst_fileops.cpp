@@ -31,6 +31,8 @@ void chooseFile(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(BoxAnswer)
+
 // File > New, Open, Save and Save As in the main window.
 class TestFileOperations : public QObject
 {
@@ -290,18 +292,25 @@ void TestFileOperations::fileDialogsStartWhereTheFilesAre()
 void TestFileOperations::cancelledSaveStopsTheCommand_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("New") << "N1";
-    QTest::newRow("Open") << "O1";
-    QTest::newRow("Read From Radio") << "R1";
-    QTest::newRow("Model Information") << "N4";
-    QTest::newRow("Exit") << "nExit";
+    QTest::addColumn<BoxAnswer>("answer");
+    const std::pair<const char *, const char *> commands[] = {{"New", "N1"},
+                                                              {"Open", "O1"},
+                                                              {"Read From Radio", "R1"},
+                                                              {"Model Information", "N4"},
+                                                              {"Exit", "nExit"}};
+    for (const auto &[name, command] : commands) {
+        QTest::addRow("%s, Yes then no file", name) << command << BoxAnswer::Yes;
+        QTest::addRow("%s, Cancel", name) << command << BoxAnswer::Cancel;
+    }
 }
 
-// Yes to "Save the data?", then Cancel in the Save As dialog: the edits are
-// still the only copy, so the command stops there and nothing else opens.
+// "Save the data?" offers Cancel: Cancel there, or Yes then Cancel in the
+// Save As dialog, and the edits are still the only copy, so the command
+// stops and nothing else opens.
 void TestFileOperations::cancelledSaveStopsTheCommand()
 {
     QFETCH(QString, command);
+    QFETCH(BoxAnswer, answer);
     Document *document = m_window->document();
     document->setData(sampleData());
     document->setModified(true);
@@ -322,12 +331,20 @@ void TestFileOperations::cancelledSaveStopsTheCommand()
         }
     });
     answering.start(10);
+    // Exit asks whether to exit first, a model change whether to clear the data.
+    if (command == "nExit" || command == "N4")
+        m_messages->answer({BoxAnswer::Yes});
+    m_messages->answer({answer});
     m_window->findChild<QAction *>(command.toLatin1().constData())->trigger();
     answering.stop();
 
-    const QStringList expected =
-        command == "N4" ? QStringList{"fModel", "sdSave"} : QStringList{"sdSave"};
+    QStringList expected = command == "N4" ? QStringList{"fModel"} : QStringList();
+    if (answer == BoxAnswer::Yes)
+        expected << "sdSave";
     QCOMPARE(dialogs, expected);
+    const ShownMessage &question = m_messages->shown().last();
+    QCOMPARE(question.text, message(Message::SaveProgram));
+    QCOMPARE(question.kind, BoxKind::YesNoCancel);
     QCOMPARE(document->data(), edited);
     QVERIFY(document->isModified());
     QVERIFY(m_window->isVisible());
