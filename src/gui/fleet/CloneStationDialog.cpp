@@ -665,11 +665,12 @@ void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
         result = m_resultTexts->item(int(outcome.result));
         if (outcome.result == Result::Completed)
             result = result.arg(status.lastRadio.modelCode);
-        if (!status.lastRadio.messageB.isEmpty())
-            result += QStringLiteral("  ") + status.lastRadio.messageB;
         reason = reasonText(outcome);
         if (outcome.result == Result::PartlyProgrammed)
             reason = message(WriteAgain).arg(reason);
+        // The stamp goes under the large result, which a narrow tile would cut.
+        if (!status.lastRadio.messageB.isEmpty())
+            reason = status.lastRadio.messageB + (reason.isEmpty() ? QString() : u'\n' + reason);
         colour = !outcome.succeeded()             ? PortTile::Colour::Failed
                  : outcome.reason != Reason::None ? PortTile::Colour::Warning
                                                   : PortTile::Colour::Done;
