@@ -116,6 +116,7 @@ private slots:
     void plansTheStationRefuses();
     void logBesideThePlan();
     void portListFollowsTheCables();
+    void pseudoTerminalComesAndGoes();
     void compareWithAFile();
     void verifyRadioLeavesTheDocument();
 
@@ -350,6 +351,32 @@ void TestFleetWindows::portListFollowsTheCables()
     QVERIFY(tile->isTicked());
     QCOMPARE(tile->benchName(), QStringLiteral("Slot 3"));
     QVERIFY(!again.dialog->tile("ttyUSB1")->isTicked());
+}
+
+// A real device: a simulated radio's pseudo-terminal, added by its path,
+// is listed while it exists, goes when it vanishes and comes back with it.
+void TestFleetWindows::pseudoTerminalComesAndGoes()
+{
+    m_fixture->config()->setPortNames({});
+    auto radio = std::make_unique<SimulatedRadio>();
+    QVERIFY(radio->start());
+    const QString path = radio->devicePath();
+    CloneStationDialog dialog(sampleData("5520", "450 - 470MHz"), m_fixture->path("hotel.dat"),
+                              m_fixture->config());
+    dialog.show();
+    QVERIFY(dialog.addPort(path));
+    QVERIFY(dialog.tile(path));
+    radio->stop();
+    QVERIFY(!QFile::exists(path));
+    dialog.refreshPorts();
+    QVERIFY(!dialog.tile(path));
+    // Remembered: a radio started again on the same path is listed again.
+    auto again = std::make_unique<SimulatedRadio>();
+    QVERIFY(again->start());
+    if (again->devicePath() != path)
+        QSKIP("the system gave the new pseudo-terminal another number");
+    dialog.refreshPorts();
+    QVERIFY(dialog.tile(path));
 }
 
 void TestFleetWindows::compareWithAFile()
