@@ -8,7 +8,8 @@ BoxKind SessionNotice::boxKind() const
     case Type::NoAnswer:
         return BoxKind::RetryCancel;
     case Type::OtherModel:
-        return BoxKind::YesNo;
+        // Yes writes into a radio of another model.
+        return BoxKind::YesNoDefaultNo;
     default:
         return BoxKind::Info;
     }

@@ -155,7 +155,7 @@ bool BatchEditDialog::confirmFill(const QList<Fill> &fill) const
     return outsideBand.isEmpty() || MessageBox::show(m_config->message(Message::Caution),
                                                      m_config->message(Message::BatchOutsideBand) +
                                                          u'\n' + listed(outsideBand),
-                                                     BoxKind::YesNo) == BoxAnswer::Yes;
+                                                     BoxKind::YesNoDefaultNo) == BoxAnswer::Yes;
 }
 
 void BatchEditDialog::applyFill(const QList<Fill> &fill)

@@ -189,6 +189,10 @@ void TestSession::modelCheck()
 
 void TestSession::writeToOtherModelAsksModforce()
 {
+    // Yes writes into a radio of another model: No is the default.
+    SessionNotice question;
+    question.type = Type::OtherModel;
+    QCOMPARE(question.boxKind(), BoxKind::YesNoDefaultNo);
     {
         LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
         link.session.setDataToWrite(sampleData());

@@ -384,7 +384,7 @@ void TestChannelDialogs::batchValuesOutsideTheRanges()
     QCOMPARE(text[10], lines[1]);
     QCOMPARE(text[11], lines[2]);
     QCOMPARE(m_messages->shown().first().kind,
-             question == Message::BatchOutsideBand ? BoxKind::YesNo : BoxKind::Info);
+             question == Message::BatchOutsideBand ? BoxKind::YesNoDefaultNo : BoxKind::Info);
     QVERIFY(!m_document->isModified());
     if (question != Message::BatchOutsideBand)
         return;
