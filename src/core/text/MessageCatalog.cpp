@@ -105,6 +105,7 @@ const Entry Entries[] = {
     {"YesButton", "是(&Y)"},
     {"NoButton", "否(&N)"},
     {"CancelButton", "取消"},
+    {"CopyPathButton", "复制路径(&P)"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

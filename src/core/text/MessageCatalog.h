@@ -109,8 +109,9 @@ public:
         YesButton,
         NoButton,
         CancelButton,
+        CopyPathButton,
     };
-    static constexpr int MessageCount = 89;
+    static constexpr int MessageCount = 90;
 
     // Every text is its built-in one.
     MessageCatalog();

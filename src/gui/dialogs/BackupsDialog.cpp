@@ -95,13 +95,17 @@ BackupsDialog::BackupsDialog(const QString &folder, const AppConfig *config, QWi
     show->setObjectName(QStringLiteral("btnShow"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
+    // Enter in the filter or the label box is for that box: no button is the
+    // default, and Enter on a copy in the list opens it.
+    for (QPushButton *button : {m_open, show, close})
+        button->setAutoDefault(false);
     buttons->addWidget(m_open);
     buttons->addWidget(show);
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(m_open, &QPushButton::clicked, this, &BackupsDialog::openChosen);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &BackupsDialog::openChosen);
+    connect(m_table, &QTableWidget::activated, this, &BackupsDialog::openChosen);
     connect(m_table, &QTableWidget::currentCellChanged, this, &BackupsDialog::showCurrentLabel);
     connect(m_filter, &QLineEdit::textChanged, this, &BackupsDialog::applyFilter);
     connect(m_setLabel, &QPushButton::clicked, this, &BackupsDialog::storeLabel);
@@ -207,26 +211,27 @@ void BackupsDialog::showFolder()
 {
     const QString folder = m_store.folder();
     QDir().mkpath(folder);
-    // The viewer runs on its own; when it cannot show the folder, the dealer is told where it is.
+    // The viewer runs on its own; when it cannot show the folder, the dealer
+    // is told where it is, once, without the viewer's own complaints.
     auto *viewer = new QProcess(qApp);
+    viewer->setStandardOutputFile(QProcess::nullDevice());
+    viewer->setStandardErrorFile(QProcess::nullDevice());
     const QString program = m_folderViewer.isEmpty() ? QStringLiteral("xdg-open") : m_folderViewer;
-    auto tell = [config = m_config, folder](const QString &why) {
-        QString text =
-            config->message(Message::NoFolderViewer) + u'\n' + QDir::toNativeSeparators(folder);
-        if (!why.trimmed().isEmpty())
-            text += u'\n' + why.trimmed();
-        MessageBox::show(config->message(Message::Confirmation), text, BoxKind::Info);
+    auto tell = [config = m_config, folder] {
+        MessageBox::showPath(config->message(Message::Confirmation),
+                             config->message(Message::NoFolderViewer), folder,
+                             config->message(Message::CopyPathButton));
     };
     connect(viewer, &QProcess::errorOccurred, viewer, [viewer, tell](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
             return;
-        tell(viewer->errorString());
+        tell();
         viewer->deleteLater();
     });
     connect(viewer, &QProcess::finished, viewer,
             [viewer, tell](int code, QProcess::ExitStatus status) {
                 if (status != QProcess::NormalExit || code != 0)
-                    tell(QString::fromLocal8Bit(viewer->readAllStandardError()));
+                    tell();
                 viewer->deleteLater();
             });
     viewer->start(program, {folder});

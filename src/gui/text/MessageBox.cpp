@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -97,4 +100,27 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
         return box.exec() == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
     }
     return BoxAnswer::Ok;
+}
+
+void MessageBox::showPath(const QString &caption, const QString &text, const QString &path,
+                          const QString &copyButton)
+{
+    const QString shown = text + u'\n' + QDir::toNativeSeparators(path);
+    if (handler()) {
+        handler()(caption, shown, BoxKind::Info);
+        return;
+    }
+    QWidget *parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(shown);
+    box.setIcon(QMessageBox::Information);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.setStandardButtons(QMessageBox::Ok);
+    QPushButton *copy = box.addButton(copyButton, QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == copy)
+        QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
 }

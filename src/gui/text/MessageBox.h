@@ -11,6 +11,10 @@
 namespace MessageBox {
 
 BoxAnswer show(const QString &caption, const QString &text, BoxKind kind);
+// An information box about a file or folder, its path on the last line, with
+// a button that puts the path on the clipboard. Handlers see an Info box.
+void showPath(const QString &caption, const QString &text, const QString &path,
+              const QString &copyButton);
 
 // The buttons' texts in the language the windows show; Qt's own until set.
 struct ButtonTexts

@@ -456,6 +456,7 @@ void TestMainWindow::showFolderWithoutFileManagerNamesIt_data()
 {
     QTest::addColumn<QString>("viewer");
     QTest::newRow("a viewer that fails") << "false";
+    QTest::newRow("a viewer that fails loudly") << "loud";
     QTest::newRow("no viewer at all") << "/nonexistent/file-manager";
 }
 
@@ -463,13 +464,21 @@ void TestMainWindow::showFolderWithoutFileManagerNamesIt_data()
 void TestMainWindow::showFolderWithoutFileManagerNamesIt()
 {
     QFETCH(QString, viewer);
+    if (viewer == "loud") {
+        // As xdg-open without a desktop: many lines on standard error, then a failure.
+        viewer = m_fixture->path("loud.sh");
+        m_fixture->writeFile("loud.sh", "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 "
+                                        "15; do echo \"no method $i\" >&2; done\nexit 4\n");
+        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     const QString folder = m_fixture->backupFolder();
     BackupsDialog dialog(folder, m_fixture->config());
     dialog.setFolderViewer(viewer);
     dialog.findChild<QPushButton *>("btnShow")->click();
     QTRY_COMPARE(m_messages->shown().size(), 1);
-    QVERIFY(m_messages->texts().first().startsWith(message(Message::NoFolderViewer) + u'\n' +
-                                                   QDir::toNativeSeparators(folder)));
+    // One message: what happened and the path, which a button copies.
+    QCOMPARE(m_messages->texts().first(),
+             message(Message::NoFolderViewer) + u'\n' + QDir::toNativeSeparators(folder));
 }
 
 // A label typed for a copy stays with it and is found by the filter.
@@ -487,8 +496,17 @@ void TestMainWindow::backupsCarryLabelsAndFilter()
         table->selectRow(1);
         auto *label = dialog.findChild<QLineEdit *>("eLabel");
         label->setText(QStringLiteral("  Hotel Lido,   radio 7 "));
-        dialog.findChild<QPushButton *>("btnLabel")->click();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Enter in the label box sets the label; it never opens the copy.
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_Return);
         QCOMPARE(table->item(1, 4)->text(), QStringLiteral("Hotel Lido, radio 7"));
+        auto *filter = dialog.findChild<QLineEdit *>("eFilter");
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Enter);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.chosenPath().isEmpty());
     }
     BackupsDialog dialog(folder, m_fixture->config());
     auto *table = dialog.findChild<QTableWidget *>("gvCopies");
