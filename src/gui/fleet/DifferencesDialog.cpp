@@ -6,10 +6,13 @@
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -50,14 +53,29 @@ DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differe
                                         QStringLiteral("The Other")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The two values share what the channel and the field leave.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    // Tab goes on to the buttons.
+    m_table->setTabKeyNavigation(false);
     layout->addWidget(m_table, 1);
     auto *buttons = new QHBoxLayout;
+    auto *copy = new QPushButton(QStringLiteral("C&opy"), this);
+    copy->setObjectName(QStringLiteral("btnCopy"));
+    copy->setAutoDefault(false);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
+    buttons->addWidget(copy);
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    connect(copy, &QPushButton::clicked, this, &DifferencesDialog::copyDifferences);
+    auto *copyKey = new QShortcut(QKeySequence::Copy, m_table);
+    copyKey->setContext(Qt::WidgetShortcut);
+    connect(copyKey, &QShortcut::activated, this, &DifferencesDialog::copyDifferences);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     m_summaryTexts = new LocalizedTexts(
@@ -83,6 +101,8 @@ DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differe
                     QStringLiteral("Wide"), QStringLiteral("Narrow"), QStringLiteral("Yes"),
                     QStringLiteral("No")},
         this);
+    m_otherTexts =
+        new LocalizedTexts(QStringLiteral("OtherText"), QStringLiteral("Radio on %1"), this);
     fill();
 }
 
@@ -91,8 +111,34 @@ void DifferencesDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    localize();
+}
+
+void DifferencesDialog::localize()
+{
     Localizer::localize(this, m_config->languageFile(), true);
     fill();
+}
+
+QString DifferencesDialog::differencesText() const
+{
+    QStringList lines;
+    QStringList headers;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        headers << m_table->horizontalHeaderItem(column)->text();
+    lines << headers.join(u'\t');
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < m_table->columnCount(); ++column)
+            cells << m_table->item(row, column)->text();
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void DifferencesDialog::copyDifferences() const
+{
+    QApplication::clipboard()->setText(differencesText());
 }
 
 QString DifferencesDialog::summary() const
@@ -145,6 +191,11 @@ void DifferencesDialog::fill()
                            .replace(QStringLiteral("%1"), m_otherName)
                            .replace(QStringLiteral("%2"), QString::number(m_differences.size())));
     m_table->setVisible(!m_differences.isEmpty());
+    // The other side's column is named for it: the file, or the radio on its port.
+    const QString otherHeader =
+        radio ? m_otherTexts->text().replace(QStringLiteral("%1"), m_otherName) : m_otherName;
+    if (!otherHeader.isEmpty())
+        m_table->horizontalHeaderItem(3)->setText(otherHeader);
     m_table->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const RadioDiff::Difference &difference = m_differences[row];
@@ -156,5 +207,4 @@ void DifferencesDialog::fill()
         for (int column = 0; column < 4; ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
-    m_table->resizeColumnsToContents();
 }

@@ -24,12 +24,18 @@ public:
         Radio,
     };
 
+    // otherName: the file's name, or the radio's port.
     DifferencesDialog(const QList<RadioDiff::Difference> &differences, Other other,
                       const QString &otherName, const AppConfig *config, QWidget *parent = nullptr);
 
+    // Puts the window in the language file's words; showing it does too.
+    void localize();
     // The summary line as shown.
     QString summary() const;
     int rows() const;
+    // The differences as text, a line each with tabs between the columns, headers first.
+    QString differencesText() const;
+    void copyDifferences() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,4 +54,5 @@ private:
     LocalizedTexts *m_summaryTexts = nullptr;
     LocalizedTexts *m_fieldTexts = nullptr;
     LocalizedTexts *m_valueTexts = nullptr;
+    LocalizedTexts *m_otherTexts = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/dialogs/ReportPreview.h"
+#include "gui/fleet/DifferencesDialog.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -85,6 +86,8 @@ public slots:
     // The differences between the document and a data file the dealer picks.
     void compareWithFile();
     // Reads the radio into a copy and shows how it differs from the document.
+    void showDifferences(const QList<RadioDiff::Difference> &found, DifferencesDialog::Other other,
+                         const QString &otherName);
     void verifyRadio();
     // Clone Station: the document into radio after radio.
     void openCloneStation();

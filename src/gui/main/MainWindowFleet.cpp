@@ -10,6 +10,7 @@
 #include "gui/text/MessageBox.h"
 #include "gui/transfer/TransferDialog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,11 +46,23 @@ bool MainWindow::compareWith(const QString &path)
                          BoxKind::Info);
         return false;
     }
-    DifferencesDialog differences(RadioDiff::compare(m_document->data(), loaded.data),
-                                  DifferencesDialog::Other::File, QFileInfo(path).fileName(),
-                                  m_config, this);
-    differences.exec();
+    showDifferences(RadioDiff::compare(m_document->data(), loaded.data),
+                    DifferencesDialog::Other::File, QFileInfo(path).fileName());
     return true;
+}
+
+void MainWindow::showDifferences(const QList<RadioDiff::Difference> &found,
+                                 DifferencesDialog::Other other, const QString &otherName)
+{
+    DifferencesDialog differences(found, other, otherName, m_config, this);
+    // The same data is said in a word, not with an empty list.
+    if (found.isEmpty()) {
+        differences.localize();
+        MessageBox::show(m_config->message(Message::Confirmation), differences.summary(),
+                         BoxKind::Info);
+        return;
+    }
+    differences.exec();
 }
 
 void MainWindow::verifyRadio()
@@ -57,13 +70,17 @@ void MainWindow::verifyRadio()
     finishCellEdit();
     // The radio is read into a copy: the open document stays as it is.
     ReadRadioDialog dialog(m_config, this);
+    // It reads at once: the command said what to do.
+    dialog.readAtOnce(findChild<QAction *>(QStringLiteral("nVerifyRadio"))->text().remove(u'&'));
     dialog.exec();
     if (!dialog.readDone())
         return;
     keepBackup(dialog.readData());
-    DifferencesDialog differences(RadioDiff::compare(m_document->data(), dialog.readData()),
-                                  DifferencesDialog::Other::Radio, QString(), m_config, this);
-    differences.exec();
+    QString port = m_config->portName();
+    if (port.startsWith(QLatin1String("/dev/")))
+        port.remove(0, 5);
+    showDifferences(RadioDiff::compare(m_document->data(), dialog.readData()),
+                    DifferencesDialog::Other::Radio, port);
 }
 
 void MainWindow::openCloneStation()

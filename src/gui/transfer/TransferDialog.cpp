@@ -60,7 +60,8 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
 void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
 {
     session->setNoticeHandler([this, quietOnCompletion](const SessionNotice &notice) {
-        if (quietOnCompletion && notice.type == SessionNotice::Type::ReadComplete)
+        if ((quietOnCompletion || m_quietOnCompletion) &&
+            notice.type == SessionNotice::Type::ReadComplete)
             return BoxAnswer::Ok;
         return MessageBox::show(m_config->message(Message::Confirmation),
                                 noticeText(notice, m_config->messages()), notice.boxKind());
@@ -107,6 +108,23 @@ ReadRadioDialog::ReadRadioDialog(const AppConfig *config, QWidget *parent)
     : TransferDialog(SerialSession::Kind::Read, "fReadRadio", "Read data From radio", config,
                      parent)
 {}
+
+void ReadRadioDialog::readAtOnce(const QString &caption)
+{
+    m_atOnceCaption = caption;
+    setQuietOnCompletion(true);
+}
+
+void ReadRadioDialog::showEvent(QShowEvent *event)
+{
+    TransferDialog::showEvent(event);
+    if (event->spontaneous() || m_atOnceCaption.isEmpty())
+        return;
+    setWindowTitle(m_atOnceCaption);
+    // A port that did not open was said already, and the dialog closes itself.
+    if (port()->isOpen())
+        startTransfer();
+}
 
 WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *config,
                                    QWidget *parent)

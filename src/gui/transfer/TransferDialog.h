@@ -37,6 +37,8 @@ protected:
     virtual void startTransfer();
     // Lets another session of the dialog show progress and its notices as this one's do.
     void attach(SerialSession *session, bool quietOnCompletion);
+    // A completed read closes the dialog without its message.
+    void setQuietOnCompletion(bool quiet) { m_quietOnCompletion = quiet; }
     const AppConfig *config() const { return m_config; }
     QVBoxLayout *contentLayout() const { return m_layout; }
 
@@ -48,6 +50,7 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    bool m_quietOnCompletion = false;
 };
 
 // Read data From radio: the radio's memory into data of its own, which the
@@ -60,6 +63,17 @@ public:
     explicit ReadRadioDialog(const AppConfig *config, QWidget *parent = nullptr);
     bool readDone() const { return session()->readDone(); }
     const RadioData &readData() const { return session()->readData(); }
+
+    // For Verify Radio: titled with the caption, it reads as soon as it is
+    // shown and closes without a word when the read completed, for the
+    // differences to speak.
+    void readAtOnce(const QString &caption);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_atOnceCaption;
 };
 
 // Write data to radio: the data it is given into the radio. With "Keep a

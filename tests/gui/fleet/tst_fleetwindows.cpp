@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -392,27 +393,30 @@ void TestFleetWindows::compareWithAFile()
     changed.setChannel(1, channel);
     QVERIFY(DataFile::save(m_fixture->path("other.dat"), changed));
 
-    QString summary;
-    int rows = -1;
-    inspectNextDifferences([&](DifferencesDialog *dialog) {
-        summary = dialog->summary();
-        rows = dialog->rows();
-    });
+    // The same data is said in a word; no empty list opens.
     QVERIFY(window.compareWith(m_fixture->path("same.dat")));
-    QCOMPARE(summary, QStringLiteral("This document and same.dat hold the same data."));
-    QCOMPARE(rows, 0);
+    QCOMPARE(m_messages->texts(), QStringList{"This document and same.dat hold the same data."});
+    m_messages->clear();
 
+    QString summary;
     QStringList cells;
+    QString copied;
     inspectNextDifferences([&](DifferencesDialog *dialog) {
         summary = dialog->summary();
         auto *table = dialog->findChild<QTableWidget *>("gvDifferences");
+        // The other side's column is named for the file.
+        cells << table->horizontalHeaderItem(3)->text();
         for (int column = 0; column < 4; ++column)
             cells << table->item(0, column)->text();
+        dialog->findChild<QPushButton *>("btnCopy")->click();
+        copied = QApplication::clipboard()->text();
     });
     QVERIFY(window.compareWith(m_fixture->path("other.dat")));
     QCOMPARE(summary, QStringLiteral("Differences between this document and other.dat: 1"));
-    QCOMPARE(cells,
-             QStringList({"1", "RX Frequency", data.channel(1).rx().toString(), "460.00000"}));
+    const QString before = data.channel(1).rx().toString();
+    QCOMPARE(cells, QStringList({"other.dat", "1", "RX Frequency", before, "460.00000"}));
+    QCOMPARE(copied, "Channel\tField\tThis Document\tother.dat\n1\tRX Frequency\t" + before +
+                         "\t460.00000\n");
 
     // A file that is no data file is said, and nothing is shown.
     m_fixture->writeFile("junk.dat", "junk");
@@ -432,16 +436,26 @@ void TestFleetWindows::verifyRadioLeavesTheDocument()
     window.document()->setData(data);
     m_fixture->config()->setPortName(radio.devicePath());
 
-    QString summary;
-    inspectNextDifferences([&](DifferencesDialog *dialog) { summary = dialog->summary(); });
-    QTimer::singleShot(0, [] {
+    // The read starts at once, under the command's name, and ends without a word.
+    QString title;
+    QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<TransferDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->findChild<QPushButton *>("btnOk")->click();
+        title = dialog->windowTitle();
+    });
+    QString summary;
+    QString otherHeader;
+    inspectNextDifferences([&](DifferencesDialog *dialog) {
+        summary = dialog->summary();
+        otherHeader =
+            dialog->findChild<QTableWidget *>("gvDifferences")->horizontalHeaderItem(3)->text();
     });
     window.findChild<QAction *>("nVerifyRadio")->trigger();
     QVERIFY(waitUntil([&] { return !summary.isEmpty(); }));
+    QCOMPARE(title, QStringLiteral("Verify Radio"));
+    QVERIFY(m_messages->texts().isEmpty());
     QCOMPARE(summary, QStringLiteral("Differences between this document and the radio: 1"));
+    QCOMPARE(otherHeader, "Radio on " + radio.devicePath().mid(5));
     QCOMPARE(window.document()->data(), data);
 }
 
