@@ -2,6 +2,7 @@
 
 #include "core/files/AppConfig.h"
 #include "gui/channels/ChannelListTexts.h"
+#include "gui/dialogs/ScreenFit.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
@@ -52,7 +53,6 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     setObjectName(QStringLiteral("fImport"));
     setWindowTitle(QStringLiteral("Import Channels"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(1240, 560);
 
     m_layouts = new LocalizedTexts(
         QStringLiteral("LayoutText"),
@@ -151,6 +151,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     // A list that stores no channel would only empty the document.
     m_apply->setEnabled(m_import.storedRows() > 0);
     m_cancel->setDefault(true);
+    ScreenFit::resize(this, 1240, 560);
 }
 
 QString ImportDialog::summary() const

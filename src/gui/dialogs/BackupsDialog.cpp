@@ -1,6 +1,7 @@
 #include "gui/dialogs/BackupsDialog.h"
 
 #include "core/files/AppConfig.h"
+#include "gui/dialogs/ScreenFit.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
@@ -37,7 +38,6 @@ BackupsDialog::BackupsDialog(const QString &folder, const AppConfig *config, QWi
     setObjectName(QStringLiteral("fBackups"));
     setWindowTitle(QStringLiteral("Backups"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(720, 460);
 
     auto *layout = new QVBoxLayout(this);
     auto *kept = new QLabel(QStringLiteral("A copy of every read is kept here; the newest %1 "
@@ -116,6 +116,7 @@ BackupsDialog::BackupsDialog(const QString &folder, const AppConfig *config, QWi
     Localizer::localize(this, m_config->languageFile(), true);
     kept->setText(kept->text().arg(BackupStore::MaxCopies));
     fillTable();
+    ScreenFit::resize(this, 720, 460);
 }
 
 void BackupsDialog::fillTable()

@@ -1,6 +1,7 @@
 #include "gui/dialogs/ReportPreview.h"
 
 #include "core/report/ReportTables.h"
+#include "gui/dialogs/ScreenFit.h"
 #include "gui/text/MessageBox.h"
 #include "report/ReportRenderer.h"
 
@@ -88,7 +89,7 @@ void ReportPreview::preview(QWidget *parent, const ReportTables &tables, Options
             exportPdf(&dialog, tables, ::paperOf(printer), options);
         });
     }
-    dialog.resize(900, 800);
+    ScreenFit::resize(&dialog, 900, 800);
     dialog.exec();
     options->paper = ::paperOf(printer);
 }

@@ -6,6 +6,7 @@
 #include "core/link/SessionNotice.h"
 #include "core/report/JobReport.h"
 #include "gui/dialogs/ReportPreview.h"
+#include "gui/dialogs/ScreenFit.h"
 #include "gui/fleet/PortTile.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
@@ -100,7 +101,6 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     setObjectName(QStringLiteral("fCloneStation"));
     setWindowTitle(QStringLiteral("Clone Station"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(960, 680);
 
     const QFileInfo planFile(planPath);
     m_logPath = planFile.dir().filePath(planFile.completeBaseName() + QStringLiteral(".log.csv"));
@@ -312,6 +312,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_rateWatch.start(10000);
     refreshPorts();
     updateButtons();
+    ScreenFit::resize(this, 960, 680);
 }
 
 CloneStationDialog::~CloneStationDialog()

@@ -3,6 +3,7 @@
 #include "core/files/AppConfig.h"
 #include "core/image/RadioData.h"
 #include "gui/dialogs/RadioSettingsDialog.h"
+#include "gui/dialogs/ScreenFit.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
@@ -39,7 +40,6 @@ DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differe
     setObjectName(QStringLiteral("fDifferences"));
     setWindowTitle(QStringLiteral("Differences"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(680, 440);
     auto *layout = new QVBoxLayout(this);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("stSummary"));
@@ -104,6 +104,7 @@ DifferencesDialog::DifferencesDialog(const QList<RadioDiff::Difference> &differe
     m_otherTexts =
         new LocalizedTexts(QStringLiteral("OtherText"), QStringLiteral("Radio on %1"), this);
     fill();
+    ScreenFit::resize(this, 680, 440);
 }
 
 void DifferencesDialog::showEvent(QShowEvent *event)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
@@ -123,6 +124,8 @@ private slots:
     void aboutBoxFromLanguageFile();
     void aboutBoxWithoutLanguageFile();
     void languageDialogOkWithoutChange();
+    void everyWindowFitsASmallScreen_data();
+    void everyWindowFitsASmallScreen();
 
 private:
     void copyShippedFiles();
@@ -333,6 +336,50 @@ void TestLanguageFiles::languageDialogOkWithoutChange()
     odd.findChild<QPushButton *>("btnOk")->click();
     QVERIFY(!odd.isChanged());
     QCOMPARE(m_fixture->config()->languageIndex(), 2);
+}
+
+void TestLanguageFiles::everyWindowFitsASmallScreen_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Chinese") << 0 << "Chinese";
+    QTest::newRow("English") << 1 << "English";
+}
+
+// A dealer's 1024x768 laptop shows every window whole, in either language:
+// none needs more, and none opens larger than the screen leaves free.
+void TestLanguageFiles::everyWindowFitsASmallScreen()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    copyShippedFiles();
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(language, name);
+    MainWindow main(config);
+    main.show();
+    std::vector<QWidget *> windows{&main};
+    Document document;
+    DocumentHistory history(&document);
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, config);
+    for (const ProgramDialog &d : dialogs)
+        windows.push_back(d.window.get());
+    const QSize small(1024, 768);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (QWidget *window : windows) {
+        window->show();
+        const QString what = name + u' ' + window->objectName();
+        const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+        QVERIFY2(
+            needed.width() <= small.width() && needed.height() <= small.height(),
+            qPrintable(what +
+                       QStringLiteral(" needs %1x%2").arg(needed.width()).arg(needed.height())));
+        QVERIFY2(window->width() <= std::max(screen.width(), needed.width()) &&
+                     window->height() <= std::max(screen.height(), needed.height()),
+                 qPrintable(
+                     what +
+                     QStringLiteral(" opens at %1x%2").arg(window->width()).arg(window->height())));
+        window->hide();
+    }
 }
 
 QTEST_MAIN(TestLanguageFiles)
