@@ -14,6 +14,7 @@
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/MessageBox.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -124,8 +125,10 @@ bool MainWindow::save(const QString &proposed)
     if (m_document->fileName().isEmpty()) {
         const QString folder =
             proposed.isEmpty() ? startFolder() : QFileInfo(proposed).absolutePath();
+        // Save As offers the name it had; a document never saved, a dated one.
         const QString path = chooseDataFile(this, true, m_dataFilter->text(), folder,
-                                            QFileInfo(proposed).fileName());
+                                            proposed.isEmpty() ? proposedName(QStringLiteral("dat"))
+                                                               : QFileInfo(proposed).fileName());
         if (path.isEmpty())
             return false;
         rememberFolder(path);
@@ -158,11 +161,13 @@ void MainWindow::rememberFolder(const QString &path)
 
 QString MainWindow::proposedName(const QString &suffix) const
 {
+    // Named for the document and the day, so that a week of exports and
+    // reads sort by date and none replaces another.
     const QString file = m_document->fileName();
     const QString base = file.isEmpty()
                              ? m_document->model().displayName().remove(u'(').remove(u')')
                              : QFileInfo(file).completeBaseName();
-    return base + u'.' + suffix;
+    return QStringLiteral("%1-%2.%3").arg(base, QDate::currentDate().toString(Qt::ISODate), suffix);
 }
 
 void MainWindow::saveDocument()

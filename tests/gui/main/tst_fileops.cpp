@@ -265,19 +265,25 @@ void TestFileOperations::fileDialogsStartWhereTheFilesAre()
     m_window->findChild<QAction *>("O1")->trigger();
     QCOMPARE(m_window->document()->fileName(), plan);
 
-    // Export and Save As start beside the open file and propose its name.
+    // Export and Save As start beside the open file and propose its name,
+    // an export with the day.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
     look({});
     m_window->findChild<QAction *>("nExport")->trigger();
     QCOMPARE(seen.folder, folder);
-    QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), QStringLiteral("plan.csv"));
+    QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), "plan-" + today + ".csv");
     look({});
     m_window->findChild<QAction *>("A1")->trigger();
     QCOMPARE(seen.folder, folder);
     QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), QStringLiteral("plan.dat"));
 
     // A new document has no file: the dialogs start where the last file came from, in this
-    // run and the next.
+    // run and the next, and Save proposes a dated name.
     m_window->findChild<QAction *>("N1")->trigger();
+    look({});
+    m_window->findChild<QAction *>("S2")->trigger();
+    QCOMPARE(seen.folder, folder);
+    QCOMPARE(QFileInfo(seen.selected.value(0)).fileName(), "VeltraxUHF-" + today + ".dat");
     m_fixture->reload();
     MainWindow next(m_fixture->config());
     next.show();
