@@ -231,6 +231,8 @@ void ChannelEditor::relocalize()
 void ChannelEditor::closeEditors()
 {
     m_grid->commitPendingEdit();
+    commitTypedTone(m_decodeToneBox);
+    commitTypedTone(m_encodeToneBox);
     hideEditors();
 }
 
@@ -322,6 +324,7 @@ void ChannelEditor::showCellEditor()
     m_fillingEditor = true;
     if (isToneEditor(editor)) {
         const Tone tone = channel.tone(m_editField);
+        m_toneAtStart = tone;
         editor->setEditText(tone.isNone() ? noneText() : tone.toString());
     } else {
         const int index = channel.listItem(m_editField);
@@ -403,15 +406,60 @@ void ChannelEditor::editorChanged(QComboBox *combo)
     if (!fits || !channel.isUsed())
         return;
     if (isToneEditor(combo)) {
-        const QString text = combo->currentText();
-        channel.setTone(field,
-                        text.isEmpty() || text == noneText() ? Tone() : Tone::fromTyped(text));
+        // Only a whole tone the radio can hold is stored while it is typed:
+        // "8" on its way to "88.5" is no 30.0, "D75" on its way to "D754I" no D777N.
+        const QString text = combo->currentText().trimmed();
+        Tone tone;
+        if (text != noneText()) {
+            const std::optional<Tone> whole = Tone::parse(text);
+            Tones::ToneWord word;
+            if (text.isEmpty() || !whole || !Tones::encodeTone(*whole, &word))
+                return;
+            tone = *whole;
+        }
+        if (channel.tone(field) == tone)
+            return;
+        channel.setTone(field, tone);
     } else {
         if (combo->currentIndex() < 0)
             return;
         channel.setListItem(field, combo->currentIndex());
     }
     storeCell(m_editChannel, field, channel, m_editorSession);
+}
+
+void ChannelEditor::commitTypedTone(QComboBox *combo)
+{
+    if (!combo->isVisible() || !isToneEditor(combo) || m_editChannel < 1 ||
+        m_editChannel > m_document->channelCount())
+        return;
+    Channel channel = m_document->channel(m_editChannel);
+    if (!channel.isUsed())
+        return;
+    const QString text = combo->currentText().trimmed();
+    const Tone tone = text.isEmpty() || text == noneText() ? Tone() : Tone::fromTyped(text);
+    m_fillingEditor = true;
+    combo->setEditText(tone.isNone() ? noneText() : tone.toString());
+    m_fillingEditor = false;
+    if (channel.tone(m_editField) == tone)
+        return;
+    channel.setTone(m_editField, tone);
+    storeCell(m_editChannel, m_editField, channel, m_editorSession);
+}
+
+void ChannelEditor::restoreTone(QComboBox *combo)
+{
+    if (m_editChannel < 1 || m_editChannel > m_document->channelCount())
+        return;
+    Channel channel = m_document->channel(m_editChannel);
+    m_fillingEditor = true;
+    combo->setEditText(m_toneAtStart.isNone() ? noneText() : m_toneAtStart.toString());
+    m_fillingEditor = false;
+    if (!channel.isUsed() || channel.tone(m_editField) == m_toneAtStart)
+        return;
+    // The same step as the edit: the two cancel out and leave no step behind.
+    channel.setTone(m_editField, m_toneAtStart);
+    storeCell(m_editChannel, m_editField, channel, m_editorSession);
 }
 
 void ChannelEditor::pickTone(QComboBox *combo)
@@ -460,6 +508,12 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitTypedTone(combo);
+            hideEditors();
+            return true;
+        }
+        if (key == Qt::Key_Escape && isToneEditor(combo)) {
+            restoreTone(combo);
             hideEditors();
             return true;
         }
@@ -469,8 +523,10 @@ bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *focus = QApplication::focusWidget();
         const bool stillInside = focus && (focus == combo || combo->isAncestorOf(focus));
-        if (reason != Qt::PopupFocusReason && !stillInside)
+        if (reason != Qt::PopupFocusReason && !stillInside) {
+            commitTypedTone(combo);
             combo->hide();
+        }
         break;
     }
     case QEvent::MouseButtonDblClick:

@@ -91,6 +91,10 @@ private:
     void showCellEditor();
     void hideEditors();
     void editorChanged(QComboBox *combo);
+    // A tone typed but not yet whole: stored on Enter or on leaving the
+    // editor, as the editor makes it a tone; Esc puts back what the cell had.
+    void commitTypedTone(QComboBox *combo);
+    void restoreTone(QComboBox *combo);
     void pickTone(QComboBox *combo);
     // Stores a channel edited in a cell as one step of the history.
     void storeCell(int number, Channel::Field field, const Channel &channel, int mergeKey);
@@ -113,6 +117,8 @@ private:
     bool m_relocalising = false;
     int m_editChannel = 0;
     Channel::Field m_editField = Channel::Field::Number;
+    // The tone the cell held when its editor opened.
+    Tone m_toneAtStart;
 
     ChannelGridView *m_grid = nullptr;
     QComboBox *m_decodeToneBox = nullptr;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 using Field = Channel::Field;
@@ -36,6 +37,7 @@ private slots:
     void emptyRowOffersNoEditors();
     void toneEditor_data();
     void toneEditor();
+    void toneStoredOnlyWhole();
     void listEditorsWriteIndexAndText();
     void enterHidesEditor();
     void pickerFillsToneCell();
@@ -244,9 +246,57 @@ void TestChannelEditor::toneEditor()
     editor->lineEdit()->selectAll();
     QTest::keyClick(editor->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(editor->lineEdit(), typed);
+    // Enter stores what was typed, as the editor makes it a tone.
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
     QCOMPARE(channel(1).decodeTone().toString(), stored);
     QCOMPARE(shown(1, Field::DecodeTone), stored.isEmpty() ? QStringLiteral("None") : stored);
     QVERIFY(m_document->isModified());
+}
+
+// A tone being typed is stored once it is whole, and Esc puts back what the
+// cell had: no 30.0 for a "8" on its way to "88.5", no D777N for "D75".
+void TestChannelEditor::toneStoredOnlyWhole()
+{
+    typeFrequency(8, Field::Rx, "460");
+    m_document->setModified(false);
+    const int steps = m_history->stack()->count();
+    click(8, Field::DecodeTone);
+    QComboBox *editor = m_window->visibleEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor->lineEdit(), "8");
+    QVERIFY(channel(8).decodeTone().isNone());
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(channel(8).decodeTone().isNone());
+    QCOMPARE(shown(8, Field::DecodeTone), QStringLiteral("None"));
+    QVERIFY(!m_document->isModified());
+
+    // Each keystroke of a DCS code: nothing stored until the code is whole,
+    // then one step for the whole edit.
+    click(8, Field::EncodeTone);
+    editor = m_window->visibleEditor();
+    QStringList stored;
+    for (const QChar c : QStringLiteral("D754I")) {
+        QTest::keyClicks(editor->lineEdit(), QString(c));
+        stored << channel(8).encodeTone().toString();
+    }
+    QCOMPARE(stored, QStringList({"", "", "", "", "D754I"}));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_history->stack()->count(), steps + 1);
+
+    // Delete inside an open 67.0 editor: nothing stored; Esc gives 67.0 back.
+    Channel c = channel(8);
+    c.setDecodeTone(toneOf("67.0"));
+    setChannel(8, c);
+    click(8, Field::DecodeTone);
+    editor = m_window->visibleEditor();
+    QCOMPARE(editor->currentText(), QStringLiteral("67.0"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(editor->currentText(), QString());
+    QCOMPARE(channel(8).decodeTone().toString(), QStringLiteral("67.0"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
+    QCOMPARE(channel(8).decodeTone().toString(), QStringLiteral("67.0"));
+    QVERIFY(!m_document->isModified());
 }
 
 void TestChannelEditor::listEditorsWriteIndexAndText()
