@@ -407,13 +407,16 @@ void ChannelEditor::editorChanged(QComboBox *combo)
         return;
     if (isToneEditor(combo)) {
         // Only a whole tone the radio can hold is stored while it is typed:
-        // "8" on its way to "88.5" is no 30.0, "D75" on its way to "D754I" no D777N.
+        // "8" on its way to "88.5" is no 30.0, "D75" on its way to "D754I" no
+        // D777N. An emptied cell is no tone.
         const QString text = combo->currentText().trimmed();
         Tone tone;
-        if (text != noneText()) {
+        if (!text.isEmpty() && text != noneText()) {
             const std::optional<Tone> whole = Tone::parse(text);
             Tones::ToneWord word;
-            if (text.isEmpty() || !whole || !Tones::encodeTone(*whole, &word))
+            if (!whole || !Tones::encodeTone(*whole, &word) ||
+                (whole->kind() == Tone::Kind::Ctcss &&
+                 (whole->ctcssTenths() < 300 || whole->ctcssTenths() > 2900)))
                 return;
             tone = *whole;
         }

@@ -284,15 +284,17 @@ void TestChannelEditor::toneStoredOnlyWhole()
     QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
     QCOMPARE(m_history->stack()->count(), steps + 1);
 
-    // Delete inside an open 67.0 editor: nothing stored; Esc gives 67.0 back.
+    // Delete inside an open 67.0 editor leaves "7.0", no tone the radio
+    // holds: nothing stored, and Esc gives 67.0 back.
     Channel c = channel(8);
     c.setDecodeTone(toneOf("67.0"));
     setChannel(8, c);
     click(8, Field::DecodeTone);
     editor = m_window->visibleEditor();
     QCOMPARE(editor->currentText(), QStringLiteral("67.0"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Home);
     QTest::keyClick(editor->lineEdit(), Qt::Key_Delete);
-    QCOMPARE(editor->currentText(), QString());
+    QCOMPARE(editor->currentText(), QStringLiteral("7.0"));
     QCOMPARE(channel(8).decodeTone().toString(), QStringLiteral("67.0"));
     QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
     QCOMPARE(channel(8).decodeTone().toString(), QStringLiteral("67.0"));
