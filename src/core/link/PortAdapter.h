@@ -32,7 +32,7 @@ public:
     // Writes and hands the bytes to the system at once; false when the line is gone.
     virtual bool write(const QByteArray &bytes) = 0;
     virtual QByteArray readAll() = 0;
-    // Discards whatever waits in the input and output buffers.
+    // Discards what came in and was not read; what was written still goes out.
     virtual void clear() = 0;
     virtual qint64 bytesToWrite() const = 0;
     virtual QString errorString() const = 0;

@@ -121,6 +121,20 @@ PortFailure SerialPortAdapter::classify(QSerialPort::SerialPortError error,
     }
 }
 
+qint64 SerialPortAdapter::bytesToWrite() const
+{
+    qint64 pending = m_port.bytesToWrite();
+#ifdef Q_OS_UNIX
+    // Bytes are written straight to the driver; the end byte has left only
+    // when the driver's queue is empty (for a pseudo-terminal: read by the
+    // other side). Closing before that may throw it away.
+    int queued = 0;
+    if (m_port.isOpen() && ::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 && queued > 0)
+        pending += queued;
+#endif
+    return pending;
+}
+
 void SerialPortAdapter::waitForWritten(int msecs)
 {
     if (m_port.isOpen() && m_port.bytesToWrite() > 0)
@@ -200,8 +214,10 @@ QByteArray SerialPortAdapter::readAll()
 
 void SerialPortAdapter::clear()
 {
+    // Only what came in: the output may still hold the end byte the last
+    // session sent, which the radio must hear.
     if (m_port.isOpen())
-        m_port.clear(QSerialPort::AllDirections);
+        m_port.clear(QSerialPort::Input);
 }
 
 bool SerialPortAdapter::lineErrorsRose()

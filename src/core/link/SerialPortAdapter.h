@@ -23,7 +23,8 @@ public:
     bool write(const QByteArray &bytes) override;
     QByteArray readAll() override;
     void clear() override;
-    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    // What Qt holds and, where the system tells, what the driver has not sent yet.
+    qint64 bytesToWrite() const override;
     QString errorString() const override { return m_error; }
     PortFailure failure() const override { return m_failure; }
     bool vanished() override;
