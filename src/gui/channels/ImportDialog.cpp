@@ -45,6 +45,25 @@ const QColor SkippedColour(225, 225, 225);
 
 } // namespace
 
+ChannelCsv::Note ImportDialog::inWindowWords(const ChannelCsv::Note &note) const
+{
+    // A column the list names as the grid does, in either language, is
+    // named in the window's; another program's own column keeps its name.
+    ChannelCsv::Note shown = note;
+    const int field = int(note.field);
+    if (note.field == Field::Number || field >= m_words.titles.size())
+        return shown;
+    for (const ChannelCsv::Vocabulary &words :
+         {ChannelCsv::Vocabulary::english(), ChannelCsv::Vocabulary::chinese()}) {
+        if (field < words.titles.size() &&
+            note.column.compare(words.titles[field], Qt::CaseInsensitive) == 0) {
+            shown.column = m_words.titles[field];
+            break;
+        }
+    }
+    return shown;
+}
+
 ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import,
                            const ChannelCsv::Vocabulary &words, const AppConfig *config,
                            QWidget *parent)
@@ -228,7 +247,7 @@ void ImportDialog::fillTable()
         set(CommentColumn, row.comment);
         QStringList notes;
         for (const ChannelCsv::Note &note : row.notes)
-            notes << ChannelListTexts::describe(*m_config, note);
+            notes << ChannelListTexts::describe(*m_config, inWindowWords(note));
         // One note a line: each reads whole, the column wraps what is longer.
         set(NotesColumn, notes.join(u'\n'))->setToolTip(notes.join(u'\n'));
 

@@ -36,6 +36,7 @@ public:
     void requireWholeList();
 
 private:
+    ChannelCsv::Note inWindowWords(const ChannelCsv::Note &note) const;
     void fillTable();
 
     ChannelCsv::Import m_import;

@@ -1,6 +1,7 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
+#include "core/exchange/ChannelCsv.h"
 #include "core/files/IniFile.h"
 #include "core/image/Document.h"
 #include "core/report/ReportTables.h"
@@ -8,6 +9,7 @@
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
+#include "gui/channels/ImportDialog.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/LanguageDialog.h"
 #include "gui/dialogs/RadioSettingsDialog.h"
@@ -16,15 +18,19 @@
 #include "gui/main/ProgramDialogs.h"
 #include "gui/text/Localizer.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
@@ -126,6 +132,7 @@ private slots:
     void languageDialogOkWithoutChange();
     void everyWindowFitsASmallScreen_data();
     void everyWindowFitsASmallScreen();
+    void chineseWindowsShowNoEnglish();
 
 private:
     void copyShippedFiles();
@@ -380,6 +387,82 @@ void TestLanguageFiles::everyWindowFitsASmallScreen()
                      QStringLiteral(" opens at %1x%2").arg(window->width()).arg(window->height())));
         window->hide();
     }
+}
+
+// Every text a window shows in Chinese: no English built-in left, no
+// English sentence made in the code. Words the trade writes in Latin
+// letters (MHz, CTCSS, DCS, VOX ...) and names (ports, files) may stay.
+void TestLanguageFiles::chineseWindowsShowNoEnglish()
+{
+    copyShippedFiles();
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(0, QStringLiteral("Chinese"));
+    MainWindow main(config);
+    main.show();
+    std::vector<QWidget *> windows{&main, main.channelEditor()};
+    Document document;
+    document.setData(sampleData());
+    DocumentHistory history(&document);
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, config);
+    for (const ProgramDialog &d : dialogs) {
+        if (d.window->objectName() != QLatin1String("fImport"))
+            windows.push_back(d.window.get());
+    }
+    // Import Channels as the main window opens it: a list with English
+    // headers and a row that only receives, in the grid's words.
+    const QByteArray list = "Channel,RX Frequency,TX Frequency,QT/DQT Dec\n"
+                            "1,462.5625,462.5625,67.0\n2,462.5875,,\n";
+    const ChannelCsv::Import import = ChannelCsv::read(
+        list, document.model(), document.data().bandEdges(), {main.channelEditor()->vocabulary()});
+    ImportDialog preview(QStringLiteral("list.csv"), import, main.channelEditor()->vocabulary(),
+                         config);
+    windows.push_back(&preview);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    static const QStringList allowed{
+        "MHz",     "CTCSS",  "DCS", "VOX",    "PTT",   "CSV",   "PDF", "Veltrax",  "UHF", "VHF",
+        "dialout", "brltty", "sha", "Slot",   "HOTEL", "tty",   "dev", "pts",      "Com", "Ctrl",
+        "Shift",   "Alt",    "Del", "Ins",    "Esc",   "Enter", "Tab", "Location", "log", "dat",
+        "csv",     "pdf",    "Ini", "serial", "KHz",   "list",  "UTF"};
+    QStringList english;
+    auto check = [&](const QString &where, const QString &text) {
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString found = it.next().captured();
+            if (!allowed.contains(found, Qt::CaseInsensitive))
+                english << QStringLiteral("%1: %2").arg(where, text);
+        }
+    };
+    for (QWidget *window : windows) {
+        window->show();
+        const QString name = window->objectName();
+        check(name, window->windowTitle());
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window) || w->property("staticText").toBool())
+                continue;
+            const QString where = name + u'.' + w->objectName();
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                check(where, b->text());
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                check(where, l->text());
+            else if (auto *g = qobject_cast<QGroupBox *>(w))
+                check(where, g->title());
+            else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable())
+                for (int i = 0; i < c->count(); ++i)
+                    check(where, c->itemText(i));
+            if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+                const QAbstractItemModel *m = v->model();
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    check(where, m->headerData(c, Qt::Horizontal).toString());
+                    for (int r = 0; r < m->rowCount(); ++r)
+                        check(where, m->data(m->index(r, c)).toString());
+                }
+            }
+        }
+        for (QAction *a : window->findChildren<QAction *>())
+            check(name + u'.' + a->objectName(), a->text());
+        window->hide();
+    }
+    english.removeDuplicates();
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
 }
 
 QTEST_MAIN(TestLanguageFiles)
