@@ -121,14 +121,19 @@ DataFile::Loaded DataFile::decode(const QByteArray &bytes)
     if (bytes.size() >= 5 && !namesAModel(modelText)) {
         result.error = QStringLiteral("The file is not a data file of this program: it does not "
                                       "start with \"P\" and a model code.");
+        result.problem = Loaded::Problem::NoModelHeader;
         return result;
     }
     if (bytes.size() != qsizetype(records) * RecordSize) {
         result.error = notDataFile(bytes.size(), records * RecordSize);
+        result.problem = Loaded::Problem::WrongSize;
+        result.size = bytes.size();
+        result.expectedSize = records * RecordSize;
         return result;
     }
     // A well-formed file of a model this program does not know.
     const RadioModel *model = ModelCatalogue::findByCode(modelText.mid(1).trimmed());
+    result.problem = Loaded::Problem::None;
     if (!model || recordCount(*model) != records) {
         result.status = Loaded::Status::ModelUnknown;
         return result;
@@ -184,6 +189,7 @@ DataFile::Loaded DataFile::load(const QString &path)
     if (status == FileAccess::ReadStatus::TooLarge) {
         result.error = QStringLiteral(
             "The file is not a data file of this program: it is larger than any data file.");
+        result.problem = Loaded::Problem::TooLarge;
         return result;
     }
     if (status != FileAccess::ReadStatus::Read)

@@ -33,10 +33,22 @@ struct Loaded
         ModelUnknown, // the header names a model code that is not in the catalogue
         NotDataFile,  // too short, too large, unreadable or not a regular file
     };
+    // Why a file is no data file, for windows that say it in their language.
+    enum class Problem
+    {
+        None,
+        NoModelHeader, // it does not start with "P" and a model code
+        WrongSize,     // size bytes where expectedSize were expected
+        TooLarge,      // larger than any data file
+        Unreadable,    // not read: error holds the system's reason
+    };
     Status status = Status::NotDataFile;
     RadioData data;
     QString savedAt; // the header's date, "yyyy-MM-dd HH:mm"
-    QString error;
+    QString error;   // the same, in English, for the command line
+    Problem problem = Problem::Unreadable;
+    qsizetype size = 0;
+    qsizetype expectedSize = 0;
 };
 
 // Decodes a data file's bytes: the model from the header, the band from the

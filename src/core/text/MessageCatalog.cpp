@@ -106,6 +106,9 @@ const Entry Entries[] = {
     {"NoButton", "否(&N)"},
     {"CancelButton", "取消"},
     {"CopyPathButton", "复制路径(&P)"},
+    {"DataNoModelHeader", "该文件不是本程序的数据文件：开头不是“P”和机型代码。"},
+    {"DataWrongSize", "该文件不是本程序的数据文件：%1 字节，应为 %2 字节。"},
+    {"DataTooLarge", "该文件不是本程序的数据文件：比任何数据文件都大。"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -110,8 +110,12 @@ public:
         NoButton,
         CancelButton,
         CopyPathButton,
+        // Why a file is no data file.
+        DataNoModelHeader,
+        DataWrongSize, // %1 bytes, %2 expected
+        DataTooLarge,
     };
-    static constexpr int MessageCount = 90;
+    static constexpr int MessageCount = 93;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/DataFile.h"
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/fleet/DifferencesDialog.h"
 
@@ -126,6 +127,8 @@ private:
     // the save did not happen (its dialog cancelled, or it failed): the
     // command that asked must then stop.
     bool offerToSave();
+    // Why a file is no data file, in the window's language.
+    QString whyNoDataFile(const DataFile::Loaded &loaded) const;
     // An empty document of a model in a band, with no file name.
     void startNewDocument(const RadioModel &model, const QString &band);
     bool confirmClose();

@@ -47,6 +47,24 @@ QString chooseDataFile(QWidget *parent, bool save, const QString &filter, const 
 
 } // namespace
 
+QString MainWindow::whyNoDataFile(const DataFile::Loaded &loaded) const
+{
+    using Problem = DataFile::Loaded::Problem;
+    switch (loaded.problem) {
+    case Problem::NoModelHeader:
+        return m_config->message(Message::DataNoModelHeader);
+    case Problem::WrongSize:
+        return m_config->message(Message::DataWrongSize).arg(loaded.size).arg(loaded.expectedSize);
+    case Problem::TooLarge:
+        return m_config->message(Message::DataTooLarge);
+    case Problem::None:
+    case Problem::Unreadable:
+        break;
+    }
+    // The system's own words.
+    return loaded.error;
+}
+
 bool MainWindow::offerToSave()
 {
     if (!m_document->isModified())
@@ -113,7 +131,7 @@ bool MainWindow::openFile(const QString &path)
     case DataFile::Loaded::Status::NotDataFile:
         MessageBox::show(m_config->message(Message::Confirmation),
                          m_config->message(Message::BadFile) + u'\n' +
-                             QDir::toNativeSeparators(path) + u'\n' + loaded.error,
+                             QDir::toNativeSeparators(path) + u'\n' + whyNoDataFile(loaded),
                          BoxKind::Info);
         return false;
     }

@@ -42,7 +42,7 @@ bool MainWindow::compareWith(const QString &path)
                          loaded.status == DataFile::Loaded::Status::ModelUnknown
                              ? m_config->message(Message::ModError)
                              : m_config->message(Message::BadFile) + u'\n' +
-                                   QDir::toNativeSeparators(path) + u'\n' + loaded.error,
+                                   QDir::toNativeSeparators(path) + u'\n' + whyNoDataFile(loaded),
                          BoxKind::Info);
         return false;
     }

@@ -136,19 +136,21 @@ void TestFileOperations::shortOrMissingFileIsRefused()
         byte = char(QRandomGenerator::global()->bounded(256));
     noise[0] = 'Q';
     m_fixture->writeFile("noise.dat", noise);
-    // Each says that it is no data file of this program, and why; none that it is another model.
-    const QList<std::pair<const char *, const char *>> files = {
-        {"short.dat", "991 bytes, 992 expected"},
-        {"long.dat", "993 bytes, 992 expected"},
-        {"tiny.dat", "3 bytes, 992 expected"},
-        {"noise.dat", "does not start with \"P\" and a model code"},
+    // Each says that it is no data file of this program, and why, in the
+    // window's language; none that it is another model.
+    auto size = [this](int bytes) { return message(Message::DataWrongSize).arg(bytes).arg(992); };
+    const QList<std::pair<const char *, QString>> files = {
+        {"short.dat", size(991)},
+        {"long.dat", size(993)},
+        {"tiny.dat", size(3)},
+        {"noise.dat", message(Message::DataNoModelHeader)},
         {"missing.dat", "No such file"}};
     for (const auto &[name, why] : files) {
         m_messages->clear();
         QVERIFY(!m_window->openFile(m_fixture->path(name)));
         QCOMPARE(m_messages->shown().size(), 1);
         QVERIFY(m_messages->shown().first().text.startsWith(message(Message::BadFile)));
-        QVERIFY2(m_messages->shown().first().text.contains(QString::fromUtf8(why)), name);
+        QVERIFY2(m_messages->shown().first().text.contains(why), name);
         QCOMPARE(document->fileName(), m_fixture->path("previous.dat"));
         QCOMPARE(document->data(), sampleData());
         QVERIFY(document->isModified());
