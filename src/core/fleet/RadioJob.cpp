@@ -2,7 +2,7 @@
 
 #include "core/link/PortAdapter.h"
 #include "core/link/SerialSession.h"
-#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
 
 using Kind = SerialSession::Kind;
 using Result = RadioOutcome::Result;
@@ -190,12 +190,10 @@ void RadioJob::verified()
         m_outcome.verified = true;
     }
     // A radio of another model took the plan because it was forced: it says so.
-    const RadioModel *radio = ModelCatalogue::findByCode(m_modelCode);
     if (!m_modelCode.isEmpty() && m_modelCode != m_plan.model().code()) {
         reason = Reason::OtherModelForced;
         arguments << m_modelCode << m_plan.band();
     }
-    Q_UNUSED(radio);
     finish(Result::Completed, reason, arguments);
 }
 
