@@ -97,21 +97,27 @@ QString StationLog::planLabel(const QString &fileName, const RadioData &plan)
     return QStringLiteral("%1 (sha256 %2)").arg(planName(fileName), planChecksum(plan));
 }
 
-bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error)
+bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error,
+                       ParseProblem *problem)
 {
+    auto fail = [&](ParseProblem::Kind kind, int line, const QString &text, const QString &said) {
+        if (error)
+            *error = said;
+        if (problem)
+            *problem = {kind, line, text};
+        return false;
+    };
     QList<CsvRecord> records;
     const bool whole = CsvRecords::split(QString::fromUtf8(bytes), u',',
                                          CsvRecords::QuoteStart::FirstCharacter, &records);
     if (records.isEmpty() || records.first().fields != columns()) {
-        if (error)
-            *error = QStringLiteral("line 1 is not a station log's header: %1")
-                         .arg(records.isEmpty() ? QString() : records.first().fields.join(u','));
-        return false;
+        const QString first = records.isEmpty() ? QString() : records.first().fields.join(u',');
+        return fail(ParseProblem::Kind::Header, 1, first,
+                    QStringLiteral("line 1 is not a station log's header: %1").arg(first));
     }
     if (!whole) {
-        if (error)
-            *error = QStringLiteral("the file ends inside a quoted field");
-        return false;
+        return fail(ParseProblem::Kind::OpenQuote, 0, QString(),
+                    QStringLiteral("the file ends inside a quoted field"));
     }
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &cells = records[i].fields;
@@ -122,11 +128,10 @@ bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error
             row.seconds = cells[6].toDouble(&secondsOk);
         }
         if (!row.time.isValid() || !secondsOk) {
-            if (error)
-                *error = QStringLiteral("line %1 is not a station log's row: %2")
-                             .arg(records[i].line)
-                             .arg(cells.join(u','));
-            return false;
+            return fail(ParseProblem::Kind::Row, records[i].line, cells.join(u','),
+                        QStringLiteral("line %1 is not a station log's row: %2")
+                            .arg(records[i].line)
+                            .arg(cells.join(u',')));
         }
         row.port = cells[1];
         row.model = cells[2];

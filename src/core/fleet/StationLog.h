@@ -55,8 +55,27 @@ struct Row
     QString messageB;
     QString backup;
 };
-// Reads a station log's bytes; false with the line that is wrong when they are not one.
-bool parse(const QByteArray &bytes, QList<Row> *rows, QString *error);
+// What is wrong with a file read as a station log, for windows that say it
+// in their language.
+struct ParseProblem
+{
+    enum class Kind
+    {
+        None,
+        Header,    // line 1 is not this log's header
+        Row,       // a line is not one of its rows
+        OpenQuote, // the file ends inside a quoted field
+        TooLarge,  // larger than any log a bench writes
+        Unreadable,
+    };
+    Kind kind = Kind::None;
+    int line = 0;
+    QString text; // the line as it is
+};
+// Reads a station log's bytes; false with the line that is wrong (in
+// English, and as a problem) when they are not one.
+bool parse(const QByteArray &bytes, QList<Row> *rows, QString *error,
+           ParseProblem *problem = nullptr);
 
 } // namespace StationLog
 

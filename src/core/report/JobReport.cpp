@@ -179,22 +179,28 @@ QString modelText(const QString &code)
 
 } // namespace
 
-bool JobReport::read(const QString &logPath, Input *input, QString *error)
+bool JobReport::read(const QString &logPath, Input *input, QString *error,
+                     StationLog::ParseProblem *problem)
 {
+    using Kind = StationLog::ParseProblem::Kind;
     QFile file(logPath);
     if (!QFileInfo(logPath).isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = file.errorString().isEmpty() || QFileInfo(logPath).isDir()
                      ? QStringLiteral("not a file that can be read")
                      : file.errorString();
+        if (problem)
+            *problem = {Kind::Unreadable, 0, *error};
         return false;
     }
     if (file.size() > MaxLogSize) {
         *error = QStringLiteral("too large for a station log");
+        if (problem)
+            *problem = {Kind::TooLarge, 0, QString()};
         return false;
     }
     input->rows.clear();
     input->plans.clear();
-    if (!StationLog::parse(file.readAll(), &input->rows, error))
+    if (!StationLog::parse(file.readAll(), &input->rows, error, problem))
         return false;
     input->logName = QFileInfo(logPath).fileName();
     // The windows keep the log beside the plan; the command line's may be anywhere.

@@ -28,7 +28,8 @@ struct Input
 // Reads a station log and the plans it names beside it (a plan file whose
 // checksum is not the one logged is not taken); false with the line that is
 // wrong when the file is no station log.
-bool read(const QString &logPath, Input *input, QString *error);
+bool read(const QString &logPath, Input *input, QString *error,
+          StationLog::ParseProblem *problem = nullptr);
 
 // The tables to print, in the language file's words (the Clone Station
 // window's), with built-in English where a key is missing.

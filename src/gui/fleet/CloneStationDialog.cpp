@@ -69,6 +69,10 @@ enum Sentence
     PortAdded,
     WriteAgain,
     JobReportRefused,
+    LogNotHeader,
+    LogNotRow,
+    LogOpenQuote,
+    LogTooLarge,
 };
 
 // Radios done per hour over the last ten done, or the last 15 minutes when
@@ -285,7 +289,11 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
             QStringLiteral("There is no device %1."), QStringLiteral("Log: %1"),
             QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port"),
-            QStringLiteral("Write it again: %1"), QStringLiteral("%1 cannot be printed: %2")},
+            QStringLiteral("Write it again: %1"), QStringLiteral("%1 cannot be printed: %2"),
+            QStringLiteral("line %1 is not a station log's header: %2"),
+            QStringLiteral("line %1 is not a station log's row: %2"),
+            QStringLiteral("the file ends inside a quoted field"),
+            QStringLiteral("it is too large for a station log")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -778,7 +786,27 @@ void CloneStationDialog::showJobReport()
 {
     JobReport::Input input;
     QString why;
-    if (!JobReport::read(m_logPath, &input, &why)) {
+    StationLog::ParseProblem problem;
+    if (!JobReport::read(m_logPath, &input, &why, &problem)) {
+        // In the window's words; a file that cannot be read, in the system's.
+        using Kind = StationLog::ParseProblem::Kind;
+        switch (problem.kind) {
+        case Kind::Header:
+            why = message(LogNotHeader).arg(problem.line).arg(problem.text);
+            break;
+        case Kind::Row:
+            why = message(LogNotRow).arg(problem.line).arg(problem.text);
+            break;
+        case Kind::OpenQuote:
+            why = message(LogOpenQuote);
+            break;
+        case Kind::TooLarge:
+            why = message(LogTooLarge);
+            break;
+        case Kind::None:
+        case Kind::Unreadable:
+            break;
+        }
         MessageBox::show(m_config->message(Message::Confirmation),
                          message(JobReportRefused).arg(QDir::toNativeSeparators(m_logPath), why),
                          BoxKind::Info);
