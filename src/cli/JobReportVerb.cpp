@@ -1,3 +1,4 @@
+#include "cli/ReportOutput.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
@@ -5,9 +6,8 @@
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/report/JobReport.h"
-#include "report/ReportRenderer.h"
 
-#include <QBuffer>
+#include <algorithm>
 
 int Verbs::jobReport(const QStringList &args, AppConfig *config)
 {
@@ -15,29 +15,17 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
         QStringLiteral("Prints a station log as the job report a dealer hands over with the "
                        "radios: a page per day and plan, the radios in order and the totals."),
         args,
-        {Cli::option("output", "PDF file to write; - for standard output", "FILE.pdf"),
-         Cli::option("plan",
-                     "the plan the log names, where it is not beside the log (its checksum "
-                     "must be the logged one)",
-                     "FILE.dat"),
-         Cli::option("language",
-                     "language file: a name beside the program, such as English or "
-                     "Chinese, or a path to an .Ini file",
-                     "NAME"),
-         Cli::option("paper", "letter (the default) or a4", "PAPER")},
+        ReportOutput::options() << Cli::option(
+            "plan",
+            "the plan the log names, where it is not beside the log (its checksum "
+            "must be the logged one)",
+            "FILE.dat"),
         {{QStringLiteral("LOG.csv"),
           QStringLiteral("a station log (station --log, Clone Station)")}});
     const QString path = verb.single();
-    if (!verb.need("output"))
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    if (!ReportOutput::prepare(verb, config, &paper))
         return verb.status();
-    if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
-        return Cli::FileError;
-    const QString paper =
-        verb.isSet("paper") ? verb.value("paper").toLower() : QStringLiteral("letter");
-    if (paper != QLatin1String("letter") && paper != QLatin1String("a4")) {
-        Cli::err(QStringLiteral("--paper: '%1' is neither letter nor a4").arg(verb.value("paper")));
-        return Cli::Usage;
-    }
     JobReport::Input input;
     QString error;
     if (!JobReport::read(path, &input, &error)) {
@@ -58,13 +46,5 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
         }
         input.plans.insert(checksum, plan);
     }
-    const ReportTables tables = JobReport::build(input, config->languageFile());
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    if (!ReportRenderer(tables).writePdf(&pdf, paper == QLatin1String("a4") ? QPageSize::A4
-                                                                            : QPageSize::Letter)) {
-        Cli::err(QStringLiteral("%1: the report cannot be drawn").arg(verb.value("output")));
-        return Cli::FileError;
-    }
-    return Cli::writeOutput(verb.value("output"), pdf.data());
+    return ReportOutput::write(verb, JobReport::build(input, config->languageFile()), paper);
 }
