@@ -68,8 +68,7 @@ QString RadioOutcome::reasonText() const
 
 bool RadioOutcome::resultOf(const QString &word, Result *result)
 {
-    for (Result r : {Result::Completed, Result::AlreadyHoldsPlan, Result::Failed, Result::Stopped,
-                     Result::PartlyProgrammed}) {
+    for (const Result r : Results) {
         if (word == resultWord(r)) {
             *result = r;
             return true;

@@ -38,6 +38,10 @@ struct RadioOutcome
         CopyNotKept,      // what the radio held could not be kept: argument why
     };
 
+    // Every result, in the order the windows' language files list them.
+    static constexpr Result Results[] = {Result::Completed, Result::AlreadyHoldsPlan,
+                                         Result::Failed, Result::Stopped, Result::PartlyProgrammed};
+
     Result result = Result::Failed;
     Reason reason = Reason::None;
     QStringList arguments;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -68,9 +69,6 @@ const char *const BuiltInJobTexts[] = {
     "Band",
 };
 
-const char *const BuiltInResultWords[] = {"completed", "already holds this plan", "failed",
-                                          "stopped", "partly programmed"};
-
 class Texts
 {
 public:
@@ -85,8 +83,8 @@ public:
         Result result;
         if (!RadioOutcome::resultOf(word, &result))
             return word;
-        return value(QStringLiteral("ResultWord.%1").arg(int(result)),
-                     BuiltInResultWords[int(result)]);
+        return m_file.value(Section, QStringLiteral("ResultWord.%1").arg(int(result)),
+                            RadioOutcome::resultWord(result));
     }
     // The reason in the language's words where the log's English is one this
     // program writes; as logged otherwise.
@@ -205,12 +203,12 @@ bool JobReport::read(const QString &logPath, Input *input, QString *error,
     input->logName = QFileInfo(logPath).fileName();
     // The windows keep the log beside the plan; the command line's may be anywhere.
     const QDir folder = QFileInfo(logPath).absoluteDir();
-    QHash<QString, bool> tried;
+    QSet<QString> tried;
     for (const Row &row : std::as_const(input->rows)) {
         if (row.plan.isEmpty() || input->plans.contains(row.checksum) ||
             tried.contains(row.plan + u'\n' + row.checksum))
             continue;
-        tried.insert(row.plan + u'\n' + row.checksum, true);
+        tried.insert(row.plan + u'\n' + row.checksum);
         const DataFile::Loaded plan = DataFile::load(folder.filePath(row.plan));
         if (plan.status == DataFile::Loaded::Status::Loaded &&
             StationLog::planChecksum(plan.data) == row.checksum)
@@ -279,7 +277,7 @@ ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
         add(texts.job(RadioColumn), texts.job(BenchColumn), texts.job(MessageColumn),
             texts.job(ResultColumn));
         int verified = 0;
-        QList<int> results(std::size(BuiltInResultWords), 0);
+        QList<int> results(std::size(RadioOutcome::Results), 0);
         QHash<QString, int> otherResults;
         for (qsizetype i = 0; i < group.rows.size(); ++i) {
             const Row &row = group.rows[i];
@@ -308,7 +306,7 @@ ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
         QStringList counts;
         for (qsizetype r = 0; r < results.size(); ++r) {
             if (results[r] > 0)
-                counts << texts.result(QString::fromLatin1(BuiltInResultWords[r]))
+                counts << texts.result(RadioOutcome::resultWord(RadioOutcome::Results[r]))
                        << QString::number(results[r]);
         }
         for (auto it = otherResults.cbegin(); it != otherResults.cend(); ++it)

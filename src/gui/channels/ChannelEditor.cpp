@@ -406,17 +406,15 @@ void ChannelEditor::editorChanged(QComboBox *combo)
     if (!fits || !channel.isUsed())
         return;
     if (isToneEditor(combo)) {
-        // Only a whole tone the radio can hold is stored while it is typed:
-        // "8" on its way to "88.5" is no 30.0, "D75" on its way to "D754I" no
-        // D777N. An emptied cell is no tone.
+        // Only a whole tone the radio can hold is stored while it is typed,
+        // one that the editor's coercion would leave as it is: "8" on its
+        // way to "88.5" is no 30.0, "D75" on its way to "D754I" no D777N. An
+        // emptied cell is no tone.
         const QString text = combo->currentText().trimmed();
         Tone tone;
         if (!text.isEmpty() && text != noneText()) {
             const std::optional<Tone> whole = Tone::parse(text);
-            Tones::ToneWord word;
-            if (!whole || !Tones::encodeTone(*whole, &word) ||
-                (whole->kind() == Tone::Kind::Ctcss &&
-                 (whole->ctcssTenths() < 300 || whole->ctcssTenths() > 2900)))
+            if (!whole || Tone::fromTyped(text) != *whole)
                 return;
             tone = *whole;
         }

@@ -21,6 +21,13 @@ MessageBox::ButtonTexts &texts()
     return t;
 }
 
+// Over the dialog that asks, else over the window in front.
+QWidget *boxParent()
+{
+    QWidget *parent = QApplication::activeModalWidget();
+    return parent ? parent : QApplication::activeWindow();
+}
+
 void nameButtons(QMessageBox *box)
 {
     const MessageBox::ButtonTexts &t = texts();
@@ -54,10 +61,7 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
     if (handler())
         return handler()(caption, text, kind);
 
-    QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    QMessageBox box(parent);
+    QMessageBox box(boxParent());
     box.setWindowTitle(caption);
     // A long list shows its beginning; the whole of it is under the details.
     constexpr int MaxLines = 20;
@@ -110,10 +114,7 @@ void MessageBox::showPath(const QString &caption, const QString &text, const QSt
         handler()(caption, shown, BoxKind::Info);
         return;
     }
-    QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    QMessageBox box(parent);
+    QMessageBox box(boxParent());
     box.setWindowTitle(caption);
     box.setText(shown);
     box.setIcon(QMessageBox::Information);
