@@ -4,7 +4,7 @@
 #include "core/image/Document.h"
 #include "core/values/ChannelText.h"
 #include "core/values/Tones.h"
-#include "gui/channels/ChannelFields.h"
+#include "gui/channels/ChannelChoiceDelegate.h"
 #include "gui/channels/ChannelGridView.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/FrequencyDelegate.h"
@@ -15,7 +15,6 @@
 #include "gui/text/MessageBox.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -61,19 +60,6 @@ const QStringList ColumnDefinitions = {QStringLiteral("Channel No."),
 
 constexpr int RowHeight = 20;
 
-bool isToneEditor(const QComboBox *combo)
-{
-    return Localizer::tag(combo) == Localizer::FirstItemOnly;
-}
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items.append(combo->itemText(i));
-    return items;
-}
-
 } // namespace
 
 ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, QWidget *parent)
@@ -97,44 +83,57 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setWordWrap(false);
-    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::DoubleClicked);
+    // Tones and list values are chosen in an editor that opens over the
+    // current cell; frequencies are typed once the cell is pressed or typed into.
+    m_grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     auto *frequencyDelegate = new FrequencyDelegate(this);
     m_grid->setItemDelegateForColumn(int(Field::Rx), frequencyDelegate);
     m_grid->setItemDelegateForColumn(int(Field::Tx), frequencyDelegate);
+    m_choices = new ChannelChoiceDelegate(this);
+    m_choices->setTonePicker([this] {
+        TonePickerDialog picker(m_config, this);
+        picker.exec();
+        return picker.result();
+    });
+    QList<int> choiceColumns;
+    for (int f = int(Field::DecodeTone); f < Channel::FieldCount; ++f) {
+        m_grid->setItemDelegateForColumn(f, m_choices);
+        choiceColumns.append(f);
+    }
+    m_grid->setColumnsEditedWhenCurrent(choiceColumns);
     m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
 
-    const QStringList tones = Tones::toneList();
-    m_decodeToneBox = makeEditor("cbQT", tones, true, Localizer::FirstItemOnly);
-    m_encodeToneBox = makeEditor("cbDQT", tones, true, Localizer::FirstItemOnly);
-    m_powerBox = makeEditor("cbfsgl", {QStringLiteral("Low"), QStringLiteral("High")}, false, 0);
-    m_bandwidthBox =
-        makeEditor("cbkz", {QStringLiteral("Wide"), QStringLiteral("Narrow")}, false, 0);
-    m_yesNoBox = makeEditor("cbHave", {QStringLiteral("Yes"), QStringLiteral("No")}, false, 0);
+    // The editors' items as the language file names them; the editors
+    // themselves exist only while a cell is edited.
+    const ChannelChoiceDelegate::Items items;
+    m_decodeNoneText =
+        new LocalizedTexts(QStringLiteral("cbQT"), QStringList{items.decodeNone}, this);
+    m_encodeNoneText =
+        new LocalizedTexts(QStringLiteral("cbDQT"), QStringList{items.encodeNone}, this);
+    m_powerTexts = new LocalizedTexts(QStringLiteral("cbfsgl"), items.power, this);
+    m_bandwidthTexts = new LocalizedTexts(QStringLiteral("cbkz"), items.bandwidth, this);
+    m_yesNoTexts = new LocalizedTexts(QStringLiteral("cbHave"), items.yesNo, this);
     m_columns = new LocalizedTexts(QStringLiteral("BColText"), ColumnDefinitions, this);
 
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { selectCell(current); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChannelEditor::selectionChanged);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &ChannelEditor::showContextMenu);
     connect(m_grid, &QAbstractItemView::pressed, this,
             [this](const QModelIndex &index) { cellPressed(index); });
     connect(m_model, &ChannelTableModel::frequencyEntered, this, &ChannelEditor::commitFrequency);
+    connect(m_model, &ChannelTableModel::choiceEntered, this, &ChannelEditor::storeChoice);
+    // An editor open on a channel changed under it (Undo) shows what it holds now.
+    connect(m_model, &QAbstractItemModel::dataChanged, m_choices,
+            &ChannelChoiceDelegate::refreshOpenEditor);
     connect(m_document, &Document::dataReplaced, this, [this] {
-        hideEditors();
+        m_grid->discardPendingEdit();
         fitRowsToWindow();
     });
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &ChannelEditor::hideEditors);
-    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &ChannelEditor::hideEditors);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &ChannelEditor::hideEditors);
 }
 
 ChannelEditor::~ChannelEditor()
@@ -144,31 +143,9 @@ ChannelEditor::~ChannelEditor()
     disconnect(m_model, nullptr, this, nullptr);
 }
 
-QComboBox *ChannelEditor::makeEditor(const char *name, const QStringList &items, bool editable,
-                                     int tag)
-{
-    auto *combo = new QComboBox(m_grid->viewport());
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(editable);
-    combo->addItems(items);
-    combo->setMaxVisibleItems(16);
-    if (tag != 0)
-        Localizer::setTag(combo, tag);
-    if (editable) {
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        ChannelFields::attachToneFilter(combo);
-        combo->lineEdit()->installEventFilter(this);
-    }
-    combo->installEventFilter(this);
-    combo->hide();
-    connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { editorChanged(combo); });
-    return combo;
-}
-
 QString ChannelEditor::noneText() const
 {
-    return m_decodeToneBox->itemText(0);
+    return m_decodeNoneText->item(0);
 }
 
 void ChannelEditor::showEvent(QShowEvent *event)
@@ -197,10 +174,12 @@ void ChannelEditor::applyTexts(bool resizeWindow)
         }
     }
     texts.none = noneText();
-    texts.power = itemsOf(m_powerBox);
-    texts.bandwidth = itemsOf(m_bandwidthBox);
-    texts.yesNo = itemsOf(m_yesNoBox);
+    texts.power = m_powerTexts->items();
+    texts.bandwidth = m_bandwidthTexts->items();
+    texts.yesNo = m_yesNoTexts->items();
     m_model->setTexts(texts);
+    m_choices->setItems(
+        {noneText(), m_encodeNoneText->item(0), texts.power, texts.bandwidth, texts.yesNo});
     if (resizeWindow) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->resize(sum + 30, sub->height());
@@ -221,19 +200,15 @@ void ChannelEditor::fitRowsToWindow()
 
 void ChannelEditor::relocalize()
 {
-    m_relocalising = true;
-    hideEditors();
+    // An open editor shows the old language's items: it closes first.
+    closeEditors();
     Localizer::localize(this, m_config->languageFile(), true);
     applyTexts(false);
-    m_relocalising = false;
 }
 
 void ChannelEditor::closeEditors()
 {
     m_grid->commitPendingEdit();
-    commitTypedTone(m_decodeToneBox);
-    commitTypedTone(m_encodeToneBox);
-    hideEditors();
 }
 
 int ChannelEditor::currentChannel() const
@@ -244,101 +219,13 @@ int ChannelEditor::currentChannel() const
 
 QComboBox *ChannelEditor::visibleEditor() const
 {
-    for (QComboBox *combo :
-         {m_decodeToneBox, m_encodeToneBox, m_powerBox, m_bandwidthBox, m_yesNoBox}) {
-        if (combo->isVisible())
-            return combo;
-    }
-    return nullptr;
-}
-
-void ChannelEditor::hideEditors()
-{
-    // Hiding the focused editor would hand the focus on as Tab does, which moves
-    // the grid's current cell; give it to the grid first.
-    QWidget *focus = QApplication::focusWidget();
-    for (QComboBox *combo :
-         {m_powerBox, m_encodeToneBox, m_decodeToneBox, m_yesNoBox, m_bandwidthBox}) {
-        if (focus && (focus == combo || combo->isAncestorOf(focus)))
-            m_grid->setFocus();
-        combo->hide();
-    }
-}
-
-void ChannelEditor::selectCell(const QModelIndex &current)
-{
-    if (!current.isValid())
-        return;
-    m_editChannel = ChannelTableModel::channelOf(current);
-    m_editField = ChannelTableModel::fieldOf(current);
-    showCellEditor();
+    return m_choices->openEditor();
 }
 
 void ChannelEditor::cellPressed(const QModelIndex &index)
 {
-    const Field field = ChannelTableModel::fieldOf(index);
-    if (field == Field::Rx || field == Field::Tx) {
-        if (m_model->flags(index) & Qt::ItemIsEditable)
-            m_grid->edit(index);
-        return;
-    }
-    m_editChannel = ChannelTableModel::channelOf(index);
-    m_editField = field;
-    showCellEditor();
-}
-
-void ChannelEditor::showCellEditor()
-{
-    hideEditors();
-    const Channel channel = m_document->channel(m_editChannel);
-    if (!channel.isUsed())
-        return;
-    QComboBox *editor = nullptr;
-    switch (m_editField) {
-    case Field::DecodeTone:
-        editor = m_decodeToneBox;
-        break;
-    case Field::EncodeTone:
-        // No encode tone without a TX frequency.
-        editor = channel.tx().isNull() ? nullptr : m_encodeToneBox;
-        break;
-    case Field::Power:
-        editor = m_powerBox;
-        break;
-    case Field::Bandwidth:
-        editor = m_bandwidthBox;
-        break;
-    case Field::ScanAdd:
-    case Field::BeatShift:
-    case Field::BusyLockout:
-        editor = m_yesNoBox;
-        break;
-    default:
-        return;
-    }
-    if (!editor)
-        return;
-
-    // Filling the editor from the cell is no edit; what follows until it closes is one step.
-    ++m_editorSession;
-    m_fillingEditor = true;
-    if (isToneEditor(editor)) {
-        const Tone tone = channel.tone(m_editField);
-        m_toneAtStart = tone;
-        editor->setEditText(tone.isNone() ? noneText() : tone.toString());
-    } else {
-        const int index = channel.listItem(m_editField);
-        editor->setCurrentIndex(index >= 0 && index < editor->count() ? index : 0);
-    }
-    m_fillingEditor = false;
-
-    editor->setGeometry(m_grid->visualRect(m_model->indexOf(m_editChannel, m_editField)));
-    editor->show();
-    editor->raise();
-    editor->setFocus();
-    // Typing replaces what the cell holds.
-    if (editor->lineEdit())
-        editor->lineEdit()->selectAll();
+    if ((m_model->flags(index) & Qt::ItemIsEditable) && !m_grid->indexWidget(index))
+        m_grid->edit(index);
 }
 
 void ChannelEditor::commitFrequency(int number, Field field, const QString &typed)
@@ -388,156 +275,33 @@ void ChannelEditor::storeCell(int number, Field field, const Channel &channel, i
                           mergeKey);
 }
 
-void ChannelEditor::editorChanged(QComboBox *combo)
+void ChannelEditor::storeChoice(int number, Field field, const QVariant &value)
 {
-    if (m_relocalising || m_fillingEditor)
-        return;
-    if (m_editChannel < 1 || m_editChannel > m_document->channelCount())
-        return;
-    // An editor writes only into the cells it edits.
-    const Field field = m_editField;
-    const bool fits =
-        (combo == m_decodeToneBox && field == Field::DecodeTone) ||
-        (combo == m_encodeToneBox && field == Field::EncodeTone) ||
-        (combo == m_powerBox && field == Field::Power) ||
-        (combo == m_bandwidthBox && field == Field::Bandwidth) ||
-        (combo == m_yesNoBox && field >= Field::ScanAdd && field <= Field::BusyLockout);
-    Channel channel = m_document->channel(m_editChannel);
-    if (!fits || !channel.isUsed())
-        return;
-    if (isToneEditor(combo)) {
-        // Only a whole tone the radio can hold is stored while it is typed,
-        // one that the editor's coercion would leave as it is: "8" on its
-        // way to "88.5" is no 30.0, "D75" on its way to "D754I" no D777N. An
-        // emptied cell is no tone.
-        const QString text = combo->currentText().trimmed();
-        Tone tone;
-        if (!text.isEmpty() && text != noneText()) {
-            const std::optional<Tone> whole = Tone::parse(text);
-            if (!whole || Tone::fromTyped(text) != *whole)
-                return;
-            tone = *whole;
-        }
-        if (channel.tone(field) == tone)
-            return;
-        channel.setTone(field, tone);
-    } else {
-        if (combo->currentIndex() < 0)
-            return;
-        channel.setListItem(field, combo->currentIndex());
-    }
-    storeCell(m_editChannel, field, channel, m_editorSession);
-}
-
-void ChannelEditor::commitTypedTone(QComboBox *combo)
-{
-    if (!combo->isVisible() || !isToneEditor(combo) || m_editChannel < 1 ||
-        m_editChannel > m_document->channelCount())
-        return;
-    Channel channel = m_document->channel(m_editChannel);
+    Channel channel = m_document->channel(number);
     if (!channel.isUsed())
         return;
-    const QString text = combo->currentText().trimmed();
-    const Tone tone = text.isEmpty() || text == noneText() ? Tone() : Tone::fromTyped(text);
-    m_fillingEditor = true;
-    combo->setEditText(tone.isNone() ? noneText() : tone.toString());
-    m_fillingEditor = false;
-    if (channel.tone(m_editField) == tone)
-        return;
-    channel.setTone(m_editField, tone);
-    storeCell(m_editChannel, m_editField, channel, m_editorSession);
-}
-
-void ChannelEditor::restoreTone(QComboBox *combo)
-{
-    if (m_editChannel < 1 || m_editChannel > m_document->channelCount())
-        return;
-    Channel channel = m_document->channel(m_editChannel);
-    m_fillingEditor = true;
-    combo->setEditText(m_toneAtStart.isNone() ? noneText() : m_toneAtStart.toString());
-    m_fillingEditor = false;
-    if (!channel.isUsed() || channel.tone(m_editField) == m_toneAtStart)
-        return;
-    // The same step as the edit: the two cancel out and leave no step behind.
-    channel.setTone(m_editField, m_toneAtStart);
-    storeCell(m_editChannel, m_editField, channel, m_editorSession);
-}
-
-void ChannelEditor::pickTone(QComboBox *combo)
-{
-    TonePickerDialog picker(m_config, this);
-    picker.exec();
-    const QString result = picker.result();
-    if (result.isEmpty())
-        return;
-    Channel channel = m_document->channel(m_editChannel);
-    channel.setTone(m_editField, Tone::fromTyped(result));
-    storeCell(m_editChannel, m_editField, channel, m_editorSession);
-    combo->setEditText(result);
+    if (Channel::isToneField(field)) {
+        const QString text = value.toString();
+        channel.setTone(field, text.isEmpty() ? Tone() : Tone::fromTyped(text));
+    } else {
+        channel.setListItem(field, value.toInt());
+    }
+    storeCell(number, field, channel, m_choices->editSession());
 }
 
 bool ChannelEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    // The grid itself: only what a frequency can hold starts or feeds an edit.
+    // Only what a frequency can hold starts or feeds an edit of a frequency cell.
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const Field field = ChannelTableModel::fieldOf(m_grid->currentIndex());
+        if (field != Field::Rx && field != Field::Tx)
+            return false;
         const QString text = static_cast<QKeyEvent *>(event)->text();
         for (const QChar c : text) {
             if (c.isPrint() && !c.isDigit() && c != u'.')
                 return true;
         }
         return false;
-    }
-
-    QComboBox *combo = qobject_cast<QComboBox *>(watched);
-    if (!combo && watched->parent())
-        combo = qobject_cast<QComboBox *>(watched->parent());
-    if (!combo || combo->parentWidget() != m_grid->viewport())
-        return QWidget::eventFilter(watched, event);
-
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // A tone being typed has its own undo; with nothing to undo there,
-        // Undo and Redo go to the document.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                             key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
-        if (undoKey && combo->lineEdit() && !combo->lineEdit()->isUndoAvailable() &&
-            !combo->lineEdit()->isRedoAvailable())
-            return true;
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commitTypedTone(combo);
-            hideEditors();
-            return true;
-        }
-        if (key == Qt::Key_Escape && isToneEditor(combo)) {
-            restoreTone(combo);
-            hideEditors();
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        QWidget *focus = QApplication::focusWidget();
-        const bool stillInside = focus && (focus == combo || combo->isAncestorOf(focus));
-        if (reason != Qt::PopupFocusReason && !stillInside) {
-            commitTypedTone(combo);
-            combo->hide();
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (isToneEditor(combo)) {
-            pickTone(combo);
-            return true;
-        }
-        break;
-    default:
-        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppConfig;
+class ChannelChoiceDelegate;
 class ChannelGridView;
 class ChannelTableModel;
 class Document;
@@ -21,7 +22,7 @@ struct Vocabulary;
 
 // The Channel Information window: the document's channels in a grid. RX and
 // TX are typed into the cells; tones and list values are chosen in editors
-// that appear over the selected cell; a double-click on a tone editor opens
+// that open over the selected cell; a double-click on a tone editor opens
 // the tone picker. Whole channels are selected by their numbers (Shift and
 // Ctrl extend the selection) for the clipboard and for moving. Every change
 // goes into the document's edit history.
@@ -40,11 +41,11 @@ public:
 
     // Takes the texts of the language now in use.
     void relocalize();
-    // Commits a pending cell edit and hides the list editors.
+    // Commits a pending cell edit and closes its editor.
     void closeEditors();
     // The channel number of the grid's current row, 1 when there is none.
     int currentChannel() const;
-    // The editor shown over the edit cell, or none.
+    // The tone or list editor open over a cell, or none.
     QComboBox *visibleEditor() const;
 
     // The channels whose rows are selected whole, in order; else the current channel.
@@ -79,23 +80,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QComboBox *makeEditor(const char *name, const QStringList &items, bool editable, int tag);
     // Hands the localised titles, widths, alignments and list texts to the grid.
     void applyTexts(bool resizeWindow);
     void fitRowsToWindow();
 
-    void selectCell(const QModelIndex &current);
     void cellPressed(const QModelIndex &index);
     // Checks a frequency typed into a cell, warns, snaps it to the raster and stores it.
     void commitFrequency(int channel, Channel::Field field, const QString &text);
-    void showCellEditor();
-    void hideEditors();
-    void editorChanged(QComboBox *combo);
-    // A tone typed but not yet whole: stored on Enter or on leaving the
-    // editor, as the editor makes it a tone; Esc puts back what the cell had.
-    void commitTypedTone(QComboBox *combo);
-    void restoreTone(QComboBox *combo);
-    void pickTone(QComboBox *combo);
+    // A tone or list value set in a cell's editor: one step per editor opened.
+    void storeChoice(int channel, Channel::Field field, const QVariant &value);
     // Stores a channel edited in a cell as one step of the history.
     void storeCell(int number, Channel::Field field, const Channel &channel, int mergeKey);
     void moveChannels(int direction);
@@ -108,24 +101,18 @@ private:
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     QList<QAction *> m_contextActions;
-    // Changes made while one cell editor stays open are one step.
-    int m_editorSession = 0;
     const AppConfig *m_config = nullptr;
     ChannelTableModel *m_model = nullptr;
     bool m_shown = false;
-    bool m_fillingEditor = false;
-    bool m_relocalising = false;
-    int m_editChannel = 0;
-    Channel::Field m_editField = Channel::Field::Number;
-    // The tone the cell held when its editor opened.
-    Tone m_toneAtStart;
 
     ChannelGridView *m_grid = nullptr;
-    QComboBox *m_decodeToneBox = nullptr;
-    QComboBox *m_encodeToneBox = nullptr;
-    QComboBox *m_powerBox = nullptr;
-    QComboBox *m_bandwidthBox = nullptr;
-    QComboBox *m_yesNoBox = nullptr;
+    ChannelChoiceDelegate *m_choices = nullptr;
+    // The tone and list editors' items in the window's language.
+    LocalizedTexts *m_decodeNoneText = nullptr;
+    LocalizedTexts *m_encodeNoneText = nullptr;
+    LocalizedTexts *m_powerTexts = nullptr;
+    LocalizedTexts *m_bandwidthTexts = nullptr;
+    LocalizedTexts *m_yesNoTexts = nullptr;
     // Column titles, widths and alignment codes: three groups of ten.
     LocalizedTexts *m_columns = nullptr;
 };

@@ -12,7 +12,12 @@ class ChannelGridView : public QTableView
     Q_OBJECT
 
 public:
+    using QTableView::edit;
     using QTableView::QTableView;
+
+    // Columns whose editor opens as soon as a cell becomes current; the
+    // others open when pressed or typed into.
+    void setColumnsEditedWhenCurrent(const QList<int> &columns) { m_editedWhenCurrent = columns; }
 
     void commitPendingEdit()
     {
@@ -22,7 +27,21 @@ public:
         }
     }
 
+    // Closes the cell editor in progress without storing what it holds.
+    void discardPendingEdit()
+    {
+        if (QWidget *editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        if (trigger == CurrentChanged && !m_editedWhenCurrent.contains(index.column()))
+            return false;
+        return QTableView::edit(index, trigger, event);
+    }
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override
     {
@@ -39,8 +58,9 @@ protected:
             QTableView::setSelection(rect, command);
             return;
         }
-        // A cell: the one under the pointer, whatever rectangle a drag spans.
-        const QModelIndex index = indexAt(m_pointer);
+        // A cell: the one under the pointer, whatever rectangle a drag spans;
+        // moved to by a key, the new current cell.
+        const QModelIndex index = m_mouseDown ? indexAt(m_pointer) : currentIndex();
         if (index.isValid())
             selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     }
@@ -48,7 +68,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         m_pointer = event->position().toPoint();
+        m_mouseDown = true;
         QTableView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_mouseDown = false;
+        QTableView::mouseReleaseEvent(event);
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
@@ -59,4 +86,6 @@ protected:
 
 private:
     QPoint m_pointer;
+    bool m_mouseDown = false;
+    QList<int> m_editedWhenCurrent;
 };

@@ -64,6 +64,16 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         const Frequency frequency = channel.frequency(field);
         return frequency.isNull() ? QString() : frequency.toString();
     }
+    case ChoiceRole: {
+        const Channel channel = m_document->channel(number);
+        if (!channel.isUsed())
+            return {};
+        if (Channel::isListField(field))
+            return channel.listItem(field);
+        if (Channel::isToneField(field))
+            return channel.tone(field).isNone() ? QString() : channel.tone(field).toString();
+        return {};
+    }
     case Qt::TextAlignmentRole:
         switch (m_texts.alignment.value(index.column())) {
         case 1:
@@ -91,6 +101,11 @@ bool ChannelTableModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     if (!(flags(index) & Qt::ItemIsEditable))
         return false;
+    const Field field = fieldOf(index);
+    if (Channel::isToneField(field) || Channel::isListField(field)) {
+        emit choiceEntered(channelOf(index), field, value);
+        return true;
+    }
     // A message shown while the text is checked takes the focus from the
     // editor, which commits the same text again: that second commit is dropped.
     if (m_committing)
@@ -117,10 +132,12 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex &index) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // RX is typed into any row; TX only into a channel in use.
+    // RX is typed into any row; the rest only into a channel in use, and an
+    // encode tone only with a TX frequency.
     const Field field = fieldOf(index);
-    if (field == Field::Rx ||
-        (field == Field::Tx && m_document->channel(channelOf(index)).isUsed()))
+    const Channel channel = m_document->channel(channelOf(index));
+    if (field == Field::Rx || (channel.isUsed() && field != Field::Number &&
+                               (field != Field::EncodeTone || !channel.tx().isNull())))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -9,13 +9,20 @@ class Document;
 
 // The channels of a document as the grid shows them: row n - 1 is channel n,
 // column i is Channel::Field i. List values and "no tone" are shown in the
-// window's language; only the RX and TX cells are edited as text, and what is
-// typed there goes to the editor's check (frequencyEntered) before it is stored.
+// window's language. What is typed into the RX and TX cells goes to the
+// editor's check (frequencyEntered) before it is stored; a tone or list value
+// chosen in a cell goes to the editor as it is (choiceEntered).
 class ChannelTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    enum Role
+    {
+        // A tone cell's tone text ("" for none), a list cell's item position.
+        ChoiceRole = Qt::UserRole + 1,
+    };
+
     // The shown texts of the grid, in the window's language.
     struct Texts
     {
@@ -55,6 +62,8 @@ public:
 signals:
     // Text typed into an RX or TX cell, to be checked and stored by the editor.
     void frequencyEntered(int channel, Channel::Field field, const QString &text);
+    // A value set in a tone or list cell, as ChoiceRole holds it.
+    void choiceEntered(int channel, Channel::Field field, const QVariant &value);
 
 private:
     void onDataReplaced();

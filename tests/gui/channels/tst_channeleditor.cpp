@@ -39,6 +39,8 @@ private slots:
     void toneEditor();
     void toneStoredOnlyWhole();
     void listEditorsWriteIndexAndText();
+    void oneStepPerEditor();
+    void keysMoveEditAndSelection();
     void enterHidesEditor();
     void pickerFillsToneCell();
     void pendingEditIsCommitted();
@@ -321,6 +323,74 @@ void TestChannelEditor::listEditorsWriteIndexAndText()
     QCOMPARE(channel(1).listItem(Field::BeatShift), Channel::YesItem);
     QCOMPARE(channel(1).listItem(Field::ScanAdd), Channel::NoItem);
     QCOMPARE(channel(1).listItem(Field::BusyLockout), Channel::NoItem);
+}
+
+// Everything one editor changes is one step; Esc gives back what the cell
+// held when the editor opened, and Undo under an open editor shows in it.
+void TestChannelEditor::oneStepPerEditor()
+{
+    typeFrequency(4, Field::Rx, "460");
+    m_history->markSaved();
+    QUndoStack *stack = m_history->stack();
+    const int steps = stack->count();
+
+    click(4, Field::Power);
+    QPointer<QComboBox> power = m_window->visibleEditor();
+    QVERIFY(power);
+    power->setCurrentIndex(0);
+    power->setCurrentIndex(1);
+    power->setCurrentIndex(0);
+    QCOMPARE(channel(4).listItem(Field::Power), 0);
+    QCOMPARE(stack->count(), steps + 1);
+    QTest::keyClick(power, Qt::Key_Escape);
+    QVERIFY(!m_window->visibleEditor());
+    QCOMPARE(shown(4, Field::Power), QStringLiteral("High"));
+    QCOMPARE(stack->count(), steps);
+    QVERIFY(!m_document->isModified());
+
+    // A second editor on the same cell is a second step.
+    click(4, Field::Power);
+    m_window->visibleEditor()->setCurrentIndex(0);
+    QTest::keyClick(m_window->visibleEditor(), Qt::Key_Return);
+    click(4, Field::Power);
+    m_window->visibleEditor()->setCurrentIndex(1);
+    QCOMPARE(stack->count(), steps + 2);
+
+    // Undo while a tone editor stays open: the editor shows the undone tone
+    // and goes on editing from there.
+    click(4, Field::DecodeTone);
+    QPointer<QComboBox> tone = m_window->visibleEditor();
+    QTest::keyClicks(tone->lineEdit(), "88.5");
+    QCOMPARE(channel(4).decodeTone().toString(), QStringLiteral("88.5"));
+    stack->undo();
+    QVERIFY(tone && tone->isVisible());
+    QCOMPARE(tone->currentText(), QStringLiteral("None"));
+    QVERIFY(channel(4).decodeTone().isNone());
+    tone->lineEdit()->selectAll();
+    QTest::keyClicks(tone->lineEdit(), "D023N");
+    QTest::keyClick(tone->lineEdit(), Qt::Key_Return);
+    QCOMPARE(channel(4).decodeTone().toString(), QStringLiteral("D023N"));
+    QCOMPARE(stack->count(), steps + 3);
+}
+
+// Tab moves the edit to the next cell; a key moves the selection with the
+// current cell, not to the cell last clicked.
+void TestChannelEditor::keysMoveEditAndSelection()
+{
+    typeFrequency(1, Field::Rx, "460");
+    typeFrequency(2, Field::Rx, "461");
+    click(1, Field::DecodeTone);
+    QTest::keyClicks(m_window->visibleEditor()->lineEdit(), "67");
+    QTest::keyClick(m_window->visibleEditor(), Qt::Key_Tab);
+    QCOMPARE(channel(1).decodeTone().toString(), QStringLiteral("67.0"));
+    QCOMPARE(m_window->grid()->currentIndex(), cell(1, Field::EncodeTone));
+    QCOMPARE(m_window->visibleEditor()->objectName(), QStringLiteral("cbDQT"));
+    QTest::keyClick(m_window->visibleEditor(), Qt::Key_Return);
+    QVERIFY(m_window->grid()->hasFocus());
+    QTest::keyClick(m_window->grid(), Qt::Key_Down);
+    QCOMPARE(m_window->grid()->selectionModel()->selectedIndexes(),
+             QModelIndexList{cell(2, Field::EncodeTone)});
+    QVERIFY(m_window->visibleEditor());
 }
 
 void TestChannelEditor::enterHidesEditor()
