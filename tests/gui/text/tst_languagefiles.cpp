@@ -13,6 +13,7 @@
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/LanguageDialog.h"
 #include "gui/dialogs/RadioSettingsDialog.h"
+#include "gui/fleet/DifferencesDialog.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
@@ -405,9 +406,30 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     DocumentHistory history(&document);
     const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, config);
     for (const ProgramDialog &d : dialogs) {
-        if (d.window->objectName() != QLatin1String("fImport"))
+        if (d.window->objectName() != QLatin1String("fImport") &&
+            d.window->objectName() != QLatin1String("fDifferences"))
             windows.push_back(d.window.get());
     }
+    // Verify Radio's list with a difference in a channel, a setting and a message.
+    RadioData ours = document.data();
+    ours.setMessages({});
+    document.setData(ours);
+    RadioData other = document.data();
+    Channel changed = other.channel(1);
+    changed.setDecodeTone(Tone::fromTyped(QStringLiteral("D023N")));
+    changed.setListItem(Field::Power, 0);
+    other.setChannel(1, changed);
+    RadioSettings settings = other.settings();
+    settings.setValue(RadioSettings::Setting::Squelch,
+                      settings.value(RadioSettings::Setting::Squelch) == 1 ? 2 : 1);
+    other.setSettings(settings);
+    EmbeddedMessages messages = other.messages();
+    messages.setMessageB(QStringLiteral("HOTEL 007"));
+    other.setMessages(messages);
+    DifferencesDialog differences(RadioDiff::compare(document.data(), other),
+                                  DifferencesDialog::Other::Radio, QStringLiteral("ttyUSB0"),
+                                  config);
+    windows.push_back(&differences);
     // Import Channels as the main window opens it: a list with English
     // headers and a row that only receives, in the grid's words.
     const QByteArray list = "Channel,RX Frequency,TX Frequency,QT/DQT Dec\n"
@@ -422,7 +444,7 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
         "MHz",     "CTCSS",  "DCS", "VOX",    "PTT",   "CSV",   "PDF", "Veltrax",  "UHF", "VHF",
         "dialout", "brltty", "sha", "Slot",   "HOTEL", "tty",   "dev", "pts",      "Com", "Ctrl",
         "Shift",   "Alt",    "Del", "Ins",    "Esc",   "Enter", "Tab", "Location", "log", "dat",
-        "csv",     "pdf",    "Ini", "serial", "KHz",   "list",  "UTF"};
+        "csv",     "pdf",    "Ini", "serial", "KHz",   "list",  "UTF", "ttyUSB"};
     QStringList english;
     auto check = [&](const QString &where, const QString &text) {
         for (auto it = word.globalMatch(text); it.hasNext();) {
@@ -460,6 +482,19 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
         for (QAction *a : window->findChildren<QAction *>())
             check(name + u'.' + a->objectName(), a->text());
         window->hide();
+    }
+    // Every message a box, a status line or a step of the history shows.
+    // Some quote what the dealer types as it stands: a list's column names
+    // and duplex values, shell commands.
+    const QStringList quoted{"Frequency", "Duplex", "split",  "off",  "sudo", "adduser",
+                             "USER",      "apt",    "remove", "udev", "rules"};
+    const QStringList asItStands = allowed + quoted;
+    for (Message m : MessageCatalog::all()) {
+        const QString text = config->messages().text(m);
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            if (!asItStands.contains(it.next().captured(), Qt::CaseInsensitive))
+                english << MessageCatalog::key(m) + QStringLiteral(": ") + text;
+        }
     }
     english.removeDuplicates();
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
