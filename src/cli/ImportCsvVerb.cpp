@@ -6,6 +6,45 @@
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
+#include <QMap>
+
+namespace {
+
+using ChannelCsv::Note;
+using Kind = ChannelCsv::Note::Kind;
+
+// Skipped rows are told one by one up to this many; then counted by reason.
+constexpr int ToldSkips = 10;
+
+// Why a row was skipped, as the count says it.
+QString skipReason(Kind kind, const RadioModel &model, bool zeroBased)
+{
+    switch (kind) {
+    case Kind::NoChannel:
+        return QStringLiteral("numbered outside %1")
+            .arg(ChannelCsv::channelRange(model.channelCount(), zeroBased));
+    case Kind::NoRoom:
+        return QStringLiteral("beyond channel %1").arg(model.channelCount());
+    default:
+        return QStringLiteral("outside the range of %1").arg(model.displayName());
+    }
+}
+
+// What would store them.
+QString skipRemedy(Kind kind)
+{
+    switch (kind) {
+    case Kind::NoChannel:
+        return QStringLiteral("--renumber places the rows in order from channel 1");
+    case Kind::NoRoom:
+        return QStringLiteral("--from N starts the rows at channel N");
+    default:
+        return QStringLiteral("give the model the list is for with --model");
+    }
+}
+
+} // namespace
+
 int Verbs::importCsv(const QStringList &args, AppConfig *)
 {
     Cli::Verb verb(
@@ -21,11 +60,32 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
          Cli::option("lenient",
                      "columns by name in English or Chinese and in any order, other separators "
                      "and encodings, \"67\" for 67.0, the exchange layout; rows outside the "
-                     "channels are skipped, a wrong value still writes nothing")},
+                     "channels are skipped, a wrong value still writes nothing"),
+         Cli::option("renumber",
+                     "place the rows in the list's order from channel 1, whatever their "
+                     "Locations; reads leniently"),
+         Cli::option("from", "with --renumber, place the first row at channel N", "N"),
+         Cli::option("take-fitting",
+                     "skip rows outside the model's range instead of refusing the list; reads "
+                     "leniently"),
+         Cli::option("verbose", "tell every skipped row, not the first 10")},
         {{QStringLiteral("FILE.csv"), QStringLiteral("channel list; - for standard input")}});
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
+    ChannelCsv::ReadOptions placing;
+    placing.renumber = verb.isSet("renumber") || verb.isSet("from");
+    placing.takeFitting = verb.isSet("take-fitting");
+    if (verb.isSet("from")) {
+        bool ok = false;
+        placing.from = verb.value("from").toInt(&ok);
+        if (!ok || placing.from < 1 || placing.from > 16) {
+            Cli::err(
+                QStringLiteral("--from: %1 is not a channel from 1 to 16").arg(verb.value("from")));
+            return Cli::Usage;
+        }
+    }
+    const bool lenient = verb.isSet("lenient") || placing.renumber || placing.takeFitting;
     RadioData data;
     if (verb.isSet("base")) {
         if (const int status = Cli::openData(verb.value("base"), &data); status != Cli::Success)
@@ -66,6 +126,14 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     const QString output = verb.value("output");
     if (!Cli::checkWritable(output))
         return Cli::FileError;
+    if (!lenient && ChannelCsv::isExchangeLayout(csv)) {
+        Cli::err(QStringLiteral("%1: line 1: the header is the exchange layout's (Location, "
+                                "Frequency, Duplex ...), which --lenient reads; without it only "
+                                "the grid's columns are read")
+                     .arg(path));
+        Cli::err(QStringLiteral("nothing was written"));
+        return Cli::FileError;
+    }
     // Nothing named the model: the one whose range holds every frequency of the list.
     if (!model && !verb.isSet("base")) {
         const ChannelCsv::ModelFit fit = ChannelCsv::fitModels(csv);
@@ -85,15 +153,23 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                 Cli::err(QStringLiteral("nothing was written"));
                 return Cli::FileError;
             }
-        } else if (chosen != &data.model()) {
-            data.setModel(*chosen);
+        } else {
+            if (chosen != &data.model())
+                data.setModel(*chosen);
             data.setBand(ChannelCsv::bandFor(csv, *chosen));
-            Cli::note(QStringLiteral("%1: the frequencies fit only %2: read for %2, band %3")
-                          .arg(path, chosen->displayName(), data.band().trimmed()));
+            if (fit.hasFrequencies)
+                Cli::note(QStringLiteral("%1: the frequencies fit only %2: read for %2, band %3, "
+                                         "the band that holds most of the list")
+                              .arg(path, chosen->displayName(), data.band().trimmed()));
         }
+    } else if (model && !verb.isSet("band") && !verb.isSet("base")) {
+        data.setBand(ChannelCsv::bandFor(csv, *model));
+        Cli::note(QStringLiteral("%1: read for %2, band %3: the band that holds most of the list")
+                      .arg(path, model->displayName(), data.band().trimmed()));
     }
-    if (verb.isSet("lenient")) {
-        const ChannelCsv::Import import = ChannelCsv::read(csv, data.model(), data.bandEdges());
+    if (lenient) {
+        const ChannelCsv::Import import =
+            ChannelCsv::read(csv, data.model(), data.bandEdges(), {}, placing);
         if (!import.ok()) {
             Cli::err(QStringLiteral("%1: %2").arg(path, ChannelCsv::describe(import.failure)));
             Cli::err(QStringLiteral("nothing was written"));
@@ -103,19 +179,49 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             Cli::note(QStringLiteral("%1: the Locations start at 0: Location 0 is read as "
                                      "channel 1, and so on")
                           .arg(path));
+        // Skipped rows are told up to ToldSkips, then counted by reason.
+        int skipsTold = 0;
+        QMap<Kind, int> untold;
+        QMap<Kind, int> skips;
         for (const ChannelCsv::Row &row : import.rows) {
             for (const ChannelCsv::Note &note : row.notes) {
                 const QString line = QStringLiteral("%1: line %2: %3")
                                          .arg(path)
                                          .arg(row.line)
                                          .arg(ChannelCsv::describe(note));
-                if (note.refuses())
+                if (row.status == ChannelCsv::Row::Status::Skipped && !note.skips())
+                    continue; // the values of a row that is not stored
+                if (note.skips()) {
+                    ++skips[note.kind];
+                    if (skipsTold < ToldSkips || verb.isSet("verbose")) {
+                        ++skipsTold;
+                        Cli::warn(line);
+                    } else {
+                        ++untold[note.kind];
+                    }
+                } else if (note.refuses()) {
                     Cli::err(line);
-                else if (note.warns() || note.skips())
+                } else if (note.warns()) {
                     Cli::warn(line);
-                else
+                } else {
                     Cli::note(line);
+                }
             }
+        }
+        if (!untold.isEmpty()) {
+            QStringList counts;
+            int total = 0;
+            for (auto it = untold.cbegin(); it != untold.cend(); ++it) {
+                counts << QStringLiteral("%1 %2")
+                              .arg(it.value())
+                              .arg(skipReason(it.key(), data.model(), import.zeroBased));
+                total += it.value();
+            }
+            Cli::warn(QStringLiteral("%1: and %2 more %3 skipped: %4 (--verbose tells each)")
+                          .arg(path)
+                          .arg(total)
+                          .arg(total == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                               counts.join(QStringLiteral(", "))));
         }
         if (import.namesNotKept > 0)
             Cli::warn(QStringLiteral("%1: this radio keeps no names or comments; not kept: %2")
@@ -126,6 +232,22 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                          .arg(path, refused == 1
                                         ? QStringLiteral("1 row holds values")
                                         : QStringLiteral("%1 rows hold values").arg(refused)));
+            Cli::err(QStringLiteral("nothing was written"));
+            return Cli::FileError;
+        }
+        if (import.storedRows() == 0 && !skips.isEmpty()) {
+            Kind commonest = skips.firstKey();
+            for (auto it = skips.cbegin(); it != skips.cend(); ++it) {
+                if (it.value() > skips.value(commonest))
+                    commonest = it.key();
+            }
+            Cli::err(QStringLiteral("%1: no row of the list could be stored: %2 %3 %4; %5")
+                         .arg(path)
+                         .arg(skips.value(commonest))
+                         .arg(skips.value(commonest) == 1 ? QStringLiteral("row is")
+                                                          : QStringLiteral("rows are"),
+                              skipReason(commonest, data.model(), import.zeroBased),
+                              skipRemedy(commonest)));
             Cli::err(QStringLiteral("nothing was written"));
             return Cli::FileError;
         }

@@ -34,6 +34,7 @@ private slots:
     void manyBadRowsAreCounted();
     void corruptedFileIsNotWritten();
     void lenientImport();
+    void listsThatDoNotFitAsListed();
     void exportInTheExchangeLayout();
     void standardStreamsForEveryFile();
     void encodeGivesBackWhatDumpRead_data();
@@ -252,8 +253,81 @@ void TestCliFiles::lenientImport()
     const Result other =
         cli({"import-csv", m_fixture->path("other.csv"), "--output", out, "--lenient"});
     QCOMPARE(other.status, 0);
-    QVERIFY(other.err.contains("line 3: Location: \"99\" is not a channel from 1 to 16"));
+    QVERIFY(other.err.contains(
+        "line 3: Location: \"99\" is none of the numbers this radio takes (1-16)"));
     QCOMPARE(DataFile::load(out).data.channel(1).encodeTone().toString(), QStringLiteral("100.0"));
+}
+
+// Lists numbered beyond the radio's channels, longer than it, or of two
+// bands: what is stored, what is said, and what is never written.
+void TestCliFiles::listsThatDoNotFitAsListed()
+{
+    // A weather list on Locations 121-127 stores nothing as listed.
+    QByteArray weather = "Location,Name,Frequency,Duplex,Offset,Mode\n";
+    for (int i = 0; i < 7; ++i)
+        weather += QStringLiteral("%1,WX%2,162.%3,,0,FM\n")
+                       .arg(121 + i)
+                       .arg(i + 1)
+                       .arg(400 + 25 * i)
+                       .toUtf8();
+    m_fixture->writeFile("weather.csv", weather);
+    const QString out = m_fixture->path("out.dat");
+    const Result none =
+        cli({"import-csv", m_fixture->path("weather.csv"), "--output", out, "--lenient"});
+    QCOMPARE(none.status, 1);
+    QVERIFY2(none.err.contains("no row of the list could be stored: 7 rows are numbered outside "
+                               "1-16; --renumber places the rows in order from channel 1"),
+             qPrintable(none.err));
+    QVERIFY(!QFile::exists(out));
+    // Without --lenient the exchange layout is named, and no model guess comes first.
+    const Result strict = cli({"import-csv", m_fixture->path("weather.csv"), "--output", out});
+    QCOMPARE(strict.status, 1);
+    QVERIFY(strict.err.startsWith("veltrax-cli: " + m_fixture->path("weather.csv") +
+                                  ": line 1: the header is the exchange layout's"));
+    QVERIFY(strict.err.contains("--lenient"));
+    const Result placed = cli({"import-csv", m_fixture->path("weather.csv"), "--output", out,
+                               "--renumber", "--from", "3"});
+    QCOMPARE(placed.status, 0);
+    const RadioData weatherData = DataFile::load(out).data;
+    QCOMPARE(weatherData.model().code(), QStringLiteral("5510"));
+    QCOMPARE(weatherData.channel(3).rx().toString(), QStringLiteral("162.40000"));
+    QCOMPARE(weatherData.channel(9).rx().toString(), QStringLiteral("162.55000"));
+    QVERIFY(!weatherData.channel(2).isUsed());
+
+    // 40 rows from Location 0, read for the UHF model: the band is chosen and
+    // named, 10 skipped rows are told and the rest counted.
+    QByteArray pmr = "Location,Frequency,Mode\n";
+    for (int i = 0; i < 40; ++i)
+        pmr += QStringLiteral("%1,446.%2,NFM\n")
+                   .arg(i)
+                   .arg(6250 + 12500 * (i % 16), 5, 10, QChar(u'0'))
+                   .toUtf8();
+    m_fixture->writeFile("pmr.csv", pmr);
+    const Result many = cli({"import-csv", m_fixture->path("pmr.csv"), "--output", out, "--lenient",
+                             "--model", "5520"});
+    QCOMPARE(many.status, 0);
+    QVERIFY2(many.err.contains("read for Veltrax(UHF), band 400 - 470MHz"), qPrintable(many.err));
+    QVERIFY(!many.err.contains("outside the band"));
+    QCOMPARE(many.err.count("row skipped"), 10);
+    QVERIFY(many.err.contains("Location: \"16\" is none of the numbers this radio takes (0-15)"));
+    QVERIFY(many.err.contains("and 14 more rows skipped: 14 numbered outside 0-15"));
+    const Result verbose = cli({"import-csv", m_fixture->path("pmr.csv"), "--output", out,
+                                "--lenient", "--model", "5520", "--verbose"});
+    QCOMPARE(verbose.err.count("row skipped"), 24);
+
+    // A list of two bands: the UHF half is taken, the VHF rows skipped and counted.
+    m_fixture->writeFile("mixed.csv", "Location,Frequency\n1,446.00625\n2,146.52\n3,446.01875\n");
+    const Result refused = cli({"import-csv", m_fixture->path("mixed.csv"), "--output", out,
+                                "--model", "5520", "--lenient"});
+    QCOMPARE(refused.status, 1);
+    const Result fitting = cli({"import-csv", m_fixture->path("mixed.csv"), "--output", out,
+                                "--model", "5520", "--take-fitting", "--renumber"});
+    QCOMPARE(fitting.status, 0);
+    QVERIFY(fitting.err.contains(
+        "line 3: Frequency: 146.52 MHz is outside the range of Veltrax(UHF); row skipped"));
+    const RadioData uhf = DataFile::load(out).data;
+    QCOMPARE(uhf.channel(2).rx().toString(), QStringLiteral("446.01875"));
+    QVERIFY(!uhf.channel(3).isUsed());
 }
 
 void TestCliFiles::exportInTheExchangeLayout()

@@ -13,8 +13,52 @@ using namespace detail;
 
 namespace {
 
+// Rows the dealer left out, rows outside the model's range when only the
+// fitting ones are taken, and the channels of a list placed in order.
+void placeRows(QList<Row> *rows, const RadioModel &model, const ReadOptions &options)
+{
+    for (const int i : options.leftOut) {
+        if (i >= 0 && i < rows->size()) {
+            Row &row = (*rows)[i];
+            row.status = Row::Status::Skipped;
+            row.channel = 0;
+        }
+    }
+    if (options.takeFitting) {
+        for (Row &row : *rows) {
+            if (row.status != Row::Status::Refused)
+                continue;
+            const bool onlyOutside =
+                std::all_of(row.notes.begin(), row.notes.end(), [](const Note &n) {
+                    return !n.refuses() || n.kind == Kind::OutsideModel;
+                });
+            if (!onlyOutside)
+                continue;
+            for (Note &note : row.notes) {
+                if (note.kind == Kind::OutsideModel)
+                    note.kind = Kind::NotFitting;
+            }
+            row.status = Row::Status::Skipped;
+            row.channel = 0;
+        }
+    }
+    if (!options.renumber)
+        return;
+    int next = std::max(1, options.from);
+    for (Row &row : *rows) {
+        if (row.status != Row::Status::Stored && row.status != Row::Status::Refused)
+            continue;
+        if (next > model.channelCount()) {
+            row.status = Row::Status::Skipped;
+            row.notes.append({Kind::NoRoom, QString(), QString(), QString()});
+            continue;
+        }
+        row.channel = next++;
+    }
+}
+
 Import readRecords(const QString &text, bool headerRequired, const RadioModel &model,
-                   BandEdges band, const QList<Vocabulary> &extra)
+                   BandEdges band, const QList<Vocabulary> &extra, const ReadOptions &options)
 {
     Import result;
     const QList<Vocabulary> words = vocabularies(extra);
@@ -41,7 +85,9 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
         result.layout = Layout::Exchange;
         result.header = first;
         records.removeFirst();
-        readExchangeRows(records, result.header, model, band, &result.rows, &result.zeroBased);
+        readExchangeRows(records, result.header, model, band, options.renumber, &result.rows,
+                         &result.zeroBased);
+        placeRows(&result.rows, model, options);
         for (const Row &row : std::as_const(result.rows)) {
             if (row.status == Row::Status::Stored)
                 result.namesNotKept +=
@@ -74,7 +120,9 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
         columns[size_t(Field::Number)] = -1;
     }
     // Defaults are noted only where a header promised the column.
-    readGridRows(records, columns, result.header, model, band, words, headerFound, &result.rows);
+    readGridRows(records, columns, result.header, model, band, words, headerFound, options.renumber,
+                 &result.rows);
+    placeRows(&result.rows, model, options);
     return result;
 }
 
@@ -84,6 +132,12 @@ int Import::refusedRows() const
 {
     return int(std::count_if(rows.begin(), rows.end(),
                              [](const Row &r) { return r.status == Row::Status::Refused; }));
+}
+
+int Import::skippedRows() const
+{
+    return int(std::count_if(rows.begin(), rows.end(),
+                             [](const Row &r) { return r.status == Row::Status::Skipped; }));
 }
 
 int Import::storedRows() const
@@ -115,16 +169,30 @@ QList<Channel> Import::apply(const QList<Channel> &current, ApplyMode mode) cons
 }
 
 Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
-            const QList<Vocabulary> &extra)
+            const QList<Vocabulary> &extra, const ReadOptions &options)
 {
     Import result;
     QString encoding;
     const QString text = decode(bytes, &encoding, &result.failure);
     if (!result.ok())
         return result;
-    result = readRecords(text, true, model, band, extra);
+    result = readRecords(text, true, model, band, extra, options);
     result.encoding = encoding;
     return result;
+}
+
+bool isExchangeLayout(const QByteArray &bytes)
+{
+    QString encoding;
+    Failure failure = Failure::None;
+    const QString text = decode(bytes, &encoding, &failure);
+    QList<CsvRecord> records;
+    if (failure != Failure::None ||
+        !CsvRecords::split(text.section(u'\n', 0, 0), detectSeparator(text),
+                           CsvRecords::QuoteStart::AfterBlanks, &records) ||
+        records.isEmpty())
+        return false;
+    return isExchangeHeader(records.constFirst().fields);
 }
 
 Import readText(const QString &text, const RadioModel &model, BandEdges band,
@@ -142,7 +210,7 @@ Import readText(const QString &text, const RadioModel &model, BandEdges band,
             return result;
         }
     }
-    result = readRecords(text, false, model, band, extra);
+    result = readRecords(text, false, model, band, extra, {});
     result.encoding = QStringLiteral("UTF-16");
     return result;
 }
@@ -159,12 +227,18 @@ const RadioModel *ModelFit::choice(const RadioModel *preferred) const
 ModelFit fitModels(const QByteArray &bytes)
 {
     ModelFit fit;
+    // Every row counts, whatever its Location.
+    ReadOptions everyRow;
+    everyRow.renumber = true;
     for (const RadioModel &model : ModelCatalogue::models()) {
-        const Import import = read(bytes, model, BandTable::edges(model.defaultBand()));
+        const Import import =
+            read(bytes, model, BandTable::edges(model.defaultBand()), {}, everyRow);
         bool holds = import.ok();
         for (const Row &row : import.rows) {
-            fit.hasFrequencies = fit.hasFrequencies || row.status == Row::Status::Stored ||
-                                 row.status == Row::Status::Refused;
+            fit.hasFrequencies = fit.hasFrequencies || row.values.isUsed() ||
+                                 std::any_of(row.notes.begin(), row.notes.end(), [](const Note &n) {
+                                     return n.kind == Kind::OutsideModel;
+                                 });
             for (const Note &note : row.notes)
                 holds = holds && note.kind != Kind::OutsideModel;
         }
@@ -178,8 +252,10 @@ QString bandFor(const QByteArray &bytes, const RadioModel &model)
 {
     QString best = model.defaultBand();
     qsizetype fewest = -1;
+    ReadOptions everyRow;
+    everyRow.renumber = true;
     for (const QString &band : model.bands()) {
-        const Import import = read(bytes, model, BandTable::edges(band));
+        const Import import = read(bytes, model, BandTable::edges(band), {}, everyRow);
         qsizetype outside = 0;
         for (const Row &row : import.rows)
             outside += std::count_if(row.notes.begin(), row.notes.end(),

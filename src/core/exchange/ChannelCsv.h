@@ -61,8 +61,9 @@ struct Note
         NoTxFrequency, // refused: split duplex without the TX frequency
         Unsupported,   // refused: a value this radio has no place for (a tone mode, AM)
         Duplicate,     // refused: the channel is already on line `to`
-        NoChannel,     // skipped: no channel 1 to `to` ("from" as written)
+        NoChannel,     // skipped: "from" as written is none of the numbers `to` ("1-16")
         NoRoom,        // skipped: no channel is left for the row
+        NotFitting,    // skipped: from is outside the range of the model `to`
     };
     Kind kind = Kind::Snapped;
     QString column; // the column's title as the text has it
@@ -71,7 +72,10 @@ struct Note
     Channel::Field field = Channel::Field::Number; // the value of the channel it is about
 
     bool refuses() const { return kind >= Kind::NotFrequency && kind <= Kind::Duplicate; }
-    bool skips() const { return kind == Kind::NoChannel || kind == Kind::NoRoom; }
+    bool skips() const
+    {
+        return kind == Kind::NoChannel || kind == Kind::NoRoom || kind == Kind::NotFitting;
+    }
     // Kept as the row says, but worth the dealer's eye.
     bool warns() const { return kind == Kind::OutsideBand || kind == Kind::ReceiveOnly; }
 };
@@ -105,6 +109,21 @@ enum class Failure
     NoRxColumn, // no column the RX frequencies could come from
 };
 
+// Where the rows of a list go.
+struct ReadOptions
+{
+    // The rows take the channels in the list's order from channel `from`,
+    // whatever their Locations or channel numbers say.
+    bool renumber = false;
+    int from = 1;
+    // A row outside the model's range is skipped rather than refusing the list,
+    // so that the half of a mixed-band list that fits can be taken.
+    bool takeFitting = false;
+    // Rows left out by the dealer (by their position in the list, from 0):
+    // skipped, and they take no channel.
+    QList<int> leftOut;
+};
+
 // How an import meets the channels already there.
 enum class ApplyMode
 {
@@ -128,6 +147,7 @@ struct Import
     bool ok() const { return failure == Failure::None; }
     int refusedRows() const;
     int storedRows() const;
+    int skippedRows() const;
     // The channels as applying the list to `current` leaves them. Refused and
     // skipped rows change nothing. The exchange layout has no Beat Shift and
     // no Busy Lockout: a channel keeps what it had there.
@@ -142,7 +162,12 @@ QString decode(const QByteArray &bytes, QString *encoding, Failure *failure);
 
 // Reads a channel list file.
 Import read(const QByteArray &bytes, const RadioModel &model, BandEdges band,
-            const QList<Vocabulary> &extra = {});
+            const QList<Vocabulary> &extra = {}, const ReadOptions &options = {});
+// The numbers a list may use for the channels: "1-16", or "0-15" for a
+// list that numbers its Locations from 0.
+QString channelRange(int count, bool zeroBased);
+// The list's first line is the exchange layout's header.
+bool isExchangeLayout(const QByteArray &bytes);
 // Reads text already decoded, such as the clipboard's, for pasting: the rows
 // take the channels in turn from the first, whatever channel numbers they
 // hold. Without a header line the columns are the grid's, starting at
@@ -196,22 +221,24 @@ struct NoteTexts
 {
     QString snapped = QStringLiteral("%1: %2 moved to the channel raster: %3");
     QString toneRead = QStringLiteral("%1: \"%2\" read as %3");
-    QString outsideBand = QStringLiteral("%1: %2 MHz is outside the band");
+    QString outsideBand = QStringLiteral("%1: %2 MHz is outside the band %3");
     QString receiveOnly = QStringLiteral("%1: no TX frequency: receive only");
     QString defaulted = QStringLiteral("%1: not given; %3 taken");
     QString notFrequency = QStringLiteral("%1: \"%2\" is not a frequency");
     QString outsideModel = QStringLiteral("%1: %2 MHz is outside the range of %3");
     QString notTone = QStringLiteral("%1: \"%2\" is not a tone");
     QString notItem = QStringLiteral("%1: \"%2\" is not one of %3");
-    QString notPower = QStringLiteral("%1: \"%2\" is not a power: Low, High, or a wattage (up "
-                                      "to 2 W is Low, above is High)");
+    QString notPower = QStringLiteral("%1: \"%2\": this radio has Low and High power only, or "
+                                      "give a wattage (up to 2 W is Low, above is High)");
     QString notDuplex =
         QStringLiteral("%1: \"%2\" is not a duplex value (empty, +, -, split or off)");
     QString noTxFrequency = QStringLiteral("%1: split, but the TX frequency is missing");
-    QString unsupported = QStringLiteral("%1: \"%2\" cannot be stored in this radio");
+    QString unsupported = QStringLiteral("%1 %2: this radio holds %3 only");
     QString duplicate = QStringLiteral("%1: channel %2 is already on line %3");
-    QString noChannel = QStringLiteral("%1: \"%2\" is not a channel from 1 to %3; row skipped");
+    QString noChannel =
+        QStringLiteral("%1: \"%2\" is none of the numbers this radio takes (%3); row skipped");
     QString noRoom = QStringLiteral("no channel is left for this row; row skipped");
+    QString notFitting = QStringLiteral("%1: %2 MHz is outside the range of %3; row skipped");
 };
 QString describe(const Note &note, const NoteTexts &texts = NoteTexts());
 

@@ -133,7 +133,8 @@ std::optional<Frequency> checkFrequency(const QString &column, const QString &te
     if (snapped != frequency)
         notes->append({Kind::Snapped, column, text.trimmed(), snapped.toString()});
     if (snapped > Frequency::fromMHz(band.high) || snapped < Frequency::fromMHz(band.low))
-        notes->append({Kind::OutsideBand, column, snapped.toString(), QString()});
+        notes->append({Kind::OutsideBand, column, snapped.toString(),
+                       QStringLiteral("%1 - %2 MHz").arg(band.low).arg(band.high)});
     return snapped;
 }
 

@@ -51,9 +51,11 @@ QString csvField(const QString &field, QChar separator);
 // The grid column each field is in, -1 when the text has no such column.
 std::array<int, Channel::FieldCount> gridColumns(const QStringList &header,
                                                  const QList<Vocabulary> &words);
+// With `renumber` the rows take no channel here: placeRows gives them theirs.
 void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel::FieldCount> &at,
                   const QStringList &titles, const RadioModel &model, BandEdges band,
-                  const QList<Vocabulary> &words, bool noteDefaults, QList<Row> *rows);
+                  const QList<Vocabulary> &words, bool noteDefaults, bool renumber,
+                  QList<Row> *rows);
 QStringList gridFields(int number, const Channel &channel, const Vocabulary &words);
 
 // The exchange layout (ChannelCsvExchange.cpp)
@@ -61,7 +63,9 @@ QStringList gridFields(int number, const Channel &channel, const Vocabulary &wor
 // Every column of the exchange layout but Location and Frequency may be left out.
 bool isExchangeHeader(const QStringList &header);
 void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header,
-                      const RadioModel &model, BandEdges band, QList<Row> *rows, bool *zeroBased);
+                      const RadioModel &model, BandEdges band, bool renumber, QList<Row> *rows,
+                      bool *zeroBased);
+
 QStringList exchangeFields(int number, const Channel &channel);
 
 } // namespace ChannelCsv::detail

@@ -23,7 +23,8 @@ bool isExchangeHeader(const QStringList &header)
 }
 
 void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header,
-                      const RadioModel &model, BandEdges band, QList<Row> *rows, bool *zeroBased)
+                      const RadioModel &model, BandEdges band, bool renumber, QList<Row> *rows,
+                      bool *zeroBased)
 {
     QHash<QString, int> at;
     for (int c = 0; c < header.size(); ++c) {
@@ -57,24 +58,26 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         row.line = r.line;
         row.name = cell("name");
         row.comment = cell("comment");
-        bool ok = false;
-        const int n = cell("location").toInt(&ok) + offset;
-        if (!ok || n < 1 || n > count) {
-            row.status = Row::Status::Skipped;
-            row.notes.append({Kind::NoChannel, title("Location"), cell("location"),
-                              QString::number(count - offset)});
-            rows->append(row);
-            continue;
+        if (!renumber) {
+            bool ok = false;
+            const int n = cell("location").toInt(&ok) + offset;
+            if (!ok || n < 1 || n > count) {
+                row.status = Row::Status::Skipped;
+                row.notes.append({Kind::NoChannel, title("Location"), cell("location"),
+                                  channelRange(count, *zeroBased)});
+                rows->append(row);
+                continue;
+            }
+            if (seen.contains(n)) {
+                row.status = Row::Status::Refused;
+                row.notes.append({Kind::Duplicate, title("Location"), QString::number(n),
+                                  QString::number(seen[n])});
+                rows->append(row);
+                continue;
+            }
+            seen.insert(n, row.line);
+            row.channel = n;
         }
-        if (seen.contains(n)) {
-            row.status = Row::Status::Refused;
-            row.notes.append(
-                {Kind::Duplicate, title("Location"), QString::number(n), QString::number(seen[n])});
-            rows->append(row);
-            continue;
-        }
-        seen.insert(n, row.line);
-        row.channel = n;
         if (cell("frequency").isEmpty()) {
             row.status = Row::Status::Empty;
             rows->append(row);
@@ -127,8 +130,13 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             const Frequency tx = duplex == QLatin1String("split") ? *txOffset
                                  : duplex == QLatin1String("+")   ? base + *txOffset
                                                                   : base - *txOffset;
+            // With + and - the TX frequency is computed: the note names it so.
+            const QString txTitle = duplex == QLatin1String("split")
+                                        ? title("Offset")
+                                        : QStringLiteral("TX (%1 %2 %3)")
+                                              .arg(title("Frequency"), duplex, title("Offset"));
             const std::optional<Frequency> checked =
-                checkFrequency(title("Offset"), tx.toString(), tx, model, band, &notes);
+                checkFrequency(txTitle, tx.toString(), tx, model, band, &notes);
             refused = refused || !checked;
             channel.setTx(checked.value_or(Frequency()));
         } else {
@@ -193,7 +201,9 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
                 (rxMode.isEmpty() || rxMode == QLatin1String("tone") ||
                  rxMode == QLatin1String("dtcs"));
             if (!known) {
-                notes.append({Kind::Unsupported, title("CrossMode"), cross, QString()});
+                notes.append({Kind::Unsupported, title("CrossMode"), cross,
+                              QStringLiteral("Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, "
+                                             "Tone->, DTCS->, ->Tone or ->DTCS")});
                 refused = true;
             } else {
                 if (tx == QLatin1String("tone"))
@@ -208,7 +218,8 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
                 tag(Field::DecodeTone);
             }
         } else {
-            notes.append({Kind::Unsupported, title("Tone"), mode, QString()});
+            notes.append({Kind::Unsupported, title("Tone"), mode,
+                          QStringLiteral("Tone, TSQL, DTCS or Cross")});
             refused = true;
         }
         tag(Field::DecodeTone);
@@ -221,7 +232,8 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         else if (fmMode.isEmpty() || fmMode == QLatin1String("FM"))
             channel.setBandwidth(Channel::Bandwidth::Wide);
         else {
-            notes.append({Kind::Unsupported, title("Mode"), cell("mode"), QString()});
+            notes.append(
+                {Kind::Unsupported, title("Mode"), cell("mode"), QStringLiteral("FM or NFM")});
             refused = true;
         }
         tag(Field::Bandwidth);
@@ -338,6 +350,12 @@ QStringList exchangeFields(int number, const Channel &c)
 }
 
 } // namespace detail
+
+QString channelRange(int count, bool zeroBased)
+{
+    const int first = zeroBased ? 0 : 1;
+    return QStringLiteral("%1-%2").arg(first).arg(first + count - 1);
+}
 
 QStringList exchangeHeader()
 {

@@ -30,7 +30,8 @@ std::array<int, Channel::FieldCount> gridColumns(const QStringList &header,
 
 void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel::FieldCount> &at,
                   const QStringList &titles, const RadioModel &model, BandEdges band,
-                  const QList<Vocabulary> &words, bool noteDefaults, QList<Row> *rows)
+                  const QList<Vocabulary> &words, bool noteDefaults, bool renumber,
+                  QList<Row> *rows)
 {
     const int count = model.channelCount();
     QHash<int, int> seen;
@@ -50,14 +51,15 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         Row row;
         row.line = r.line;
         // The channel: from its column, else the next in turn.
-        if (has(Field::Number)) {
+        if (renumber) {
+        } else if (has(Field::Number)) {
             bool ok = false;
             const QString text = cell(r, Field::Number).trimmed();
             const int n = text.toInt(&ok);
             if (!ok || n < 1 || n > count) {
                 row.status = Row::Status::Skipped;
                 row.notes.append(
-                    {Kind::NoChannel, title(Field::Number), text, QString::number(count)});
+                    {Kind::NoChannel, title(Field::Number), text, channelRange(count, false)});
                 rows->append(row);
                 continue;
             }
@@ -71,7 +73,7 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
             }
             row.channel = next++;
         }
-        if (seen.contains(row.channel)) {
+        if (row.channel > 0 && seen.contains(row.channel)) {
             row.status = Row::Status::Refused;
             row.notes.append({Kind::Duplicate, title(Field::Number), QString::number(row.channel),
                               QString::number(seen[row.channel])});

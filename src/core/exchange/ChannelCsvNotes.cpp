@@ -56,6 +56,9 @@ QString describe(const Note &note, const NoteTexts &texts)
     case Kind::NoRoom:
         format = &texts.noRoom;
         break;
+    case Kind::NotFitting:
+        format = &texts.notFitting;
+        break;
     }
     // One pass, so that a value holding "%2" stays as written.
     const QString values[3] = {note.column, note.from, note.to};

@@ -60,14 +60,14 @@ const Entry Entries[] = {
      "没有名为“接收频率”(RX Frequency)的列，也没有 Location、Frequency 和 Duplex 列"},
     {"NoteSnapped", "%1：%2 已调整到信道步进：%3"},
     {"NoteToneRead", "%1：“%2”读作 %3"},
-    {"NoteOutsideBand", "%1：%2 MHz 超出频段"},
+    {"NoteOutsideBand", "%1：%2 MHz 超出频段 %3"},
     {"NoteNotFrequency", "%1：“%2”不是频率"},
     {"NoteOutsideModel", "%1：%2 MHz 超出 %3 的频率范围"},
     {"NoteNotTone", "%1：“%2”不是亚音"},
     {"NoteNotItem", "%1：“%2”不是 %3 之一"},
-    {"NoteUnsupported", "%1：“%2”无法存入此对讲机"},
+    {"NoteUnsupported", "%1 %2：此对讲机只能存 %3"},
     {"NoteDuplicate", "%1：信道%2已在第%3行"},
-    {"NoteNoChannel", "%1：“%2”不是 1 到 %3 的信道，此行跳过"},
+    {"NoteNoChannel", "%1：“%2”不在此对讲机可用的编号（%3）之内，此行跳过"},
     {"NoteNoRoom", "没有剩余信道，此行跳过"},
     {"BackupFailed", "本次读取的备份无法保存到 %1："},
     {"PortInUse", "被其他程序占用"},
@@ -95,7 +95,7 @@ const Entry Entries[] = {
      "已安装盲文显示守护程序 brltty：它会在 CH340/CH341 写频线插入时立即占用端口；请卸载它（sudo "
      "apt remove brltty）或禁用其 udev 规则（85-brltty.rules）"},
     {"NoteDefaulted", "%1：未给出，使用 %3"},
-    {"NoteNotPower", "%1：“%2”不是功率：低、高或瓦数（2 W 及以下为低，以上为高）"},
+    {"NoteNotPower", "%1：“%2”：此对讲机只有低、高两档功率，也可写瓦数（2 W 及以下为低，以上为高）"},
     {"NoteNotDuplex", "%1：“%2”不是收发差值方式（空、+、-、split 或 off）"},
     {"NoteNoTx", "%1：split 方式缺少发射频率"},
     {"ListZeroBased", "列表的 Location 从 0 开始：位置 0 读作信道 1，依此类推。"},
@@ -109,6 +109,7 @@ const Entry Entries[] = {
     {"DataNoModelHeader", "该文件不是本程序的数据文件：开头不是“P”和机型代码。"},
     {"DataWrongSize", "该文件不是本程序的数据文件：%1 字节，应为 %2 字节。"},
     {"DataTooLarge", "该文件不是本程序的数据文件：比任何数据文件都大。"},
+    {"NoteNotFitting", "%1：%2 MHz 超出 %3 的频率范围，此行跳过"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -114,8 +114,9 @@ public:
         DataNoModelHeader,
         DataWrongSize, // %1 bytes, %2 expected
         DataTooLarge,
+        NoteNotFitting,  // %1 column, %2 MHz, %3 model
     };
-    static constexpr int MessageCount = 93;
+    static constexpr int MessageCount = 94;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -25,6 +25,7 @@ ChannelCsv::NoteTexts ChannelListTexts::noteTexts(const AppConfig &config)
     texts.duplicate = config.message(Message::NoteDuplicate);
     texts.noChannel = config.message(Message::NoteNoChannel);
     texts.noRoom = config.message(Message::NoteNoRoom);
+    texts.notFitting = config.message(Message::NoteNotFitting);
     return texts;
 }
 

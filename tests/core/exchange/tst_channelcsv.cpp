@@ -58,6 +58,8 @@ private slots:
     void applyOnlyTheListedOrEverything();
     void blankTxIsReceiveOnly();
     void exchangeListsAsTheyCome();
+    void placingRows_data();
+    void placingRows();
     void exchangeValuesToldAsWritten_data();
     void exchangeValuesToldAsWritten();
     void shortRowsNameTheirDefaults();
@@ -445,7 +447,8 @@ void TestChannelCsv::exchangeListsAsTheyCome()
     QCOMPARE(zero.rows[1].channel, 16);
     QCOMPARE(zero.rows[2].status, Status::Skipped);
     QCOMPARE(ChannelCsv::describe(zero.rows[2].notes[0]),
-             QStringLiteral("Location: \"16\" is not a channel from 1 to 15; row skipped"));
+             QStringLiteral(
+                 "Location: \"16\" is none of the numbers this radio takes (0-15); row skipped"));
     // Every column but Frequency may be missing: simplex, no tone, FM, High, scanned.
     const Channel gate = zero.rows[0].values;
     QCOMPARE(gate.rx().toString(), QStringLiteral("451.00000"));
@@ -472,8 +475,18 @@ void TestChannelCsv::exchangeValuesToldAsWritten_data()
     QTest::addColumn<QStringList>("told");
     QTest::newRow("power") << "Power"
                            << "max"
-                           << QStringList{"Power: \"max\" is not a power: Low, High, or a wattage "
-                                          "(up to 2 W is Low, above is High)"};
+                           << QStringList{"Power: \"max\": this radio has Low and High power only, "
+                                          "or give a wattage (up to 2 W is Low, above is High)"};
+    QTest::newRow("mode") << "Mode"
+                          << "DV" << QStringList{"Mode DV: this radio holds FM or NFM only"};
+    QTest::newRow("reverse tone squelch")
+        << "Tone"
+        << "TSQL-R" << QStringList{"Tone TSQL-R: this radio holds Tone, TSQL, DTCS or Cross only"};
+    QTest::newRow("computed TX outside the range")
+        << "Duplex,Offset"
+        << "+,600"
+        << QStringList{"TX (Frequency + Offset): 1051.00000 MHz is outside the range of "
+                       "Veltrax(UHF)"};
     QTest::newRow("a bad DCS code once")
         << "Tone,DtcsCode,DtcsPolarity"
         << "DTCS,999,NN" << QStringList{"DtcsCode: \"D999N\" is not a tone"};
@@ -523,6 +536,66 @@ void TestChannelCsv::shortRowsNameTheirDefaults()
     QCOMPARE(import.rows[1].notes.size(), 1);
     QCOMPARE(ChannelCsv::describe(import.rows[1].notes[0]),
              QStringLiteral("Busy Lockout: not given; No taken"));
+}
+
+void TestChannelCsv::placingRows_data()
+{
+    QTest::addColumn<bool>("renumber");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("takeFitting");
+    QTest::addColumn<QList<int>>("leftOut");
+    // Per row: its channel, or a letter: R refused, S skipped, E empty.
+    QTest::addColumn<QString>("placed");
+    QTest::newRow("as listed") << false << 1 << false << QList<int>{} << "1 R 3 S E";
+    QTest::newRow("fitting rows only") << false << 1 << true << QList<int>{} << "1 S 3 S E";
+    QTest::newRow("in order") << true << 1 << true << QList<int>{} << "1 S 2 3 E";
+    QTest::newRow("in order from 15") << true << 15 << true << QList<int>{} << "15 S 16 S E";
+    QTest::newRow("a row left out") << true << 1 << true << QList<int>{0} << "S S 1 2 E";
+}
+
+// A mixed-band list with a Location beyond the radio's channels, read for
+// the UHF model.
+void TestChannelCsv::placingRows()
+{
+    QFETCH(bool, renumber);
+    QFETCH(int, from);
+    QFETCH(bool, takeFitting);
+    QFETCH(QList<int>, leftOut);
+    QFETCH(QString, placed);
+    const QByteArray list = "Location,Frequency\n1,446.00625\n2,146.52\n3,462.5625\n121,446.1\n"
+                            "5,\n";
+    ChannelCsv::ReadOptions options;
+    options.renumber = renumber;
+    options.from = from;
+    options.takeFitting = takeFitting;
+    options.leftOut = leftOut;
+    const ChannelCsv::Import import = ChannelCsv::read(list, uhf(), uhfBand(), {}, options);
+    QStringList shown;
+    for (const ChannelCsv::Row &row : import.rows) {
+        switch (row.status) {
+        case Status::Refused:
+            shown << QStringLiteral("R");
+            break;
+        case Status::Skipped:
+            QCOMPARE(row.channel, 0);
+            shown << QStringLiteral("S");
+            break;
+        case Status::Empty:
+            shown << QStringLiteral("E");
+            break;
+        case Status::Stored:
+            shown << QString::number(row.channel);
+            break;
+        }
+    }
+    QCOMPARE(shown.join(u' '), placed);
+    if (takeFitting && leftOut.isEmpty())
+        QCOMPARE(ChannelCsv::describe(import.rows[1].notes.constFirst()),
+                 QStringLiteral("Frequency: 146.52 MHz is outside the range of Veltrax(UHF); row "
+                                "skipped"));
+    if (renumber && from == 15)
+        QCOMPARE(ChannelCsv::describe(import.rows[3].notes.constLast()),
+                 QStringLiteral("no channel is left for this row; row skipped"));
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

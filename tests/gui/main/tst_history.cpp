@@ -450,8 +450,8 @@ void TestHistory::pasteSaysWhatItChangedAndWhatToWatch_data()
     QTest::newRow("outside the band only")
         << header + "420\t420\n"
         << QStringList{
-               "Pasted, with these warnings:", "RX Frequency: 420.00000 MHz is outside the band",
-               "TX Frequency: 420.00000 MHz is outside the band"};
+               "Pasted, with these warnings:", "RX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz",
+               "TX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz"};
     QTest::newRow("a change and a warning")
         << header + "451.0031\t\n"
         << QStringList{
