@@ -6,12 +6,14 @@
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +126,30 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_table, 1);
 
+    auto *placing = new QHBoxLayout;
+    m_renumber = new QCheckBox(QStringLiteral("&Place the rows in order from channel 1"), this);
+    m_renumber->setObjectName(QStringLiteral("chRenumber"));
+    m_takeFitting = new QCheckBox(QStringLiteral("S&kip the rows outside the radio's range"), this);
+    m_takeFitting->setObjectName(QStringLiteral("chTakeFitting"));
+    placing->addWidget(m_renumber);
+    placing->addWidget(m_takeFitting);
+    placing->addStretch();
+    layout->addLayout(placing);
+    // Without a reader there is nothing to place again.
+    m_renumber->setEnabled(false);
+    m_takeFitting->setEnabled(false);
+    connect(m_renumber, &QCheckBox::toggled, this, &ImportDialog::reread);
+    connect(m_takeFitting, &QCheckBox::toggled, this, &ImportDialog::reread);
+    // Unticking a row leaves it out.
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() != LineColumn || !m_reader)
+            return;
+        m_leftOut.removeAll(item->row());
+        if (item->checkState() == Qt::Unchecked)
+            m_leftOut.append(item->row());
+        reread();
+    });
+
     auto *modes = new QHBoxLayout;
     m_onlyListed = new QRadioButton(QStringLiteral("&Only the channels in the file"), this);
     m_onlyListed->setObjectName(QStringLiteral("rOnlyListed"));
@@ -173,6 +199,30 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     ScreenFit::resize(this, 1240, 560);
 }
 
+void ImportDialog::setReader(Reader reader)
+{
+    m_reader = std::move(reader);
+    m_renumber->setEnabled(bool(m_reader));
+    m_takeFitting->setEnabled(bool(m_reader));
+    fillTable();
+}
+
+void ImportDialog::reread()
+{
+    if (!m_reader)
+        return;
+    ChannelCsv::ReadOptions options;
+    options.renumber = m_renumber->isChecked();
+    options.takeFitting = m_takeFitting->isChecked();
+    options.leftOut = m_leftOut;
+    m_import = m_reader(options);
+    const int scrolled = m_table->verticalScrollBar() ? m_table->verticalScrollBar()->value() : 0;
+    fillTable();
+    m_table->verticalScrollBar()->setValue(scrolled);
+    m_summary->setText(summary());
+    m_apply->setEnabled(m_import.storedRows() > 0);
+}
+
 QString ImportDialog::summary() const
 {
     int skipped = 0;
@@ -210,6 +260,7 @@ ChannelCsv::ApplyMode ImportDialog::mode() const
 
 void ImportDialog::fillTable()
 {
+    m_filling = true;
     QStringList titles(ColumnCount);
     titles[LineColumn] = m_columns->item(0);
     titles[ChannelColumn] = m_columns->item(1);
@@ -230,10 +281,14 @@ void ImportDialog::fillTable()
             m_table->setItem(r, column, item);
             return item;
         };
-        set(LineColumn, QString::number(row.line));
+        QTableWidgetItem *line = set(LineColumn, QString::number(row.line));
+        if (m_reader)
+            line->setCheckState(m_leftOut.contains(r) ? Qt::Unchecked : Qt::Checked);
         set(ChannelColumn, row.channel > 0 ? QString::number(row.channel) : QString());
         set(StatusColumn, m_statuses->item(int(row.status)));
-        if (row.status == Status::Stored || row.status == Status::Refused) {
+        // A skipped row shows what it holds too, so that the dealer can choose rows.
+        if (row.status == Status::Stored || row.status == Status::Refused ||
+            (row.status == Status::Skipped && row.values.isUsed())) {
             const Channel &c = row.values;
             for (Field f : {Field::Rx, Field::Tx})
                 set(columnOf(f), c.frequency(f).isNull() ? QString() : c.frequency(f).toString());
@@ -284,4 +339,5 @@ void ImportDialog::fillTable()
     // The notes take the width the other columns leave, and wrap in it.
     m_table->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
     m_table->resizeRowsToContents();
+    m_filling = false;
 }

@@ -4,15 +4,20 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class AppConfig;
 class LocalizedTexts;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-// Import Channels: the rows of a channel list as they will be stored, every
+// Import Channels: every row of a channel list as it will be stored, every
 // change and every refused value marked, before anything changes. The dealer
+// unticks rows to leave them out, may place the rows in order from channel 1
+// whatever their numbers, and may skip the rows outside the radio's range;
 // chooses whether only the channels in the list change (the default) or the
 // list replaces the whole channel list; Cancel leaves everything alone.
 class ImportDialog : public QDialog
@@ -25,7 +30,15 @@ public:
                  const ChannelCsv::Vocabulary &words, const AppConfig *config,
                  QWidget *parent = nullptr);
 
+    // Reads the list again as the dealer places it; without one the rows stay as given.
+    using Reader = std::function<ChannelCsv::Import(const ChannelCsv::ReadOptions &)>;
+    void setReader(Reader reader);
+    // The list as it will be applied.
+    const ChannelCsv::Import &import() const { return m_import; }
+
     QTableWidget *rowTable() const { return m_table; }
+    QCheckBox *renumberBox() const { return m_renumber; }
+    QCheckBox *takeFittingBox() const { return m_takeFitting; }
     QPushButton *applyButton() const { return m_apply; }
     QString summary() const;
     ChannelCsv::ApplyMode mode() const;
@@ -38,6 +51,8 @@ public:
 private:
     ChannelCsv::Note inWindowWords(const ChannelCsv::Note &note) const;
     void fillTable();
+    // Reads the list with the dealer's choices and shows it again.
+    void reread();
 
     ChannelCsv::Import m_import;
     ChannelCsv::Vocabulary m_words;
@@ -50,6 +65,11 @@ private:
     QPushButton *m_cancel = nullptr;
     QRadioButton *m_onlyListed = nullptr;
     QRadioButton *m_replaceAll = nullptr;
+    QCheckBox *m_renumber = nullptr;
+    QCheckBox *m_takeFitting = nullptr;
+    Reader m_reader;
+    QList<int> m_leftOut;
+    bool m_filling = false;
     LocalizedTexts *m_layouts = nullptr;
     LocalizedTexts *m_columns = nullptr;
     LocalizedTexts *m_statuses = nullptr;

@@ -263,11 +263,16 @@ bool MainWindow::importChannels(const QString &path)
         return false;
     }
     ImportDialog preview(path, import, m_channelEditor->vocabulary(), m_config, this);
+    const ChannelCsv::Vocabulary words = m_channelEditor->vocabulary();
+    preview.setReader([bytes, model, band, words](const ChannelCsv::ReadOptions &options) {
+        return ChannelCsv::read(bytes, *model, BandTable::edges(band), {words}, options);
+    });
     preview.setNotices(notices);
     if (model != &current)
         preview.requireWholeList();
     if (preview.exec() != QDialog::Accepted)
         return false;
+    import = preview.import();
     const StepName step{Message::UndoImport, {QFileInfo(path).fileName()}, {}};
     if (model == &current) {
         m_history->setChannels(import.apply(m_document->data().channels(), preview.mode()), step);

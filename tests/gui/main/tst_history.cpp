@@ -87,6 +87,7 @@ private slots:
     void shortcutsReachTheFocusedGrid();
     void importPreviewMarksAndApplies();
     void importOfAnotherModelsList();
+    void importPreviewPlacesTickedRows();
     void exportWritesBothLayouts();
 
 private:
@@ -449,9 +450,9 @@ void TestHistory::pasteSaysWhatItChangedAndWhatToWatch_data()
                                                  "TX Frequency: no TX frequency: receive only"};
     QTest::newRow("outside the band only")
         << header + "420\t420\n"
-        << QStringList{
-               "Pasted, with these warnings:", "RX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz",
-               "TX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz"};
+        << QStringList{"Pasted, with these warnings:",
+                       "RX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz",
+                       "TX Frequency: 420.00000 MHz is outside the band 450 - 470 MHz"};
     QTest::newRow("a change and a warning")
         << header + "451.0031\t\n"
         << QStringList{
@@ -673,6 +674,48 @@ void TestHistory::importPreviewMarksAndApplies()
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY(m_messages->shown()[0].text.startsWith(message(Message::ImportFailed)));
     QVERIFY(m_messages->shown()[0].text.endsWith(message(Message::ListNotText)));
+}
+
+// A 20-row list numbered from 101 with one VHF row: every row is shown;
+// placing in order, skipping what does not fit and unticking rows decide
+// what Apply stores.
+void TestHistory::importPreviewPlacesTickedRows()
+{
+    QByteArray list = "Location,Frequency\n";
+    for (int i = 0; i < 20; ++i)
+        list += QStringLiteral("%1,%2\n")
+                    .arg(101 + i)
+                    .arg(i == 1 ? QStringLiteral("146.52")
+                                : QStringLiteral("462.%1").arg(5625 + 250 * i))
+                    .toUtf8();
+    m_fixture->writeFile("long.csv", list);
+    onNextDialog([](QDialog *dialog) {
+        auto *preview = qobject_cast<ImportDialog *>(dialog);
+        QTableWidget *rows = preview->rowTable();
+        QCOMPARE(rows->rowCount(), 20);
+        // As listed nothing fits a channel: Apply stays off.
+        QVERIFY(!preview->applyButton()->isEnabled());
+        preview->renumberBox()->click();
+        // The VHF row refuses the list until the rows that do not fit are skipped.
+        QCOMPARE(preview->import().refusedRows(), 1);
+        preview->takeFittingBox()->click();
+        QCOMPARE(preview->import().refusedRows(), 0);
+        QCOMPARE(rows->item(0, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(rows->item(1, 2)->text(), QStringLiteral("Skipped"));
+        QCOMPARE(rows->item(2, 1)->text(), QStringLiteral("2"));
+        // Unticking the first row moves every later row up one channel.
+        rows->item(0, 0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(rows->item(0, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(rows->item(0, 2)->text(), QStringLiteral("Skipped"));
+        QCOMPARE(rows->item(2, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(rows->item(17, 1)->text(), QStringLiteral("16"));
+        QCOMPARE(rows->item(18, 2)->text(), QStringLiteral("Skipped"));
+        QVERIFY(preview->applyButton()->isEnabled());
+        preview->applyButton()->click();
+    });
+    QVERIFY(m_window->importChannels(m_fixture->path("long.csv")));
+    QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("462.61250"));
+    QCOMPARE(document()->channel(16).rx().toString(), QStringLiteral("462.98750"));
 }
 
 // A list whose frequencies fit only the other model makes a document of that
