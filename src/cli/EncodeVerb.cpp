@@ -30,6 +30,7 @@ int Verbs::encode(const QStringList &args, AppConfig *)
     // The JSON says what a file held; values the radio would not accept are told, as Open does.
     for (const QString &line : Cli::problems(data))
         Cli::warn(QStringLiteral("%1: the radio would not accept %2").arg(path, line));
+    Cli::warnServiceRules(path, data);
     // Dated as dump found it, so that the same file comes back byte for byte.
     return Cli::saveData(verb.value("output"), data,
                          QDateTime::fromString(savedAt, QStringLiteral("yyyy-MM-dd HH:mm")));

@@ -149,6 +149,7 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
         verb.fail(Cli::FileError);
         return false;
     }
+    Cli::warnServiceRules(input, settings.plan);
     if (settings.plan.usedChannels() == 0 && !verb.isSet("allow-empty")) {
         Cli::err(QStringLiteral("%1 holds no used channel: every radio would be left without "
                                 "channels; give --allow-empty to write it all the same")

@@ -256,6 +256,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             import.apply(data.channels(), ChannelCsv::ApplyMode::ReplaceAll);
         for (int n = 1; n <= data.channelCount(); ++n)
             data.setChannel(n, channels[n - 1]);
+        Cli::warnServiceRules(path, data);
         return Cli::saveData(output, data);
     }
     QStringList errors, warnings;
@@ -273,5 +274,6 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }
+    Cli::warnServiceRules(path, data);
     return Cli::saveData(output, data);
 }

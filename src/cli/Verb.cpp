@@ -6,6 +6,7 @@
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"
 #include "core/image/DocumentCheck.h"
+#include "core/plans/ServiceCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -175,6 +176,14 @@ QCommandLineOption Cli::option(const char *name, const char *description, const 
     return value ? QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
                                       QString::fromLatin1(value))
                  : QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
+}
+
+int Cli::warnServiceRules(const QString &path, const RadioData &data)
+{
+    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data);
+    for (const ServiceCheck::Warning &warning : warnings)
+        warn(QStringLiteral("%1: %2").arg(path, ServiceCheck::describe(warning)));
+    return int(warnings.size());
 }
 
 QStringList Cli::problems(const RadioData &data)

@@ -108,6 +108,9 @@ int saveText(const QString &path, const QString &text);
 void keepBackup(const AppConfig &config, const RadioData &data);
 // Every value of the data the radio would not accept, one line each.
 QStringList problems(const RadioData &data);
+// Says a warning for each channel that breaks the rules of the service its
+// frequency belongs to (--quiet keeps them); returns how many there were.
+int warnServiceRules(const QString &path, const RadioData &data);
 
 // The options of a radio session, and setting a session up from them.
 QList<QCommandLineOption> sessionOptions();

@@ -20,5 +20,8 @@ int jobReport(const QStringList &args, AppConfig *config);
 int simulate(const QStringList &args, AppConfig *config);
 int diff(const QStringList &args, AppConfig *config);
 int station(const QStringList &args, AppConfig *config);
+int plans(const QStringList &args, AppConfig *config);
+int newDocument(const QStringList &args, AppConfig *config);
+int check(const QStringList &args, AppConfig *config);
 
 } // namespace Verbs

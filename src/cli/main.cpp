@@ -32,7 +32,7 @@ const char *const Usage =
     "  encode FILE.json --output FILE.dat     the data file back from dump's JSON\n"
     "  export-csv FILE.dat [--output FILE.csv] [--layout grid|exchange]\n"
     "  import-csv FILE.csv --output FILE.dat [--lenient] [--base FILE.dat] [--model 5520|5510]\n"
-    "        [--band LABEL]\n"
+    "        [--band LABEL] [--renumber [--from N]] [--take-fitting] [--verbose]\n"
     "  report FILE.dat --output FILE.pdf [--language NAME] [--paper letter|a4]\n"
     "  simulate --model 5520|5510 [--image FILE.dat]\n"
     "  diff A.dat B.dat [--json]                what differs between two data files\n"
@@ -42,6 +42,9 @@ const char *const Usage =
     "                                         program radio after radio as they arrive\n"
     "  job-report LOG.csv --output FILE.pdf [--plan FILE.dat] [--language NAME]\n"
     "        [--paper letter|a4]              a station log as the customer's record\n"
+    "  plans                                  the channel plans that come with the program\n"
+    "  new --plan NAME --output FILE.dat      a data file from a channel plan\n"
+    "  check FILE.dat                         channels that break their service's rules\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"
@@ -63,6 +66,8 @@ const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"import-csv", Verbs::importCsv}, {"report", Verbs::report},
     {"simulate", Verbs::simulate},    {"diff", Verbs::diff},
     {"station", Verbs::station},      {"job-report", Verbs::jobReport},
+    {"plans", Verbs::plans},          {"new", Verbs::newDocument},
+    {"check", Verbs::check},
 };
 
 // A standard stream the caller closed is held by /dev/null, opened so that

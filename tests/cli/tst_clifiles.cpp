@@ -35,6 +35,7 @@ private slots:
     void corruptedFileIsNotWritten();
     void lenientImport();
     void listsThatDoNotFitAsListed();
+    void channelPlansAndTheServiceCheck();
     void exportInTheExchangeLayout();
     void standardStreamsForEveryFile();
     void encodeGivesBackWhatDumpRead_data();
@@ -328,6 +329,45 @@ void TestCliFiles::listsThatDoNotFitAsListed()
     const RadioData uhf = DataFile::load(out).data;
     QCOMPARE(uhf.channel(2).rx().toString(), QStringLiteral("446.01875"));
     QVERIFY(!uhf.channel(3).isUsed());
+}
+
+// The shipped plans from the command line, and the check of a file's
+// channels against the rules of their services.
+void TestCliFiles::channelPlansAndTheServiceCheck()
+{
+    const Result listed = cli({"plans"});
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out.count(u'\n'), 9);
+    QVERIFY(listed.out.contains("pmr446\t5520\t16 channels\tPMR446: "));
+    const QString plan = m_fixture->path("pmr.dat");
+    QCOMPARE(cli({"new", "--plan", "PMR446", "--output", plan}).status, 0);
+    const Result clean = cli({"check", plan});
+    QCOMPARE(clean.status, 0);
+    QVERIFY(clean.err.isEmpty());
+    const Result unknown = cli({"new", "--plan", "cb", "--output", plan});
+    QCOMPARE(unknown.status, 2);
+    QVERIFY(unknown.err.contains("--plan: cb is no plan; the plans are pmr446, frs-1-16"));
+
+    // A PMR446 channel made wide: check, import-csv and encode warn, quiet or not.
+    m_fixture->writeFile("wide.csv", "Channel No.,RX Frequency,TX Frequency,QT/DQT Dec,QT/DQT "
+                                     "Enc,TX Power,W/N,Scan Add,Beat Shift,Busy Lockout\n"
+                                     "2,446.01875,446.01875,None,None,Low,Wide,Yes,No,No\n");
+    const QString wide = m_fixture->path("wide.dat");
+    const Result imported =
+        cli({"import-csv", m_fixture->path("wide.csv"), "--output", wide, "--quiet"});
+    QCOMPARE(imported.status, 0);
+    const QString said = "channel 2: 446.01875 MHz belongs to PMR446, which is narrow only";
+    QVERIFY2(imported.err.contains("warning: " + m_fixture->path("wide.csv") + ": " + said),
+             qPrintable(imported.err));
+    const Result checked = cli({"check", wide, "--quiet"});
+    QCOMPARE(checked.status, 1);
+    QCOMPARE(checked.err, "veltrax-cli: warning: " + wide + ": " + said + "\n");
+    const Result dumped = cli({"dump", wide});
+    m_fixture->writeFile("wide.json", dumped.out.toUtf8());
+    const Result encoded =
+        cli({"encode", m_fixture->path("wide.json"), "--output", m_fixture->path("again.dat")});
+    QCOMPARE(encoded.status, 0);
+    QVERIFY(encoded.err.contains(said));
 }
 
 void TestCliFiles::exportInTheExchangeLayout()

@@ -133,7 +133,7 @@ void TestCliUsage::completionKnowsEveryVerbAndOption()
         listed.sort();
         QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
     }
-    QCOMPARE(verbs.size(), 14);
+    QCOMPARE(verbs.size(), 17);
 }
 
 // Each verb's help lists each of its arguments once, whole.
@@ -182,7 +182,8 @@ void TestCliUsage::strayArgumentsAndUnknownNames()
         verb.err,
         QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
                        "ports, read, write, dump, encode, export-csv, import-csv, "
-                       "report, simulate, diff, station, job-report (see 'veltrax-cli --help')\n"));
+                       "report, simulate, diff, station, job-report, plans, new, check (see "
+                       "'veltrax-cli --help')\n"));
 }
 
 // --quiet is taken by every verb and drops only what is neither an error nor a warning.

@@ -110,6 +110,11 @@ const Entry Entries[] = {
     {"DataWrongSize", "该文件不是本程序的数据文件：%1 字节，应为 %2 字节。"},
     {"DataTooLarge", "该文件不是本程序的数据文件：比任何数据文件都大。"},
     {"NoteNotFitting", "%1：%2 MHz 超出 %3 的频率范围，此行跳过"},
+    {"ServiceNarrowOnly", "信道%1：%2 MHz 属于 %3，该业务只允许窄带"},
+    {"ServiceReceiveOnly", "信道%1：%2 MHz 属于 %3，该业务只允许接收，而此信道在该频率发射"},
+    {"ServiceBreaksRules", "以下信道不符合其频率所属业务的规定："},
+    {"WriteAnyway", "仍然写入吗？"},
+    {"ServiceNoaaWeather", "NOAA 气象广播"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -115,8 +115,13 @@ public:
         DataWrongSize, // %1 bytes, %2 expected
         DataTooLarge,
         NoteNotFitting,  // %1 column, %2 MHz, %3 model
+        ServiceNarrowOnly,  // %1 channel, %2 MHz, %3 service
+        ServiceReceiveOnly,  // %1 channel, %2 MHz, %3 service
+        ServiceBreaksRules, // the warnings follow, a line each
+        WriteAnyway,
+        ServiceNoaaWeather,
     };
-    static constexpr int MessageCount = 94;
+    static constexpr int MessageCount = 99;
 
     // Every text is its built-in one.
     MessageCatalog();

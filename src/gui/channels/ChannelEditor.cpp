@@ -6,6 +6,7 @@
 #include "core/values/Tones.h"
 #include "gui/channels/ChannelChoiceDelegate.h"
 #include "gui/channels/ChannelGridView.h"
+#include "gui/channels/ChannelListTexts.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/FrequencyDelegate.h"
 #include "gui/channels/TonePickerDialog.h"
@@ -177,6 +178,7 @@ void ChannelEditor::applyTexts(bool resizeWindow)
     texts.power = m_powerTexts->items();
     texts.bandwidth = m_bandwidthTexts->items();
     texts.yesNo = m_yesNoTexts->items();
+    texts.service = ChannelListTexts::serviceTexts(*m_config);
     m_model->setTexts(texts);
     m_choices->setItems(
         {noneText(), m_encodeNoneText->item(0), texts.power, texts.bandwidth, texts.yesNo});

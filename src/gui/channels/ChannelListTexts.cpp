@@ -54,6 +54,15 @@ QString ChannelListTexts::describe(const AppConfig &config, ChannelCsv::Failure 
     return QString();
 }
 
+ServiceCheck::Texts ChannelListTexts::serviceTexts(const AppConfig &config)
+{
+    ServiceCheck::Texts texts;
+    texts.narrowOnly = config.message(Message::ServiceNarrowOnly);
+    texts.receiveOnly = config.message(Message::ServiceReceiveOnly);
+    texts.noaaWeather = config.message(Message::ServiceNoaaWeather);
+    return texts;
+}
+
 QString ChannelListTexts::channelSet(QList<int> numbers)
 {
     std::sort(numbers.begin(), numbers.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/exchange/ChannelCsv.h"
+#include "core/plans/ServiceCheck.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,9 @@ namespace ChannelListTexts {
 ChannelCsv::NoteTexts noteTexts(const AppConfig &config);
 QString describe(const AppConfig &config, const ChannelCsv::Note &note);
 QString describe(const AppConfig &config, ChannelCsv::Failure failure);
+
+// What breaks the rules of a channel's service, in the window's language.
+ServiceCheck::Texts serviceTexts(const AppConfig &config);
 
 // Channel numbers, runs joined: "3", "1-3, 7".
 QString channelSet(QList<int> numbers);

@@ -8,6 +8,13 @@
 
 using Field = Channel::Field;
 
+namespace {
+
+// A cell that breaks the rules of its channel's service.
+const QColor WarningColour(255, 224, 150);
+
+} // namespace
+
 ChannelTableModel::ChannelTableModel(Document *document, QObject *parent)
     : QAbstractTableModel(parent), m_document(document), m_rows(document->channelCount())
 {
@@ -21,6 +28,14 @@ void ChannelTableModel::setTexts(const Texts &texts)
     m_texts = texts;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     onChannelsChanged();
+}
+
+QList<ServiceCheck::Warning> ChannelTableModel::serviceWarnings(int number, Field field) const
+{
+    QList<ServiceCheck::Warning> warnings =
+        ServiceCheck::check(number, m_document->channel(number));
+    warnings.removeIf([field](const ServiceCheck::Warning &w) { return w.field() != field; });
+    return warnings;
 }
 
 QString ChannelTableModel::listText(Field field, int value) const
@@ -86,8 +101,15 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::BackgroundRole:
-        return field == Field::Number ? QBrush(QApplication::palette().color(QPalette::Button))
-                                      : QBrush(Qt::white);
+        if (field == Field::Number)
+            return QBrush(QApplication::palette().color(QPalette::Button));
+        return serviceWarnings(number, field).isEmpty() ? QBrush(Qt::white) : QBrush(WarningColour);
+    case Qt::ToolTipRole: {
+        QStringList said;
+        for (const ServiceCheck::Warning &warning : serviceWarnings(number, field))
+            said << ServiceCheck::describe(warning, m_texts.service);
+        return said.isEmpty() ? QVariant() : QVariant(said.join(u'\n'));
+    }
     case Qt::ForegroundRole:
         return QBrush(Qt::black);
     default:

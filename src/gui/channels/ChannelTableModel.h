@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plans/ServiceCheck.h"
 #include "core/values/Channel.h"
 
 #include <QAbstractTableModel>
@@ -32,12 +33,17 @@ public:
         QStringList power{QStringLiteral("Low"), QStringLiteral("High")};
         QStringList bandwidth{QStringLiteral("Wide"), QStringLiteral("Narrow")};
         QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+        // Why a cell breaks the rules of its channel's service.
+        ServiceCheck::Texts service;
     };
 
     explicit ChannelTableModel(Document *document, QObject *parent = nullptr);
 
     void setTexts(const Texts &texts);
     const Texts &texts() const { return m_texts; }
+    // The rules of its service a cell breaks: the bandwidth of a wide channel
+    // on a narrow-only service, the TX frequency on a receive-only one.
+    QList<ServiceCheck::Warning> serviceWarnings(int channel, Channel::Field field) const;
     // The shown text of a list value, empty when it is no item of the list.
     QString listText(Channel::Field field, int value) const;
 

@@ -5,12 +5,14 @@
 #include "core/image/Document.h"
 #include "core/image/DocumentCheck.h"
 #include "core/link/SerialPorts.h"
+#include "core/plans/ServiceCheck.h"
 #include "core/report/ReportBuilder.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/BatchEditDialog.h"
 #include "gui/channels/ChannelDialog.h"
 #include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelListTexts.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/BackupsDialog.h"
@@ -448,12 +450,26 @@ void MainWindow::writeToRadio()
 {
     finishCellEdit();
     // What the radio would not accept is never sent to it.
-    if (reportProblems(m_config->message(Message::NotWritten)))
+    if (reportProblems(m_config->message(Message::NotWritten)) || !acceptServiceWarnings())
         return;
     WriteRadioDialog dialog(m_document->data(), m_config, this);
     dialog.setKeepCopyFirst(m_config->preferences().flag(Preferences::KeepCopyBeforeWrite));
     dialog.exec();
     m_config->preferences().setFlag(Preferences::KeepCopyBeforeWrite, dialog.keepsCopyFirst());
+}
+
+bool MainWindow::acceptServiceWarnings()
+{
+    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(m_document->data());
+    if (warnings.isEmpty())
+        return true;
+    const ServiceCheck::Texts texts = ChannelListTexts::serviceTexts(*m_config);
+    QStringList lines{m_config->message(Message::ServiceBreaksRules)};
+    for (const ServiceCheck::Warning &warning : warnings)
+        lines << ServiceCheck::describe(warning, texts);
+    lines << m_config->message(Message::WriteAnyway);
+    return MessageBox::show(m_config->message(Message::Caution), lines.join(u'\n'),
+                            BoxKind::YesNoDefaultNo) == BoxAnswer::Yes;
 }
 
 void MainWindow::keepBackup(const RadioData &radioData)

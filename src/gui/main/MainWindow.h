@@ -67,6 +67,8 @@ public:
 
 public slots:
     void newDocument();
+    // A new untitled document from a channel plan that comes with the program.
+    void newFromChannelPlan();
     void openDocument();
     void saveDocument();
     void saveDocumentAs();
@@ -143,6 +145,9 @@ private:
     QString proposedName(const QString &suffix) const;
     // Tells the dealer what the radio would not accept; false when all is well.
     bool reportProblems(const QString &heading);
+    // Channels that break the rules of their service: listed, and Yes (not
+    // the default) writes all the same. True when there are none or on Yes.
+    bool acceptServiceWarnings();
     ProblemWords problemWords();
     // Says once which settings or language file could not be read.
     void noteUnreadFiles(bool withSettings);

@@ -5,11 +5,13 @@
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/plans/ChannelPlans.h"
 #include "core/text/MessageCatalog.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelListTexts.h"
 #include "gui/channels/ImportDialog.h"
+#include "gui/dialogs/ChannelPlanDialog.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/MessageBox.h"
@@ -96,6 +98,24 @@ void MainWindow::newDocument()
     if (!offerToSave())
         return;
     startNewDocument(m_document->model(), m_document->data().band());
+}
+
+void MainWindow::newFromChannelPlan()
+{
+    finishCellEdit();
+    ChannelPlanDialog dialog(m_config, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ChannelPlans::Plan *plan = ChannelPlans::find(dialog.chosenPlan());
+    const std::optional<RadioData> planned =
+        plan ? ChannelPlans::load(*plan) : std::optional<RadioData>();
+    if (!planned || !offerToSave())
+        return;
+    // An untitled document that is not saved yet: Save asks for a name.
+    m_document->setData(*planned);
+    m_document->setFileName(QString());
+    refreshStatus();
+    m_history->startFresh(false);
 }
 
 void MainWindow::openDocument()

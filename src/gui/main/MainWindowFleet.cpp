@@ -95,6 +95,8 @@ void MainWindow::openCloneStation()
                          BoxKind::Info);
         return;
     }
+    if (!acceptServiceWarnings())
+        return;
     CloneStationDialog station(m_document->data(), m_document->fileName(), m_config, this);
     station.exec();
 }

@@ -60,6 +60,7 @@ void MainWindow::createMenus()
 
     QMenu *file = menu("nFile", "&File");
     command(file, "N1", "&New", &MainWindow::newDocument, Key(QStringLiteral("Ctrl+N")));
+    command(file, "nNewPlan", "New From Channel P&lan...", &MainWindow::newFromChannelPlan);
     command(file, "O1", "&Open", &MainWindow::openDocument, Key(QStringLiteral("Ctrl+O")));
     m_saveActions.append(
         command(file, "S2", "&Save", &MainWindow::saveDocument, Key(QStringLiteral("Ctrl+S"))));

@@ -9,6 +9,7 @@
 #include "gui/channels/TonePickerDialog.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/BackupsDialog.h"
+#include "gui/dialogs/ChannelPlanDialog.h"
 #include "gui/dialogs/EmbeddedMessageDialog.h"
 #include "gui/dialogs/LanguageDialog.h"
 #include "gui/dialogs/ModelDialog.h"
@@ -46,6 +47,7 @@ std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppCon
                          config),
         false);
     add(new BackupsDialog(config->backupFolder(), config), false);
+    add(new ChannelPlanDialog(config), false);
     add(new CloneStationDialog(data, QString(), config), false);
     add(new DifferencesDialog({}, DifferencesDialog::Other::File, QString(), config), false);
     return dialogs;

@@ -88,6 +88,7 @@ private slots:
     void importPreviewMarksAndApplies();
     void importOfAnotherModelsList();
     void importPreviewPlacesTickedRows();
+    void serviceRulesWarnInTheGridAndBeforeWriting();
     void exportWritesBothLayouts();
 
 private:
@@ -716,6 +717,46 @@ void TestHistory::importPreviewPlacesTickedRows()
     QVERIFY(m_window->importChannels(m_fixture->path("long.csv")));
     QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("462.61250"));
     QCOMPARE(document()->channel(16).rx().toString(), QStringLiteral("462.98750"));
+}
+
+// A wide PMR446 channel and a transmitting weather channel: their cells say
+// why in the warning colour, and writing asks first, No being the default.
+void TestHistory::serviceRulesWarnInTheGridAndBeforeWriting()
+{
+    Channel pmr = Channel::withDefaults(frequencyOf("446.00625"));
+    pmr.setBandwidth(Channel::Bandwidth::Wide);
+    document()->setChannel(2, pmr);
+    const ChannelTableModel *model = editor()->tableModel();
+    const QModelIndex bandwidth = model->indexOf(2, Field::Bandwidth);
+    QCOMPARE(bandwidth.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("channel 2: 446.00625 MHz belongs to PMR446, which is narrow only"));
+    QVERIFY(bandwidth.data(Qt::BackgroundRole).value<QBrush>().color() != Qt::white);
+    QVERIFY(model->indexOf(2, Field::Rx).data(Qt::ToolTipRole).isNull());
+    QCOMPARE(model->indexOf(2, Field::Rx).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(Qt::white));
+
+    m_messages->answer({BoxAnswer::No});
+    action("W2")->trigger();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
+    QCOMPARE(m_messages->shown()[0].text.split(u'\n'),
+             QStringList({message(Message::ServiceBreaksRules),
+                          "channel 2: 446.00625 MHz belongs to PMR446, which is narrow only",
+                          message(Message::WriteAnyway)}));
+    // Narrow, the channel breaks no rule: Write goes straight to its dialog.
+    pmr.setBandwidth(Channel::Bandwidth::Narrow);
+    document()->setChannel(2, pmr);
+    QVERIFY(bandwidth.data(Qt::ToolTipRole).isNull());
+    m_messages->clear();
+    bool opened = false;
+    onNextDialog([&opened](QDialog *dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    action("W2")->trigger();
+    QVERIFY(opened);
+    for (const ShownMessage &shown : m_messages->shown())
+        QVERIFY(shown.kind != BoxKind::YesNoDefaultNo);
 }
 
 // A list whose frequencies fit only the other model makes a document of that

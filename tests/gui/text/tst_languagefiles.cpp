@@ -171,7 +171,7 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
     const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
-    QCOMPARE(windows.size(), size_t(18));
+    QCOMPARE(windows.size(), size_t(19));
 
     for (const char *language : {"English", "Chinese"}) {
         const IniFile ini(Shipped + u'/' + QLatin1String(language) + QStringLiteral(".Ini"));
@@ -441,10 +441,11 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     windows.push_back(&preview);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
     static const QStringList allowed{
-        "MHz",     "CTCSS",  "DCS", "VOX",    "PTT",   "CSV",   "PDF", "Veltrax",  "UHF", "VHF",
-        "dialout", "brltty", "sha", "Slot",   "HOTEL", "tty",   "dev", "pts",      "Com", "Ctrl",
-        "Shift",   "Alt",    "Del", "Ins",    "Esc",   "Enter", "Tab", "Location", "log", "dat",
-        "csv",     "pdf",    "Ini", "serial", "KHz",   "list",  "UTF", "ttyUSB"};
+        "MHz",      "CTCSS",   "DCS",    "VOX", "PTT",  "CSV",   "PDF",    "Veltrax", "UHF",
+        "VHF",      "dialout", "brltty", "sha", "Slot", "HOTEL", "tty",    "dev",     "pts",
+        "Com",      "Ctrl",    "Shift",  "Alt", "Del",  "Ins",   "Esc",    "Enter",   "Tab",
+        "Location", "log",     "dat",    "csv", "pdf",  "Ini",   "serial", "KHz",     "list",
+        "UTF",      "ttyUSB",  "PMR",    "FRS", "GMRS", "MURS",  "NOAA"};
     QStringList english;
     auto check = [&](const QString &where, const QString &text) {
         for (auto it = word.globalMatch(text); it.hasNext();) {

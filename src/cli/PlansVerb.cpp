@@ -1,0 +1,60 @@
+#include "cli/Verb.h"
+#include "cli/Verbs.h"
+
+#include "core/plans/ChannelPlans.h"
+#include "core/values/ModelCatalogue.h"
+#include "core/values/RadioModel.h"
+
+int Verbs::plans(const QStringList &args, AppConfig *)
+{
+    Cli::Verb verb(QStringLiteral("Lists the channel plans that come with the program, one a "
+                                  "line: its name for new --plan, the model, the channel count, "
+                                  "the name shown and what it holds."),
+                   args, {});
+    if (verb.done())
+        return verb.status();
+    for (const ChannelPlans::Plan &plan : ChannelPlans::all()) {
+        const std::optional<RadioData> data = ChannelPlans::load(plan);
+        int used = 0;
+        for (int n = 1; data && n <= data->channelCount(); ++n)
+            used += data->channel(n).isUsed() ? 1 : 0;
+        Cli::out(QStringLiteral("%1\t%2\t%3 channels\t%4: %5\n")
+                     .arg(plan.id, plan.modelCode)
+                     .arg(used)
+                     .arg(plan.name, plan.description));
+    }
+    return Cli::Success;
+}
+
+int Verbs::newDocument(const QStringList &args, AppConfig *)
+{
+    Cli::Verb verb(
+        QStringLiteral("Makes a data file from a channel plan that comes with the "
+                       "program (see plans): its channels, its model and the band "
+                       "that holds them, and the model's default settings."),
+        args,
+        {Cli::option("plan", "the plan's name, as plans lists it", "NAME"),
+         Cli::option("output", "data file to write; - for standard output", "FILE.dat")});
+    if (verb.done())
+        return verb.status();
+    if (!verb.need("plan") || !verb.need("output"))
+        return verb.status();
+    const ChannelPlans::Plan *plan = ChannelPlans::find(verb.value("plan"));
+    if (!plan) {
+        QStringList ids;
+        for (const ChannelPlans::Plan &p : ChannelPlans::all())
+            ids << p.id;
+        Cli::err(QStringLiteral("--plan: %1 is no plan; the plans are %2")
+                     .arg(verb.value("plan"), ids.join(QStringLiteral(", "))));
+        return Cli::Usage;
+    }
+    QString why;
+    const std::optional<RadioData> data = ChannelPlans::load(*plan, &why);
+    if (!data) {
+        Cli::err(why);
+        return Cli::FileError;
+    }
+    if (!Cli::checkWritable(verb.value("output")))
+        return Cli::FileError;
+    return Cli::saveData(verb.value("output"), *data);
+}

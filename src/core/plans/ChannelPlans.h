@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/image/RadioData.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The channel plans shipped with the program: whole channel lists for the
+// services dealers program most (PMR446, FRS, MURS, marine, weather, business
+// itinerant), each for one model, with the band that holds it.
+namespace ChannelPlans {
+
+struct Plan
+{
+    QString id;          // "pmr446": what the command line takes
+    QString name;        // "PMR446"
+    QString chineseName; // "NOAA 气象广播"
+    QString modelCode;
+    QString description;        // English
+    QString chineseDescription; // 中文
+    QString source;             // the published table it follows
+    QString file;               // the channel list in the resources
+};
+
+// Every plan, in the order the index lists them.
+const QList<Plan> &all();
+// A plan by its id or its name, case ignored; none when there is no such plan.
+const Plan *find(const QString &idOrName);
+// The plan's channels as a new document's data: the model's default settings,
+// the band of the model that holds every channel. Empty when the list cannot
+// be read (why says so), which a shipped plan never is.
+std::optional<RadioData> load(const Plan &plan, QString *why = nullptr);
+
+} // namespace ChannelPlans
