@@ -120,11 +120,10 @@ int main(int argc, char *argv[])
 
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();
-    // For the tests, which drive a simulated radio that needs no time between bytes.
-    bool scaled = false;
-    const double waitScale = qEnvironmentVariable("VELTRAX_WAIT_SCALE").toDouble(&scaled);
-    if (scaled)
-        config.setSessionWaitScale(waitScale);
+#ifdef VELTRAX_SESSION_WAIT_SCALE
+    // The tests' build: the simulated radio needs no time between bytes.
+    config.setSessionWaitScale(VELTRAX_SESSION_WAIT_SCALE);
+#endif
     if (!config.settingsWereRead())
         Cli::warn(QStringLiteral("%1 was not read (larger than 1 MB, or not a regular file); the "
                                  "defaults apply")

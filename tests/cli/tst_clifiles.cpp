@@ -56,7 +56,6 @@ void TestCliFiles::init()
     // The program keeps copies of reads in the user's data folder: here, the fixture's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
     // The simulated radio needs no waits between bytes.
-    qputenv("VELTRAX_WAIT_SCALE", "0");
 }
 
 QList<BackupStore::Entry> TestCliFiles::backups() const

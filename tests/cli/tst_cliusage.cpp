@@ -46,7 +46,6 @@ void TestCliUsage::init()
     // The program keeps copies of reads in the user's data folder: here, the fixture's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
     // The simulated radio needs no waits between bytes.
-    qputenv("VELTRAX_WAIT_SCALE", "0");
 }
 
 QList<BackupStore::Entry> TestCliUsage::backups() const

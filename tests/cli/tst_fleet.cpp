@@ -74,7 +74,6 @@ void TestFleet::init()
 {
     m_fixture = std::make_unique<ProgramFixture>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
-    qputenv("VELTRAX_WAIT_SCALE", "0");
     m_plan = sampleData("5520", "450 - 470MHz");
     m_planPath = savePlan(m_plan, "plan.dat");
 }
