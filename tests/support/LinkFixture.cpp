@@ -233,10 +233,11 @@ bool LinkFixture::runUntil(const std::function<bool()> &done)
 
 void LinkFixture::pass(int ms)
 {
-    if (m_line == Line::Memory)
-        clock.advance(ms);
-    else
-        QTest::qWait(ms);
+    // Only the memory line runs on the test's clock; a test on a
+    // pseudo-terminal waits for what it expects with runUntil instead.
+    if (m_line != Line::Memory)
+        qFatal("LinkFixture::pass: a pseudo-terminal line has no virtual time");
+    clock.advance(ms);
 }
 
 QByteArray imageOf(const RadioData &data)

@@ -142,7 +142,7 @@ public:
     // Lets the session run until done() holds: in virtual time in memory, in
     // real time on a pseudo-terminal.
     bool runUntil(const std::function<bool()> &done);
-    // Lets time pass.
+    // Lets virtual time pass; the memory line only.
     void pass(int ms);
 
 private:

@@ -24,6 +24,7 @@ void HelpLauncher::open()
     if (m_viewer->state() != QProcess::NotRunning)
         return;
     const QString path = document();
+    ++m_started;
     if (!m_viewerProgram.isEmpty()) {
         m_viewer->start(m_viewerProgram, {path});
         return;

@@ -31,6 +31,8 @@ public:
     QString document() const;
     // Starts the viewer, unless the one started last is still running.
     void open();
+    // How many viewers open() started.
+    int viewersStarted() const { return m_started; }
 
 private:
     static bool desktopShowsCompiledHelp();
@@ -38,5 +40,6 @@ private:
     const AppConfig *m_config = nullptr;
     QProcess *m_viewer = nullptr;
     QString m_viewerProgram;
+    int m_started = 0;
     std::function<bool()> m_compiledHelpShown;
 };

@@ -417,8 +417,7 @@ void TestSession::vanishingDeviceEndsAttempt()
             link.radio.disconnect();
     });
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return !link.notices.isEmpty(); }));
-    link.pass(500);
+    QVERIFY(link.runUntil([&] { return !link.notices.isEmpty() && !link.port().isOpen(); }));
     // The attempt failed on the way, not for want of an answer: no Retry.
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>({{Type::TransferFailed, true}}));
     QCOMPARE(link.session.outcome(), SessionOutcome::LineError);

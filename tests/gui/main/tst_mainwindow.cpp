@@ -362,7 +362,8 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     window.findChild<QAction *>("nHelpTopics")->trigger();
     QTRY_VERIFY(QFile::exists(log));
     window.findChild<QAction *>("nHelpTopics")->trigger();
-    QTest::qWait(200);
+    // The first viewer still runs: the second command starts none.
+    QCOMPARE(window.helpLauncher()->viewersStarted(), 1);
     QCOMPARE(m_fixture->readFile("viewer.log"),
              (m_fixture->path("VX_English.chm") + u'\n').toUtf8());
 }
