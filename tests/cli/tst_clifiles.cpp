@@ -92,8 +92,11 @@ void TestCliFiles::dumpEveryKindOfTone()
     QCOMPARE(first["rx"].toString(), QStringLiteral("462.56250"));
     QCOMPARE(first["decode"].toString(), QString());
     QCOMPARE(first["encode"].toString(), QStringLiteral("D023N"));
-    QCOMPARE(first["power"].toInt(), 1);
-    QCOMPARE(first["beatShift"].toInt(), 1);
+    QCOMPARE(doc["format"].toInt(), 2);
+    QCOMPARE(first["power"].toString(), QStringLiteral("High"));
+    QCOMPARE(first["bandwidth"].toString(), QStringLiteral("Wide"));
+    QCOMPARE(first["beatShift"].toBool(), false);
+    QCOMPARE(first["scanAdd"].toBool(), true);
     QCOMPARE(channels[1].toObject()["tx"].toString(), QString());
     QCOMPARE(channels[1].toObject()["decode"].toString(), QStringLiteral("67.0"));
     QCOMPARE(channels[2].toObject()["used"].toBool(), false);
@@ -457,9 +460,31 @@ void TestCliFiles::encodeGivesBackWhatDumpRead()
     QCOMPARE(encoded.status, 0);
     QCOMPARE(m_fixture->readFile("y.dat").toHex(), m_fixture->readFile("x.dat").toHex());
 
+    // The first format gave list values as item positions: Low 0, High 1; Wide
+    // 0, Narrow 1; Yes 0, No 1. encode still reads it.
+    QJsonObject first = QJsonDocument::fromJson(dumped.bytes).object();
+    first.remove("format");
+    QJsonArray channels = first["channels"].toArray();
+    for (QJsonValueRef value : channels) {
+        QJsonObject c = value.toObject();
+        if (!c["used"].toBool())
+            continue;
+        c["power"] = c["power"].toString() == "High" ? 1 : 0;
+        c["bandwidth"] = c["bandwidth"].toString() == "Narrow" ? 1 : 0;
+        for (const char *flag : {"scanAdd", "beatShift", "busyLockout"})
+            c[flag] = c[flag].toBool() ? 0 : 1;
+        value = c;
+    }
+    first["channels"] = channels;
+    m_fixture->writeFile("first.json", QJsonDocument(first).toJson());
+    const Result old =
+        cli({"encode", m_fixture->path("first.json"), "--output", m_fixture->path("old.dat")});
+    QCOMPARE(old.status, 0);
+    QCOMPARE(m_fixture->readFile("old.dat").toHex(), m_fixture->readFile("x.dat").toHex());
+
     QByteArray broken = dumped.bytes;
-    broken.replace("\"power\": 1", "\"power\": 7");
-    broken.replace("\"power\": 0", "\"power\": 7");
+    broken.replace("\"power\": \"High\"", "\"power\": \"Max\"");
+    broken.replace("\"power\": \"Low\"", "\"power\": \"Max\"");
     m_fixture->writeFile("bad.json", broken);
     const Result bad =
         cli({"encode", m_fixture->path("bad.json"), "--output", m_fixture->path("z.dat")});

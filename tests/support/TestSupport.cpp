@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
@@ -129,7 +130,8 @@ RadioData sampleData(const QString &code, const QString &band)
         c.setDecodeTone(toneOf(QString::fromLatin1(r.decode)));
         c.setEncodeTone(toneOf(QString::fromLatin1(r.encode)));
         for (int i = 0; i < 5; ++i)
-            c.setListItem(Channel::Field(int(Channel::Field::Power) + i), r.flags[i] - '0');
+            ChannelChoice::setPosition(&c, Channel::Field(int(Channel::Field::Power) + i),
+                                       r.flags[i] - '0');
         data.setChannel(r.channel, c);
     }
     EmbeddedMessages messages;
@@ -185,7 +187,7 @@ char *toString(const Channel &channel)
     QString flags;
     using F = Channel::Field;
     for (F f : {F::Power, F::Bandwidth, F::ScanAdd, F::BeatShift, F::BusyLockout})
-        flags += QString::number(channel.listItem(f));
+        flags += QString::number(ChannelChoice::position(channel, f));
     return QTest::toString(QStringLiteral("%1/%2 %3/%4 %5")
                                .arg(frequencyText(channel.rx()), frequencyText(channel.tx()),
                                     channel.decodeTone().toString(),

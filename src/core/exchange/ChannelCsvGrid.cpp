@@ -1,5 +1,6 @@
 #include "core/exchange/ChannelCsvDetail.h"
 
+#include "core/values/ChannelChoice.h"
 #include "core/values/RadioModel.h"
 
 #include <QHash>
@@ -137,8 +138,9 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
         for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                         Field::BusyLockout}) {
             if (lacks(r, f) || (noteDefaults && has(f) && cell(r, f).trimmed().isEmpty())) {
-                row.notes.append({Kind::Defaulted, title(f), QString(),
-                                  words.constFirst().listText(f, channel.listItem(f))});
+                row.notes.append(
+                    {Kind::Defaulted, title(f), QString(),
+                     words.constFirst().listText(f, ChannelChoice::position(channel, f))});
                 tag(f);
                 continue;
             }
@@ -149,7 +151,7 @@ void readGridRows(const QList<CsvRecord> &records, const std::array<int, Channel
             if (item < 0)
                 refused = true;
             else
-                channel.setListItem(f, item);
+                ChannelChoice::setPosition(&channel, f, item);
         }
         // No encode tone without a TX frequency, as in the grid.
         if (channel.tx().isNull())
@@ -173,7 +175,7 @@ QStringList gridFields(int number, const Channel &c, const Vocabulary &words)
         fields << (tone.isNone() ? words.none : tone.toString());
     for (Field f :
          {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift, Field::BusyLockout})
-        fields << words.listText(f, c.listItem(f));
+        fields << words.listText(f, ChannelChoice::position(c, f));
     return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/exchange/CsvRecords.h"
 #include "core/image/RadioData.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/RadioModel.h"
 
 #include <QHash>
@@ -168,7 +169,7 @@ bool ChannelCsv::readStrict(const QString &csv, RadioData *data, QStringList *er
             const QStringList &items = itemsOf(field);
             for (int i = 0; i < items.size(); ++i) {
                 if (items[i].compare(row.fields[c].trimmed(), Qt::CaseInsensitive) == 0)
-                    channel.setListItem(field, i);
+                    ChannelChoice::setPosition(&channel, field, i);
             }
         }
         data->setChannel(row.channel, channel);

@@ -1,6 +1,7 @@
 #include "core/exchange/DocumentText.h"
 
 #include "core/image/RadioData.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -18,11 +19,59 @@ const Field ListFields[] = {Field::Power, Field::Bandwidth, Field::ScanAdd, Fiel
                             Field::BusyLockout};
 const char *const ListKeys[] = {"power", "bandwidth", "scanAdd", "beatShift", "busyLockout"};
 
+// Format 2: power and bandwidth by name, the three flags as true or false.
+QJsonValue namedValue(const Channel &c, Field field)
+{
+    switch (field) {
+    case Field::Power:
+        return c.power() == Channel::Power::High ? QStringLiteral("High") : QStringLiteral("Low");
+    case Field::Bandwidth:
+        return c.bandwidth() == Channel::Bandwidth::Narrow ? QStringLiteral("Narrow")
+                                                           : QStringLiteral("Wide");
+    case Field::ScanAdd:
+        return c.scanAdd();
+    case Field::BeatShift:
+        return c.beatShift();
+    default:
+        return c.busyLockout();
+    }
+}
+
+// False when the value is none of those format 2 allows for the field.
+bool setNamedValue(Channel *c, Field field, const QJsonValue &value)
+{
+    const QString text = value.toString();
+    switch (field) {
+    case Field::Power:
+        if (text != QLatin1String("Low") && text != QLatin1String("High"))
+            return false;
+        c->setPower(text == QLatin1String("High") ? Channel::Power::High : Channel::Power::Low);
+        return true;
+    case Field::Bandwidth:
+        if (text != QLatin1String("Wide") && text != QLatin1String("Narrow"))
+            return false;
+        c->setBandwidth(text == QLatin1String("Narrow") ? Channel::Bandwidth::Narrow
+                                                        : Channel::Bandwidth::Wide);
+        return true;
+    default:
+        if (!value.isBool())
+            return false;
+        if (field == Field::ScanAdd)
+            c->setScanAdd(value.toBool());
+        else if (field == Field::BeatShift)
+            c->setBeatShift(value.toBool());
+        else
+            c->setBusyLockout(value.toBool());
+        return true;
+    }
+}
+
 } // namespace
 
 QString DocumentText::toJson(const RadioData &data, const QString &savedAt)
 {
     QJsonObject document;
+    document.insert(QStringLiteral("format"), Format);
     document.insert(QStringLiteral("model"), data.modelCode());
     document.insert(QStringLiteral("modelName"), data.model().displayName());
     document.insert(QStringLiteral("band"), data.band());
@@ -37,7 +86,7 @@ QString DocumentText::toJson(const RadioData &data, const QString &savedAt)
             channel.insert(QStringLiteral("decode"), c.decodeTone().toString());
             channel.insert(QStringLiteral("encode"), c.encodeTone().toString());
             for (int i = 0; i < 5; ++i)
-                channel.insert(QLatin1String(ListKeys[i]), c.listItem(ListFields[i]));
+                channel.insert(QLatin1String(ListKeys[i]), namedValue(c, ListFields[i]));
         }
         channels.append(channel);
     }
@@ -68,6 +117,11 @@ bool DocumentText::fromJson(const QByteArray &json, RadioData *data, QString *sa
         return fail(
             QStringLiteral("not JSON at offset %1: %2").arg(parse.offset).arg(parse.errorString()));
     const QJsonObject root = document.object();
+    const int format = root.value(QStringLiteral("format")).toInt(1);
+    if (format < 1 || format > Format)
+        return fail(QStringLiteral("\"format\": %1 is not a format this program reads (1 to %2)")
+                        .arg(root.value(QStringLiteral("format")).toVariant().toString())
+                        .arg(Format));
     const QString code = root.value(QStringLiteral("model")).toString();
     const RadioModel *model = ModelCatalogue::findByCode(code);
     if (!model)
@@ -121,11 +175,21 @@ bool DocumentText::fromJson(const QByteArray &json, RadioData *data, QString *sa
         }
         for (int k = 0; k < 5; ++k) {
             const QJsonValue value = c.value(QLatin1String(ListKeys[k]));
-            if (!value.isDouble() || (value.toInt() != 0 && value.toInt() != 1))
-                return fail(QStringLiteral("channel %1: \"%2\" must be 0 or 1")
-                                .arg(n)
-                                .arg(QLatin1String(ListKeys[k])));
-            channel.setListItem(ListFields[k], value.toInt());
+            const QString key = QLatin1String(ListKeys[k]);
+            if (format == 1) {
+                // Format 1: the item's position, Low 0 and High 1 ... Yes 0 and No 1.
+                if (!value.isDouble() || (value.toInt() != 0 && value.toInt() != 1))
+                    return fail(
+                        QStringLiteral("channel %1: \"%2\" must be 0 or 1").arg(n).arg(key));
+                ChannelChoice::setPosition(&channel, ListFields[k], value.toInt());
+            } else if (!setNamedValue(&channel, ListFields[k], value)) {
+                const QString allowed =
+                    ListFields[k] == Field::Power       ? QStringLiteral("\"Low\" or \"High\"")
+                    : ListFields[k] == Field::Bandwidth ? QStringLiteral("\"Wide\" or \"Narrow\"")
+                                                        : QStringLiteral("true or false");
+                return fail(
+                    QStringLiteral("channel %1: \"%2\" must be %3").arg(n).arg(key, allowed));
+            }
         }
         result.setChannel(n, channel);
     }

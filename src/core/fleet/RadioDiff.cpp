@@ -49,10 +49,11 @@ QString channelValue(const Channel &channel, Field field)
         return channel.bandwidth() == Channel::Bandwidth::Narrow ? QStringLiteral("Narrow")
                                                                  : QStringLiteral("Wide");
     case Field::ScanAdd:
+        return channel.scanAdd() ? QStringLiteral("Yes") : QStringLiteral("No");
     case Field::BeatShift:
+        return channel.beatShift() ? QStringLiteral("Yes") : QStringLiteral("No");
     case Field::BusyLockout:
-        return channel.listItem(field) == Channel::YesItem ? QStringLiteral("Yes")
-                                                           : QStringLiteral("No");
+        return channel.busyLockout() ? QStringLiteral("Yes") : QStringLiteral("No");
     }
     return QString();
 }

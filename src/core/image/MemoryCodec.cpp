@@ -11,6 +11,14 @@ namespace {
 
 const QString HexLetters = QStringLiteral("ABCDEF");
 
+// Byte 12 of a channel block: a set bit turns a flag off, or picks the
+// narrow bandwidth and the high power level.
+constexpr quint8 BusyLockoutOff = 0x01;
+constexpr quint8 BeatShiftOff = 0x02;
+constexpr quint8 Narrow = 0x04;
+constexpr quint8 HighPower = 0x08;
+constexpr quint8 ScanSkipped = 0x10;
+
 bool hexToInt(const QString &text, qint64 *value)
 {
     bool ok = false;
@@ -113,11 +121,11 @@ bool MemoryCodec::encodeChannel(Block &block, const Channel &channel, QString *e
     block[9] = decode.high;
     block[10] = encode.low;
     block[11] = encode.high;
-    // Each bit is its item's position in the list: High power, Narrow, and No for a flag are 1.
-    using F = Channel::Field;
-    block[12] = quint8(channel.listItem(F::BusyLockout) | channel.listItem(F::BeatShift) << 1 |
-                       channel.listItem(F::Bandwidth) << 2 | channel.listItem(F::Power) << 3 |
-                       channel.listItem(F::ScanAdd) << 4);
+    block[12] = quint8((channel.busyLockout() ? 0 : BusyLockoutOff) |
+                       (channel.beatShift() ? 0 : BeatShiftOff) |
+                       (channel.bandwidth() == Channel::Bandwidth::Narrow ? Narrow : 0) |
+                       (channel.power() == Channel::Power::High ? HighPower : 0) |
+                       (channel.scanAdd() ? 0 : ScanSkipped));
     return true;
 }
 
@@ -133,12 +141,11 @@ std::optional<Channel> MemoryCodec::decodeChannel(const Block &block)
     c.setDecodeTone(Tones::decodeTone(block[8], block[9]));
     c.setEncodeTone(Tones::decodeTone(block[10], block[11]));
     const quint8 flags = block[12];
-    using F = Channel::Field;
-    c.setListItem(F::BusyLockout, flags & 1);
-    c.setListItem(F::BeatShift, flags >> 1 & 1);
-    c.setListItem(F::Bandwidth, flags >> 2 & 1);
-    c.setListItem(F::Power, flags >> 3 & 1);
-    c.setListItem(F::ScanAdd, flags >> 4 & 1);
+    c.setBusyLockout(!(flags & BusyLockoutOff));
+    c.setBeatShift(!(flags & BeatShiftOff));
+    c.setBandwidth(flags & Narrow ? Channel::Bandwidth::Narrow : Channel::Bandwidth::Wide);
+    c.setPower(flags & HighPower ? Channel::Power::High : Channel::Power::Low);
+    c.setScanAdd(!(flags & ScanSkipped));
     return c;
 }
 

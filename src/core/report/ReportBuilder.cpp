@@ -3,6 +3,7 @@
 #include "core/files/IniFile.h"
 #include "core/image/RadioData.h"
 #include "core/text/MessageCatalog.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
@@ -111,7 +112,7 @@ void appendChannels(ReportTables &report, const RadioData &data, const IniFile &
     const QString bandwidth[] = {w.item("cbkz", 0, "Wide"), w.item("cbkz", 1, "Narrow")};
     const QString yesNo[] = {w.item("cbHave", 0, "Yes"), w.item("cbHave", 1, "No")};
     auto listText = [&](const Channel &c, Field field) {
-        const int value = c.listItem(field);
+        const int value = ChannelChoice::position(c, field);
         if (value < 0 || value > 1)
             return QString();
         return field == Field::Power       ? power[value]

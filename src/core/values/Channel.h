@@ -77,13 +77,6 @@ public:
     Tone tone(Field field) const;
     void setTone(Field field, Tone tone);
 
-    // A list field as the position of its item in the list a person picks
-    // from: Low 0, High 1; Wide 0, Narrow 1; and for the flags Yes 0, No 1.
-    int listItem(Field field) const;
-    void setListItem(Field field, int item);
-    static constexpr int YesItem = 0;
-    static constexpr int NoItem = 1;
-
     bool operator==(const Channel &other) const = default;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "gui/channels/ChannelFields.h"
 #include "gui/main/DocumentHistory.h"
@@ -107,8 +108,8 @@ void ChannelDialog::loadChannel()
         m_txEdit->setText(channel.tx().isNull() ? QString() : channel.tx().toString());
         ChannelFields::showTone(m_decodeToneBox, channel.decodeTone());
         ChannelFields::showTone(m_encodeToneBox, channel.encodeTone());
-        m_powerBox->setCurrentIndex(channel.listItem(Field::Power));
-        m_bandwidthBox->setCurrentIndex(channel.listItem(Field::Bandwidth));
+        m_powerBox->setCurrentIndex(ChannelChoice::position(channel, Field::Power));
+        m_bandwidthBox->setCurrentIndex(ChannelChoice::position(channel, Field::Bandwidth));
         m_scanAddCheck->setChecked(channel.scanAdd());
         m_beatShiftCheck->setChecked(channel.beatShift());
         m_busyLockoutCheck->setChecked(channel.busyLockout());

@@ -2,6 +2,7 @@
 
 #include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "core/values/Tones.h"
 #include "gui/channels/ChannelChoiceDelegate.h"
@@ -286,7 +287,7 @@ void ChannelEditor::storeChoice(int number, Field field, const QVariant &value)
         const QString text = value.toString();
         channel.setTone(field, text.isEmpty() ? Tone() : Tone::fromTyped(text));
     } else {
-        channel.setListItem(field, value.toInt());
+        ChannelChoice::setPosition(&channel, field, value.toInt());
     }
     storeCell(number, field, channel, m_choices->editSession());
 }

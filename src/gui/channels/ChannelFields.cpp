@@ -1,6 +1,7 @@
 #include "gui/channels/ChannelFields.h"
 
 #include "core/values/Channel.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/Tones.h"
 #include "gui/channels/CharFilterValidator.h"
 #include "gui/channels/TonePickerDialog.h"
@@ -78,10 +79,10 @@ void ChannelFields::storeTonesAndLists(const QWidget *form, Channel *channel)
 {
     channel->setDecodeTone(toneOf(widgetByKey<QComboBox>(form, "cbQT")));
     channel->setEncodeTone(toneOf(widgetByKey<QComboBox>(form, "cbDQT")));
-    channel->setListItem(Channel::Field::Power,
-                         widgetByKey<QComboBox>(form, "cbfsgl")->currentIndex());
-    channel->setListItem(Channel::Field::Bandwidth,
-                         widgetByKey<QComboBox>(form, "cbkz")->currentIndex());
+    ChannelChoice::setPosition(channel, Channel::Field::Power,
+                               widgetByKey<QComboBox>(form, "cbfsgl")->currentIndex());
+    ChannelChoice::setPosition(channel, Channel::Field::Bandwidth,
+                               widgetByKey<QComboBox>(form, "cbkz")->currentIndex());
     channel->setScanAdd(widgetByKey<QCheckBox>(form, "chsmtj")->isChecked());
     channel->setBeatShift(widgetByKey<QCheckBox>(form, "chpppy")->isChecked());
     channel->setBusyLockout(widgetByKey<QCheckBox>(form, "chfm")->isChecked());

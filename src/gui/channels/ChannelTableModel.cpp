@@ -1,6 +1,7 @@
 #include "gui/channels/ChannelTableModel.h"
 
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -71,7 +72,7 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         if (!channel.isUsed())
             return QString();
         if (Channel::isListField(field))
-            return listText(field, channel.listItem(field));
+            return listText(field, ChannelChoice::position(channel, field));
         if (Channel::isToneField(field)) {
             const Tone tone = channel.tone(field);
             return tone.isNone() ? m_texts.none : tone.toString();
@@ -84,7 +85,7 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         if (!channel.isUsed())
             return {};
         if (Channel::isListField(field))
-            return channel.listItem(field);
+            return ChannelChoice::position(channel, field);
         if (Channel::isToneField(field))
             return channel.tone(field).isNone() ? QString() : channel.tone(field).toString();
         return {};

@@ -1,6 +1,7 @@
 #include "gui/channels/ImportDialog.h"
 
 #include "core/files/AppConfig.h"
+#include "core/values/ChannelChoice.h"
 #include "gui/channels/ChannelListTexts.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/text/LocalizedTexts.h"
@@ -296,7 +297,7 @@ void ImportDialog::fillTable()
                 set(columnOf(f), c.tone(f).isNone() ? m_words.none : c.tone(f).toString());
             for (Field f : {Field::Power, Field::Bandwidth, Field::ScanAdd, Field::BeatShift,
                             Field::BusyLockout})
-                set(columnOf(f), m_words.listText(f, c.listItem(f)));
+                set(columnOf(f), m_words.listText(f, ChannelChoice::position(c, f)));
         }
         set(NameColumn, row.name);
         set(CommentColumn, row.comment);

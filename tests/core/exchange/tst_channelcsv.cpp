@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/exchange/ChannelCsv.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
@@ -158,7 +159,7 @@ void TestChannelCsv::tolerantCells()
     else if (column == QLatin1String("QT/DQT Dec"))
         QCOMPARE(r.values.decodeTone().toString(), stored);
     else
-        QCOMPARE(QString::number(r.values.listItem(Field::Power)), stored);
+        QCOMPARE(QString::number(ChannelChoice::position(r.values, Field::Power)), stored);
     // The notes read as sentences naming the column.
     for (const ChannelCsv::Note &note : r.notes)
         QVERIFY(ChannelCsv::describe(note).startsWith(column));
@@ -202,11 +203,11 @@ void TestChannelCsv::spreadsheetShapes()
     const QList<Channel> channels = import.apply(QList<Channel>(16), ApplyMode::ReplaceAll);
     QCOMPARE(channels[1].rx().toString(), QStringLiteral("451.12500"));
     QCOMPARE(channels[1].tx().toString(), QStringLiteral("451.12500"));
-    QCOMPARE(channels[1].listItem(Field::Bandwidth), 1);
+    QCOMPARE(ChannelChoice::position(channels[1], Field::Bandwidth), 1);
     QCOMPARE(channels[8].rx().toString(), QStringLiteral("462.50000"));
-    QCOMPARE(channels[8].listItem(Field::Bandwidth), 0);
+    QCOMPARE(ChannelChoice::position(channels[8], Field::Bandwidth), 0);
     // Columns the text lacks take a new channel's defaults.
-    QCOMPARE(channels[8].listItem(Field::Power), 1);
+    QCOMPARE(ChannelChoice::position(channels[8], Field::Power), 1);
     QVERIFY(!channels[0].isUsed());
 }
 
@@ -291,14 +292,14 @@ void TestChannelCsv::exchangeLayoutToneModes()
         int power, bandwidth, scanAdd;
     };
     const QList<Expected> expected = {
-        {"446.00625", "446.00625", "", "", 0, 1, Channel::YesItem},
-        {"451.00000", "456.00000", "", "67.0", 1, 0, Channel::NoItem},
-        {"456.00000", "451.00000", "100.0", "100.0", 1, 0, Channel::YesItem},
-        {"452.00000", "462.00000", "D754N", "D754I", 1, 0, Channel::YesItem},
-        {"452.50000", "452.50000", "D131I", "71.9", 1, 0, Channel::YesItem},
-        {"453.00000", "453.00000", "97.4", "D065N", 1, 0, Channel::YesItem},
-        {"453.50000", "", "110.9", "", 1, 0, Channel::YesItem},
-        {"454.00000", "454.00000", "D026N", "D025N", 1, 0, Channel::YesItem},
+        {"446.00625", "446.00625", "", "", 0, 1, ChannelChoice::Yes},
+        {"451.00000", "456.00000", "", "67.0", 1, 0, ChannelChoice::No},
+        {"456.00000", "451.00000", "100.0", "100.0", 1, 0, ChannelChoice::Yes},
+        {"452.00000", "462.00000", "D754N", "D754I", 1, 0, ChannelChoice::Yes},
+        {"452.50000", "452.50000", "D131I", "71.9", 1, 0, ChannelChoice::Yes},
+        {"453.00000", "453.00000", "97.4", "D065N", 1, 0, ChannelChoice::Yes},
+        {"453.50000", "", "110.9", "", 1, 0, ChannelChoice::Yes},
+        {"454.00000", "454.00000", "D026N", "D025N", 1, 0, ChannelChoice::Yes},
     };
     for (int i = 0; i < expected.size(); ++i) {
         const ChannelCsv::Row &row = import.rows[i];
@@ -309,9 +310,9 @@ void TestChannelCsv::exchangeLayoutToneModes()
         QCOMPARE(frequencyText(row.values.tx()), e.tx);
         QCOMPARE(row.values.decodeTone().toString(), e.decode);
         QCOMPARE(row.values.encodeTone().toString(), e.encode);
-        QCOMPARE(row.values.listItem(Field::Power), e.power);
-        QCOMPARE(row.values.listItem(Field::Bandwidth), e.bandwidth);
-        QCOMPARE(row.values.listItem(Field::ScanAdd), e.scanAdd);
+        QCOMPARE(ChannelChoice::position(row.values, Field::Power), e.power);
+        QCOMPARE(ChannelChoice::position(row.values, Field::Bandwidth), e.bandwidth);
+        QCOMPARE(ChannelChoice::position(row.values, Field::ScanAdd), e.scanAdd);
     }
     QCOMPARE(import.rows[0].name, QStringLiteral("Plain"));
     QCOMPARE(import.rows[0].comment, QStringLiteral("x"));
@@ -337,8 +338,8 @@ void TestChannelCsv::exchangeLayoutRoundTrip()
     for (int n = 1; n <= data.channelCount(); ++n) {
         Channel want = data.channel(n);
         if (want.isUsed()) {
-            want.setListItem(Field::BeatShift, Channel::NoItem);
-            want.setListItem(Field::BusyLockout, Channel::NoItem);
+            ChannelChoice::setPosition(&want, Field::BeatShift, ChannelChoice::No);
+            ChannelChoice::setPosition(&want, Field::BusyLockout, ChannelChoice::No);
         }
         QCOMPARE(fresh[n - 1], want);
     }
@@ -455,9 +456,9 @@ void TestChannelCsv::exchangeListsAsTheyCome()
     QCOMPARE(gate.tx().toString(), QStringLiteral("451.00000"));
     QCOMPARE(gate.decodeTone(), Tone());
     QCOMPARE(gate.encodeTone(), Tone());
-    QCOMPARE(gate.listItem(Field::Bandwidth), 0);
-    QCOMPARE(gate.listItem(Field::Power), 1);
-    QCOMPARE(gate.listItem(Field::ScanAdd), Channel::YesItem);
+    QCOMPARE(ChannelChoice::position(gate, Field::Bandwidth), 0);
+    QCOMPARE(ChannelChoice::position(gate, Field::Power), 1);
+    QCOMPARE(ChannelChoice::position(gate, Field::ScanAdd), ChannelChoice::Yes);
     QVERIFY(zero.rows[0].notes.isEmpty());
     // Names of the rows stored; the skipped row's name is no loss.
     QCOMPARE(zero.namesNotKept, 2);

@@ -2,6 +2,7 @@
 
 #include "core/image/MemoryCodec.h"
 #include "core/values/Channel.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "core/values/RadioSettings.h"
 #include "core/values/Tones.h"
@@ -162,8 +163,8 @@ void TestCodec::wholeChannelBlock()
     c.setRx(frequencyOf("462.56250"));
     c.setTx(frequencyOf("467.56250"));
     c.setEncodeTone(toneOf("D023N"));
-    c.setListItem(Field::Power, 1);
-    c.setListItem(Field::BeatShift, 1);
+    ChannelChoice::setPosition(&c, Field::Power, 1);
+    ChannelChoice::setPosition(&c, Field::BeatShift, 1);
     Block b;
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(hexOf(b), QByteArray("50 62 25 46 50 62 75 46 ff ff 23 80 0a ff ff ff"));
@@ -174,9 +175,9 @@ void TestCodec::wholeChannelBlock()
     // Every flag at its own bit.
     c = Channel();
     c.setRx(frequencyOf("1.00000"));
-    c.setListItem(Field::ScanAdd, 1);
-    c.setListItem(Field::Bandwidth, 1);
-    c.setListItem(Field::BusyLockout, 1);
+    ChannelChoice::setPosition(&c, Field::ScanAdd, 1);
+    ChannelChoice::setPosition(&c, Field::Bandwidth, 1);
+    ChannelChoice::setPosition(&c, Field::BusyLockout, 1);
     QVERIFY(MemoryCodec::encodeChannel(b, c));
     QCOMPARE(int(b[12]), 0x15);
 }

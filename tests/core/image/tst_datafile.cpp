@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/image/DataFile.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/RadioModel.h"
 
 #include <QtTest>
@@ -154,7 +155,7 @@ void TestDataFile::oddBytesDecodeByTheRules()
     QCOMPARE(c.rx().toString(), QStringLiteral("462.56250"));
     QCOMPARE(c.tx(), Frequency());
     QCOMPARE(c.decodeTone(), Tone());
-    QCOMPARE(c.listItem(Channel::Field::ScanAdd), 1);
+    QCOMPARE(ChannelChoice::position(c, Channel::Field::ScanAdd), 1);
     // Function settings from a file are kept as stored.
     QCOMPARE(loaded.data.settings().value(RadioSettings::Setting::Squelch), 200);
 }

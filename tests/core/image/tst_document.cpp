@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -226,10 +227,10 @@ void TestDocument::newChannelDefaults()
     QVERIFY(!c.scanAdd() && !c.beatShift() && !c.busyLockout());
     // The lists show the items at these positions.
     using F = Channel::Field;
-    QCOMPARE(c.listItem(F::Power), 1);
-    QCOMPARE(c.listItem(F::Bandwidth), 0);
+    QCOMPARE(ChannelChoice::position(c, F::Power), 1);
+    QCOMPARE(ChannelChoice::position(c, F::Bandwidth), 0);
     for (F f : {F::ScanAdd, F::BeatShift, F::BusyLockout})
-        QCOMPARE(c.listItem(f), Channel::NoItem);
+        QCOMPARE(ChannelChoice::position(c, f), ChannelChoice::No);
     QVERIFY(!Channel().isUsed());
 }
 

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "gui/channels/BatchEditDialog.h"
 #include "gui/channels/ChannelDialog.h"
 #include "gui/channels/ChannelTableModel.h"
@@ -124,7 +125,8 @@ void TestChannelDialogs::newChannelInDialog()
     for (int f = int(Field::Rx); f <= int(Field::BusyLockout); ++f)
         QCOMPARE(shown(3, Field(f)), texts[f - int(Field::Rx)]);
     QCOMPARE(channel(3), Channel::withDefaults(frequencyOf("460.01250")));
-    QCOMPARE(QString::number(channel(3).listItem(Field::ScanAdd)), QStringLiteral("1"));
+    QCOMPARE(QString::number(ChannelChoice::position(channel(3), Field::ScanAdd)),
+             QStringLiteral("1"));
     QVERIFY(channel(3).isUsed());
     QVERIFY((m_grid->flags(m_grid->indexOf(3, Field::Tx)) & Qt::ItemIsEditable));
     QVERIFY(m_document->isModified());
@@ -188,7 +190,8 @@ void TestChannelDialogs::flagsAndTones()
     dialog.show();
 
     dialog.findChild<QCheckBox *>("chsmtj")->click();
-    QCOMPARE(QString::number(channel(1).listItem(Field::ScanAdd)), QStringLiteral("0"));
+    QCOMPARE(QString::number(ChannelChoice::position(channel(1), Field::ScanAdd)),
+             QStringLiteral("0"));
     QCOMPARE(shown(1, Field::ScanAdd), QStringLiteral("Yes"));
 
     enterTone(dialog.findChild<QComboBox *>("cbDQT"), "88.54");
@@ -199,14 +202,15 @@ void TestChannelDialogs::flagsAndTones()
     QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("None"));
 
     dialog.findChild<QComboBox *>("cbkz")->setCurrentIndex(1);
-    QCOMPARE(QString::number(channel(1).listItem(Field::Bandwidth)), QStringLiteral("1"));
+    QCOMPARE(QString::number(ChannelChoice::position(channel(1), Field::Bandwidth)),
+             QStringLiteral("1"));
     QCOMPARE(shown(1, Field::Bandwidth), QStringLiteral("Narrow"));
 }
 
 void TestChannelDialogs::steppingChannels()
 {
     Channel c = Channel::withDefaults(frequencyOf("462.50000"));
-    c.setListItem(Field::Power, 0);
+    ChannelChoice::setPosition(&c, Field::Power, 0);
     setChannel(5, c);
     ChannelDialog dialog(m_history.get(), m_fixture->config());
     dialog.setStartChannel(1);
@@ -292,9 +296,9 @@ void TestChannelDialogs::batchFill()
         QVERIFY(channel(n).isUsed());
         QCOMPARE(shown(n, Field::DecodeTone), QStringLiteral("67.0"));
         QCOMPARE(shown(n, Field::EncodeTone), QStringLiteral("D754I"));
-        QCOMPARE(channel(n).listItem(Field::Power), 0);
+        QCOMPARE(ChannelChoice::position(channel(n), Field::Power), 0);
         QCOMPARE(shown(n, Field::BusyLockout), QStringLiteral("Yes"));
-        QCOMPARE(channel(n).listItem(Field::ScanAdd), Channel::NoItem);
+        QCOMPARE(ChannelChoice::position(channel(n), Field::ScanAdd), ChannelChoice::No);
     }
     QVERIFY(m_document->isModified());
     QVERIFY(dialog.isVisible());

@@ -3,6 +3,7 @@
 
 #include "core/files/IniFile.h"
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelGridView.h"
 #include "gui/channels/ChannelTableModel.h"
@@ -312,7 +313,7 @@ void TestChannelEditor::listEditorsWriteIndexAndText()
     QCOMPARE(power->currentIndex(), 1);
     power->setCurrentIndex(0);
     QCOMPARE(shown(1, Field::Power), QStringLiteral("Low"));
-    QCOMPARE(channel(1).listItem(Field::Power), 0);
+    QCOMPARE(ChannelChoice::position(channel(1), Field::Power), 0);
 
     // The yes/no editor serves three columns, each written on its own.
     click(1, Field::BeatShift);
@@ -320,9 +321,9 @@ void TestChannelEditor::listEditorsWriteIndexAndText()
     QCOMPARE(yesNo->objectName(), QStringLiteral("cbHave"));
     QTest::keyClick(yesNo, Qt::Key_Up);
     QCOMPARE(shown(1, Field::BeatShift), QStringLiteral("Yes"));
-    QCOMPARE(channel(1).listItem(Field::BeatShift), Channel::YesItem);
-    QCOMPARE(channel(1).listItem(Field::ScanAdd), Channel::NoItem);
-    QCOMPARE(channel(1).listItem(Field::BusyLockout), Channel::NoItem);
+    QCOMPARE(ChannelChoice::position(channel(1), Field::BeatShift), ChannelChoice::Yes);
+    QCOMPARE(ChannelChoice::position(channel(1), Field::ScanAdd), ChannelChoice::No);
+    QCOMPARE(ChannelChoice::position(channel(1), Field::BusyLockout), ChannelChoice::No);
 }
 
 // Everything one editor changes is one step; Esc gives back what the cell
@@ -340,7 +341,7 @@ void TestChannelEditor::oneStepPerEditor()
     power->setCurrentIndex(0);
     power->setCurrentIndex(1);
     power->setCurrentIndex(0);
-    QCOMPARE(channel(4).listItem(Field::Power), 0);
+    QCOMPARE(ChannelChoice::position(channel(4), Field::Power), 0);
     QCOMPARE(stack->count(), steps + 1);
     QTest::keyClick(power, Qt::Key_Escape);
     QVERIFY(!m_window->visibleEditor());
@@ -448,8 +449,8 @@ void TestChannelEditor::loadedRowKeepsItsValues()
     loaded.setRx(frequencyOf("462.56250"));
     loaded.setTx(frequencyOf("467.56250"));
     loaded.setDecodeTone(toneOf("D023N"));
-    loaded.setListItem(Field::Power, 0);
-    loaded.setListItem(Field::ScanAdd, 0);
+    ChannelChoice::setPosition(&loaded, Field::Power, 0);
+    ChannelChoice::setPosition(&loaded, Field::ScanAdd, 0);
     setChannel(1, loaded);
     typeFrequency(1, Field::Rx, "463");
     Channel expected = loaded;

@@ -3,6 +3,7 @@
 
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
@@ -395,7 +396,8 @@ void TestHistory::copyPastesIntoSpreadsheetAndBack()
         const Channel source = document()->channel(n), pasted = document()->channel(11 + n);
         QCOMPARE(pasted.rx(), source.rx());
         QCOMPARE(pasted.decodeTone(), n == 1 ? toneOf("88.5") : source.decodeTone());
-        QCOMPARE(pasted.listItem(Field::Power), source.listItem(Field::Power));
+        QCOMPARE(ChannelChoice::position(pasted, Field::Power),
+                 ChannelChoice::position(source, Field::Power));
     }
     // The changed tone is told; the paste is one step.
     QCOMPARE(m_messages->shown().size(), 1);
@@ -646,11 +648,11 @@ void TestHistory::importPreviewMarksAndApplies()
     QVERIFY(looked);
     QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("451.00000"));
     QCOMPARE(document()->channel(1).decodeTone().toString(), QStringLiteral("88.5"));
-    QCOMPARE(document()->channel(1).listItem(Field::Bandwidth), 1);
-    QCOMPARE(document()->channel(1).listItem(Field::Power), 0);
+    QCOMPARE(ChannelChoice::position(document()->channel(1), Field::Bandwidth), 1);
+    QCOMPARE(ChannelChoice::position(document()->channel(1), Field::Power), 0);
     // The exchange layout has no Beat Shift nor Busy Lockout: channel 1 keeps its own.
-    QCOMPARE(document()->channel(1).listItem(Field::BusyLockout),
-             before.channel(1).listItem(Field::BusyLockout));
+    QCOMPARE(ChannelChoice::position(document()->channel(1), Field::BusyLockout),
+             ChannelChoice::position(before.channel(1), Field::BusyLockout));
     for (int n = 2; n <= 16; ++n)
         QCOMPARE(document()->channel(n), before.channel(n));
     action("actionUndo")->trigger();

@@ -5,6 +5,7 @@
 #include "core/files/IniFile.h"
 #include "core/image/Document.h"
 #include "core/report/ReportTables.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
@@ -197,7 +198,7 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     window.show();
     QCOMPARE(window.findChild<QMenu *>("nFile")->title(), QStringLiteral("&File"));
     Channel c = Channel::withDefaults(frequencyOf("460.00000"));
-    c.setListItem(Field::ScanAdd, Channel::YesItem);
+    ChannelChoice::setPosition(&c, Field::ScanAdd, ChannelChoice::Yes);
     window.document()->setChannel(1, c);
     const ChannelTableModel *grid = window.channelEditor()->tableModel();
     auto shown = [grid](Field f) { return grid->data(grid->indexOf(1, f)).toString(); };
@@ -417,7 +418,7 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     RadioData other = document.data();
     Channel changed = other.channel(1);
     changed.setDecodeTone(Tone::fromTyped(QStringLiteral("D023N")));
-    changed.setListItem(Field::Power, 0);
+    ChannelChoice::setPosition(&changed, Field::Power, 0);
     other.setChannel(1, changed);
     RadioSettings settings = other.settings();
     settings.setValue(RadioSettings::Setting::Squelch,
