@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
          import.apply(document.channels(), ChannelCsv::ApplyMode::ReplaceAll)) {
         if (!channel.isUsed())
             continue;
-        const double rx = channel.rx().mhz();
-        if (rx > document.model().maxFrequency() || rx < document.model().minFrequency() ||
+        const Frequency rx = channel.rx();
+        if (rx > Frequency::fromMHz(document.model().maxFrequency()) ||
+            rx < Frequency::fromMHz(document.model().minFrequency()) ||
             !channel.decodeTone().isValid() || !channel.encodeTone().isValid())
             std::abort();
     }

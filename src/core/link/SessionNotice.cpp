@@ -19,27 +19,27 @@ QString noticeText(const SessionNotice &notice, const MessageCatalog &messages)
 {
     using Type = SessionNotice::Type;
     using Message = MessageCatalog::Message;
-    Message message = Message::ComError;
+    Message message = Message::NoCommunication;
     switch (notice.type) {
     case Type::PortUnavailable:
-        message = Message::LPortError;
+        message = Message::PortCannotOpen;
         break;
     case Type::NoAnswer:
     case Type::TransferFailed:
-        message = Message::ComError;
+        message = Message::NoCommunication;
         break;
     case Type::UnknownModel:
     case Type::ModelRefused:
-        message = Message::ModError;
+        message = Message::UnknownModel;
         break;
     case Type::OtherModel:
-        message = Message::Modforce;
+        message = Message::OtherModelQuestion;
         break;
     case Type::ReadComplete:
-        message = Message::ReadOk;
+        message = Message::ReadComplete;
         break;
     case Type::WriteComplete:
-        message = Message::WriteOk;
+        message = Message::WriteComplete;
         break;
     }
     QString text = messages.text(message);
@@ -67,7 +67,7 @@ PortWords PortWords::of(const MessageCatalog &messages)
     words.denied = messages.text(Message::PortDenied);
     words.dialout = messages.text(Message::PortDialout);
     words.vanished = messages.text(Message::PortVanished);
-    words.other = messages.text(Message::LPortError) + QStringLiteral(" %1");
+    words.other = messages.text(Message::PortCannotOpen) + QStringLiteral(" %1");
     words.brltty = messages.text(Message::PortBrltty);
     words.system = QStringLiteral("%1");
     return words;

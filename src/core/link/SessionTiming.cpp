@@ -50,11 +50,6 @@ void SessionTiming::setWaitScale(double scale)
     m_waitScale = std::max(0.0, scale);
 }
 
-void SessionTiming::setDeadlineScale(double scale)
-{
-    m_deadlineScale = std::max(0.0, scale);
-}
-
 int SessionTiming::ms(Wait wait) const
 {
     return int(std::lround(realMs(wait) * m_waitScale));
@@ -63,7 +58,7 @@ int SessionTiming::ms(Wait wait) const
 int SessionTiming::ms(Deadline deadline) const
 {
     // A deadline never falls to nothing: an answer always has a moment to arrive.
-    return std::max(1, int(std::lround(realMs(deadline) * m_deadlineScale)));
+    return std::max(1, realMs(deadline));
 }
 
 int SessionTiming::take(Wait wait)

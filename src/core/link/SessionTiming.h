@@ -42,11 +42,10 @@ public:
 
     Clock &clock() const { return *m_clock; }
 
-    // 1 is the real length, 0.1 a tenth of it, 0 no wait at all.
+    // 1 is the real length, 0.1 a tenth of it, 0 no wait at all. Deadlines
+    // keep their real length: on a virtual clock they take no time anyway.
     void setWaitScale(double scale);
-    void setDeadlineScale(double scale);
     double waitScale() const { return m_waitScale; }
-    double deadlineScale() const { return m_deadlineScale; }
 
     int ms(Wait wait) const;
     int ms(Deadline deadline) const;
@@ -59,6 +58,5 @@ public:
 private:
     Clock *m_clock;
     double m_waitScale = 1.0;
-    double m_deadlineScale = 1.0;
     QList<Wait> m_made;
 };

@@ -58,7 +58,7 @@ void appendSettings(ReportTables &report, const RadioSettings &stored, const Ini
     const RadioSettings settings = stored.validated();
     const QString section = w.caption("fBFunSet", "Function Setting");
     auto onOff = [&](Setting s) {
-        return messages.text(settings.value(s) == 1 ? Message::Open : Message::Close);
+        return messages.text(settings.value(s) == 1 ? Message::SettingOn : Message::SettingOff);
     };
     auto listText = [&](const ListSetting &l) {
         const int value = settings.value(l.setting);

@@ -16,23 +16,23 @@ public:
     enum class Message
     {
         Confirmation, // title of message boxes
-        ExitProgram,
-        SaveProgram,
+        ExitQuestion,
+        SaveQuestion,
         Channel, // report: "Channel " + Info
         Info,
-        OutRange,
-        Caution, // title of the frequency warnings
-        FChBigT, // the start channel of a batch is above the end channel
-        Close,   // report: a setting that is off
-        Open,    // report: a setting that is on
-        ComError,
-        ModError,
-        ClearData,
-        Modforce,
-        ErrRange,
-        ReadOk,
-        WriteOk,
-        LPortError,
+        FrequencyOutOfRange,
+        Caution,            // title of the frequency warnings
+        BatchStartAfterEnd, // the start channel of a batch is above the end channel
+        SettingOff,         // report: a setting that is off
+        SettingOn,          // report: a setting that is on
+        NoCommunication,
+        UnknownModel,
+        ClearDataQuestion,
+        OtherModelQuestion,
+        FrequencyError,
+        ReadComplete,
+        WriteComplete,
+        PortCannotOpen,
         BadFile,     // a file that is not a data file of this program
         NotRead,     // a settings or language file that was not read
         PartWritten, // a write that failed or was cancelled part-way
@@ -114,9 +114,9 @@ public:
         DataNoModelHeader,
         DataWrongSize, // %1 bytes, %2 expected
         DataTooLarge,
-        NoteNotFitting,  // %1 column, %2 MHz, %3 model
+        NoteNotFitting,     // %1 column, %2 MHz, %3 model
         ServiceNarrowOnly,  // %1 channel, %2 MHz, %3 service
-        ServiceReceiveOnly,  // %1 channel, %2 MHz, %3 service
+        ServiceReceiveOnly, // %1 channel, %2 MHz, %3 service
         ServiceBreaksRules, // the warnings follow, a line each
         WriteAnyway,
         ServiceNoaaWeather,

@@ -43,7 +43,6 @@ public:
 
     // The five fields a list edits (Power to BusyLockout).
     static bool isListField(Field field) { return field >= Field::Power; }
-    static bool isFrequencyField(Field field) { return field == Field::Rx || field == Field::Tx; }
     static bool isToneField(Field field)
     {
         return field == Field::DecodeTone || field == Field::EncodeTone;

@@ -25,12 +25,12 @@ ChannelText::limitFrequency(Frequency *frequency, const RadioModel &model, BandE
     QList<FrequencyWarning> warnings;
     if (*frequency > Frequency::fromMHz(model.maxFrequency())) {
         *frequency = Frequency::fromMHz(band.high);
-        warnings.append(FrequencyWarning::ErrRange);
+        warnings.append(FrequencyWarning::OutsideModel);
     } else if (*frequency < Frequency::fromMHz(model.minFrequency())) {
         *frequency = Frequency::fromMHz(band.low);
-        warnings.append(FrequencyWarning::ErrRange);
+        warnings.append(FrequencyWarning::OutsideModel);
     }
     if (*frequency > Frequency::fromMHz(band.high) || *frequency < Frequency::fromMHz(band.low))
-        warnings.append(FrequencyWarning::OutRange);
+        warnings.append(FrequencyWarning::OutsideBand);
     return warnings;
 }

@@ -21,8 +21,8 @@ bool parseDecimal(const QString &text, double *value);
 // The warnings a typed frequency can give.
 enum class FrequencyWarning
 {
-    ErrRange, // outside the model's limits: replaced by the band edge on that side
-    OutRange, // inside the model's limits but outside the current band: kept
+    OutsideModel, // outside the model's limits: replaced by the band edge on that side
+    OutsideBand,  // inside the model's limits but outside the current band: kept
 };
 
 // Limits a typed frequency: beyond the model's limits it becomes the band's

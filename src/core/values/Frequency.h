@@ -18,7 +18,6 @@ public:
     static Frequency fromMHz(double mhz);
 
     constexpr qint64 hz() const { return m_hz; }
-    double mhz() const { return double(m_hz) / 1e6; }
     constexpr bool isNull() const { return m_hz == 0; }
 
     // MHz with five decimals and a point, whatever the locale: "462.56250".

@@ -183,7 +183,7 @@ void BatchEditDialog::okClicked()
         snapField(field);
     if (m_rangeRadio->isChecked() && m_fromBox->value() > m_toBox->value()) {
         MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::FChBigT), BoxKind::Info);
+                         m_config->message(Message::BatchStartAfterEnd), BoxKind::Info);
         return;
     }
     // Every value is checked before any channel changes.

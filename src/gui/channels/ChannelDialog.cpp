@@ -158,7 +158,7 @@ bool ChannelDialog::checkFrequency(const QString &text, Frequency *frequency)
     const MessageCatalog &messages = m_config->messages();
     const std::optional<Frequency> typed = Frequency::parse(text);
     if (!typed) {
-        MessageBox::show(messages.text(Message::Caution), messages.text(Message::ErrRange),
+        MessageBox::show(messages.text(Message::Caution), messages.text(Message::FrequencyError),
                          BoxKind::Info);
         return false;
     }
@@ -166,9 +166,9 @@ bool ChannelDialog::checkFrequency(const QString &text, Frequency *frequency)
     for (ChannelText::FrequencyWarning warning : ChannelText::limitFrequency(
              frequency, m_document->model(), m_document->data().bandEdges()))
         MessageBox::show(messages.text(Message::Caution),
-                         messages.text(warning == ChannelText::FrequencyWarning::ErrRange
-                                           ? Message::ErrRange
-                                           : Message::OutRange),
+                         messages.text(warning == ChannelText::FrequencyWarning::OutsideModel
+                                           ? Message::FrequencyError
+                                           : Message::FrequencyOutOfRange),
                          BoxKind::Info);
     return true;
 }

@@ -250,18 +250,19 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
     const std::optional<Frequency> parsed = Frequency::parse(text);
     Frequency frequency = parsed.value_or(Frequency::fromMHz(band.high));
     if (!parsed) {
-        MessageBox::show(messages.text(Message::Caution), messages.text(Message::OutRange),
-                         BoxKind::Info);
+        MessageBox::show(messages.text(Message::Caution),
+                         messages.text(Message::FrequencyOutOfRange), BoxKind::Info);
         shown = true;
     }
     const QList<ChannelText::FrequencyWarning> warnings =
         ChannelText::limitFrequency(&frequency, m_document->model(), band);
     if (!shown && !warnings.isEmpty()) {
-        MessageBox::show(messages.text(Message::Caution),
-                         messages.text(warnings.first() == ChannelText::FrequencyWarning::ErrRange
-                                           ? Message::ErrRange
-                                           : Message::OutRange),
-                         BoxKind::Info);
+        MessageBox::show(
+            messages.text(Message::Caution),
+            messages.text(warnings.first() == ChannelText::FrequencyWarning::OutsideModel
+                              ? Message::FrequencyError
+                              : Message::FrequencyOutOfRange),
+            BoxKind::Info);
     }
     frequency = frequency.snapped();
     // RX typed into an empty row makes a new channel with the defaults.

@@ -312,7 +312,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::confirmClose()
 {
     if (MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::ExitProgram), BoxKind::YesNo) == BoxAnswer::No)
+                         m_config->message(Message::ExitQuestion), BoxKind::YesNo) == BoxAnswer::No)
         return false;
     return offerToSave();
 }
@@ -522,9 +522,9 @@ void MainWindow::chooseModel()
                        this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_document->isModified() &&
-        MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::ClearData), BoxKind::YesNo) == BoxAnswer::No)
+    if (m_document->isModified() && MessageBox::show(m_config->message(Message::Confirmation),
+                                                     m_config->message(Message::ClearDataQuestion),
+                                                     BoxKind::YesNo) == BoxAnswer::No)
         return;
     const RadioModel *model = ModelCatalogue::findByName(dialog.modelName());
     if (!model)

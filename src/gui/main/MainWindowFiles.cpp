@@ -72,7 +72,7 @@ bool MainWindow::offerToSave()
     if (!m_document->isModified())
         return true;
     switch (MessageBox::show(m_config->message(Message::Confirmation),
-                             m_config->message(Message::SaveProgram), BoxKind::YesNoCancel)) {
+                             m_config->message(Message::SaveQuestion), BoxKind::YesNoCancel)) {
     case BoxAnswer::No:
         return true;
     case BoxAnswer::Yes:
@@ -145,7 +145,7 @@ bool MainWindow::openFile(const QString &path)
     case DataFile::Loaded::Status::ModelUnknown:
         m_document->setFileName(QString());
         MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::ModError), BoxKind::Info);
+                         m_config->message(Message::UnknownModel), BoxKind::Info);
         refreshStatus();
         return false;
     case DataFile::Loaded::Status::NotDataFile:

@@ -40,7 +40,7 @@ bool MainWindow::compareWith(const QString &path)
     if (loaded.status != DataFile::Loaded::Status::Loaded) {
         MessageBox::show(m_config->message(Message::Confirmation),
                          loaded.status == DataFile::Loaded::Status::ModelUnknown
-                             ? m_config->message(Message::ModError)
+                             ? m_config->message(Message::UnknownModel)
                              : m_config->message(Message::BadFile) + u'\n' +
                                    QDir::toNativeSeparators(path) + u'\n' + whyNoDataFile(loaded),
                          BoxKind::Info);

@@ -158,9 +158,9 @@ bool TestFrequencyDialog::enterFrequency(QTableWidgetItem *cell, const QString &
     for (ChannelText::FrequencyWarning warning :
          ChannelText::limitFrequency(&frequency, m_model, m_band))
         MessageBox::show(messages.text(Message::Caution),
-                         messages.text(warning == ChannelText::FrequencyWarning::ErrRange
-                                           ? Message::ErrRange
-                                           : Message::OutRange),
+                         messages.text(warning == ChannelText::FrequencyWarning::OutsideModel
+                                           ? Message::FrequencyError
+                                           : Message::FrequencyOutOfRange),
                          BoxKind::Info);
     cell->setText(frequency.toString());
     m_edited = true;

@@ -196,7 +196,7 @@ void TestAppConfig::installedProgramNeverWritesBesideItself()
     QCOMPARE(installed.dataDir(), root.filePath("usr/share/veltrax/"));
     QCOMPARE(installed.settingsWritePath(), root.filePath("home/.config/Veltrax/SysInfo.Ini"));
     installed.setLanguage(1, QStringLiteral("English"));
-    QCOMPARE(installed.message(MessageCatalog::Message::ReadOk), QStringLiteral("Done!"));
+    QCOMPARE(installed.message(MessageCatalog::Message::ReadComplete), QStringLiteral("Done!"));
     QCOMPARE(installed.languageLocale(), QStringLiteral("en"));
     QVERIFY(installed.save());
     QVERIFY(QFile::exists(root.filePath("home/.config/Veltrax/SysInfo.Ini")));

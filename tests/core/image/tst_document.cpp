@@ -210,7 +210,7 @@ void TestDocument::limitFrequency()
     QString seen;
     for (ChannelText::FrequencyWarning w : ChannelText::limitFrequency(
              &frequency, *ModelCatalogue::findByCode(code), BandTable::edges(band)))
-        seen += w == ChannelText::FrequencyWarning::ErrRange ? u'E' : u'O';
+        seen += w == ChannelText::FrequencyWarning::OutsideModel ? u'E' : u'O';
     QCOMPARE(frequency, Frequency::fromMHz(kept));
     QCOMPARE(seen, warnings);
 }

@@ -27,13 +27,13 @@ QByteArray sampleImage(const QString &code, const QString &band)
 }
 
 // What the session reports, by kind.
-const NoticeOutcome ReadOk{Type::ReadComplete};
-const NoticeOutcome WriteOk{Type::WriteComplete};
-const NoticeOutcome ComError{Type::NoAnswer};
-const NoticeOutcome ModError{Type::UnknownModel};
-const NoticeOutcome Modforce{Type::OtherModel};
-const NoticeOutcome LPortError{Type::PortUnavailable};
-const NoticeOutcome ComErrorPartlyWritten{Type::NoAnswer, true};
+const NoticeOutcome ReadDone{Type::ReadComplete};
+const NoticeOutcome WriteDone{Type::WriteComplete};
+const NoticeOutcome NoAnswer{Type::NoAnswer};
+const NoticeOutcome UnknownModel{Type::UnknownModel};
+const NoticeOutcome OtherModel{Type::OtherModel};
+const NoticeOutcome PortUnavailable{Type::PortUnavailable};
+const NoticeOutcome NoAnswerPartlyWritten{Type::NoAnswer, true};
 
 } // namespace
 
@@ -49,7 +49,7 @@ private slots:
     void completeWrite();
     void readAndWriteOnARealLine();
     void modelCheck();
-    void writeToOtherModelAsksModforce();
+    void writeToOtherModelAsksFirst();
     void unknownModelOnRead();
     void handshakeAcceptsAckAtPositionOne();
     void handshakeRefusedThenRetry();
@@ -109,7 +109,7 @@ void TestSession::completeRead()
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
 
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     QVERIFY(link.session.readDone());
     const RadioData &read = link.session.readData();
     QCOMPARE(read.modelCode(), radioCode);
@@ -137,9 +137,9 @@ void TestSession::completeWrite()
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
 
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
     QVERIFY(link.session.okEnabled());
     QCOMPARE(progress.last().first().toInt(), 0);
     QCOMPARE(link.radio.writeRequests(), 48);
@@ -163,15 +163,15 @@ void TestSession::readAndWriteOnARealLine()
         LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
         QVERIFY(link.start());
         QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
-        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
         QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     }
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
                      Line::PseudoTerminal);
     link.session.setDataToWrite(sampleData());
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
     QCOMPARE(link.radio.image().mid(0x10, 0x100).toHex(), image.mid(0x10, 0x100).toHex());
 }
 
@@ -187,7 +187,7 @@ void TestSession::modelCheck()
     QCOMPARE(SerialSession::checkModel("5520", big), R::Refuse);
 }
 
-void TestSession::writeToOtherModelAsksModforce()
+void TestSession::writeToOtherModelAsksFirst()
 {
     // Yes writes into a radio of another model: No is the default.
     SessionNotice question;
@@ -200,8 +200,8 @@ void TestSession::writeToOtherModelAsksModforce()
         b.identCode = "5510";
         link.radio.setBehaviour(b);
         QVERIFY(link.start());
-        QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
-        QCOMPARE(link.outcomes(), QList<NoticeOutcome>({Modforce, WriteOk}));
+        QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>({OtherModel, WriteDone}));
         // The radio now holds this document's model, identity included.
         QCOMPARE(link.radio.image().mid(0x3D3, 5), QByteArray("0255P"));
     }
@@ -215,7 +215,7 @@ void TestSession::writeToOtherModelAsksModforce()
         QVERIFY(link.start());
         QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
         link.pass(300);
-        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{Modforce});
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{OtherModel});
         QCOMPARE(link.radio.writeRequests(), 0);
         QVERIFY(!link.session.okEnabled());
         QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
@@ -230,7 +230,7 @@ void TestSession::unknownModelOnRead()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ModError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{UnknownModel});
     link.pass(700);
     QCOMPARE(link.notices.size(), 1);
     QVERIFY(!link.session.okEnabled());
@@ -246,7 +246,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
 }
 
 void TestSession::handshakeRefusedThenRetry()
@@ -266,7 +266,7 @@ void TestSession::handshakeRefusedThenRetry()
     };
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>({ComError, ReadOk}));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>({NoAnswer, ReadDone}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // The line settles, the read waits before its handshake, the letters of
     // "PROGRAM" go out apart; then, the handshake's deadline passed, the
@@ -303,7 +303,7 @@ void TestSession::splitAndOverlongAnswers()
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
     QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
@@ -325,9 +325,9 @@ void TestSession::requestTimeoutRetriesFromHandshake()
             return BoxAnswer::Ok;
         };
         QVERIFY(link.start());
-        const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
+        const NoticeOutcome done = kind == Kind::Read ? ReadDone : WriteDone;
         // A write that stopped part-way says the radio is partly programmed.
-        const NoticeOutcome failed = kind == Kind::Read ? ComError : ComErrorPartlyWritten;
+        const NoticeOutcome failed = kind == Kind::Read ? NoAnswer : NoAnswerPartlyWritten;
         QVERIFY(link.runUntil([&] { return link.outcomes().contains(done); }));
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>({failed, done}));
         QVERIFY(!link.session.radioPartlyWritten());
@@ -349,7 +349,7 @@ void TestSession::firstLineErrorRestartsSilently()
     });
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadOk});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
 }
@@ -367,7 +367,7 @@ void TestSession::secondLineErrorActsAsTimeout()
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
     QCOMPARE(raised, 2);
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{NoAnswer});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     QVERIFY(!link.session.readDone());
     QVERIFY(link.session.okEnabled());
@@ -382,7 +382,7 @@ void TestSession::radioStopsPartWay()
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.notices.size() == 1; }));
     link.pass(300);
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ComError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{NoAnswer});
     QVERIFY(!link.session.readDone());
     QCOMPARE(link.closeRequests, 0);
     QVERIFY(link.session.okEnabled());
@@ -432,13 +432,13 @@ void TestSession::portThatCannotOpen()
     LinkFixture link(Kind::Read, QByteArray(), Line::PseudoTerminal);
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{LPortError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{PortUnavailable});
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
     // The language file's message, then the system's reason.
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{LPortError});
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{PortUnavailable});
     QVERIFY(!link.notices[0].systemReason.isEmpty());
 }
 
@@ -451,7 +451,7 @@ void TestSession::permissionErrorTellsTheRemedy()
     notice.portFailure = PortFailure::Permission;
     notice.systemReason = QStringLiteral("Permission denied");
     const QString text = noticeText(notice, messages);
-    QCOMPARE(text.section(u'\n', 0, 0), messages.text(MessageCatalog::Message::LPortError));
+    QCOMPARE(text.section(u'\n', 0, 0), messages.text(MessageCatalog::Message::PortCannotOpen));
     QCOMPARE(text.section(u'\n', 1, 1), QStringLiteral("Permission denied"));
 #ifdef Q_OS_LINUX
     QCOMPARE(text.section(u'\n', 2, 2), messages.text(MessageCatalog::Message::PortDialout));
@@ -541,7 +541,7 @@ void TestSession::misbehavingRadio()
         return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    const NoticeOutcome done = kind == Kind::Read ? ReadOk : WriteOk;
+    const NoticeOutcome done = kind == Kind::Read ? ReadDone : WriteDone;
     QVERIFY(link.runUntil([&] { return link.outcomes().contains(done); }));
     QCOMPARE(seen, outcome);
     QVERIFY(!doneWhenAsked);
@@ -571,8 +571,8 @@ void TestSession::repeatedAcknowledgeKeepsThePause()
     b.duplicateAcknowledge = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteOk); }));
-    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteOk});
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
     QCOMPARE(link.radio.writeRequests(), 48);
     // The radio has its 28 ms to store each block, counted from its answer.
     const double pause = link.radio.shortestPauseAfterWrite();

@@ -64,7 +64,7 @@ void TestReportBuilder::sectionsAndRecords()
     QCOMPARE(records[0].section, 9);
     QCOMPARE(records[0].sectionName, QStringLiteral("Function Setting"));
     QCOMPARE(records[0].aField, QStringLiteral("Battery Save"));
-    QCOMPARE(records[0].aValue, messages.text(Message::Open));
+    QCOMPARE(records[0].aValue, messages.text(Message::SettingOn));
     QCOMPARE(records[4].aField, QStringLiteral("Squelch level"));
     QCOMPARE(records[4].aValue, QStringLiteral("5"));
     QCOMPARE(records[5].aValue, QStringLiteral("4"));

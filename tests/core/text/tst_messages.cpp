@@ -29,8 +29,8 @@ void TestMessages::builtInMessagesWhenNoFile()
     fixture.config()->setLanguage(0, QStringLiteral("Nowhere"));
     const MessageCatalog &m = fixture.config()->messages();
     QCOMPARE(m.text(Message::Confirmation), QString::fromUtf8("提示"));
-    QCOMPARE(m.text(Message::ModError), QString::fromUtf8("机型错误，是否强写？"));
-    QCOMPARE(m.text(Message::LPortError), QString::fromUtf8("无法打开端口！"));
+    QCOMPARE(m.text(Message::UnknownModel), QString::fromUtf8("机型错误，是否强写？"));
+    QCOMPARE(m.text(Message::PortCannotOpen), QString::fromUtf8("无法打开端口！"));
     QCOMPARE(MessageCatalog::all().size(), MessageCatalog::MessageCount);
     QCOMPARE(m.text(Message::BadFile), QString::fromUtf8("不是有效的数据文件！"));
     QCOMPARE(MessageCatalog::key(Message::PartWritten), QStringLiteral("PartWritten"));
@@ -44,9 +44,9 @@ void TestMessages::messagesFromFileAndEmptyValue()
     fixture.config()->setLanguage(1, QStringLiteral("English"));
     const MessageCatalog &m = fixture.config()->messages();
     QCOMPARE(m.text(Message::Confirmation), QStringLiteral("Notice"));
-    QCOMPARE(m.text(Message::ReadOk), QStringLiteral("Read complete!"));
+    QCOMPARE(m.text(Message::ReadComplete), QStringLiteral("Read complete!"));
     QCOMPARE(m.text(Message::Info), QString());
-    QCOMPARE(m.text(Message::WriteOk), QString::fromUtf8("写入完成！"));
+    QCOMPARE(m.text(Message::WriteComplete), QString::fromUtf8("写入完成！"));
 }
 
 void TestMessages::languageListsDefaultsAndFile()
@@ -81,7 +81,7 @@ void TestMessages::languageChangeReadsItsFileOnce()
     fixture.writeFile("Mine.Ini", "[Language]\nReadOk=Done\n");
     config.useLanguageFile(fixture.path("Mine.Ini"));
     QCOMPARE(config.languageName(), QStringLiteral("Mine"));
-    QCOMPARE(config.message(Message::ReadOk), QStringLiteral("Done"));
+    QCOMPARE(config.message(Message::ReadComplete), QStringLiteral("Done"));
 }
 
 void TestMessages::portCauses_data()

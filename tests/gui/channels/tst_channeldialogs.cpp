@@ -141,19 +141,19 @@ void TestChannelDialogs::rxAndTxChecks()
     auto *rx = dialog.findChild<QLineEdit *>("eReceive");
     auto *tx = dialog.findChild<QLineEdit *>("eSend");
     enter(rx, "700");
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::FrequencyError)});
     QCOMPARE(rx->text(), QStringLiteral("470.00000"));
     QCOMPARE(shown(1, Field::Rx), QStringLiteral("470.00000"));
 
     m_messages->clear();
     enter(tx, "440");
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::OutRange)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::FrequencyOutOfRange)});
     QCOMPARE(shown(1, Field::Tx), QStringLiteral("440.00000"));
 
     // Not a number: a message, and nothing of it reaches the table.
     m_messages->clear();
     enter(rx, "1.2.3");
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::FrequencyError)});
     QCOMPARE(rx->text(), QStringLiteral("470.00000"));
     enter(tx, "4..5");
     QCOMPARE(shown(1, Field::Tx), QStringLiteral("440.00000"));
@@ -316,7 +316,7 @@ void TestChannelDialogs::batchRangeChecks()
     enter(dialog.findChild<QLineEdit *>("eReceive"), "460");
     enter(dialog.findChild<QLineEdit *>("eSend"), "460");
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::FChBigT)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::BatchStartAfterEnd)});
     QCOMPARE(m_messages->shown().first().caption, message(Message::Confirmation));
 
     m_messages->clear();

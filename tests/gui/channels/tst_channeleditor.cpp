@@ -166,14 +166,15 @@ void TestChannelEditor::frequencyEntry()
         QCOMPARE(m_messages->shown().size(), 1);
         QCOMPARE(m_messages->shown().first().caption, message(Message::Caution));
         QCOMPARE(m_messages->shown().first().text,
-                 message(warning == "ErrRange" ? Message::ErrRange : Message::OutRange));
+                 message(warning == "ErrRange" ? Message::FrequencyError
+                                               : Message::FrequencyOutOfRange));
     }
 
     // The TX cell is checked the same way, on its own.
     m_messages->clear();
     typeFrequency(3, Field::Tx, "700");
     QCOMPARE(channel(3).tx().toString(), QStringLiteral("470.00000"));
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ErrRange)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::FrequencyError)});
 }
 
 void TestChannelEditor::deletingRxDeletesChannel()

@@ -93,7 +93,7 @@ void TestFileOperations::unknownModelIsRefused()
     f.replace(1, 4, "9999");
     m_fixture->writeFile("other.dat", f);
     QVERIFY(!m_window->openFile(m_fixture->path("other.dat")));
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ModError)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::UnknownModel)});
     QCOMPARE(document->fileName(), QString());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
     QCOMPARE(document->data(), sampleData());
@@ -210,7 +210,7 @@ void TestFileOperations::newAndOpenAndSave()
     QVERIFY(save->isEnabled());
     m_messages->answer({BoxAnswer::No});
     m_window->findChild<QAction *>("N1")->trigger();
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::SaveProgram)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::SaveQuestion)});
     QVERIFY(!document->channel(1).isUsed());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrax"));
     QVERIFY(!document->isModified());
@@ -351,7 +351,7 @@ void TestFileOperations::cancelledSaveStopsTheCommand()
         expected << "sdSave";
     QCOMPARE(dialogs, expected);
     const ShownMessage &question = m_messages->shown().last();
-    QCOMPARE(question.text, message(Message::SaveProgram));
+    QCOMPARE(question.text, message(Message::SaveQuestion));
     QCOMPARE(question.kind, BoxKind::YesNoCancel);
     QCOMPARE(document->data(), edited);
     QVERIFY(document->isModified());

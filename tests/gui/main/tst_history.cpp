@@ -336,7 +336,7 @@ void TestHistory::modifiedMarkFollowsTheSavedState()
     // Back at the saved state, closing asks only whether to exit.
     m_messages->answer({BoxAnswer::Yes});
     m_window->close();
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitProgram)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitQuestion)});
 
     // New starts a fresh history.
     m_messages->clear();

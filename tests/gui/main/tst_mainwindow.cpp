@@ -191,7 +191,7 @@ void TestMainWindow::exitAnsweredNoKeepsWindow()
     m_messages->answer({BoxAnswer::No});
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitProgram)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ExitQuestion)});
     QVERIFY(m_fixture->readFile("SysInfo.Ini").isEmpty());
 }
 
@@ -204,7 +204,7 @@ void TestMainWindow::exitWithChangesAsksToSaveAndWritesSysInfo()
     QTRY_COMPARE(window.statusText(3), QStringLiteral("Port: ttyS0"));
     QVERIFY(window.close());
     QCOMPARE(m_messages->texts(),
-             QStringList({message(Message::ExitProgram), message(Message::SaveProgram)}));
+             QStringList({message(Message::ExitQuestion), message(Message::SaveQuestion)}));
     QCOMPARE(m_messages->shown().first().caption, message(Message::Confirmation));
     const IniFile ini(m_fixture->path("SysInfo.Ini"));
     QCOMPARE(ini.value("SysInfo", "Com"), QStringLiteral("ttyS0"));
@@ -227,7 +227,7 @@ void TestMainWindow::modelChangeRefusedKeepsDocument()
         dialog->findChild<QPushButton *>("btnOk")->click();
     });
     window.findChild<QAction *>("N4")->trigger();
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ClearData)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ClearDataQuestion)});
     QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
     QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
     QCOMPARE(document->channel(1).rx().toString(), QStringLiteral("460.00000"));
@@ -273,7 +273,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
     });
     window.findChild<QAction *>("N4")->trigger();
     QCOMPARE(m_messages->texts(),
-             QStringList({message(Message::ClearData), message(Message::SaveProgram)}));
+             QStringList({message(Message::ClearDataQuestion), message(Message::SaveQuestion)}));
     QCOMPARE(document->model().code(), QStringLiteral("5520"));
     QCOMPARE(m_fixture->readFile("before.dat").mid(1, 4), QByteArray("5510"));
     // The change is a step of the history: undone, the saved document is back, unmodified.

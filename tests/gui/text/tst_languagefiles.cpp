@@ -64,8 +64,9 @@ ReportTables reportFromWindows(MainWindow &window, const AppConfig &config)
     dialog.show();
     const QString settings = dialog.windowTitle();
     auto onOff = [&](const char *box) {
-        return config.message(dialog.findChild<QCheckBox *>(box)->isChecked() ? Message::Open
-                                                                              : Message::Close);
+        return config.message(dialog.findChild<QCheckBox *>(box)->isChecked()
+                                  ? Message::SettingOn
+                                  : Message::SettingOff);
     };
     auto text = [&](const char *label) { return dialog.findChild<QLabel *>(label)->text(); };
     auto caption = [&](const char *box) { return dialog.findChild<QCheckBox *>(box)->text(); };
@@ -262,7 +263,7 @@ void TestLanguageFiles::switchingLanguageAtRunTime()
     QCOMPARE(redo->text(), QStringLiteral("&Redo Delete channels 1-4"));
     QCOMPARE(shown(Field::DecodeTone), QStringLiteral("None"));
     QCOMPARE(shown(Field::ScanAdd), QStringLiteral("Yes"));
-    QCOMPARE(config->message(Message::ReadOk), QStringLiteral("Read complete!"));
+    QCOMPARE(config->message(Message::ReadComplete), QStringLiteral("Read complete!"));
     QCOMPARE(qtButton(), QStringLiteral("Cancel"));
 }
 

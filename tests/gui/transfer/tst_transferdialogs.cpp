@@ -112,11 +112,11 @@ void TestTransferDialogs::readThroughMainWindow()
     m_fixture->config()->setPortName(radio.devicePath());
     window->document()->setFileName("old.dat");
     QList<int> progress;
-    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); },
+    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadComplete)); },
                     &progress);
     window->findChild<QAction *>("R1")->trigger();
 
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ReadOk)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ReadComplete)});
     const Document *document = window->document();
     QCOMPARE(document->data(), radioData);
     const ChannelTableModel *grid = window->channelEditor()->tableModel();
@@ -170,10 +170,11 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
     const RadioData mine = document->data();
 
     // Yes: saved first, then read.
-    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); });
+    runNextTransfer(
+        [this] { return m_messages->texts().contains(message(Message::ReadComplete)); });
     window->findChild<QAction *>("R1")->trigger();
     QCOMPARE(m_messages->texts(),
-             QStringList({message(Message::SaveProgram), message(Message::ReadOk)}));
+             QStringList({message(Message::SaveQuestion), message(Message::ReadComplete)}));
     QCOMPARE(DataFile::load(path).data, mine);
     QCOMPARE(document->data(), radioData);
     QVERIFY(document->isModified());
@@ -191,10 +192,11 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
     stack->redo();
     m_messages->clear();
     m_messages->answer({BoxAnswer::No});
-    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadOk)); });
+    runNextTransfer(
+        [this] { return m_messages->texts().contains(message(Message::ReadComplete)); });
     window->findChild<QAction *>("R1")->trigger();
     QCOMPARE(m_messages->texts(),
-             QStringList({message(Message::SaveProgram), message(Message::ReadOk)}));
+             QStringList({message(Message::SaveQuestion), message(Message::ReadComplete)}));
     QCOMPARE(DataFile::load(path).data, mine);
 }
 
@@ -210,12 +212,13 @@ void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
         // The first read left a document not yet saved; it is not to be saved.
         if (read == 2)
             m_messages->answer({BoxAnswer::No});
-        runNextTransfer(
-            [this, read] { return m_messages->texts().count(message(Message::ReadOk)) == read; });
+        runNextTransfer([this, read] {
+            return m_messages->texts().count(message(Message::ReadComplete)) == read;
+        });
         window->findChild<QAction *>("R1")->trigger();
     }
     // Both reads complete; the copy's failure is told after the first only.
-    QCOMPARE(m_messages->texts().count(message(Message::ReadOk)), 2);
+    QCOMPARE(m_messages->texts().count(message(Message::ReadComplete)), 2);
     QCOMPARE(m_messages->shown().size(), 4);
     QVERIFY(m_messages->shown()[1].text.startsWith(
         message(Message::BackupFailed).arg(m_fixture->backupFolder())));
@@ -245,10 +248,11 @@ void TestTransferDialogs::failedReadChangesNothing()
     document->setModified(false);
     m_fixture->config()->setPortName(radio.devicePath());
     m_messages->answer({BoxAnswer::Cancel});
-    runNextTransfer([this] { return m_messages->texts().contains(message(Message::ComError)); });
+    runNextTransfer(
+        [this] { return m_messages->texts().contains(message(Message::NoCommunication)); });
     window->findChild<QAction *>("R1")->trigger();
 
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::NoCommunication)});
     QCOMPARE(document->data(), mine);
     QCOMPARE(document->data().modelCode(), QStringLiteral("5520"));
     QCOMPARE(document->data().band(), QStringLiteral("450 - 470MHz"));
@@ -273,8 +277,8 @@ void TestTransferDialogs::writeThroughDialog()
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     QVERIFY(ok->isEnabled());
     ok->click();
-    QVERIFY(
-        waitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 20000));
+    QVERIFY(waitUntil([&] { return m_messages->texts().contains(message(Message::WriteComplete)); },
+                      20000));
     QVERIFY(dialog.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(dialog.findChild<QProgressBar *>("pBar")->value(), 0);
@@ -305,11 +309,11 @@ void TestTransferDialogs::writeKeepsACopyFirst()
             phases << dialog.phaseText();
     });
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QVERIFY(
-        waitUntil([&] { return m_messages->texts().contains(message(Message::WriteOk)); }, 30000));
+    QVERIFY(waitUntil([&] { return m_messages->texts().contains(message(Message::WriteComplete)); },
+                      30000));
     QCOMPARE(phases.mid(0, 2), QStringList({"Copying what the radio held", "Writing"}));
     // The copy's completion is no message of its own; the write's is.
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteOk)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::WriteComplete)});
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
     QCOMPARE(copies.size(), 1);
     QCOMPARE(copies[0].path, dialog.keptCopy());
@@ -334,7 +338,7 @@ void TestTransferDialogs::failedCopyWritesNothing()
     auto *ok = dialog.findChild<QPushButton *>("btnOk");
     ok->click();
     QVERIFY(waitUntil([&] { return !m_messages->shown().isEmpty(); }, 30000));
-    QCOMPARE(m_messages->texts(), QStringList{message(Message::ComError)});
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::NoCommunication)});
     QVERIFY(waitUntil([&] { return ok->isEnabled(); }));
     QCOMPARE(radio.writeRequests(), 0);
     QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
