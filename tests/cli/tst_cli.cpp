@@ -1,4 +1,5 @@
 #include "cli/CliRunner.h"
+#include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
 #include "core/files/BackupStore.h"
@@ -58,35 +59,17 @@ private slots:
     void firstRunSpeaksTheDesktopsLanguage();
 
 private:
-    QList<BackupStore::Entry> backups() const;
-    QString saveSample(const QString &code, const QString &band, const QString &name);
-    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<CliFixture> m_fixture;
 };
 
 void TestCli::init()
 {
-    m_fixture = std::make_unique<ProgramFixture>();
-    // The program keeps copies of reads in the user's data folder: here, the fixture's.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
-    // The simulated radio needs no waits between bytes.
-}
-
-QList<BackupStore::Entry> TestCli::backups() const
-{
-    return BackupStore(m_fixture->path("data/Veltrax/backups")).list();
+    m_fixture = std::make_unique<CliFixture>();
 }
 
 void TestCli::cleanup()
 {
     m_fixture.reset();
-}
-
-QString TestCli::saveSample(const QString &code, const QString &band, const QString &name)
-{
-    const QString path = m_fixture->path(name);
-    if (!DataFile::save(path, sampleData(code, band)))
-        qFatal("cannot save the sample");
-    return path;
 }
 
 void TestCli::readBothModels_data()
@@ -103,7 +86,7 @@ void TestCli::readBothModels()
 {
     QFETCH(QString, code);
     QFETCH(QString, band);
-    const QString source = saveSample(code, band, "source.dat");
+    const QString source = m_fixture->saveSample(code, band, "source.dat");
     const QByteArray file = m_fixture->readFile("source.dat");
     SimulatedRadio radio(radioImageFromDataFile(file));
     SimulatedRadio::Behaviour b;
@@ -117,7 +100,7 @@ void TestCli::readBothModels()
     QVERIFY(r.err.contains("progress 24/24"));
     QCOMPARE(withoutDate(m_fixture->readFile("read.dat")).toHex(), withoutDate(file).toHex());
     // A copy is kept where the windows find it.
-    const QList<BackupStore::Entry> copies = backups();
+    const QList<BackupStore::Entry> copies = m_fixture->backups();
     QCOMPARE(copies.size(), 1);
     QCOMPARE(copies[0].modelCode, code);
     QCOMPARE(DataFile::load(copies[0].path).data, DataFile::load(source).data);
@@ -132,7 +115,7 @@ void TestCli::writeBothModels()
 {
     QFETCH(QString, code);
     QFETCH(QString, band);
-    const QString source = saveSample(code, band, "source.dat");
+    const QString source = m_fixture->saveSample(code, band, "source.dat");
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.identCode = code;
@@ -147,7 +130,7 @@ void TestCli::writeBothModels()
 
 void TestCli::otherModelNeedsForce()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
@@ -172,7 +155,7 @@ void TestCli::otherModelNeedsForce()
 
 void TestCli::verifyFindsDifference()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.stuckBlock = 0x380;
@@ -200,14 +183,14 @@ void TestCli::radioFailures()
         cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
     QCOMPARE(silent.status, 4);
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
-    QVERIFY(backups().isEmpty());
+    QVERIFY(m_fixture->backups().isEmpty());
 }
 
 // A radio that stops answering part-way: status 4, and the radio told the
 // session is over. The session's own tests go through every way a radio misbehaves.
 void TestCli::radioFallsSilent()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
@@ -225,7 +208,7 @@ void TestCli::emptyLanguageTexts()
     // The language rules allow empty messages; they change nothing the command line concludes.
     m_fixture->writeFile("Blank.Ini", "[Language]\nComError=\nReadOk=\nWriteOk=\nLPortError=\n");
     const QString language = m_fixture->path("Blank.Ini");
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio;
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
@@ -334,7 +317,7 @@ void TestCli::busyPortNamed()
 // second waiting out the first's end.
 void TestCli::writeWithBackupReadsFirst()
 {
-    saveSample("5520", "450 - 470MHz", "held.dat");
+    m_fixture->saveSample("5520", "450 - 470MHz", "held.dat");
     RadioData next = emptyData("5520");
     next.setChannel(3, Channel::withDefaults(frequencyOf("455.00000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
@@ -349,13 +332,13 @@ void TestCli::writeWithBackupReadsFirst()
              withoutDate(m_fixture->readFile("held.dat")).toHex());
     QCOMPARE(radio.image().toHex(),
              radioImageFromDataFile(m_fixture->readFile("next.dat")).toHex());
-    QCOMPARE(backups().size(), 1);
+    QCOMPARE(m_fixture->backups().size(), 1);
 }
 
 void TestCli::writeWithBackupStopsWhenTheReadFails()
 {
-    saveSample("5520", "450 - 470MHz", "held.dat");
-    const QString next = saveSample("5520", "400 - 470MHz", "next.dat");
+    m_fixture->saveSample("5520", "450 - 470MHz", "held.dat");
+    const QString next = m_fixture->saveSample("5520", "400 - 470MHz", "next.dat");
     const QByteArray image = radioImageFromDataFile(m_fixture->readFile("held.dat"));
     SimulatedRadio radio(image);
     SimulatedRadio::Behaviour b;
@@ -373,7 +356,7 @@ void TestCli::writeWithBackupStopsWhenTheReadFails()
 // Without --port, read uses the port the windows saved, and says so.
 void TestCli::portSavedByTheWindows()
 {
-    saveSample("5520", "450 - 470MHz", "source.dat");
+    m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     QVERIFY(radio.start());
     // A copy of the program in a folder of its own, with its SysInfo.Ini beside it.
@@ -404,7 +387,7 @@ void TestCli::fullDiskKeepsTheOldFile_data()
 void TestCli::fullDiskKeepsTheOldFile()
 {
     QFETCH(QStringList, args);
-    const QString dat = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString dat = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
     m_fixture->writeFile("list.csv", cli({"export-csv", dat}).bytes);
     const QByteArray old = "the dealer's file, which must survive\n";
@@ -425,7 +408,7 @@ void TestCli::fullDiskKeepsTheOldFile()
     // The copy of a read that could not be kept is a warning, and no empty copy stays.
     if (args.constFirst() == "read") {
         QVERIFY(r.err.contains("warning: no backup copy"));
-        QVERIFY(backups().isEmpty());
+        QVERIFY(m_fixture->backups().isEmpty());
     }
 }
 
@@ -451,7 +434,7 @@ void TestCli::lostStandardOutputFails()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, closed);
-    const QString dat = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString dat = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     QVERIFY(radio.start());
@@ -483,7 +466,7 @@ void TestCli::backupOverTheInputIsRefused_data()
 void TestCli::backupOverTheInputIsRefused()
 {
     QFETCH(QString, backup);
-    const QString plan = saveSample("5520", "450 - 470MHz", "plan.dat");
+    const QString plan = m_fixture->saveSample("5520", "450 - 470MHz", "plan.dat");
     const QByteArray before = m_fixture->readFile("plan.dat");
     QVERIFY(QDir(m_fixture->dir()).mkdir("sub"));
     QVERIFY(QFile::link(plan, m_fixture->path("soft.dat")));
@@ -514,7 +497,7 @@ void TestCli::languagesThatExist_data()
 void TestCli::languagesThatExist()
 {
     QFETCH(QStringList, args);
-    args.replaceInStrings("{dat}", saveSample("5520", "450 - 470MHz", "source.dat"));
+    args.replaceInStrings("{dat}", m_fixture->saveSample("5520", "450 - 470MHz", "source.dat"));
     args.replaceInStrings("{out}", m_fixture->path("out"));
     for (const char *name : {"Klingon", "Chinse"}) {
         const Result r = cli(QStringList(args) << "--language" << name);
@@ -598,7 +581,7 @@ void TestCli::pulledCableIsAPortError_data()
 void TestCli::pulledCableIsAPortError()
 {
     QFETCH(QString, verb);
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
     SimulatedRadio::Behaviour b;
     b.wirePace = true;
@@ -625,7 +608,7 @@ void TestCli::pulledCableIsAPortError()
 // With no SysInfo.Ini, report writes the desktop's language: Chinese for zh*, else English.
 void TestCli::firstRunSpeaksTheDesktopsLanguage()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     // A program folder of its own, with the language files and no SysInfo.Ini.
     QVERIFY(QDir(m_fixture->dir()).mkdir("program"));
     const QString program = m_fixture->path("program/veltrax-cli");

@@ -1,4 +1,5 @@
 #include "cli/CliRunner.h"
+#include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
 #include "core/files/BackupStore.h"
@@ -45,22 +46,12 @@ private slots:
     void listFrequenciesChooseTheModel();
 
 private:
-    QList<BackupStore::Entry> backups() const;
-    QString saveSample(const QString &code, const QString &band, const QString &name);
-    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<CliFixture> m_fixture;
 };
 
 void TestCliFiles::init()
 {
-    m_fixture = std::make_unique<ProgramFixture>();
-    // The program keeps copies of reads in the user's data folder: here, the fixture's.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
-    // The simulated radio needs no waits between bytes.
-}
-
-QList<BackupStore::Entry> TestCliFiles::backups() const
-{
-    return BackupStore(m_fixture->path("data/Veltrax/backups")).list();
+    m_fixture = std::make_unique<CliFixture>();
 }
 
 void TestCliFiles::cleanup()
@@ -68,17 +59,9 @@ void TestCliFiles::cleanup()
     m_fixture.reset();
 }
 
-QString TestCliFiles::saveSample(const QString &code, const QString &band, const QString &name)
-{
-    const QString path = m_fixture->path(name);
-    if (!DataFile::save(path, sampleData(code, band)))
-        qFatal("cannot save the sample");
-    return path;
-}
-
 void TestCliFiles::dumpEveryKindOfTone()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     const Result r = cli({"dump", source});
     QCOMPARE(r.status, 0);
     const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -111,7 +94,7 @@ void TestCliFiles::dumpEveryKindOfTone()
 
 void TestCliFiles::csvRoundTrip()
 {
-    const QString source = saveSample("5520", "400 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "400 - 470MHz", "source.dat");
     const Result exported = cli({"export-csv", source, "--output", m_fixture->path("list.csv")});
     QCOMPARE(exported.status, 0);
     const QString csv = QString::fromUtf8(m_fixture->readFile("list.csv"));
@@ -151,7 +134,7 @@ void TestCliFiles::csvWithBadRowsWritesNothing()
 
 void TestCliFiles::reportAsPdf()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     // A language file without texts: the built-in ones.
     m_fixture->writeFile("Plain.Ini", "[Language]\n");
     const Result r = cli({"report", source, "--output", m_fixture->path("report.pdf"), "--language",
@@ -374,7 +357,7 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
 
 void TestCliFiles::exportInTheExchangeLayout()
 {
-    const QString source = saveSample("5520", "450 - 470MHz", "source.dat");
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     const Result r = cli({"export-csv", source, "--layout", "exchange"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"));
@@ -394,7 +377,7 @@ void TestCliFiles::exportInTheExchangeLayout()
 // "-" is standard input or output wherever a verb reads or writes a file.
 void TestCliFiles::standardStreamsForEveryFile()
 {
-    saveSample("5520", "450 - 470MHz", "source.dat");
+    m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     const QByteArray file = m_fixture->readFile("source.dat");
 
     const Result dumped = cli({"dump", "-"}, file);

@@ -1,4 +1,5 @@
 #include "cli/CliRunner.h"
+#include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
 #include "core/files/BackupStore.h"
@@ -35,35 +36,17 @@ private slots:
     void quietKeepsErrorsAndWarnings();
 
 private:
-    QList<BackupStore::Entry> backups() const;
-    QString saveSample(const QString &code, const QString &band, const QString &name);
-    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<CliFixture> m_fixture;
 };
 
 void TestCliUsage::init()
 {
-    m_fixture = std::make_unique<ProgramFixture>();
-    // The program keeps copies of reads in the user's data folder: here, the fixture's.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
-    // The simulated radio needs no waits between bytes.
-}
-
-QList<BackupStore::Entry> TestCliUsage::backups() const
-{
-    return BackupStore(m_fixture->path("data/Veltrax/backups")).list();
+    m_fixture = std::make_unique<CliFixture>();
 }
 
 void TestCliUsage::cleanup()
 {
     m_fixture.reset();
-}
-
-QString TestCliUsage::saveSample(const QString &code, const QString &band, const QString &name)
-{
-    const QString path = m_fixture->path(name);
-    if (!DataFile::save(path, sampleData(code, band)))
-        qFatal("cannot save the sample");
-    return path;
 }
 
 void TestCliUsage::usageAndHelp()
@@ -177,12 +160,11 @@ void TestCliUsage::strayArgumentsAndUnknownNames()
                                         "dump --help'\n"));
     const Result verb = cli({"frobnicate"});
     QCOMPARE(verb.status, 2);
-    QCOMPARE(
-        verb.err,
-        QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
-                       "ports, read, write, dump, encode, export-csv, import-csv, "
-                       "report, simulate, diff, station, job-report, plans, new, check (see "
-                       "'veltrax-cli --help')\n"));
+    QCOMPARE(verb.err,
+             QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
+                            "ports, read, write, dump, encode, export-csv, import-csv, "
+                            "report, simulate, diff, station, job-report, plans, new, check (see "
+                            "'veltrax-cli --help')\n"));
 }
 
 // --quiet is taken by every verb and drops only what is neither an error nor a warning.

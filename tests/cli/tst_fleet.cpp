@@ -1,4 +1,5 @@
 #include "cli/CliRunner.h"
+#include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
 #include "core/fleet/StationLog.h"
@@ -65,15 +66,14 @@ private slots:
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
     QString savePlan(const RadioData &data, const QString &name);
-    std::unique_ptr<ProgramFixture> m_fixture;
+    std::unique_ptr<CliFixture> m_fixture;
     RadioData m_plan;
     QString m_planPath;
 };
 
 void TestFleet::init()
 {
-    m_fixture = std::make_unique<ProgramFixture>();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path("data")));
+    m_fixture = std::make_unique<CliFixture>();
     m_plan = sampleData("5520", "450 - 470MHz");
     m_planPath = savePlan(m_plan, "plan.dat");
 }
