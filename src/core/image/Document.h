@@ -8,7 +8,9 @@
 // The open document: what a data file holds (RadioData), where it was last
 // opened or saved, and whether it changed since. Windows edit it through its
 // setters and follow its signals; the modified mark drives the close and save
-// questions.
+// questions. The settings, the messages, the test frequencies and the file's
+// date change without a signal: only their own dialogs show them, reading them
+// as they open.
 class Document : public QObject
 {
     Q_OBJECT
