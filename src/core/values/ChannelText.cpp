@@ -34,3 +34,22 @@ ChannelText::limitFrequency(Frequency *frequency, const RadioModel &model, BandE
         warnings.append(FrequencyWarning::OutsideBand);
     return warnings;
 }
+
+ChannelText::TypedFrequency ChannelText::checkTyped(const QString &text, const RadioModel &model,
+                                                    BandEdges band)
+{
+    TypedFrequency typed;
+    typed.frequency = Frequency::parse(text.trimmed());
+    if (typed.frequency)
+        typed.warnings = limitFrequency(&*typed.frequency, model, band);
+    return typed;
+}
+
+ChannelText::TypedFrequency
+ChannelText::checkChannelFrequency(const QString &text, const RadioModel &model, BandEdges band)
+{
+    TypedFrequency typed = checkTyped(text, model, band);
+    if (typed.frequency)
+        typed.frequency = typed.frequency->snapped();
+    return typed;
+}

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class RadioModel;
 
@@ -29,5 +30,16 @@ enum class FrequencyWarning
 // edge on that side; the warnings that apply are returned in order.
 QList<FrequencyWarning> limitFrequency(Frequency *frequency, const RadioModel &model,
                                        BandEdges band);
+
+// A frequency as typed into a field, checked.
+struct TypedFrequency
+{
+    std::optional<Frequency> frequency; // none when the text is no frequency
+    QList<FrequencyWarning> warnings;   // what the dealer is told, in order
+};
+// Parses and limits a typed frequency, as a test frequency takes it.
+TypedFrequency checkTyped(const QString &text, const RadioModel &model, BandEdges band);
+// The same for a channel's RX or TX, which is then snapped to the channel raster.
+TypedFrequency checkChannelFrequency(const QString &text, const RadioModel &model, BandEdges band);
 
 } // namespace ChannelText

@@ -1,4 +1,5 @@
 #include "gui/channels/ChannelDialog.h"
+#include "gui/channels/ChannelListTexts.h"
 #include "ui_ChannelDialog.h"
 
 #include "core/files/AppConfig.h"
@@ -156,20 +157,17 @@ void ChannelDialog::storeChannel()
 bool ChannelDialog::checkFrequency(const QString &text, Frequency *frequency)
 {
     const MessageCatalog &messages = m_config->messages();
-    const std::optional<Frequency> typed = Frequency::parse(text);
-    if (!typed) {
+    const ChannelText::TypedFrequency typed = ChannelText::checkChannelFrequency(
+        text, m_document->model(), m_document->data().bandEdges());
+    if (!typed.frequency) {
         MessageBox::show(messages.text(Message::Caution), messages.text(Message::FrequencyError),
                          BoxKind::Info);
         return false;
     }
-    *frequency = *typed;
-    for (ChannelText::FrequencyWarning warning : ChannelText::limitFrequency(
-             frequency, m_document->model(), m_document->data().bandEdges()))
+    *frequency = *typed.frequency;
+    for (ChannelText::FrequencyWarning warning : typed.warnings)
         MessageBox::show(messages.text(Message::Caution),
-                         messages.text(warning == ChannelText::FrequencyWarning::OutsideModel
-                                           ? Message::FrequencyError
-                                           : Message::FrequencyOutOfRange),
-                         BoxKind::Info);
+                         ChannelListTexts::describe(*m_config, warning), BoxKind::Info);
     return true;
 }
 

@@ -246,25 +246,17 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
     }
     const MessageCatalog &messages = m_config->messages();
     const BandEdges band = m_document->data().bandEdges();
-    bool shown = false;
-    const std::optional<Frequency> parsed = Frequency::parse(text);
-    Frequency frequency = parsed.value_or(Frequency::fromMHz(band.high));
-    if (!parsed) {
+    const ChannelText::TypedFrequency checked =
+        ChannelText::checkChannelFrequency(text, m_document->model(), band);
+    // What is no frequency becomes the band's upper edge; one message says so.
+    const Frequency frequency = checked.frequency.value_or(Frequency::fromMHz(band.high).snapped());
+    if (!checked.frequency)
         MessageBox::show(messages.text(Message::Caution),
                          messages.text(Message::FrequencyOutOfRange), BoxKind::Info);
-        shown = true;
-    }
-    const QList<ChannelText::FrequencyWarning> warnings =
-        ChannelText::limitFrequency(&frequency, m_document->model(), band);
-    if (!shown && !warnings.isEmpty()) {
-        MessageBox::show(
-            messages.text(Message::Caution),
-            messages.text(warnings.first() == ChannelText::FrequencyWarning::OutsideModel
-                              ? Message::FrequencyError
-                              : Message::FrequencyOutOfRange),
-            BoxKind::Info);
-    }
-    frequency = frequency.snapped();
+    else if (!checked.warnings.isEmpty())
+        MessageBox::show(messages.text(Message::Caution),
+                         ChannelListTexts::describe(*m_config, checked.warnings.first()),
+                         BoxKind::Info);
     // RX typed into an empty row makes a new channel with the defaults.
     if (field == Field::Rx && !channel.isUsed())
         channel = Channel::withDefaults(frequency);

@@ -54,6 +54,13 @@ QString ChannelListTexts::describe(const AppConfig &config, ChannelCsv::Failure 
     return QString();
 }
 
+QString ChannelListTexts::describe(const AppConfig &config, ChannelText::FrequencyWarning warning)
+{
+    return config.message(warning == ChannelText::FrequencyWarning::OutsideModel
+                              ? Message::FrequencyError
+                              : Message::FrequencyOutOfRange);
+}
+
 ServiceCheck::Texts ChannelListTexts::serviceTexts(const AppConfig &config)
 {
     ServiceCheck::Texts texts;

@@ -2,6 +2,7 @@
 
 #include "core/exchange/ChannelCsv.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/values/ChannelText.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,9 @@ namespace ChannelListTexts {
 ChannelCsv::NoteTexts noteTexts(const AppConfig &config);
 QString describe(const AppConfig &config, const ChannelCsv::Note &note);
 QString describe(const AppConfig &config, ChannelCsv::Failure failure);
+
+// A typed frequency's warning, as the message box says it.
+QString describe(const AppConfig &config, ChannelText::FrequencyWarning warning);
 
 // What breaks the rules of a channel's service, in the window's language.
 ServiceCheck::Texts serviceTexts(const AppConfig &config);

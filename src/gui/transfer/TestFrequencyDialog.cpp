@@ -1,4 +1,5 @@
 #include "gui/transfer/TestFrequencyDialog.h"
+#include "gui/channels/ChannelListTexts.h"
 
 #include "core/files/AppConfig.h"
 #include "core/values/ChannelText.h"
@@ -149,20 +150,15 @@ bool TestFrequencyDialog::enterFrequency(QTableWidgetItem *cell, const QString &
         return true;
     }
     const MessageCatalog &messages = m_config->messages();
-    const std::optional<Frequency> typed = Frequency::parse(text);
-    if (!typed) {
+    const ChannelText::TypedFrequency typed = ChannelText::checkTyped(text, m_model, m_band);
+    if (!typed.frequency) {
         MessageBox::show(messages.text(Message::Caution), m_notNumber->text(), BoxKind::Info);
         return false;
     }
-    Frequency frequency = *typed;
-    for (ChannelText::FrequencyWarning warning :
-         ChannelText::limitFrequency(&frequency, m_model, m_band))
+    for (ChannelText::FrequencyWarning warning : typed.warnings)
         MessageBox::show(messages.text(Message::Caution),
-                         messages.text(warning == ChannelText::FrequencyWarning::OutsideModel
-                                           ? Message::FrequencyError
-                                           : Message::FrequencyOutOfRange),
-                         BoxKind::Info);
-    cell->setText(frequency.toString());
+                         ChannelListTexts::describe(*m_config, warning), BoxKind::Info);
+    cell->setText(typed.frequency->toString());
     m_edited = true;
     return true;
 }

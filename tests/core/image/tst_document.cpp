@@ -182,36 +182,65 @@ void TestDocument::limitFrequency_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("band");
-    QTest::addColumn<double>("typed");
-    QTest::addColumn<double>("kept");      // MHz
-    QTest::addColumn<QString>("warnings"); // E ErrRange, O OutRange
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");     // as stored; empty for no frequency
+    QTest::addColumn<QString>("warnings"); // M outside the model, B outside the band
     QTest::newRow("in band") << "5520"
-                             << "450 - 470MHz" << 460.1 << 460.1 << "";
+                             << "450 - 470MHz"
+                             << "460.1"
+                             << "460.10000"
+                             << "";
+    QTest::newRow("snapped to the raster") << "5520"
+                                           << "450 - 470MHz"
+                                           << " 462.5626 "
+                                           << "462.56250"
+                                           << "";
     QTest::newRow("out of band") << "5520"
-                                 << "450 - 470MHz" << 500.0 << 500.0 << "O";
+                                 << "450 - 470MHz"
+                                 << "500"
+                                 << "500.00000"
+                                 << "B";
     QTest::newRow("above the model") << "5520"
-                                     << "450 - 470MHz" << 700.0 << 470.0 << "E";
+                                     << "450 - 470MHz"
+                                     << "700"
+                                     << "470.00000"
+                                     << "M";
     QTest::newRow("below the model") << "5520"
-                                     << "450 - 470MHz" << 200.0 << 450.0 << "E";
+                                     << "450 - 470MHz"
+                                     << "200"
+                                     << "450.00000"
+                                     << "M";
     QTest::newRow("VHF above") << "5510"
-                               << "150 - 174MHz" << 350.0 << 174.0 << "E";
+                               << "150 - 174MHz"
+                               << "350"
+                               << "174.00000"
+                               << "M";
     QTest::newRow("VHF out of band") << "5510"
-                                     << "150 - 174MHz" << 140.0 << 140.0 << "O";
+                                     << "150 - 174MHz"
+                                     << "140"
+                                     << "140.00000"
+                                     << "B";
+    QTest::newRow("no frequency") << "5520"
+                                  << "450 - 470MHz"
+                                  << "4x6"
+                                  << ""
+                                  << "";
 }
 
+// The rule every window applies to a typed channel frequency.
 void TestDocument::limitFrequency()
 {
     QFETCH(QString, code);
     QFETCH(QString, band);
-    QFETCH(double, typed);
-    QFETCH(double, kept);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
     QFETCH(QString, warnings);
-    Frequency frequency = Frequency::fromMHz(typed);
+    const ChannelText::TypedFrequency checked = ChannelText::checkChannelFrequency(
+        typed, *ModelCatalogue::findByCode(code), BandTable::edges(band));
     QString seen;
-    for (ChannelText::FrequencyWarning w : ChannelText::limitFrequency(
-             &frequency, *ModelCatalogue::findByCode(code), BandTable::edges(band)))
-        seen += w == ChannelText::FrequencyWarning::OutsideModel ? u'E' : u'O';
-    QCOMPARE(frequency, Frequency::fromMHz(kept));
+    for (ChannelText::FrequencyWarning w : checked.warnings)
+        seen += w == ChannelText::FrequencyWarning::OutsideModel ? u'M' : u'B';
+    QCOMPARE(checked.frequency ? checked.frequency->toString() : QString(), kept);
     QCOMPARE(seen, warnings);
 }
 
