@@ -64,10 +64,10 @@ int Verbs::diff(const QStringList &args, AppConfig *)
         QJsonArray list;
         for (const RadioDiff::Difference &difference : differences) {
             QJsonObject item{{QStringLiteral("area"), areaKey(difference.area)},
-                             {QStringLiteral("field"), difference.field},
+                             {QStringLiteral("field"), RadioDiff::key(difference)},
                              {QStringLiteral("name"), RadioDiff::fieldName(difference)},
-                             {QStringLiteral("a"), difference.first},
-                             {QStringLiteral("b"), difference.second}};
+                             {QStringLiteral("a"), RadioDiff::valueText(difference, false)},
+                             {QStringLiteral("b"), RadioDiff::valueText(difference, true)}};
             if (difference.area == RadioDiff::Area::Channel)
                 item.insert(QStringLiteral("channel"), difference.channel);
             list.append(item);

@@ -63,12 +63,18 @@ QString channelValue(const Channel &channel, Field field)
 QList<RadioDiff::Difference> RadioDiff::compare(const RadioData &first, const RadioData &second)
 {
     QList<Difference> list;
+    auto texts = [](Area area, const QString &a, const QString &b, QChar message = QChar()) {
+        Difference d;
+        d.area = area;
+        d.firstText = a;
+        d.secondText = b;
+        d.message = message;
+        return d;
+    };
     if (first.modelCode() != second.modelCode())
-        list.append(
-            {Area::Model, 0, QStringLiteral("model"), first.modelCode(), second.modelCode()});
+        list.append(texts(Area::Model, first.modelCode(), second.modelCode()));
     if (first.band().trimmed() != second.band().trimmed())
-        list.append({Area::Band, 0, QStringLiteral("band"), first.band().trimmed(),
-                     second.band().trimmed()});
+        list.append(texts(Area::Band, first.band().trimmed(), second.band().trimmed()));
 
     const int channels = std::max(first.channelCount(), second.channelCount());
     for (int n = 1; n <= channels; ++n) {
@@ -76,39 +82,45 @@ QList<RadioDiff::Difference> RadioDiff::compare(const RadioData &first, const Ra
         const Channel b = n <= second.channelCount() ? second.channel(n) : Channel();
         if (a == b)
             continue;
+        Difference d;
+        d.area = Area::Channel;
+        d.channel = n;
+        d.firstChannel = a;
+        d.secondChannel = b;
         // An unused channel is one difference, not nine.
         if (!a.isUsed() || !b.isUsed()) {
-            list.append({Area::Channel, n, QStringLiteral("rx"), channelValue(a, Field::Rx),
-                         channelValue(b, Field::Rx)});
+            list.append(d);
             continue;
         }
         for (const FieldInfo &info : ChannelFields) {
-            const QString x = channelValue(a, info.field);
-            const QString y = channelValue(b, info.field);
-            if (x != y)
-                list.append({Area::Channel, n, QString::fromLatin1(info.key), x, y});
+            if (channelValue(a, info.field) != channelValue(b, info.field)) {
+                d.field = info.field;
+                list.append(d);
+            }
         }
     }
 
     for (int i = 0; i < RadioSettings::SettingCount; ++i) {
         const RadioSettings::Setting setting = RadioSettings::settingAt(i);
-        const int a = first.settings().value(setting);
-        const int b = second.settings().value(setting);
-        if (a != b)
-            list.append({Area::Setting, 0, RadioSettings::key(setting), QString::number(a),
-                         QString::number(b)});
+        Difference d;
+        d.area = Area::Setting;
+        d.setting = setting;
+        d.firstValue = first.settings().value(setting);
+        d.secondValue = second.settings().value(setting);
+        if (d.firstValue != d.secondValue)
+            list.append(d);
     }
 
     const EmbeddedMessages a = first.messages();
     const EmbeddedMessages b = second.messages();
     if (a.messageA() != b.messageA())
-        list.append({Area::Message, 0, QStringLiteral("A"), a.messageA(), b.messageA()});
+        list.append(texts(Area::Message, a.messageA(), b.messageA(), u'A'));
     if (a.messageB() != b.messageB())
-        list.append({Area::Message, 0, QStringLiteral("B"), a.messageB(), b.messageB()});
+        list.append(texts(Area::Message, a.messageB(), b.messageB(), u'B'));
     return list;
 }
 
-QString RadioDiff::fieldName(const Difference &difference)
+QString RadioDiff::key(const Difference &difference)
 {
     switch (difference.area) {
     case Area::Model:
@@ -116,17 +128,49 @@ QString RadioDiff::fieldName(const Difference &difference)
     case Area::Band:
         return QStringLiteral("band");
     case Area::Setting:
-        return difference.field;
+        return RadioSettings::key(difference.setting);
     case Area::Message:
-        return QStringLiteral("message ") + difference.field;
+        return QString(difference.message);
     case Area::Channel:
         break;
     }
     for (const FieldInfo &info : ChannelFields) {
-        if (difference.field == QLatin1String(info.key))
+        if (difference.field == info.field)
+            return QString::fromLatin1(info.key);
+    }
+    return QString();
+}
+
+QString RadioDiff::fieldName(const Difference &difference)
+{
+    switch (difference.area) {
+    case Area::Model:
+    case Area::Band:
+    case Area::Setting:
+        return key(difference);
+    case Area::Message:
+        return QStringLiteral("message ") + difference.message;
+    case Area::Channel:
+        break;
+    }
+    for (const FieldInfo &info : ChannelFields) {
+        if (difference.field == info.field)
             return QString::fromLatin1(info.name);
     }
-    return difference.field;
+    return key(difference);
+}
+
+QString RadioDiff::valueText(const Difference &difference, bool second)
+{
+    switch (difference.area) {
+    case Area::Channel:
+        return channelValue(second ? difference.secondChannel : difference.firstChannel,
+                            difference.field);
+    case Area::Setting:
+        return QString::number(second ? difference.secondValue : difference.firstValue);
+    default:
+        return second ? difference.secondText : difference.firstText;
+    }
 }
 
 QString RadioDiff::describe(const Difference &difference)
@@ -157,5 +201,5 @@ QString RadioDiff::describe(const Difference &difference)
         return u'"' + text + u'"';
     };
     return QStringLiteral("%1: %2 -> %3")
-        .arg(where, quoted(difference.first), quoted(difference.second));
+        .arg(where, quoted(valueText(difference, false)), quoted(valueText(difference, true)));
 }

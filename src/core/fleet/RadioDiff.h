@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/values/Channel.h"
+#include "core/values/RadioSettings.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,13 +22,25 @@ enum class Area
     Message,
 };
 
+// One difference, with the values of both sides as they are; each view
+// says them in its own words.
 struct Difference
 {
     Area area = Area::Channel;
-    int channel = 0; // 1 up for a channel's field; 0 otherwise
-    QString field;   // stable key: "rx", "decodeTone", "Squelch", "A" ...
-    QString first;   // the value in the first data, as text
-    QString second;  // the value in the second data
+    // Channel: its number from 1, the field that differs (Rx alone when one
+    // side is unused) and both channels.
+    int channel = 0;
+    Channel::Field field = Channel::Field::Rx;
+    Channel firstChannel;
+    Channel secondChannel;
+    // Setting: which, and both values.
+    RadioSettings::Setting setting = RadioSettings::Setting::BatterySave;
+    int firstValue = 0;
+    int secondValue = 0;
+    // Model, band and message: both texts; a message also its letter.
+    QChar message;
+    QString firstText;
+    QString secondText;
 
     bool operator==(const Difference &) const = default;
 };
@@ -35,9 +50,13 @@ struct Difference
 // unused channels.
 QList<Difference> compare(const RadioData &first, const RadioData &second);
 
+// The field's stable key, as JSON gives it: "rx", "decodeTone", "Squelch", "A" ...
+QString key(const Difference &difference);
 // The field's name in English, as the command line prints it ("RX Frequency",
 // "TX Power", "Squelch", "message A").
 QString fieldName(const Difference &difference);
+// A side's value in the command line's words ("462.56250", "unused", "None", "High").
+QString valueText(const Difference &difference, bool second);
 // One line for a person: "channel 3, RX Frequency: 462.56250 -> 462.57500".
 QString describe(const Difference &difference);
 

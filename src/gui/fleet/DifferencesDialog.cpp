@@ -20,14 +20,24 @@
 
 using Area = RadioDiff::Area;
 
+using Field = Channel::Field;
+
 namespace {
 
-// The field keys of RadioDiff in the order of the field names' list, after Model and Band.
-const char *const ChannelFieldKeys[] = {"rx",        "tx",      "decodeTone", "encodeTone", "power",
-                                        "bandwidth", "scanAdd", "beatShift",  "busyLockout"};
-// RadioDiff's value words, in the order of the value names' list.
-const char *const ValueWords[] = {"unused", "none",   "None", "Low", "High",
-                                  "Wide",   "Narrow", "Yes",  "No"};
+// The value names' list: unused, none (no TX), None (no tone), Low, High,
+// Wide, Narrow, Yes, No.
+enum ValueName
+{
+    Unused,
+    NoTx,
+    NoTone,
+    Low,
+    High,
+    Wide,
+    Narrow,
+    Yes,
+    No,
+};
 
 } // namespace
 
@@ -154,38 +164,60 @@ int DifferencesDialog::rows() const
 
 QString DifferencesDialog::fieldText(const RadioDiff::Difference &difference) const
 {
+    // The field names' list: Model, Band, the nine channel fields from RX
+    // Frequency, message A, message B.
     switch (difference.area) {
     case Area::Model:
         return m_fieldTexts->item(0);
     case Area::Band:
         return m_fieldTexts->item(1);
     case Area::Message:
-        return m_fieldTexts->item(difference.field == QLatin1String("A") ? 11 : 12);
+        return m_fieldTexts->item(difference.message == u'A' ? 11 : 12);
     case Area::Setting: {
-        RadioSettingsDialog settings(RadioSettings(), m_config);
-        return settings.settingNames().value(difference.field, difference.field);
+        const QString key = RadioSettings::key(difference.setting);
+        return m_settingNames.value(key, key);
     }
     case Area::Channel:
         break;
     }
-    for (int i = 0; i < 9; ++i) {
-        if (difference.field == QLatin1String(ChannelFieldKeys[i]))
-            return m_fieldTexts->item(2 + i);
-    }
-    return difference.field;
+    return m_fieldTexts->item(2 + int(difference.field) - int(Field::Rx));
 }
 
-QString DifferencesDialog::valueText(const QString &value) const
+QString DifferencesDialog::valueText(const RadioDiff::Difference &difference, bool second) const
 {
-    for (int i = 0; i < 9; ++i) {
-        if (value == QLatin1String(ValueWords[i]))
-            return m_valueTexts->item(i);
+    if (difference.area != Area::Channel)
+        return RadioDiff::valueText(difference, second);
+    const Channel &c = second ? difference.secondChannel : difference.firstChannel;
+    auto word = [this](ValueName name) { return m_valueTexts->item(name); };
+    switch (difference.field) {
+    case Field::Rx:
+        return c.isUsed() ? c.rx().toString() : word(Unused);
+    case Field::Tx:
+        return c.tx().isNull() ? word(NoTx) : c.tx().toString();
+    case Field::DecodeTone:
+    case Field::EncodeTone:
+        return c.tone(difference.field).isNone() ? word(NoTone)
+                                                 : c.tone(difference.field).toString();
+    case Field::Power:
+        return word(c.power() == Channel::Power::High ? High : Low);
+    case Field::Bandwidth:
+        return word(c.bandwidth() == Channel::Bandwidth::Narrow ? Narrow : Wide);
+    case Field::ScanAdd:
+        return word(c.scanAdd() ? Yes : No);
+    case Field::BeatShift:
+        return word(c.beatShift() ? Yes : No);
+    case Field::BusyLockout:
+        return word(c.busyLockout() ? Yes : No);
+    default:
+        return QString();
     }
-    return value;
 }
 
 void DifferencesDialog::fill()
 {
+    // The settings' names as the settings window shows them, in this language.
+    RadioSettingsDialog settings(RadioSettings(), m_config);
+    m_settingNames = settings.settingNames();
     const bool radio = m_other == Other::Radio;
     const int format = (m_differences.isEmpty() ? 0 : 2) + (radio ? 1 : 0);
     m_summary->setText(m_summaryTexts->item(format)
@@ -200,11 +232,9 @@ void DifferencesDialog::fill()
     m_table->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const RadioDiff::Difference &difference = m_differences[row];
-        const bool message = difference.area == Area::Message;
         const QStringList cells{
             difference.area == Area::Channel ? QString::number(difference.channel) : QString(),
-            fieldText(difference), message ? difference.first : valueText(difference.first),
-            message ? difference.second : valueText(difference.second)};
+            fieldText(difference), valueText(difference, false), valueText(difference, true)};
         for (int column = 0; column < 4; ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

@@ -3,6 +3,7 @@
 #include "core/fleet/RadioDiff.h"
 
 #include <QDialog>
+#include <QMap>
 
 class AppConfig;
 class LocalizedTexts;
@@ -43,7 +44,7 @@ protected:
 private:
     void fill();
     QString fieldText(const RadioDiff::Difference &difference) const;
-    QString valueText(const QString &value) const;
+    QString valueText(const RadioDiff::Difference &difference, bool second) const;
 
     QList<RadioDiff::Difference> m_differences;
     Other m_other;
@@ -55,4 +56,5 @@ private:
     LocalizedTexts *m_fieldTexts = nullptr;
     LocalizedTexts *m_valueTexts = nullptr;
     LocalizedTexts *m_otherTexts = nullptr;
+    QMap<QString, QString> m_settingNames;
 };
