@@ -48,7 +48,7 @@ int CliSession::exitStatus(const SessionNotice &notice)
 QString CliSession::describe(const SessionNotice &notice)
 {
     if (isPortFailure(notice))
-        return portCause(notice, PortWords()) + partlyWritten(notice);
+        return portCause(notice, PortWords()) + partlyWritten(notice.partlyWritten);
     QString text;
     switch (notice.outcome) {
     case SessionOutcome::Completed:
@@ -78,14 +78,14 @@ QString CliSession::describe(const SessionNotice &notice)
         text = QStringLiteral("the radio is another model; --force writes it anyway");
         break;
     }
-    return text + partlyWritten(notice);
+    return text + partlyWritten(notice.partlyWritten);
 }
 
-QString CliSession::partlyWritten(const SessionNotice &notice)
+QString CliSession::partlyWritten(bool partly)
 {
-    return notice.partlyWritten ? QStringLiteral("\nthe radio is now only partly programmed; "
-                                                 "write again to restore it")
-                                : QString();
+    return partly ? QStringLiteral("\nthe radio is now only partly programmed; write again to "
+                                   "restore it")
+                  : QString();
 }
 
 void CliSession::finish(int status, const QString &message)
@@ -173,14 +173,10 @@ int CliSession::run()
     watchdog.setInterval(m_timeoutSeconds * 1000);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         session.abort();
-        finish(Cli::NoAnswer,
-               QStringLiteral("no progress for %1 seconds; the radio stopped "
-                              "answering")
-                       .arg(m_timeoutSeconds) +
-                   (session.radioPartlyWritten()
-                        ? QStringLiteral("\nthe radio is now only partly programmed; "
-                                         "write again to restore it")
-                        : QString()));
+        finish(Cli::NoAnswer, QStringLiteral("no progress for %1 seconds; the radio stopped "
+                                             "answering")
+                                      .arg(m_timeoutSeconds) +
+                                  partlyWritten(session.radioPartlyWritten()));
     });
     QObject::connect(&session, &SerialSession::progressMaximumChanged, [&] {
         const RadioModel *radio = ModelCatalogue::findByCode(session.radioCode());
@@ -195,10 +191,7 @@ int CliSession::run()
         session.abort();
         finish(number == SIGTERM ? Cli::Terminated : Cli::Interrupted,
                QStringLiteral("interrupted; the radio was told the session ended") +
-                   (session.radioPartlyWritten()
-                        ? QStringLiteral("\nthe radio is now only partly programmed; write "
-                                         "again to restore it")
-                        : QString()));
+                   partlyWritten(session.radioPartlyWritten()));
     });
     if (!watcher.isWatching()) {
         m_failure = QStringLiteral("cannot watch for signals");

@@ -43,7 +43,7 @@ public:
     static QString describe(const SessionNotice &notice);
 
 private:
-    static QString partlyWritten(const SessionNotice &notice);
+    static QString partlyWritten(bool partly);
     BoxAnswer answer(const SessionNotice &notice);
     void finish(int status, const QString &message = QString());
     void progress(int value);

@@ -262,12 +262,10 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                                        RadioOutcome::reasonPattern(Reason::CopyFailed),
                                        RadioOutcome::reasonPattern(Reason::CopyNotKept)},
                            this);
-    m_resultWords = new LocalizedTexts(
-        QStringLiteral("ResultWord"),
-        QStringList{QStringLiteral("completed"), QStringLiteral("already holds this plan"),
-                    QStringLiteral("failed"), QStringLiteral("stopped"),
-                    QStringLiteral("partly programmed")},
-        this);
+    QStringList resultWords;
+    for (const RadioOutcome::Result result : RadioOutcome::Results)
+        resultWords << RadioOutcome::resultWord(result);
+    m_resultWords = new LocalizedTexts(QStringLiteral("ResultWord"), resultWords, this);
     m_verifiedTexts =
         new LocalizedTexts(QStringLiteral("VerifiedText"),
                            QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
