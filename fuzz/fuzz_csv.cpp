@@ -2,7 +2,6 @@
 #include "FuzzSetup.h"
 
 #include "core/exchange/ChannelCsv.h"
-#include "core/exchange/DocumentText.h"
 #include "core/image/RadioData.h"
 #include "core/values/ChannelText.h"
 #include "core/values/RadioModel.h"
@@ -16,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(bytes);
     QStringList errors;
     RadioData document;
-    if (DocumentText::fromCsv(text, &document, &errors)) {
+    if (ChannelCsv::readStrict(text, &document, &errors)) {
         // An accepted list exports and imports to the same list.
         const QString csv = ChannelCsv::write(document, ChannelCsv::Layout::Grid);
         QStringList again;
         RadioData other;
-        if (!DocumentText::fromCsv(csv, &other, &again) ||
+        if (!ChannelCsv::readStrict(csv, &other, &again) ||
             ChannelCsv::write(other, ChannelCsv::Layout::Grid) != csv)
             std::abort();
     }
@@ -33,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!channel.isUsed())
             continue;
         const Frequency rx = channel.rx();
-        if (rx > Frequency::fromMHz(document.model().maxFrequency()) ||
-            rx < Frequency::fromMHz(document.model().minFrequency()) ||
+        if (rx > document.model().maxFrequency() || rx < document.model().minFrequency() ||
             !channel.decodeTone().isValid() || !channel.encodeTone().isValid())
             std::abort();
     }

@@ -124,17 +124,15 @@ std::optional<Frequency> checkFrequency(const QString &column, const QString &te
                                         Frequency frequency, const RadioModel &model,
                                         BandEdges band, QList<Note> *notes)
 {
-    if (frequency > Frequency::fromMHz(model.maxFrequency()) ||
-        frequency < Frequency::fromMHz(model.minFrequency())) {
+    if (frequency > model.maxFrequency() || frequency < model.minFrequency()) {
         notes->append({Kind::OutsideModel, column, text.trimmed(), model.displayName()});
         return std::nullopt;
     }
     const Frequency snapped = frequency.snapped();
     if (snapped != frequency)
         notes->append({Kind::Snapped, column, text.trimmed(), snapped.toString()});
-    if (snapped > Frequency::fromMHz(band.high) || snapped < Frequency::fromMHz(band.low))
-        notes->append({Kind::OutsideBand, column, snapped.toString(),
-                       QStringLiteral("%1 - %2 MHz").arg(band.low).arg(band.high)});
+    if (snapped > band.high || snapped < band.low)
+        notes->append({Kind::OutsideBand, column, snapped.toString(), band.text()});
     return snapped;
 }
 

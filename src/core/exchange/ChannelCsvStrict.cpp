@@ -108,18 +108,14 @@ bool ChannelCsv::readStrict(const QString &csv, RadioData *data, QStringList *er
             const std::optional<Frequency> frequency = Frequency::parse(value);
             if (!frequency) {
                 fail(c, QStringLiteral("'%1' is not a frequency").arg(r[c]));
-            } else if (*frequency > Frequency::fromMHz(model.maxFrequency()) ||
-                       *frequency < Frequency::fromMHz(model.minFrequency())) {
+            } else if (*frequency > model.maxFrequency() || *frequency < model.minFrequency()) {
                 fail(c, QStringLiteral("%1 MHz is outside the range of %2, %3 to %4 MHz")
-                            .arg(value, model.displayName())
-                            .arg(model.minFrequency())
-                            .arg(model.maxFrequency()));
+                            .arg(value, model.displayName(), model.minFrequency().shortText(),
+                                 model.maxFrequency().shortText()));
             } else if (!frequency->isOnRaster()) {
                 fail(c, QStringLiteral("%1 MHz is not on the 5 kHz or 6.25 kHz channel raster")
                             .arg(value));
-            } else if ((*frequency < Frequency::fromMHz(band.low) ||
-                        *frequency > Frequency::fromMHz(band.high)) &&
-                       warnings) {
+            } else if ((*frequency < band.low || *frequency > band.high) && warnings) {
                 warnings->append(QStringLiteral("line %1, column %2 (%3): %4 MHz is outside the "
                                                 "band %5")
                                      .arg(line)

@@ -21,9 +21,10 @@ Block recordAt(const QByteArray &bytes, int record)
     return block;
 }
 
-QString threeDigits(double value)
+// A band edge in whole MHz, three digits: "450".
+QString threeDigits(Frequency edge)
 {
-    return QStringLiteral("%1").arg(qRound(value), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg((edge.hz() + 500000) / 1000000, 3, 10, QLatin1Char('0'));
 }
 
 QString notDataFile(qsizetype size, int expected)

@@ -8,9 +8,10 @@ namespace {
 
 using Field = DocumentProblem::Field;
 
-QString mhz(double value)
+// A model limit with one decimal: "300.0".
+QString mhz(Frequency limit)
 {
-    return QString::number(value, 'f', 1);
+    return QStringLiteral("%1.%2").arg(limit.hz() / 1000000).arg(limit.hz() / 100000 % 10);
 }
 
 bool isPrintableAscii(const QString &text)
@@ -41,8 +42,7 @@ QList<DocumentProblem> DocumentCheck::check(const RadioData &data, const QString
         for (const auto &[field, frequency] : frequencies) {
             if (field == Field::Tx && frequency.isNull())
                 continue;
-            if (frequency < Frequency::fromMHz(model.minFrequency()) ||
-                frequency > Frequency::fromMHz(model.maxFrequency()))
+            if (frequency < model.minFrequency() || frequency > model.maxFrequency())
                 problems.append({field, n, {}, frequency.toString(), range});
         }
         const std::pair<Field, Tone> tones[] = {{Field::Decode, channel.decodeTone()},

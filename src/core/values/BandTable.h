@@ -1,18 +1,28 @@
 #pragma once
 
+#include "core/values/Frequency.h"
+
 #include <QString>
 #include <QStringList>
 
-// The edges of a band in MHz.
+// The edges of a band.
 struct BandEdges
 {
-    double low = 0.0;
-    double high = 0.0;
+    Frequency low;
+    Frequency high;
+
+    bool contains(Frequency frequency) const { return frequency >= low && frequency <= high; }
+    // "450 - 470 MHz", as a note names the band.
+    QString text() const
+    {
+        return QStringLiteral("%1 - %2 MHz").arg(low.shortText(), high.shortText());
+    }
 };
 
-// Band labels and the one-byte band codes the radio stores in its identity
-// block. Entry 0, " 27 -  72MHz", belongs to no model and is the fallback of
-// both lookups.
+// The bands the radios are built for, each with its edges, the one-byte code
+// the radio stores in its identity block and its label, made from the edges
+// (" 27 -  72MHz": whole MHz, three places each). Entry 0 belongs to no model
+// and is the fallback of both lookups.
 namespace BandTable {
 
 QStringList labels();
@@ -20,7 +30,8 @@ QStringList labels();
 quint8 codeOf(const QString &label);
 // The label of the first entry with this code, else the label of entry 0.
 QString labelOf(quint8 code);
-// The numbers before the first "-" and between it and "MHz": " 27 -  72MHz" gives 27 and 72.
+// The edges of the band with this label; a label of no band is read as its
+// numbers, before the first "-" and between it and "MHz".
 BandEdges edges(const QString &label);
 
 } // namespace BandTable

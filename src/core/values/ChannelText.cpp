@@ -23,14 +23,14 @@ QList<ChannelText::FrequencyWarning>
 ChannelText::limitFrequency(Frequency *frequency, const RadioModel &model, BandEdges band)
 {
     QList<FrequencyWarning> warnings;
-    if (*frequency > Frequency::fromMHz(model.maxFrequency())) {
-        *frequency = Frequency::fromMHz(band.high);
+    if (*frequency > model.maxFrequency()) {
+        *frequency = band.high;
         warnings.append(FrequencyWarning::OutsideModel);
-    } else if (*frequency < Frequency::fromMHz(model.minFrequency())) {
-        *frequency = Frequency::fromMHz(band.low);
+    } else if (*frequency < model.minFrequency()) {
+        *frequency = band.low;
         warnings.append(FrequencyWarning::OutsideModel);
     }
-    if (*frequency > Frequency::fromMHz(band.high) || *frequency < Frequency::fromMHz(band.low))
+    if (*frequency > band.high || *frequency < band.low)
         warnings.append(FrequencyWarning::OutsideBand);
     return warnings;
 }

@@ -7,6 +7,16 @@ Frequency Frequency::fromMHz(double mhz)
     return Frequency(std::llround(mhz * 1e6));
 }
 
+QString Frequency::shortText() const
+{
+    QString text = toString();
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 QString Frequency::toString() const
 {
     // Tens of hertz, as the five decimals show them; a finer rest is rounded.

@@ -22,6 +22,8 @@ public:
 
     // MHz with five decimals and a point, whatever the locale: "462.56250".
     QString toString() const;
+    // MHz with only the decimals it needs: "470", "446.00625".
+    QString shortText() const;
     // A number of MHz with a point ("462.5625", "462", " 462.5 "), read
     // without rounding through a binary fraction; none when the text is no
     // such number or the number is not above zero.

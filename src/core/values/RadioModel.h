@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/values/Frequency.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +19,9 @@ public:
     // The product name and the band class, such as "Veltrax(UHF)".
     QString displayName() const { return m_displayName; }
     int channelCount() const { return m_channelCount; }
-    // Frequency limits in MHz.
-    double minFrequency() const { return m_minFrequency; }
-    double maxFrequency() const { return m_maxFrequency; }
+    // The lowest and highest frequency the model can hold.
+    Frequency minFrequency() const { return m_minFrequency; }
+    Frequency maxFrequency() const { return m_maxFrequency; }
     // 16-byte blocks between the last channel block and the first message block.
     int gapBlocks() const { return m_gapBlocks; }
     // The radio address of the first of the four message blocks (A, A, B, B);
@@ -33,8 +35,8 @@ private:
     QString m_code;
     QString m_displayName;
     int m_channelCount = 0;
-    double m_minFrequency = 0.0;
-    double m_maxFrequency = 0.0;
+    Frequency m_minFrequency;
+    Frequency m_maxFrequency;
     int m_gapBlocks = 0;
     QStringList m_bands;
     QString m_defaultBand;

@@ -114,8 +114,7 @@ bool BatchEditDialog::confirmFill(const QList<Fill> &fill) const
     QStringList outsideModel, outsideBand;
     const QString modelRange = DocumentCheck::modelRange(model);
     const QString bandRange =
-        QStringLiteral("%1 – %2 MHz")
-            .arg(ChannelText::formatFrequency(band.low), ChannelText::formatFrequency(band.high));
+        QStringLiteral("%1 – %2 MHz").arg(band.low.toString(), band.high.toString());
     for (const Fill &f : fill) {
         const std::pair<DocumentProblem::Field, Frequency> values[] = {
             {DocumentProblem::Field::Rx, f.rx}, {DocumentProblem::Field::Tx, f.tx}};
@@ -124,12 +123,10 @@ bool BatchEditDialog::confirmFill(const QList<Fill> &fill) const
             if (field == DocumentProblem::Field::Tx && txFollowsRx)
                 continue;
             DocumentProblem problem{field, f.channel, {}, frequency.toString(), {}};
-            if (frequency < Frequency::fromMHz(model.minFrequency()) ||
-                frequency > Frequency::fromMHz(model.maxFrequency())) {
+            if (frequency < model.minFrequency() || frequency > model.maxFrequency()) {
                 problem.accepted = modelRange;
                 outsideModel.append(DocumentCheck::describe(problem, m_words));
-            } else if (frequency < Frequency::fromMHz(band.low) ||
-                       frequency > Frequency::fromMHz(band.high)) {
+            } else if (frequency < band.low || frequency > band.high) {
                 problem.accepted = bandRange;
                 outsideBand.append(DocumentCheck::describe(problem, m_words));
             }

@@ -249,7 +249,7 @@ void ChannelEditor::commitFrequency(int number, Field field, const QString &type
     const ChannelText::TypedFrequency checked =
         ChannelText::checkChannelFrequency(text, m_document->model(), band);
     // What is no frequency becomes the band's upper edge; one message says so.
-    const Frequency frequency = checked.frequency.value_or(Frequency::fromMHz(band.high).snapped());
+    const Frequency frequency = checked.frequency.value_or(band.high.snapped());
     if (!checked.frequency)
         MessageBox::show(messages.text(Message::Caution),
                          messages.text(Message::FrequencyOutOfRange), BoxKind::Info);

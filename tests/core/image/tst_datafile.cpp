@@ -136,7 +136,7 @@ void TestDataFile::identityBandWinsOverHeader()
     QByteArray f = emptyUhfFile();
     f[0x3D2] = char(0xF0);
     QCOMPARE(decode(f).data.band(), QStringLiteral("150 - 174MHz"));
-    QCOMPARE(decode(f).data.bandEdges().low, 150.0);
+    QCOMPARE(decode(f).data.bandEdges().low, Frequency::fromMHz(150.0));
     // A band code that is not in the table gives the fallback band.
     f[0x3D2] = char(0x00);
     QCOMPARE(decode(f).data.band(), QStringLiteral(" 27 -  72MHz"));

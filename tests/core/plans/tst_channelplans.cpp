@@ -45,8 +45,7 @@ void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
         for (int n = 1; n <= data->channelCount(); ++n) {
             const Channel c = data->channel(n);
             if (c.isUsed())
-                QVERIFY2(c.rx() >= Frequency::fromMHz(band.low) &&
-                             c.rx() <= Frequency::fromMHz(band.high),
+                QVERIFY2(c.rx() >= band.low && c.rx() <= band.high,
                          qPrintable(plan.id + u' ' + c.rx().toString()));
         }
         const QString path = dir.filePath(plan.id + QStringLiteral(".dat"));

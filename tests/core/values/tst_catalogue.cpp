@@ -31,12 +31,12 @@ void TestCatalogue::modelTable()
     QCOMPARE(uhf->gapBlocks(), 39);
     QCOMPARE(uhf->bands().size(), 9);
     QCOMPARE(uhf->defaultBand(), QStringLiteral("450 - 470MHz"));
-    QCOMPARE(uhf->minFrequency(), 300.0);
-    QCOMPARE(uhf->maxFrequency(), 650.0);
+    QCOMPARE(uhf->minFrequency(), Frequency::fromMHz(300.0));
+    QCOMPARE(uhf->maxFrequency(), Frequency::fromMHz(650.0));
     const RadioModel *vhf = ModelCatalogue::at(1);
     QCOMPARE(vhf->displayName(), QStringLiteral("Veltrax(VHF)"));
-    QCOMPARE(vhf->maxFrequency(), 300.0);
-    QCOMPARE(vhf->minFrequency(), 67.0);
+    QCOMPARE(vhf->maxFrequency(), Frequency::fromMHz(300.0));
+    QCOMPARE(vhf->minFrequency(), Frequency::fromMHz(67.0));
     QCOMPARE(vhf->bands(),
              QStringList({"136 - 150MHz", "136 - 174MHz", "150 - 174MHz", "216 - 223MHz"}));
     QCOMPARE(ModelCatalogue::productName(), QStringLiteral("Veltrax"));
@@ -92,8 +92,8 @@ void TestCatalogue::bandEdges()
     QFETCH(double, low);
     QFETCH(double, high);
     const BandEdges edges = BandTable::edges(label);
-    QCOMPARE(edges.low, low);
-    QCOMPARE(edges.high, high);
+    QCOMPARE(edges.low, Frequency::fromMHz(low));
+    QCOMPARE(edges.high, Frequency::fromMHz(high));
 }
 
 void TestCatalogue::dataOfAModel()
@@ -102,8 +102,8 @@ void TestCatalogue::dataOfAModel()
     QCOMPARE(data.modelCode(), QStringLiteral("5510"));
     QCOMPARE(data.model().displayName(), QStringLiteral("Veltrax(VHF)"));
     QCOMPARE(data.channelCount(), 16);
-    QCOMPARE(data.bandEdges().low, 136.0);
-    QCOMPARE(data.bandEdges().high, 174.0);
+    QCOMPARE(data.bandEdges().low, Frequency::fromMHz(136.0));
+    QCOMPARE(data.bandEdges().high, Frequency::fromMHz(174.0));
     // A new document: no channel in use, the default settings.
     QVERIFY(std::none_of(data.channels().begin(), data.channels().end(),
                          [](const Channel &c) { return c.isUsed(); }));

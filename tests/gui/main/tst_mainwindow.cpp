@@ -88,7 +88,7 @@ void TestMainWindow::startShowsModelBandAndEmptyGrid()
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltrax"));
     QCOMPARE(window.findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(UHF)"));
     QCOMPARE(window.findChild<QLabel *>("stFreq")->text(), QStringLiteral("450 - 470MHz"));
-    QCOMPARE(window.document()->data().bandEdges().low, 450.0);
+    QCOMPARE(window.document()->data().bandEdges().low, Frequency::fromMHz(450.0));
     QCOMPARE(window.document()->channelCount(), 16);
     QCOMPARE(window.channelEditor()->tableModel()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("RX Frequency"));
@@ -249,7 +249,7 @@ void TestMainWindow::modelChangeStartsNewDocument()
     QVERIFY(m_messages->shown().isEmpty());
     QCOMPARE(document->data().modelCode(), QStringLiteral("5510"));
     QCOMPARE(document->data().band(), QStringLiteral("136 - 174MHz"));
-    QCOMPARE(document->data().bandEdges().high, 174.0);
+    QCOMPARE(document->data().bandEdges().high, Frequency::fromMHz(174.0));
     QCOMPARE(window.findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
     QVERIFY(!document->channel(1).isUsed());
 
