@@ -95,7 +95,8 @@ const Entry Entries[] = {
      "已安装盲文显示守护程序 brltty：它会在 CH340/CH341 写频线插入时立即占用端口；请卸载它（sudo "
      "apt remove brltty）或禁用其 udev 规则（85-brltty.rules）"},
     {"NoteDefaulted", "%1：未给出，使用 %3"},
-    {"NoteNotPower", "%1：“%2”：此对讲机只有低、高两档功率，也可写瓦数（2 W 及以下为低，以上为高）"},
+    {"NoteNotPower",
+     "%1：“%2”：此对讲机只有低、高两档功率，也可写瓦数（2 W 及以下为低，以上为高）"},
     {"NoteNotDuplex", "%1：“%2”不是收发差值方式（空、+、-、split 或 off）"},
     {"NoteNoTx", "%1：split 方式缺少发射频率"},
     {"ListZeroBased", "列表的 Location 从 0 开始：位置 0 读作信道 1，依此类推。"},

@@ -85,7 +85,7 @@ private:
     void fitRowsToWindow();
 
     void cellPressed(const QModelIndex &index);
-    // Stores a frequency typed into a cell as the channel-frequency rule makes it, with its warning.
+    // Stores a frequency typed into a cell as the channel rule makes it, and warns.
     void commitFrequency(int channel, Channel::Field field, const QString &text);
     // A tone or list value set in a cell's editor: one step per editor opened.
     void storeChoice(int channel, Channel::Field field, const QVariant &value);
