@@ -15,12 +15,9 @@ int Verbs::plans(const QStringList &args, AppConfig *)
         return verb.status();
     for (const ChannelPlans::Plan &plan : ChannelPlans::all()) {
         const std::optional<RadioData> data = ChannelPlans::load(plan);
-        int used = 0;
-        for (int n = 1; data && n <= data->channelCount(); ++n)
-            used += data->channel(n).isUsed() ? 1 : 0;
         Cli::out(QStringLiteral("%1\t%2\t%3 channels\t%4: %5\n")
                      .arg(plan.id, plan.modelCode)
-                     .arg(used)
+                     .arg(data ? data->usedChannels() : 0)
                      .arg(plan.name, plan.description));
     }
     return Cli::Success;

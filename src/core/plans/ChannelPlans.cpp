@@ -50,7 +50,7 @@ QString bandHolding(const RadioModel &model, const RadioData &data)
         for (int n = 1; n <= data.channelCount(); ++n) {
             const Channel c = data.channel(n);
             for (const Frequency &f : {c.rx(), c.tx()}) {
-                if (!f.isNull() && (f < edges.low || f > edges.high))
+                if (!f.isNull() && !edges.contains(f))
                     return false;
             }
         }

@@ -2,15 +2,13 @@
 
 #include "core/image/RadioData.h"
 
-#include <array>
-
 namespace ServiceCheck {
 
 namespace {
 
-struct Service
+struct ServiceFrequencies
 {
-    const char *name;
+    Service service;
     Rule rule;
     QList<Frequency> frequencies;
 };
@@ -28,17 +26,17 @@ QList<Frequency> steps(const char *first, int count, qint64 stepHz)
 // FRS: 47 CFR 95.563, channels 1-7, 8-14 and 15-22; 12.5 kHz (95.573).
 // MURS: 47 CFR 95.2763, 11.25 kHz on the three 151 MHz channels.
 // NOAA Weather Radio: the seven 162 MHz transmitter frequencies.
-const QList<Service> &services()
+const QList<ServiceFrequencies> &services()
 {
-    static const QList<Service> list = [] {
+    static const QList<ServiceFrequencies> list = [] {
         QList<Frequency> frs = steps("462.5625", 7, 25000);
         frs += steps("467.5625", 7, 25000);
         frs += steps("462.5500", 8, 25000);
-        return QList<Service>{
-            {"PMR446", Rule::NarrowOnly, steps("446.00625", 16, 12500)},
-            {"FRS", Rule::NarrowOnly, frs},
-            {"MURS", Rule::NarrowOnly, steps("151.820", 3, 60000)},
-            {"NOAA Weather Radio", Rule::ReceiveOnly, steps("162.400", 7, 25000)},
+        return QList<ServiceFrequencies>{
+            {Service::Pmr446, Rule::NarrowOnly, steps("446.00625", 16, 12500)},
+            {Service::Frs, Rule::NarrowOnly, frs},
+            {Service::Murs, Rule::NarrowOnly, steps("151.820", 3, 60000)},
+            {Service::NoaaWeather, Rule::ReceiveOnly, steps("162.400", 7, 25000)},
         };
     }();
     return list;
@@ -51,14 +49,11 @@ QList<Warning> check(int number, const Channel &channel)
     QList<Warning> warnings;
     if (!channel.isUsed() || channel.tx().isNull())
         return warnings; // a channel that only receives breaks no rule
-    for (const Service &service : services()) {
+    for (const ServiceFrequencies &service : services()) {
         if (!service.frequencies.contains(channel.tx()))
             continue;
-        const QString name = QString::fromLatin1(service.name);
-        if (service.rule == Rule::ReceiveOnly)
-            warnings.append({number, name, Rule::ReceiveOnly, channel.tx()});
-        else if (channel.bandwidth() == Channel::Bandwidth::Wide)
-            warnings.append({number, name, Rule::NarrowOnly, channel.tx()});
+        if (service.rule == Rule::ReceiveOnly || channel.bandwidth() == Channel::Bandwidth::Wide)
+            warnings.append({number, service.service, service.rule, channel.tx()});
     }
     return warnings;
 }
@@ -77,9 +72,22 @@ QString describe(const Warning &warning, const Texts &texts)
     return QString(format)
         .replace(QLatin1String("%1"), QString::number(warning.channel))
         .replace(QLatin1String("%2"), warning.frequency.toString())
-        .replace(QLatin1String("%3"), warning.service == QLatin1String("NOAA Weather Radio")
-                                          ? texts.noaaWeather
-                                          : warning.service);
+        .replace(QLatin1String("%3"), serviceName(warning.service, texts));
+}
+
+QString serviceName(Service service, const Texts &texts)
+{
+    switch (service) {
+    case Service::Pmr446:
+        return QStringLiteral("PMR446");
+    case Service::Frs:
+        return QStringLiteral("FRS");
+    case Service::Murs:
+        return QStringLiteral("MURS");
+    case Service::NoaaWeather:
+        break;
+    }
+    return texts.noaaWeather;
 }
 
 } // namespace ServiceCheck

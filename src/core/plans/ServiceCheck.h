@@ -13,6 +13,14 @@ class RadioData;
 // refusal: the dealer may hold a licence the program knows nothing of.
 namespace ServiceCheck {
 
+enum class Service
+{
+    Pmr446,
+    Frs,
+    Murs,
+    NoaaWeather,
+};
+
 enum class Rule
 {
     NarrowOnly,  // the channel transmits wide on a narrow-only service
@@ -22,7 +30,7 @@ enum class Rule
 struct Warning
 {
     int channel = 0;
-    QString service; // "PMR446", "FRS", "MURS", "NOAA Weather Radio"
+    Service service = Service::Pmr446;
     Rule rule = Rule::NarrowOnly;
     Frequency frequency; // the service frequency the channel is on
     // The cell the rule is about: Bandwidth for NarrowOnly, Tx for ReceiveOnly.
@@ -45,5 +53,7 @@ struct Texts
     QString noaaWeather = QStringLiteral("NOAA Weather Radio");
 };
 QString describe(const Warning &warning, const Texts &texts = Texts());
+// The service's name: "PMR446", "FRS", "MURS", or the texts' name of NOAA Weather Radio.
+QString serviceName(Service service, const Texts &texts = Texts());
 
 } // namespace ServiceCheck

@@ -122,9 +122,7 @@ void ChannelPlanDialog::fillPlans()
         const ChannelPlans::Plan &plan = plans[row];
         const RadioModel *model = ModelCatalogue::findByCode(plan.modelCode);
         const std::optional<RadioData> planned = ChannelPlans::load(plan);
-        int used = 0;
-        for (int n = 1; planned && n <= planned->channelCount(); ++n)
-            used += planned->channel(n).isUsed() ? 1 : 0;
+        const int used = planned ? planned->usedChannels() : 0;
         const QString description = chinese ? plan.chineseDescription : plan.description;
         const QStringList cells{chinese ? plan.chineseName : plan.name,
                                 model ? model->displayName() : plan.modelCode,
