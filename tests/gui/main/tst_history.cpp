@@ -10,6 +10,7 @@
 #include "gui/channels/ChannelGridView.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/ImportDialog.h"
+#include "gui/dialogs/ChannelPlanDialog.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 
@@ -90,6 +91,7 @@ private slots:
     void importOfAnotherModelsList();
     void importPreviewPlacesTickedRows();
     void serviceRulesWarnInTheGridAndBeforeWriting();
+    void newDocumentFromChannelPlan();
     void exportWritesBothLayouts();
 
 private:
@@ -759,6 +761,30 @@ void TestHistory::serviceRulesWarnInTheGridAndBeforeWriting()
     QVERIFY(opened);
     for (const ShownMessage &shown : m_messages->shown())
         QVERIFY(shown.kind != BoxKind::YesNoDefaultNo);
+}
+
+// File > New From Channel Plan: the plan's channels are previewed, and Ok
+// makes an untitled document of its model that asks to be saved.
+void TestHistory::newDocumentFromChannelPlan()
+{
+    openSample();
+    onNextDialog([](QDialog *dialog) {
+        auto *plans = qobject_cast<ChannelPlanDialog *>(dialog);
+        QVERIFY(plans);
+        QCOMPARE(plans->planTable()->rowCount(), 9);
+        plans->choosePlan(QStringLiteral("murs"));
+        QCOMPARE(plans->chosenPlan(), QStringLiteral("murs"));
+        QCOMPARE(plans->channelTable()->rowCount(), 5);
+        QCOMPARE(plans->channelTable()->item(3, 1)->text(), QStringLiteral("154.57000"));
+        QCOMPARE(plans->channelTable()->item(3, 4)->text(), QStringLiteral("Wide"));
+        dialog->findChild<QPushButton *>("btnOk")->click();
+    });
+    action("nNewPlan")->trigger();
+    QCOMPARE(document()->model().code(), QStringLiteral("5510"));
+    QCOMPARE(document()->data().usedChannels(), 5);
+    QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("151.82000"));
+    QVERIFY(document()->fileName().isEmpty());
+    QVERIFY(document()->isModified());
 }
 
 // A list whose frequencies fit only the other model makes a document of that
