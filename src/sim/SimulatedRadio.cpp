@@ -111,6 +111,15 @@ QByteArray SimulatedRadio::writeCommands() const
     return m_commands;
 }
 
+double SimulatedRadio::nowMs() const
+{
+    if (m_nowMs)
+        return m_nowMs();
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 double SimulatedRadio::shortestPauseAfterWrite() const
 {
     const std::lock_guard<std::mutex> lock(m_lock);
@@ -315,10 +324,7 @@ void SimulatedRadio::consume(QByteArray &input)
                 {
                     const std::lock_guard<std::mutex> lock(m_lock);
                     if (m_writeAnswered) {
-                        const double pause =
-                            std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - m_lastWriteAnswer)
-                                .count();
+                        const double pause = nowMs() - m_lastWriteAnswerMs;
                         if (m_shortestPause < 0 || pause < m_shortestPause)
                             m_shortestPause = pause;
                         m_writeAnswered = false;
@@ -338,7 +344,7 @@ void SimulatedRadio::consume(QByteArray &input)
                 reply(QByteArray(1, char(Ack)));
                 {
                     const std::lock_guard<std::mutex> lock(m_lock);
-                    m_lastWriteAnswer = std::chrono::steady_clock::now();
+                    m_lastWriteAnswerMs = nowMs();
                     m_writeAnswered = true;
                 }
                 if (b.duplicateAcknowledge) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,6 +60,9 @@ public:
 
     void setBehaviour(const Behaviour &behaviour);
     QByteArray image() const;
+    // The clock the radio times its pauses by, in milliseconds: the system's
+    // steady clock unless the radio answers in memory on a test's clock.
+    void setTimeSource(std::function<double()> nowMs) { m_nowMs = std::move(nowMs); }
 
     // What the radio saw: the requests it answered and every write it stored.
     int handshakes() const { return m_handshakes; }
@@ -84,6 +88,7 @@ private:
     void run();
     void consume(QByteArray &input);
     void reply(const QByteArray &bytes);
+    double nowMs() const;
 
     QString m_devicePath;
     int m_master = -1;
@@ -98,7 +103,8 @@ private:
     QByteArray m_commands;
     QByteArray m_input;
     QList<QByteArray> m_answers;
-    std::chrono::steady_clock::time_point m_lastWriteAnswer{};
+    std::function<double()> m_nowMs;
+    double m_lastWriteAnswerMs = 0.0;
     bool m_writeAnswered = false;
     double m_shortestPause = -1.0;
 

@@ -240,7 +240,7 @@ void TestCli::silenceAndSignalsEndTheSession_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("status");
-    QTest::newRow("no progress for 2 s") << 0 << 4;
+    QTest::newRow("no progress for 1 s") << 0 << 4;
     QTest::newRow("SIGINT") << int(SIGINT) << 130;
     QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
 }
@@ -257,7 +257,7 @@ void TestCli::silenceAndSignalsEndTheSession()
     const QString output = m_fixture->path("x.dat");
     QProcess process;
     process.start(QStringLiteral(VELTRAX_CLI),
-                  {"read", "--port", radio.devicePath(), "--output", output, "--timeout", "2"});
+                  {"read", "--port", radio.devicePath(), "--output", output, "--timeout", "1"});
     QVERIFY(process.waitForStarted());
     QElapsedTimer clock;
     clock.start();

@@ -183,6 +183,7 @@ LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage,
     session.timing().setWaitScale(0.0);
     if (line == Line::Memory) {
         session.setPortName(QStringLiteral("memory"));
+        radio.setTimeSource([this] { return double(clock.elapsedMs()); });
     } else {
         QString error;
         if (!radio.start(&error))

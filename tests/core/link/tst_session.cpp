@@ -562,9 +562,8 @@ void TestSession::misbehavingRadio()
 void TestSession::repeatedAcknowledgeKeepsThePause()
 {
     const RadioData data = sampleData();
-    // Measured on the wire: the real line, at the real pace.
-    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)),
-                     Line::PseudoTerminal);
+    // The radio times its pauses on the test's clock, at the radio's pace.
+    LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
     link.session.timing().setWaitScale(1.0);
     link.session.setDataToWrite(data);
     SimulatedRadio::Behaviour b;
