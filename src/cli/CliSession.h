@@ -1,41 +1,54 @@
 #pragma once
 
-#include "core/link/SerialSession.h"
+#include "core/fleet/RadioJob.h"
 
 #include <QMap>
 #include <QString>
 
 class MessageCatalog;
 
-// Runs one read or write session of the program to its end without windows:
-// questions are answered as a command line must (a Retry is a Cancel, a
-// model question is Yes only when forced), progress goes to standard error.
-// No progress for the time allowed, or SIGINT or SIGTERM, ends the session:
-// the radio hears the end byte and the port closes.
+// The command line's read or write of one radio: a RadioJob, the runner the
+// fleet and the station use too, driven to its end with progress on standard
+// error. A write may read the radio first (--backup) and read it back after
+// (--verify). No progress for the time allowed, or SIGINT or SIGTERM, ends
+// the job: the radio hears the end byte and the port closes.
 class CliSession
 {
 public:
-    CliSession(SerialSession::Kind kind, const QString &port, bool force);
+    enum class Task
+    {
+        Read,
+        Write,
+    };
+
+    CliSession(Task task, const QString &port, bool force);
 
     // Seconds without progress before the session is given up.
-    void setTimeout(int seconds) { m_timeoutSeconds = seconds; }
+    void setTimeout(int seconds) { m_options.timeoutSeconds = seconds; }
     // Messages in the words of a language file instead of the program's own.
     void setMessages(const MessageCatalog *messages) { m_messages = messages; }
     // What a write stores.
     void setDataToWrite(const RadioData &data) { m_dataToWrite = data; }
+    // Reads the radio back after the write and compares every block written.
+    void setVerify(bool verify) { m_options.verify = verify; }
+    // Reads the radio first and hands what it held to the keeper; nothing is
+    // written when the read fails or the keeper says no.
+    void setCopyKeeper(RadioJob::CopyKeeper keeper) { m_keepCopy = std::move(keeper); }
     // No progress on standard error.
     void setQuiet(bool quiet) { m_quiet = quiet; }
     // The session's waits: 1 the radio's pace, 0 none (a simulated radio in tests).
-    void setWaitScale(double scale) { m_waitScale = scale; }
+    void setWaitScale(double scale) { m_options.waitScale = scale; }
 
-    // Runs the session; returns an exit status and leaves a message for failures.
+    // Runs the job; returns an exit status and leaves a message for failures.
     int run();
     QString failure() const { return m_failure; }
+    // The stage the job ended in: a failure while copying or verifying says so.
+    RadioJob::Stage endedIn() const { return m_endedIn; }
     // What a completed read brought.
     const RadioData &readData() const { return m_readData; }
-
-    // The blocks the session read or wrote, by address.
-    QMap<int, Block> blocks() const;
+    // The blocks written and those the verifying read brought back, by address.
+    const QMap<int, Block> &blocksWritten() const { return m_written; }
+    const QMap<int, Block> &blocksReadBack() const { return m_readBack; }
 
     // The exit status of a notice's outcome; a port that failed or went away is a port error.
     static int exitStatus(const SessionNotice &notice);
@@ -44,24 +57,23 @@ public:
 
 private:
     static QString partlyWritten(bool partly);
-    BoxAnswer answer(const SessionNotice &notice);
-    void finish(int status, const QString &message = QString());
-    void progress(int value);
+    int conclude(const RadioOutcome &outcome, const SessionNotice &notice, int signalNumber);
+    QString say(const SessionNotice &notice) const;
+    void progress(RadioJob::Stage stage, int value, int maximum);
 
-    SerialSession::Kind m_kind;
-    QString m_port;
-    bool m_force;
-    int m_timeoutSeconds = 10;
+    Task m_task;
+    RadioJob::Options m_options;
+    RadioJob::CopyKeeper m_keepCopy;
     const MessageCatalog *m_messages = nullptr;
     RadioData m_dataToWrite;
     RadioData m_readData;
-    int m_status = -1;
+    QMap<int, Block> m_written;
+    QMap<int, Block> m_readBack;
+    RadioJob::Stage m_endedIn = RadioJob::Stage::Reading;
     QString m_failure;
+    RadioJob::Stage m_shownStage = RadioJob::Stage::Reading;
     int m_maximum = 0;
     int m_lastShown = -1;
     bool m_terminal = false;
     bool m_quiet = false;
-    double m_waitScale = 1.0;
-    bool m_looping = false;
-    QMap<int, Block> m_blocks;
 };

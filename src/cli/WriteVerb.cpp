@@ -9,30 +9,23 @@
 
 namespace {
 
-// Compares what a write sent with what a read brought back, block by block.
-int verify(const QMap<int, Block> &written, const QMap<int, Block> &read)
+// Tells each block the verifying read did not bring back as it was written.
+void tellDifferences(const QMap<int, Block> &written, const QMap<int, Block> &read)
 {
-    int differences = 0;
-    for (auto it = written.begin(); it != written.end(); ++it) {
-        // Block 0 is not read back as it was written.
-        if (it.key() == 0x000)
-            continue;
-        const auto found = read.find(it.key());
+    for (const int address : RadioJob::differingBlocks(written, read)) {
+        const auto found = read.find(address);
         if (found == read.end()) {
             Cli::err(QStringLiteral("verify: block 0x%1 was not read back")
-                         .arg(it.key(), 4, 16, QLatin1Char('0')));
-            ++differences;
-        } else if (found.value() != it.value()) {
-            const QByteArray sent(reinterpret_cast<const char *>(it.value().data()), 16);
-            const QByteArray got(reinterpret_cast<const char *>(found.value().data()), 16);
-            Cli::err(QStringLiteral("verify: block 0x%1 differs: wrote %2, read %3")
-                         .arg(it.key(), 4, 16, QLatin1Char('0'))
-                         .arg(QString::fromLatin1(sent.toHex(' ')),
-                              QString::fromLatin1(got.toHex(' '))));
-            ++differences;
+                         .arg(address, 4, 16, QLatin1Char('0')));
+            continue;
         }
+        const QByteArray sent(reinterpret_cast<const char *>(written.value(address).data()), 16);
+        const QByteArray got(reinterpret_cast<const char *>(found.value().data()), 16);
+        Cli::err(
+            QStringLiteral("verify: block 0x%1 differs: wrote %2, read %3")
+                .arg(address, 4, 16, QLatin1Char('0'))
+                .arg(QString::fromLatin1(sent.toHex(' ')), QString::fromLatin1(got.toHex(' '))));
     }
-    return differences;
 }
 
 } // namespace
@@ -84,7 +77,7 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     const QString port = Cli::sessionPort(verb, *config);
     if (port.isEmpty())
         return Cli::PortError;
-    CliSession writing(SerialSession::Kind::Write, port, verb.isSet("force"));
+    CliSession writing(CliSession::Task::Write, port, verb.isSet("force"));
     if (!Cli::configureSession(verb, writing, config))
         return verb.status();
     const QString input = verb.value("input");
@@ -107,55 +100,55 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }
-    QElapsedTimer clock;
-    clock.start();
-    int status = Cli::Success;
+    int backupStatus = Cli::Success;
     if (verb.isSet("backup")) {
         // What the radio holds is saved before anything is written into it.
         const QString backup = verb.value("backup");
         if (!Cli::checkWritable(backup))
             return Cli::FileError;
-        CliSession reading(SerialSession::Kind::Read, port, false);
-        Cli::configureSession(verb, reading, config);
-        status = reading.run();
-        if (status != Cli::Success) {
-            Cli::err(QStringLiteral("backup: ") + reading.failure());
-            Cli::err(QStringLiteral("nothing was written"));
-            return status;
-        }
-        Cli::keepBackup(*config, reading.readData());
-        if (const int saved = Cli::saveData(backup, reading.readData()); saved != Cli::Success) {
-            Cli::err(QStringLiteral("nothing was written"));
-            return saved;
-        }
+        writing.setCopyKeeper(
+            [backup, config, &backupStatus](const RadioData &held, QString *name, QString *why) {
+                Cli::keepBackup(*config, held);
+                backupStatus = Cli::saveData(backup, held);
+                if (backupStatus != Cli::Success) {
+                    *why = backup;
+                    return false;
+                }
+                *name = backup;
+                return true;
+            });
     }
     writing.setDataToWrite(data);
-    status = writing.run();
+    writing.setVerify(verb.isSet("verify"));
+    QElapsedTimer clock;
+    clock.start();
+    const int status = writing.run();
     if (status != Cli::Success) {
+        switch (writing.endedIn()) {
+        case RadioJob::Stage::Copying:
+            // The file's own error was said as it was saved.
+            if (backupStatus == Cli::Success)
+                Cli::err(QStringLiteral("backup: ") + writing.failure());
+            Cli::err(QStringLiteral("nothing was written"));
+            return backupStatus == Cli::Success ? status : backupStatus;
+        case RadioJob::Stage::Verifying:
+            if (status == Cli::VerifyFailed)
+                tellDifferences(writing.blocksWritten(), writing.blocksReadBack());
+            else
+                Cli::err(QStringLiteral("verify: ") + writing.failure());
+            return status;
+        case RadioJob::Stage::Reading:
+        case RadioJob::Stage::Writing:
+            break;
+        }
         Cli::err(writing.failure());
         return status;
     }
-    const auto completed = [&clock](bool verified) {
-        Cli::note(QStringLiteral("completed%1 in %2 s")
-                      .arg(verified ? QStringLiteral(" and verified") : QString())
-                      .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
-    };
-    if (!verb.isSet("verify")) {
-        completed(false);
-        return Cli::Success;
-    }
-
-    const QMap<int, Block> written = writing.blocks();
-    CliSession reading(SerialSession::Kind::Read, port, false);
-    Cli::configureSession(verb, reading, config);
-    status = reading.run();
-    if (status != Cli::Success) {
-        Cli::err(QStringLiteral("verify: ") + reading.failure());
-        return status;
-    }
-    if (verify(written, reading.blocks()) > 0)
-        return Cli::VerifyFailed;
-    Cli::note(QStringLiteral("verified %1 blocks").arg(written.size() - 1));
-    completed(true);
+    const bool verified = verb.isSet("verify");
+    if (verified)
+        Cli::note(QStringLiteral("verified %1 blocks").arg(writing.blocksWritten().size() - 1));
+    Cli::note(QStringLiteral("completed%1 in %2 s")
+                  .arg(verified ? QStringLiteral(" and verified") : QString())
+                  .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
     return Cli::Success;
 }

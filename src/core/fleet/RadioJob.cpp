@@ -2,6 +2,7 @@
 
 #include "core/link/PortAdapter.h"
 #include "core/link/SerialSession.h"
+#include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
 using Kind = SerialSession::Kind;
@@ -15,9 +16,10 @@ RadioJob::RadioJob(PortAdapter *port, const RadioData &plan, const Options &opti
 {
     qRegisterMetaType<RadioOutcome>();
     connect(&m_watchdog, &ClockTimer::timeout, this, [this] {
+        const bool partly = radioPartlyWritten();
         if (m_session)
             m_session->abort();
-        finish(m_writeBegan ? Result::PartlyProgrammed : Result::Failed, Reason::Timeout,
+        finish(partly ? Result::PartlyProgrammed : Result::Failed, Reason::Timeout,
                {QString::number(m_options.timeoutSeconds)});
     });
 }
@@ -35,19 +37,57 @@ void RadioJob::start()
     m_running = true;
     m_writeBegan = false;
     m_written.clear();
+    m_readBack.clear();
+    m_held = RadioData();
+    m_failureNotice = SessionNotice();
     m_copyName.clear();
     m_outcome = RadioOutcome();
     m_startedAt = m_clock.elapsedMs();
-    runStage(m_options.keepMessages || m_keepCopy ? Stage::Copying : Stage::Writing);
+    if (m_options.readOnly)
+        runStage(Stage::Reading);
+    else
+        runStage(m_options.keepMessages || m_keepCopy ? Stage::Copying : Stage::Writing);
 }
 
 void RadioJob::stop()
 {
     if (!m_running)
         return;
+    const bool partly = radioPartlyWritten();
     if (m_session)
         m_session->abort();
-    finish(m_writeBegan ? Result::PartlyProgrammed : Result::Stopped, Reason::Stopped);
+    finish(partly ? Result::PartlyProgrammed : Result::Stopped, Reason::Stopped);
+}
+
+bool RadioJob::radioPartlyWritten() const
+{
+    return m_stage == Stage::Writing &&
+           (m_writeBegan || (m_session && m_session->radioPartlyWritten()));
+}
+
+QList<int> RadioJob::differingBlocks(const QMap<int, Block> &written, const QMap<int, Block> &read)
+{
+    QList<int> differing;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const auto found = read.constFind(it.key());
+        if (it.key() != 0x000 && (found == read.cend() || found.value() != it.value()))
+            differing.append(it.key());
+    }
+    return differing;
+}
+
+BoxAnswer RadioJob::answer(const SessionNotice &notice)
+{
+    if (notice.type == SessionNotice::Type::OtherModel) {
+        if (m_options.force)
+            return BoxAnswer::Yes;
+        m_failureNotice = notice;
+        m_failureNotice.outcome = SessionOutcome::ForceDeclined;
+        return BoxAnswer::No;
+    }
+    if (notice.outcome != SessionOutcome::Completed && notice.outcome != SessionOutcome::Running)
+        m_failureNotice = notice;
+    return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
 }
 
 void RadioJob::runStage(Stage stage)
@@ -58,26 +98,33 @@ void RadioJob::runStage(Stage stage)
     if (m_session)
         m_session->close();
     m_endedSession = std::move(m_session);
-    m_session = std::make_unique<SerialSession>(stage == Stage::Writing ? Kind::Write : Kind::Read,
-                                                m_port, m_clock);
+    m_moved.clear();
+    const Kind kind = stage == Stage::Writing ? Kind::Write : Kind::Read;
+    m_session = std::make_unique<SerialSession>(kind, m_port, m_clock);
     SerialSession &session = *m_session;
-    session.setPortHeldOpen(true);
+    session.setPortHeldOpen(m_options.portName.isEmpty());
+    if (!m_options.portName.isEmpty())
+        session.setPortName(m_options.portName);
     session.setUnattended(true);
     session.timing().setWaitScale(m_options.waitScale);
-    if (stage == Stage::Writing) {
+    if (stage == Stage::Writing)
         session.setDataToWrite(m_plan);
-        session.setBlockObserver([this](bool written, int address, const Block &block) {
-            if (written)
-                m_written.insert(address, block);
-        });
-    }
-    session.setNoticeHandler([this](const SessionNotice &notice) {
-        if (notice.type == SessionNotice::Type::OtherModel)
-            return m_options.force ? BoxAnswer::Yes : BoxAnswer::No;
-        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    // Every block moved counts once, out of every block the stage moves.
+    session.setBlockObserver([this, kind](bool written, int address, const Block &block) {
+        if (written)
+            m_written.insert(address, block);
+        m_moved.insert(address, block);
+        const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
+        const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
+        emit blocksMoved(m_stage, int(m_moved.size()), SerialSession::transferBlocks(kind, model));
     });
-    connect(&session, &SerialSession::progressMaximumChanged, this,
-            [this](int maximum) { m_maximum = maximum; });
+    session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
+    connect(&session, &SerialSession::progressMaximumChanged, this, [this, kind](int maximum) {
+        m_maximum = maximum;
+        const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
+        const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
+        emit blocksMoved(m_stage, 0, SerialSession::transferBlocks(kind, model));
+    });
     connect(&session, &SerialSession::progressChanged, this, [this](int value) {
         m_watchdog.start(m_options.timeoutSeconds * 1000);
         if (m_stage == Stage::Writing && value > 0)
@@ -92,32 +139,6 @@ void RadioJob::runStage(Stage stage)
         session.start();
 }
 
-RadioOutcome::Reason RadioJob::reasonOf(SessionOutcome outcome) const
-{
-    if (m_port->failure() == PortFailure::Vanished || m_port->vanished())
-        return Reason::PortVanished;
-    switch (outcome) {
-    case SessionOutcome::Completed:
-    case SessionOutcome::Running:
-        return Reason::None;
-    case SessionOutcome::PortUnavailable:
-        return m_port->failure() == PortFailure::Busy ? Reason::PortBusy : Reason::PortUnavailable;
-    case SessionOutcome::NoAnswer:
-        return Reason::NoAnswer;
-    case SessionOutcome::BrokenAnswer:
-        return Reason::BrokenAnswer;
-    case SessionOutcome::LineError:
-        return Reason::LineError;
-    case SessionOutcome::UnknownModel:
-        return Reason::UnknownModel;
-    case SessionOutcome::ModelRefused:
-        return Reason::ModelRefused;
-    case SessionOutcome::ForceDeclined:
-        return Reason::OtherModel;
-    }
-    return Reason::LineError;
-}
-
 void RadioJob::stageEnded(SessionOutcome outcome)
 {
     if (!m_running)
@@ -127,7 +148,10 @@ void RadioJob::stageEnded(SessionOutcome outcome)
     if (outcome != SessionOutcome::Completed) {
         const bool partly = m_stage == Stage::Writing && m_session->radioPartlyWritten();
         m_session->abort();
-        const Reason reason = reasonOf(outcome);
+        const PortFailure port = m_port->failure() == PortFailure::Vanished || m_port->vanished()
+                                     ? PortFailure::Vanished
+                                     : m_port->failure();
+        const Reason reason = RadioOutcome::reasonFor(outcome, port);
         QStringList arguments;
         if (reason == Reason::OtherModel)
             arguments << m_modelCode;
@@ -143,6 +167,10 @@ void RadioJob::stageEnded(SessionOutcome outcome)
     case Stage::Copying:
         copied();
         break;
+    case Stage::Reading:
+        m_held = m_session->readData();
+        finish(Result::Completed, Reason::None);
+        break;
     case Stage::Writing:
         if (m_options.verify)
             runStage(Stage::Verifying);
@@ -157,12 +185,12 @@ void RadioJob::stageEnded(SessionOutcome outcome)
 
 void RadioJob::copied()
 {
-    const RadioData held = m_session->readData();
+    m_held = m_session->readData();
     if (m_options.keepMessages)
-        m_plan.setMessages(held.messages());
+        m_plan.setMessages(m_held.messages());
     if (m_keepCopy) {
         QString why;
-        if (!m_keepCopy(held, &m_copyName, &why)) {
+        if (!m_keepCopy(m_held, &m_copyName, &why)) {
             m_copyName.clear();
             finish(Result::Failed, Reason::CopyNotKept, {why});
             return;
@@ -176,13 +204,8 @@ void RadioJob::verified()
     RadioOutcome::Reason reason = Reason::None;
     QStringList arguments;
     if (m_stage == Stage::Verifying) {
-        const QMap<int, Block> read = m_session->blocksRead();
-        int differing = 0;
-        // Block 0 is not read back as it was written.
-        for (auto it = m_written.cbegin(); it != m_written.cend(); ++it) {
-            if (it.key() != 0x000 && read.value(it.key()) != it.value())
-                ++differing;
-        }
+        m_readBack = m_session->blocksRead();
+        const qsizetype differing = differingBlocks(m_written, m_readBack).size();
         if (differing > 0) {
             finish(Result::Failed, Reason::VerifyFailed, {QString::number(differing)});
             return;

@@ -4,6 +4,7 @@
 #include "core/image/MemoryCodec.h"
 #include "core/image/RadioData.h"
 #include "core/link/Clock.h"
+#include "core/link/SessionNotice.h"
 
 #include <QMap>
 #include <QObject>
@@ -15,14 +16,17 @@ class PortAdapter;
 class SerialSession;
 enum class SessionOutcome;
 
-// One radio programmed without anyone at the keyboard, on a port that is
-// open already: when asked, what the radio holds is read first (to keep its
-// messages, or a copy of it); then the plan is written and, when asked, read
-// back and compared block by block. Questions are answered as nobody is there
-// to: a failure is not retried, another model of the same size is written
-// only when forced. A session that does not complete leaves the radio with
-// the end byte. Everything runs as steps of the event loop on the job's
-// clock, so many jobs share one thread at the pace of one.
+// One radio read or programmed without anyone at the keyboard: the command
+// line's read and write, and each radio of the fleet and the station. When
+// asked, what the radio holds is read first (to keep its messages, or a copy
+// of it); then the plan is written and, when asked, read back and compared
+// block by block. A read job only reads. Questions are answered as nobody is
+// there to: a failure is not retried, another model of the same size is
+// written only when forced. A session that does not complete leaves the
+// radio with the end byte. The port is open already (a station holds its
+// ports), or each stage opens it by name and lets it go. Everything runs as
+// steps of the event loop on the job's clock, so many jobs share one thread
+// at the pace of one.
 class RadioJob : public QObject
 {
     Q_OBJECT
@@ -31,17 +35,21 @@ public:
     enum class Stage
     {
         Copying, // reading what the radio held
+        Reading, // a read job's only stage
         Writing,
         Verifying,
     };
     struct Options
     {
+        bool readOnly = false; // read the radio and write nothing
         bool verify = false;
         bool force = false;
         // Read the radio first and write the plan with its own messages A and B.
         bool keepMessages = false;
         double waitScale = 1.0;  // the session's waits: 1 the radio's pace
         int timeoutSeconds = 10; // without progress, the radio is given up
+        // Each stage opens this port and lets it go; empty: the port is open already.
+        QString portName;
     };
     // Keeps what the radio held before it is written; false, with why, when it
     // cannot be kept (then nothing is written). The name of the copy comes back.
@@ -63,9 +71,25 @@ public:
     QString copyName() const { return m_copyName; }
     // The blocks written, by address, for verifying and for telling the radio again.
     QMap<int, Block> blocksWritten() const { return m_written; }
+    // The blocks the verifying read brought back, by address.
+    QMap<int, Block> blocksReadBack() const { return m_readBack; }
+    // What a read job read, or what the radio held when it was read first.
+    const RadioData &readData() const { return m_held; }
+    // The stage the job is in, or ended in.
+    Stage stage() const { return m_stage; }
+    // The session's notice of what ended a failed stage, for a caller that
+    // tells it in its own words (a port's cause, a language file's message).
+    const SessionNotice &failureNotice() const { return m_failureNotice; }
+
+    // The addresses of written blocks that were not read back as written.
+    // Block 0 is left out: the radio does not give it back as it was written.
+    static QList<int> differingBlocks(const QMap<int, Block> &written,
+                                      const QMap<int, Block> &read);
 
 signals:
     void progress(RadioJob::Stage stage, int percent);
+    // Blocks moved in this stage, out of every block the stage moves.
+    void blocksMoved(RadioJob::Stage stage, int moved, int total);
     void finished(const RadioOutcome &outcome);
 
 private:
@@ -75,7 +99,8 @@ private:
     void verified();
     void finish(RadioOutcome::Result result, RadioOutcome::Reason reason,
                 const QStringList &arguments = {});
-    RadioOutcome::Reason reasonOf(SessionOutcome outcome) const;
+    BoxAnswer answer(const SessionNotice &notice);
+    bool radioPartlyWritten() const;
 
     PortAdapter *m_port;
     RadioData m_plan;
@@ -93,5 +118,9 @@ private:
     QString m_modelCode;
     QString m_copyName;
     QMap<int, Block> m_written;
+    QMap<int, Block> m_readBack;
+    QMap<int, Block> m_moved;
+    RadioData m_held;
+    SessionNotice m_failureNotice;
     RadioOutcome m_outcome;
 };

@@ -1,5 +1,8 @@
 #include "core/fleet/RadioOutcome.h"
 
+#include "core/link/PortAdapter.h"
+#include "core/link/SessionNotice.h"
+
 #include <QRegularExpression>
 
 QString RadioOutcome::resultWord(Result result)
@@ -56,6 +59,55 @@ QString RadioOutcome::reasonPattern(Reason reason)
         return QStringLiteral("what the radio held could not be kept: %1");
     }
     return QString();
+}
+
+QString RadioOutcome::commandLinePattern(Reason reason)
+{
+    switch (reason) {
+    case Reason::NoAnswer:
+        return reasonPattern(reason) +
+               QStringLiteral("; check the cable, the port and that the radio is on");
+    case Reason::BrokenAnswer:
+        return QStringLiteral("the radio's answer was broken (not the answer asked for); check "
+                              "the cable and try again");
+    case Reason::LineError:
+        return QStringLiteral("the transfer failed on the line (a line error or a refused "
+                              "acknowledge); check the cable and try again");
+    case Reason::ModelRefused:
+        return reasonPattern(reason) + QStringLiteral("; it cannot be written with this file");
+    case Reason::OtherModel:
+        return QStringLiteral("the radio is another model; --force writes it anyway");
+    case Reason::Stopped:
+        return QStringLiteral("interrupted; the radio was told the session ended");
+    default:
+        return reasonPattern(reason);
+    }
+}
+
+RadioOutcome::Reason RadioOutcome::reasonFor(SessionOutcome outcome, PortFailure portFailure)
+{
+    if (portFailure == PortFailure::Vanished)
+        return Reason::PortVanished;
+    switch (outcome) {
+    case SessionOutcome::Completed:
+    case SessionOutcome::Running:
+        return Reason::None;
+    case SessionOutcome::PortUnavailable:
+        return portFailure == PortFailure::Busy ? Reason::PortBusy : Reason::PortUnavailable;
+    case SessionOutcome::NoAnswer:
+        return Reason::NoAnswer;
+    case SessionOutcome::BrokenAnswer:
+        return Reason::BrokenAnswer;
+    case SessionOutcome::LineError:
+        return Reason::LineError;
+    case SessionOutcome::UnknownModel:
+        return Reason::UnknownModel;
+    case SessionOutcome::ModelRefused:
+        return Reason::ModelRefused;
+    case SessionOutcome::ForceDeclined:
+        return Reason::OtherModel;
+    }
+    return Reason::LineError;
 }
 
 QString RadioOutcome::reasonText() const

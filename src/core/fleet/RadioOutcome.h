@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+enum class PortFailure;
+enum class SessionOutcome;
+
 // How a radio at the bench ended: a result for the log's Result column and
 // a reason that says why. The log and the command line use the English words
 // here; the windows put the same values in the language file's words.
@@ -59,8 +62,13 @@ struct RadioOutcome
     static QString resultWord(Result result);
     // The English reason, with its arguments; empty for none.
     QString reasonText() const;
-    // The reason's English words with %1, %2 where its arguments go.
+    // The reason's English words with %1, %2 where its arguments go, as the log keeps them.
     static QString reasonPattern(Reason reason);
+    // The same reason as the command line says it, with what to do about it.
+    static QString commandLinePattern(Reason reason);
+    // Why a session ended as it did: the one mapping the log, the command line
+    // and the windows share. A port that failed or went away is the port's reason.
+    static Reason reasonFor(SessionOutcome outcome, PortFailure portFailure);
 
     // The result a log's word names; false for a word this program never writes.
     static bool resultOf(const QString &word, Result *result);

@@ -365,6 +365,7 @@ void StationPort::jobProgress(RadioJob::Stage stage, int percent)
 {
     switch (stage) {
     case RadioJob::Stage::Copying:
+    case RadioJob::Stage::Reading: // a station's jobs never only read
         setActivity(Activity::Copying, percent);
         break;
     case RadioJob::Stage::Writing:
