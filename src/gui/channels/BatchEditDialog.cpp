@@ -8,7 +8,6 @@
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelFields.h"
 #include "gui/main/DocumentHistory.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
@@ -21,32 +20,30 @@ BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *conf
 {
     Ui::BatchEditDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_fromLabel = widgetByKey<QLabel>(this, "Label8");
-    m_toLabel = widgetByKey<QLabel>(this, "Label9");
-    m_encodeToneBox = widgetByKey<QComboBox>(this, "cbDQT");
-    m_decodeToneBox = widgetByKey<QComboBox>(this, "cbQT");
-    m_stepBox = widgetByKey<QComboBox>(this, "cbStep");
-    m_powerBox = widgetByKey<QComboBox>(this, "cbfsgl");
-    m_rxEdit = widgetByKey<QLineEdit>(this, "eReceive");
-    m_txEdit = widgetByKey<QLineEdit>(this, "eSend");
-    m_rangePanel = widgetByKey<QWidget>(this, "pPd");
-    m_rangeRadio = widgetByKey<QRadioButton>(this, "rOne");
-    m_descendingRadio = widgetByKey<QRadioButton>(this, "rdesc");
-    m_fromBox = widgetByKey<QSpinBox>(this, "seFrom");
-    m_toBox = widgetByKey<QSpinBox>(this, "seTo");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_fromLabel = form.Label8;
+    m_toLabel = form.Label9;
+    m_fields = ChannelFields::Form::of(form);
+    m_stepBox = form.cbStep;
+    m_rxEdit = form.eReceive;
+    m_txEdit = form.eSend;
+    m_rangePanel = form.pPd;
+    m_rangeRadio = form.rOne;
+    m_descendingRadio = form.rdesc;
+    m_fromBox = form.seFrom;
+    m_toBox = form.seTo;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // "&From" and "&To" are mnemonics of the fields beside them.
     m_fromLabel->setBuddy(m_fromBox);
     m_toLabel->setBuddy(m_toBox);
     // New channels: High power.
-    m_powerBox->setCurrentIndex(1);
+    m_fields.power->setCurrentIndex(1);
     for (QLineEdit *field : {m_rxEdit, m_txEdit}) {
         ChannelFields::setupFrequencyField(field);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { snapField(field); });
     }
-    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
+    for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
         ChannelFields::setupToneField(tone);
         connect(tone, &QComboBox::activated, this,
                 [tone] { ChannelFields::normalizeToneField(tone); });
@@ -162,7 +159,7 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
         Channel &channel = channels[f.channel - 1];
         channel.setRx(f.rx);
         channel.setTx(f.tx);
-        ChannelFields::storeTonesAndLists(this, &channel);
+        m_fields.store(&channel);
     }
     const QString first = QString::number(fill.constFirst().channel);
     const QString last = QString::number(fill.constLast().channel);
@@ -174,7 +171,7 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
 void BatchEditDialog::okClicked()
 {
     // A tone still being typed counts as entered.
-    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox})
+    for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone})
         ChannelFields::normalizeToneField(tone);
     for (QLineEdit *field : {m_rxEdit, m_txEdit})
         snapField(field);
@@ -192,7 +189,7 @@ void BatchEditDialog::okClicked()
 bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
+        for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
             if (watched == tone->lineEdit()) {
                 if (ChannelFields::pickTone(m_config, this, tone))
                     ChannelFields::normalizeToneField(tone);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/channels/ChannelFields.h"
+
 #include "core/image/DocumentCheck.h"
 #include "core/values/Frequency.h"
 
@@ -55,10 +57,7 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QLabel *m_fromLabel = nullptr;
     QLabel *m_toLabel = nullptr;
-    QComboBox *m_encodeToneBox = nullptr;
-    QComboBox *m_decodeToneBox = nullptr;
     QComboBox *m_stepBox = nullptr;
-    QComboBox *m_powerBox = nullptr;
     QLineEdit *m_rxEdit = nullptr;
     QLineEdit *m_txEdit = nullptr;
     QWidget *m_rangePanel = nullptr;
@@ -66,6 +65,7 @@ private:
     QRadioButton *m_descendingRadio = nullptr;
     QSpinBox *m_fromBox = nullptr;
     QSpinBox *m_toBox = nullptr;
+    ChannelFields::Form m_fields;
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;

@@ -8,7 +8,6 @@
 #include "core/values/ChannelText.h"
 #include "gui/channels/ChannelFields.h"
 #include "gui/main/DocumentHistory.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
@@ -23,25 +22,19 @@ ChannelDialog::ChannelDialog(DocumentHistory *history, const AppConfig *config, 
 {
     Ui::ChannelDialog form;
     form.setupUi(this);
-    m_closeButton = widgetByKey<QPushButton>(this, "btnClose");
-    m_encodeToneBox = widgetByKey<QComboBox>(this, "cbDQT");
-    m_decodeToneBox = widgetByKey<QComboBox>(this, "cbQT");
-    m_powerBox = widgetByKey<QComboBox>(this, "cbfsgl");
-    m_bandwidthBox = widgetByKey<QComboBox>(this, "cbkz");
-    m_busyLockoutCheck = widgetByKey<QCheckBox>(this, "chfm");
-    m_beatShiftCheck = widgetByKey<QCheckBox>(this, "chpppy");
-    m_scanAddCheck = widgetByKey<QCheckBox>(this, "chsmtj");
-    m_rxEdit = widgetByKey<QLineEdit>(this, "eReceive");
-    m_txEdit = widgetByKey<QLineEdit>(this, "eSend");
-    m_fieldsPanel = widgetByKey<QWidget>(this, "pMain");
-    m_channelBox = widgetByKey<ChannelNumberBox>(this, "sexd");
+    m_closeButton = form.btnClose;
+    m_fields = ChannelFields::Form::of(form);
+    m_rxEdit = form.eReceive;
+    m_txEdit = form.eSend;
+    m_fieldsPanel = form.pMain;
+    m_channelBox = form.sexd;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // A new channel: High power.
-    m_powerBox->setCurrentIndex(1);
+    m_fields.power->setCurrentIndex(1);
     ChannelFields::setupFrequencyField(m_rxEdit);
     ChannelFields::setupFrequencyField(m_txEdit);
-    ChannelFields::setupToneField(m_decodeToneBox);
-    ChannelFields::setupToneField(m_encodeToneBox);
+    ChannelFields::setupToneField(m_fields.decodeTone);
+    ChannelFields::setupToneField(m_fields.encodeTone);
 
     connect(m_channelBox, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading)
@@ -62,15 +55,15 @@ ChannelDialog::ChannelDialog(DocumentHistory *history, const AppConfig *config, 
         txEdited();
         m_checking = false;
     });
-    for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
+    for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
         connect(tone, &QComboBox::activated, this, [this, tone] { toneEdited(tone); });
         connect(tone->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, tone] { toneEdited(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
-    for (QComboBox *list : {m_bandwidthBox, m_powerBox})
+    for (QComboBox *list : {m_fields.bandwidth, m_fields.power})
         connect(list, &QComboBox::currentIndexChanged, this, &ChannelDialog::storeChannel);
-    for (QCheckBox *box : {m_scanAddCheck, m_beatShiftCheck, m_busyLockoutCheck})
+    for (QCheckBox *box : {m_fields.scanAdd, m_fields.beatShift, m_fields.busyLockout})
         connect(box, &QCheckBox::clicked, this, &ChannelDialog::storeChannel);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -107,13 +100,13 @@ void ChannelDialog::loadChannel()
     if (channel.isUsed()) {
         m_fieldsPanel->setEnabled(true);
         m_txEdit->setText(channel.tx().isNull() ? QString() : channel.tx().toString());
-        ChannelFields::showTone(m_decodeToneBox, channel.decodeTone());
-        ChannelFields::showTone(m_encodeToneBox, channel.encodeTone());
-        m_powerBox->setCurrentIndex(ChannelChoice::position(channel, Field::Power));
-        m_bandwidthBox->setCurrentIndex(ChannelChoice::position(channel, Field::Bandwidth));
-        m_scanAddCheck->setChecked(channel.scanAdd());
-        m_beatShiftCheck->setChecked(channel.beatShift());
-        m_busyLockoutCheck->setChecked(channel.busyLockout());
+        ChannelFields::showTone(m_fields.decodeTone, channel.decodeTone());
+        ChannelFields::showTone(m_fields.encodeTone, channel.encodeTone());
+        m_fields.power->setCurrentIndex(ChannelChoice::position(channel, Field::Power));
+        m_fields.bandwidth->setCurrentIndex(ChannelChoice::position(channel, Field::Bandwidth));
+        m_fields.scanAdd->setChecked(channel.scanAdd());
+        m_fields.beatShift->setChecked(channel.beatShift());
+        m_fields.busyLockout->setChecked(channel.busyLockout());
     } else {
         m_fieldsPanel->setEnabled(false);
         clearFields();
@@ -129,10 +122,10 @@ void ChannelDialog::clearFields()
     m_loading = true;
     m_rxEdit->clear();
     m_txEdit->clear();
-    m_decodeToneBox->setCurrentIndex(0);
-    m_encodeToneBox->setCurrentIndex(0);
-    m_bandwidthBox->setCurrentIndex(0);
-    for (QCheckBox *box : {m_scanAddCheck, m_beatShiftCheck, m_busyLockoutCheck})
+    m_fields.decodeTone->setCurrentIndex(0);
+    m_fields.encodeTone->setCurrentIndex(0);
+    m_fields.bandwidth->setCurrentIndex(0);
+    for (QCheckBox *box : {m_fields.scanAdd, m_fields.beatShift, m_fields.busyLockout})
         box->setChecked(false);
     m_shownRx.clear();
     m_shownTx.clear();
@@ -148,7 +141,7 @@ void ChannelDialog::storeChannel()
     if (const std::optional<Frequency> rx = Frequency::parse(m_shownRx)) {
         channel.setRx(*rx);
         channel.setTx(Frequency::parse(m_shownTx).value_or(Frequency()));
-        ChannelFields::storeTonesAndLists(this, &channel);
+        m_fields.store(&channel);
     }
     m_history->setChannel(channelNumber(), channel,
                           {Message::UndoChannel, {QString::number(channelNumber())}, {}});
@@ -207,13 +200,13 @@ void ChannelDialog::txEdited()
     const QString text = m_txEdit->text().trimmed();
     if (text.isEmpty()) {
         // No encode tone without a TX frequency.
-        m_encodeToneBox->setCurrentIndex(0);
+        m_fields.encodeTone->setCurrentIndex(0);
         m_txEdit->clear();
     } else {
         Frequency tx;
         if (checkFrequency(text, &tx)) {
             m_txEdit->setText(tx.snapped().toString());
-            m_decodeToneBox->setFocus();
+            m_fields.decodeTone->setFocus();
         } else {
             m_txEdit->setText(m_shownTx);
         }
@@ -233,7 +226,7 @@ void ChannelDialog::toneEdited(QComboBox *field)
 bool ChannelDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox *tone : {m_decodeToneBox, m_encodeToneBox}) {
+        for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
             if (watched == tone->lineEdit()) {
                 if (ChannelFields::pickTone(m_config, this, tone))
                     toneEdited(tone);

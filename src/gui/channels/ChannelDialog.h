@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/channels/ChannelFields.h"
+
 #include "core/values/Frequency.h"
 
 #include <QDialog>
@@ -45,17 +47,11 @@ private:
     bool checkFrequency(const QString &text, Frequency *frequency);
 
     QPushButton *m_closeButton = nullptr;
-    QComboBox *m_encodeToneBox = nullptr;
-    QComboBox *m_decodeToneBox = nullptr;
-    QComboBox *m_powerBox = nullptr;
-    QComboBox *m_bandwidthBox = nullptr;
-    QCheckBox *m_busyLockoutCheck = nullptr;
-    QCheckBox *m_beatShiftCheck = nullptr;
-    QCheckBox *m_scanAddCheck = nullptr;
     QLineEdit *m_rxEdit = nullptr;
     QLineEdit *m_txEdit = nullptr;
     QWidget *m_fieldsPanel = nullptr;
     ChannelNumberBox *m_channelBox = nullptr;
+    ChannelFields::Form m_fields;
     DocumentHistory *m_history = nullptr;
     Document *m_document = nullptr;
     const AppConfig *m_config = nullptr;

@@ -5,7 +5,6 @@
 #include "core/values/Tones.h"
 #include "gui/channels/CharFilterValidator.h"
 #include "gui/channels/TonePickerDialog.h"
-#include "gui/text/FormKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,15 +74,13 @@ bool ChannelFields::pickTone(const AppConfig *config, QWidget *parent, QComboBox
     return true;
 }
 
-void ChannelFields::storeTonesAndLists(const QWidget *form, Channel *channel)
+void ChannelFields::Form::store(Channel *channel) const
 {
-    channel->setDecodeTone(toneOf(widgetByKey<QComboBox>(form, "cbQT")));
-    channel->setEncodeTone(toneOf(widgetByKey<QComboBox>(form, "cbDQT")));
-    ChannelChoice::setPosition(channel, Channel::Field::Power,
-                               widgetByKey<QComboBox>(form, "cbfsgl")->currentIndex());
-    ChannelChoice::setPosition(channel, Channel::Field::Bandwidth,
-                               widgetByKey<QComboBox>(form, "cbkz")->currentIndex());
-    channel->setScanAdd(widgetByKey<QCheckBox>(form, "chsmtj")->isChecked());
-    channel->setBeatShift(widgetByKey<QCheckBox>(form, "chpppy")->isChecked());
-    channel->setBusyLockout(widgetByKey<QCheckBox>(form, "chfm")->isChecked());
+    channel->setDecodeTone(toneOf(decodeTone));
+    channel->setEncodeTone(toneOf(encodeTone));
+    ChannelChoice::setPosition(channel, Channel::Field::Power, power->currentIndex());
+    ChannelChoice::setPosition(channel, Channel::Field::Bandwidth, bandwidth->currentIndex());
+    channel->setScanAdd(scanAdd->isChecked());
+    channel->setBeatShift(beatShift->isChecked());
+    channel->setBusyLockout(busyLockout->isChecked());
 }

@@ -29,8 +29,26 @@ void setupFrequencyField(QLineEdit *field);
 // Opens the tone picker; a chosen tone becomes the field's text. False when nothing was chosen.
 bool pickTone(const AppConfig *config, QWidget *parent, QComboBox *field);
 
-// Stores the two tones and the five list values that a channel dialog's
-// form shows (both dialogs' forms carry these fields under the same keys).
-void storeTonesAndLists(const QWidget *form, Channel *channel);
+// The fields Channel Edit and Batch Channel Edit both carry, under the same
+// keys in both forms: the two tones and the five list values of a channel.
+struct Form
+{
+    QComboBox *decodeTone = nullptr;  // cbQT
+    QComboBox *encodeTone = nullptr;  // cbDQT
+    QComboBox *power = nullptr;       // cbfsgl
+    QComboBox *bandwidth = nullptr;   // cbkz
+    QCheckBox *scanAdd = nullptr;     // chsmtj
+    QCheckBox *beatShift = nullptr;   // chpppy
+    QCheckBox *busyLockout = nullptr; // chfm
+
+    // Binds the fields of a form set up by uic: a form without one of them does not compile.
+    template <typename UiForm> static Form of(const UiForm &form)
+    {
+        return {form.cbQT, form.cbDQT, form.cbfsgl, form.cbkz, form.chsmtj, form.chpppy, form.chfm};
+    }
+
+    // Stores what the fields show into a channel.
+    void store(Channel *channel) const;
+};
 
 } // namespace ChannelFields

@@ -3,7 +3,6 @@
 
 #include "core/files/AppConfig.h"
 #include "gui/channels/CharFilterValidator.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>
@@ -14,10 +13,10 @@ EmbeddedMessageDialog::EmbeddedMessageDialog(const EmbeddedMessages &messages,
 {
     Ui::EmbeddedMessageDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_messageAEdit = widgetByKey<QLineEdit>(this, "edEMA");
-    m_messageBEdit = widgetByKey<QLineEdit>(this, "edEMB");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_messageAEdit = form.edEMA;
+    m_messageBEdit = form.edEMB;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     CharFilterValidator::forMessage(m_messageAEdit)->attach(m_messageAEdit);
     CharFilterValidator::forMessage(m_messageBEdit)->attach(m_messageBEdit);

@@ -2,7 +2,6 @@
 #include "ui_LanguageDialog.h"
 
 #include "core/files/AppConfig.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>
@@ -13,9 +12,9 @@ LanguageDialog::LanguageDialog(const AppConfig *config, QWidget *parent)
 {
     Ui::LanguageDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_languageBox = widgetByKey<QComboBox>(this, "cbLanguage");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_languageBox = form.cbLanguage;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(m_okButton, &QPushButton::clicked, this, &LanguageDialog::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,7 +3,6 @@
 
 #include "core/files/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>
@@ -25,10 +24,10 @@ ModelDialog::ModelDialog(const QString &modelName, const QString &band, const Ap
 {
     Ui::ModelDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_modelBox = widgetByKey<QComboBox>(this, "cbCopmut");
-    m_bandBox = widgetByKey<QComboBox>(this, "cbPd");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_modelBox = form.cbCopmut;
+    m_bandBox = form.cbPd;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(m_modelBox, &QComboBox::currentIndexChanged, this, &ModelDialog::modelChosen);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,7 +2,6 @@
 #include "ui_RadioSettingsDialog.h"
 
 #include "core/files/AppConfig.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>
@@ -16,33 +15,33 @@ RadioSettingsDialog::RadioSettingsDialog(const RadioSettings &settings, const Ap
 {
     Ui::RadioSettingsDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_squelchLabel = widgetByKey<QLabel>(this, "Label1");
-    m_sideKeyLabel = widgetByKey<QLabel>(this, "Label2");
-    m_txTimeoutLabel = widgetByKey<QLabel>(this, "Label3");
-    m_voicePromptLabel = widgetByKey<QLabel>(this, "Label4");
-    m_scanLabel = widgetByKey<QLabel>(this, "Label5");
-    m_inceptAlarmLabel = widgetByKey<QLabel>(this, "Label6");
-    m_fmRadioLabel = widgetByKey<QLabel>(this, "Label7");
-    m_voxLevelLabel = widgetByKey<QLabel>(this, "Label8");
-    m_voiceLanguageLabel = widgetByKey<QLabel>(this, "Label10");
-    m_batterySaveCheck = widgetByKey<QCheckBox>(this, "cbBattSave");
-    m_beepToneCheck = widgetByKey<QCheckBox>(this, "cbBeepTone");
-    m_sideKeyBox = widgetByKey<QComboBox>(this, "cbMonikey");
-    m_squelchBox = widgetByKey<QComboBox>(this, "cbSQvelch");
-    m_txTimeoutBox = widgetByKey<QComboBox>(this, "cbTxTimeout");
-    m_voiceLanguageBox = widgetByKey<QComboBox>(this, "cbVoice");
-    m_lowVoltInhibitCheck = widgetByKey<QCheckBox>(this, "cbVolLow");
-    m_highVoltInhibitCheck = widgetByKey<QCheckBox>(this, "cbVolhigh");
-    m_voxCheck = widgetByKey<QCheckBox>(this, "chVoxFun");
-    m_voxInhibitCheck = widgetByKey<QCheckBox>(this, "chVoxInhibit");
-    m_inceptAlarmBox = widgetByKey<QComboBox>(this, "cxAlt");
-    m_fmRadioBox = widgetByKey<QComboBox>(this, "cxFM");
-    m_scanBox = widgetByKey<QComboBox>(this, "cxScan");
-    m_voicePromptBox = widgetByKey<QComboBox>(this, "cxWaveof");
-    m_voxPanel = widgetByKey<QWidget>(this, "pVox");
-    m_voxLevelBox = widgetByKey<QSpinBox>(this, "seVoxLevel");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_squelchLabel = form.Label1;
+    m_sideKeyLabel = form.Label2;
+    m_txTimeoutLabel = form.Label3;
+    m_voicePromptLabel = form.Label4;
+    m_scanLabel = form.Label5;
+    m_inceptAlarmLabel = form.Label6;
+    m_fmRadioLabel = form.Label7;
+    m_voxLevelLabel = form.Label8;
+    m_voiceLanguageLabel = form.Label10;
+    m_batterySaveCheck = form.cbBattSave;
+    m_beepToneCheck = form.cbBeepTone;
+    m_sideKeyBox = form.cbMonikey;
+    m_squelchBox = form.cbSQvelch;
+    m_txTimeoutBox = form.cbTxTimeout;
+    m_voiceLanguageBox = form.cbVoice;
+    m_lowVoltInhibitCheck = form.cbVolLow;
+    m_highVoltInhibitCheck = form.cbVolhigh;
+    m_voxCheck = form.chVoxFun;
+    m_voxInhibitCheck = form.chVoxInhibit;
+    m_inceptAlarmBox = form.cxAlt;
+    m_fmRadioBox = form.cxFM;
+    m_scanBox = form.cxScan;
+    m_voicePromptBox = form.cxWaveof;
+    m_voxPanel = form.pVox;
+    m_voxLevelBox = form.seVoxLevel;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(m_voxCheck, &QCheckBox::clicked, this, &RadioSettingsDialog::voxToggled);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,7 +3,6 @@
 
 #include "core/files/AppConfig.h"
 #include "core/link/SerialPorts.h"
-#include "gui/text/FormKeys.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>
@@ -15,9 +14,9 @@ PortDialog::PortDialog(AppConfig *config, QWidget *parent) : QDialog(parent), m_
 {
     Ui::PortDialog form;
     form.setupUi(this);
-    m_okButton = widgetByKey<QPushButton>(this, "btnOk");
-    m_cancelButton = widgetByKey<QPushButton>(this, "btnCancel");
-    m_portBox = widgetByKey<QComboBox>(this, "cbCom");
+    m_okButton = form.btnOk;
+    m_cancelButton = form.btnCancel;
+    m_portBox = form.cbCom;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // A port the system does not list (a device path) can be typed.
     m_portBox->setEditable(true);
