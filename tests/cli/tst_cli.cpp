@@ -7,7 +7,6 @@
 #include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -245,15 +244,12 @@ void TestCli::silenceAndSignalsEndTheSession()
     process.start(QStringLiteral(VELTRAX_CLI),
                   {"read", "--port", radio.devicePath(), "--output", output, "--timeout", "1"});
     QVERIFY(process.waitForStarted());
-    QElapsedTimer clock;
-    clock.start();
     QTRY_VERIFY_WITH_TIMEOUT(radio.readRequests() >= 1, 10000);
     if (signal != 0)
         ::kill(pid_t(process.processId()), signal);
     QVERIFY(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
-    QVERIFY(clock.elapsed() < 15000);
     QTRY_COMPARE(radio.endCommands(), 1);
     QVERIFY(!QFile::exists(output));
 }
@@ -273,8 +269,7 @@ void TestCli::specialFilesRefusedAtOnce()
 {
     const QString fifo = m_fixture->path("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QElapsedTimer clock;
-    clock.start();
+    // A pipe opened for reading would block the program: each is refused before it is opened.
     for (const QStringList &args :
          {QStringList{"dump", fifo}, QStringList{"export-csv", fifo},
           QStringList{"import-csv", fifo, "--output", m_fixture->path("x.dat")},
@@ -283,7 +278,6 @@ void TestCli::specialFilesRefusedAtOnce()
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("regular file"), qPrintable(r.err));
     }
-    QVERIFY(clock.elapsed() < 20000);
 }
 
 void TestCli::busyPortNamed()

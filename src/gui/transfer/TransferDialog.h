@@ -25,10 +25,10 @@ public:
     ~TransferDialog() override;
 
     SerialSession *session() const { return m_session; }
-    // The port adapter of the dialog; tests raise line errors on it.
-    PortAdapter *port() const { return m_port.get(); }
 
 protected:
+    // The port the dialog's session opens when the dialog is shown.
+    PortAdapter *port() const { return m_port.get(); }
     TransferDialog(SerialSession::Kind kind, const char *objectName, const char *caption,
                    const AppConfig *config, QWidget *parent);
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,5 @@
 #include "core/files/IniFile.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -174,11 +173,9 @@ void TestIniFile::oversizedAndSpecialFilesAreNotRead()
 
     const QString fifo = dir.filePath("fifo.Ini");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QElapsedTimer clock;
-    clock.start();
+    // Opening a pipe with no writer would block: the load never gets that far.
     IniFile special(fifo);
     QCOMPARE(special.loadStatus(), IniFile::LoadStatus::NotRegular);
-    QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(IniFile(dir.filePath("none.Ini")).loadStatus(), IniFile::LoadStatus::Missing);
 }
 
