@@ -134,7 +134,10 @@ void ChannelPlanDialog::fillPlans()
         }
     }
     m_plans->resizeColumnsToContents();
-    m_plans->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the width left and wraps, so none is cut at 1024x768.
+    m_plans->setWordWrap(true);
+    m_plans->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    m_plans->resizeRowsToContents();
 }
 
 void ChannelPlanDialog::showChannels()
