@@ -1,5 +1,7 @@
 #include "gui/channels/TonePickerDialog.h"
 
+#include "gui/dialogs/ScreenFit.h"
+
 #include "core/files/AppConfig.h"
 #include "core/values/Tones.h"
 #include "gui/text/LocalizedTexts.h"
@@ -209,6 +211,8 @@ void TonePickerDialog::showEvent(QShowEvent *event)
     showList(0);
     adjustSize();
     setFixedSize(size());
+    // It was placed at the size it had before its lists were filled.
+    ScreenFit::keepOnScreen(this);
 }
 
 void TonePickerDialog::showList(int kind)

@@ -21,3 +21,19 @@ void ScreenFit::resize(QWidget *window, int width, int height)
     window->resize(std::max(width, window->minimumSizeHint().width()),
                    std::max(height, window->minimumSizeHint().height()));
 }
+
+void ScreenFit::keepOnScreen(QWidget *window)
+{
+    const QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    if (parent)
+        frame.moveCenter(parent->frameGeometry().center());
+    const QRect free = screen->availableGeometry();
+    const int x = std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width()));
+    const int y = std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height()));
+    if (x != window->frameGeometry().left() || y != window->frameGeometry().top())
+        window->move(x, y);
+}

@@ -8,4 +8,9 @@ namespace ScreenFit {
 
 void resize(QWidget *window, int width, int height);
 
+// For a window that took its size after it was placed: centres it again
+// over its parent's window, and moves it as little as needed to lie on the
+// screen. A window larger than the screen keeps its top left corner on it.
+void keepOnScreen(QWidget *window);
+
 } // namespace ScreenFit

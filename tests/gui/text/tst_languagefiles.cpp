@@ -388,6 +388,15 @@ void TestLanguageFiles::everyWindowFitsASmallScreen()
                  qPrintable(
                      what +
                      QStringLiteral(" opens at %1x%2").arg(window->width()).arg(window->height())));
+        // A window the screen can hold lies on it whole, also one that grew after it was placed.
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        if (frame.width() <= free.width() && frame.height() <= free.height())
+            QVERIFY2(free.contains(frame), qPrintable(what + QStringLiteral(" lies at %1,%2 %3x%4")
+                                                                 .arg(frame.x())
+                                                                 .arg(frame.y())
+                                                                 .arg(frame.width())
+                                                                 .arg(frame.height())));
         window->hide();
     }
 }
