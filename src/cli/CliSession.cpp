@@ -24,24 +24,20 @@ CliSession::CliSession(Task task, const QString &port, bool force)
 int CliSession::exitStatus(const SessionNotice &notice)
 {
     // A port that went away is a port error whatever the session was doing.
-    if (isPortFailure(notice))
-        return Cli::PortError;
-    switch (notice.outcome) {
-    case SessionOutcome::Completed:
+    switch (RadioOutcome::reasonFor(notice.outcome, notice.portFailure)) {
+    case Reason::None:
         return Cli::Success;
-    case SessionOutcome::PortUnavailable:
+    case Reason::PortUnavailable:
+    case Reason::PortBusy:
+    case Reason::PortVanished:
         return Cli::PortError;
-    case SessionOutcome::UnknownModel:
-    case SessionOutcome::ModelRefused:
-    case SessionOutcome::ForceDeclined:
+    case Reason::UnknownModel:
+    case Reason::ModelRefused:
+    case Reason::OtherModel:
         return Cli::ModelRefused;
-    case SessionOutcome::Running:
-    case SessionOutcome::NoAnswer:
-    case SessionOutcome::BrokenAnswer:
-    case SessionOutcome::LineError:
-        break;
+    default:
+        return Cli::NoAnswer;
     }
-    return Cli::NoAnswer;
 }
 
 QString CliSession::describe(const SessionNotice &notice)

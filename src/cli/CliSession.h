@@ -50,12 +50,11 @@ public:
     const QMap<int, Block> &blocksWritten() const { return m_written; }
     const QMap<int, Block> &blocksReadBack() const { return m_readBack; }
 
+private:
     // The exit status of a notice's outcome; a port that failed or went away is a port error.
     static int exitStatus(const SessionNotice &notice);
     // What the command line says of a notice, in English.
     static QString describe(const SessionNotice &notice);
-
-private:
     static QString partlyWritten(bool partly);
     int conclude(const RadioOutcome &outcome, const SessionNotice &notice, int signalNumber);
     QString say(const SessionNotice &notice) const;

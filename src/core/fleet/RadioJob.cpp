@@ -110,20 +110,16 @@ void RadioJob::runStage(Stage stage)
     if (stage == Stage::Writing)
         session.setDataToWrite(m_plan);
     // Every block moved counts once, out of every block the stage moves.
-    session.setBlockObserver([this, kind](bool written, int address, const Block &block) {
+    session.setBlockObserver([this](bool written, int address, const Block &block) {
         if (written)
             m_written.insert(address, block);
-        m_moved.insert(address, block);
-        const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
-        const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
-        emit blocksMoved(m_stage, int(m_moved.size()), SerialSession::transferBlocks(kind, model));
+        m_moved.insert(address);
+        emit blocksMoved(m_stage, int(m_moved.size()), stageBlocks());
     });
     session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
-    connect(&session, &SerialSession::progressMaximumChanged, this, [this, kind](int maximum) {
+    connect(&session, &SerialSession::progressMaximumChanged, this, [this](int maximum) {
         m_maximum = maximum;
-        const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
-        const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
-        emit blocksMoved(m_stage, 0, SerialSession::transferBlocks(kind, model));
+        emit blocksMoved(m_stage, 0, stageBlocks());
     });
     connect(&session, &SerialSession::progressChanged, this, [this](int value) {
         m_watchdog.start(m_options.timeoutSeconds * 1000);
@@ -137,6 +133,15 @@ void RadioJob::runStage(Stage stage)
     emit progress(stage, 0);
     if (session.openPort())
         session.start();
+}
+
+int RadioJob::stageBlocks() const
+{
+    const Kind kind = m_stage == Stage::Writing ? Kind::Write : Kind::Read;
+    // A read moves what the radio's own model holds; a write what the plan's does.
+    const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
+    const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
+    return SerialSession::transferBlocks(kind, model);
 }
 
 void RadioJob::stageEnded(SessionOutcome outcome)

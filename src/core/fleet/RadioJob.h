@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -101,6 +102,8 @@ private:
                 const QStringList &arguments = {});
     BoxAnswer answer(const SessionNotice &notice);
     bool radioPartlyWritten() const;
+    // Every block the stage under way moves.
+    int stageBlocks() const;
 
     PortAdapter *m_port;
     RadioData m_plan;
@@ -119,7 +122,7 @@ private:
     QString m_copyName;
     QMap<int, Block> m_written;
     QMap<int, Block> m_readBack;
-    QMap<int, Block> m_moved;
+    QSet<int> m_moved; // addresses of the blocks this stage moved
     RadioData m_held;
     SessionNotice m_failureNotice;
     RadioOutcome m_outcome;
