@@ -77,8 +77,35 @@ bool MemoryRadioPort::write(const QByteArray &bytes)
     SimulatedRadio *on = radio();
     if (!on)
         return true; // nothing on the cable hears it
-    on->feed(bytes);
-    const QList<QByteArray> answers = on->takeAnswers();
+    MemoryLinks::Cable *cable =
+        m_links && m_links->m_cables.contains(m_name) ? &m_links->m_cables[m_name] : nullptr;
+    QByteArray heard = bytes;
+    if (cable && cable->loseToRadioIn > 0) {
+        heard.clear();
+        for (const char byte : bytes) {
+            if (--cable->loseToRadioIn != 0)
+                heard += byte;
+        }
+    }
+    on->feed(heard);
+    QList<QByteArray> answers = on->takeAnswers();
+    if (cable && (cable->loseFromRadioIn > 0 || cable->liftAfterAnswersIn > 0)) {
+        QList<QByteArray> arrived;
+        for (const QByteArray &answer : std::as_const(answers)) {
+            QByteArray kept;
+            for (const char byte : answer) {
+                if (cable->loseFromRadioIn <= 0 || --cable->loseFromRadioIn != 0)
+                    kept += byte;
+            }
+            if (!kept.isEmpty())
+                arrived.append(kept);
+            if (cable->liftAfterAnswersIn > 0 && --cable->liftAfterAnswersIn == 0) {
+                cable->radio = nullptr;
+                break;
+            }
+        }
+        answers = arrived;
+    }
     if (m_garbleNext && !answers.isEmpty()) {
         m_garbleNext = false;
         QMetaObject::invokeMethod(this, &PortAdapter::raiseLineError, Qt::QueuedConnection);
@@ -149,6 +176,21 @@ void MemoryLinks::setRadio(const QString &port, SimulatedRadio *radio)
 void MemoryLinks::setHeldElsewhere(const QString &port, bool held)
 {
     m_cables[port].heldElsewhere = held;
+}
+
+void MemoryLinks::loseByteToRadio(const QString &port, int n)
+{
+    m_cables[port].loseToRadioIn = n;
+}
+
+void MemoryLinks::loseByteFromRadio(const QString &port, int n)
+{
+    m_cables[port].loseFromRadioIn = n;
+}
+
+void MemoryLinks::liftAfterAnswers(const QString &port, int n)
+{
+    m_cables[port].liftAfterAnswersIn = n;
 }
 
 void MemoryLinks::unplug(const QString &port)

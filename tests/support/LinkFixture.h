@@ -89,6 +89,13 @@ public:
     void unplug(const QString &port);
     // Someone else holds the port: opening it fails as busy.
     void setHeldElsewhere(const QString &port, bool held);
+    // The n-th byte, counted from now, that the program sends on the cable
+    // never reaches the radio (n from 1).
+    void loseByteToRadio(const QString &port, int n);
+    // The n-th byte, counted from now, that the radio sends never reaches the program.
+    void loseByteFromRadio(const QString &port, int n);
+    // The radio is lifted off the cable right after its n-th answer from now.
+    void liftAfterAnswers(const QString &port, int n);
 
 private:
     friend class MemoryRadioPort;
@@ -96,6 +103,10 @@ private:
     {
         SimulatedRadio *radio = nullptr;
         bool heldElsewhere = false;
+        // Faults still to come, as counts down to the byte or answer they strike.
+        int loseToRadioIn = 0;
+        int loseFromRadioIn = 0;
+        int liftAfterAnswersIn = 0;
     };
 
     VirtualClock m_clock;

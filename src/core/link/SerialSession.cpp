@@ -587,6 +587,10 @@ void SerialSession::sendAcknowledge(Pending pending)
     m_receiveIndex = 0;
     m_answerHeader.clear();
     send(QByteArray(1, char(Ack)));
+    // Nobody is there to press Cancel for an unattended session: a lost
+    // acknowledge is a silence like any other, so the radio is let go.
+    if (m_unattended)
+        startDeadline(m_answerTimer, Deadline::Answer);
 }
 
 void SerialSession::sendRequest()
