@@ -123,8 +123,12 @@ int CliSession::conclude(const RadioOutcome &outcome, const SessionNotice &notic
         m_failure = outcome.reasonText() + partly;
         return Cli::NoAnswer;
     case Reason::VerifyFailed:
+    case Reason::NotKept:
         m_failure = outcome.reasonText();
         return Cli::VerifyFailed;
+    case Reason::NotVerified:
+        m_failure = outcome.reasonText();
+        return Cli::NoAnswer;
     case Reason::CopyNotKept:
         m_failure = outcome.reasonText();
         return Cli::FileError;

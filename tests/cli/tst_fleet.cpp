@@ -242,7 +242,9 @@ void TestFleet::stationLogsEachRadio()
     const Result first = cli({"station", "--port", radio->devicePath() + "=Slot 1", "--input",
                               m_planPath, "--count", "1", "--log", log});
     QCOMPARE(first.status, 0);
-    QVERIFY2(first.err.contains(radio->devicePath() + " (Slot 1): model 5520 completed in "),
+    // A radio the station leaves on its cable is always read back.
+    QVERIFY2(first.err.contains(radio->devicePath() +
+                                " (Slot 1): model 5520 completed and verified in "),
              qPrintable(first.err));
     const int writes = radio->writeRequests();
     QVERIFY(writes > 0);

@@ -85,6 +85,7 @@ void CloneStation::start()
     m_stopping = false;
     m_claimed = 0;
     m_recorded = 0;
+    m_numbersUsedUp = false;
     m_done = 0;
     m_failed = 0;
     m_portsRunning = int(m_ports.size());
@@ -114,8 +115,29 @@ bool CloneStation::claimRadio()
     if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
         m_claimed >= m_settings.count)
         return false;
+    if (!m_settings.stamp.isEmpty() && m_returnedNumbers.isEmpty() &&
+        m_nextNumber > m_settings.stamp.largestNumber()) {
+        if (!std::exchange(m_numbersUsedUp, true))
+            emit numbersUsedUp(m_settings.stamp.largestNumber());
+        if (m_claimed == m_recorded)
+            QMetaObject::invokeMethod(this, &CloneStation::stop, Qt::QueuedConnection);
+        return false;
+    }
     ++m_claimed;
     return true;
+}
+
+int CloneStation::takeNumber()
+{
+    if (!m_returnedNumbers.isEmpty())
+        return m_returnedNumbers.takeFirst();
+    return int(m_nextNumber++);
+}
+
+void CloneStation::returnNumber(int number)
+{
+    const auto at = std::lower_bound(m_returnedNumbers.begin(), m_returnedNumbers.end(), number);
+    m_returnedNumbers.insert(at, number);
 }
 
 RadioData CloneStation::planFor(int number) const
@@ -146,9 +168,11 @@ void CloneStation::recordRadio(const StationLog::Record &record)
         }
     }
     emit radioFinished(record);
-    // The count reached: the station ends once the last radio taken is done.
-    if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
-        m_recorded >= m_settings.count)
+    // The count reached, or the stamp's numbers used up: the station ends
+    // once the last radio taken is done.
+    if (m_settings.mode == Mode::Continuous &&
+        ((m_settings.count > 0 && m_recorded >= m_settings.count) ||
+         (m_numbersUsedUp && m_returnedNumbers.isEmpty() && m_claimed == m_recorded)))
         stop();
 }
 

@@ -72,12 +72,17 @@ public:
         bool hasLastRadio = false;
         StationLog::Record lastRadio;
     };
-    // What a port knows of the cable between two runs: its last radio is
-    // still there (it answered since it was done), and what tells it apart.
+    // What a port knows of the cable's last radio, within a run and between
+    // two: whether it is still there (it answered since it was done), whether
+    // it completed, and what tells it from any other radio: the model it
+    // reported and the blocks it holds, by address. A radio read back holds
+    // every block known; of one that failed the blocks are learnt as the
+    // port asks it.
     struct PortMemory
     {
         bool radioPresent = false;
-        QList<int> identityBlocks;
+        bool succeeded = false;
+        QString modelCode;
         QMap<int, Block> identity;
     };
 
@@ -125,7 +130,10 @@ public:
     // When the station started, on its clock: the ports ask on a beat from there.
     qint64 startedAt() const { return m_startedAt; }
     // The stamp number the next radio written gets.
-    int nextNumber() const { return m_nextNumber; }
+    qint64 nextNumber() const
+    {
+        return m_returnedNumbers.isEmpty() ? m_nextNumber : m_returnedNumbers.first();
+    }
     QList<PortStatus> statuses() const;
 
 signals:
@@ -135,6 +143,9 @@ signals:
     void logFailed(const QString &path, const QString &why);
     // The rows kept were written; radios are taken again.
     void logWritten();
+    // Every number the stamp can write was given: no radio is taken, and the
+    // station ends once the radios under way are done.
+    void numbersUsedUp(int largest);
     void finished();
 
 private:
@@ -143,8 +154,11 @@ private:
     // A radio may be taken: false once the count is reached, the station
     // stops, or the log holds rows it could not write.
     bool claimRadio();
-    // The stamp number for a radio about to be written.
-    int takeNumber() { return m_nextNumber++; }
+    // The stamp number for a radio about to be written: the lowest that a
+    // radio which did not complete gave back, else the next.
+    int takeNumber();
+    // A radio that did not complete holds no number: the next radio gets it.
+    void returnNumber(int number);
     RadioData planFor(int number) const;
     void recordRadio(const StationLog::Record &record);
     void retryLog();
@@ -164,7 +178,9 @@ private:
     int m_recorded = 0;
     int m_done = 0;
     int m_failed = 0;
-    int m_nextNumber = 1;
+    qint64 m_nextNumber = 1;
+    QList<int> m_returnedNumbers; // lowest first
+    bool m_numbersUsedUp = false;
     int m_portsRunning = 0;
     qint64 m_startedAt = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QRegularExpression &placeholder()
@@ -35,7 +37,27 @@ QString MessageStamp::messageFor(int n) const
     return text + m_pattern.mid(at);
 }
 
-bool MessageStamp::check(int first, int last, QString *why) const
+int MessageStamp::largestNumber() const
+{
+    qint64 largest = std::numeric_limits<int>::max();
+    QRegularExpressionMatchIterator it = placeholder().globalMatch(m_pattern);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int width = match.captured(1).isEmpty() ? 0 : match.captured(1).toInt();
+        if (width > 0 && width < 10) {
+            qint64 limit = 1;
+            for (int i = 0; i < width; ++i)
+                limit *= 10;
+            largest = std::min(largest, limit - 1);
+        }
+    }
+    // Fewer digits while the message is too long for the radio.
+    while (largest > 0 && messageFor(int(largest)).size() > EmbeddedMessages::MaxLength)
+        largest /= 10;
+    return int(largest);
+}
+
+bool MessageStamp::check(qint64 first, qint64 last, QString *why) const
 {
     auto refuse = [why](const QString &text) {
         if (why)
@@ -52,15 +74,28 @@ bool MessageStamp::check(int first, int last, QString *why) const
                                          "blanks, digits and letters")
                               .arg(c));
     }
-    // Without an end, a thousand radios stand for the run.
-    const int widest = last < 0 ? std::max(first, 99999) : std::max(first, last);
-    for (const int n : {first, widest}) {
-        const QString message = messageFor(n);
-        if (message.size() > EmbeddedMessages::MaxLength)
-            return refuse(QStringLiteral("\"%1\" is %2 characters long; a message holds %3")
-                              .arg(message)
-                              .arg(message.size())
-                              .arg(EmbeddedMessages::MaxLength));
+    if (first < 0)
+        return refuse(QStringLiteral("the first number is below 0"));
+    const QString firstMessage =
+        first <= std::numeric_limits<int>::max() ? messageFor(int(first)) : QString::number(first);
+    if (first <= std::numeric_limits<int>::max() &&
+        firstMessage.size() > EmbeddedMessages::MaxLength)
+        return refuse(QStringLiteral("\"%1\" is %2 characters long; a message holds %3")
+                          .arg(firstMessage)
+                          .arg(firstMessage.size())
+                          .arg(EmbeddedMessages::MaxLength));
+    const qint64 largest = largestNumber();
+    // Without an end the run stops when the numbers are used up.
+    const qint64 needed = last < 0 ? first : std::max(first, last);
+    if (needed > largest) {
+        const qint64 fit = std::max<qint64>(0, largest - first + 1);
+        return refuse(
+            QStringLiteral("numbers up to %1 are needed, and the stamp holds numbers up to %2 "
+                           "(%3 radios from %4); widen {n:...} or start lower")
+                .arg(needed)
+                .arg(largest)
+                .arg(fit)
+                .arg(first));
     }
     return true;
 }

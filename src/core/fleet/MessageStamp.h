@@ -16,9 +16,13 @@ public:
     QString pattern() const { return m_pattern; }
     // The message for radio number n.
     QString messageFor(int n) const;
+    // The largest number every placeholder can write in its width ({n:3}
+    // holds 999) with the message still one the radio can hold.
+    int largestNumber() const;
     // Whether every radio from first to last (last < 0: no end) gets a message
-    // the radio can hold; false with why.
-    bool check(int first, int last, QString *why) const;
+    // the radio can hold, each number within the placeholders' widths and
+    // the integer range; false with why.
+    bool check(qint64 first, qint64 last, QString *why) const;
 
 private:
     QString m_pattern;

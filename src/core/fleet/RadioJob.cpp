@@ -19,8 +19,11 @@ RadioJob::RadioJob(PortAdapter *port, const RadioData &plan, const Options &opti
         const bool partly = radioPartlyWritten();
         if (m_session)
             m_session->abort();
-        finish(partly ? Result::PartlyProgrammed : Result::Failed, Reason::Timeout,
-               {QString::number(m_options.timeoutSeconds)});
+        if (m_stage == Stage::Verifying)
+            finish(Result::Failed, Reason::NotVerified);
+        else
+            finish(partly ? Result::PartlyProgrammed : Result::Failed, Reason::Timeout,
+                   {QString::number(m_options.timeoutSeconds)});
     });
 }
 
@@ -164,6 +167,10 @@ void RadioJob::stageEnded(SessionOutcome outcome)
             arguments << m_port->errorString();
         if (m_stage == Stage::Copying)
             finish(Result::Failed, Reason::CopyFailed);
+        else if (m_stage == Stage::Verifying && reason != Reason::PortVanished &&
+                 reason != Reason::PortUnavailable && reason != Reason::PortBusy)
+            // Every block went out and was acknowledged: only the check is missing.
+            finish(Result::Failed, Reason::NotVerified);
         else
             finish(partly ? Result::PartlyProgrammed : Result::Failed, reason, arguments);
         return;
@@ -174,6 +181,7 @@ void RadioJob::stageEnded(SessionOutcome outcome)
         break;
     case Stage::Reading:
         m_held = m_session->readData();
+        m_readBack = m_session->blocksRead();
         finish(Result::Completed, Reason::None);
         break;
     case Stage::Writing:
@@ -210,9 +218,10 @@ void RadioJob::verified()
     QStringList arguments;
     if (m_stage == Stage::Verifying) {
         m_readBack = m_session->blocksRead();
-        const qsizetype differing = differingBlocks(m_written, m_readBack).size();
-        if (differing > 0) {
-            finish(Result::Failed, Reason::VerifyFailed, {QString::number(differing)});
+        const QList<int> differing = differingBlocks(m_written, m_readBack);
+        if (!differing.isEmpty()) {
+            finish(Result::Failed, Reason::NotKept,
+                   {RadioOutcome::blockNames(differing, m_plan.model())});
             return;
         }
         m_outcome.verified = true;
@@ -231,6 +240,9 @@ void RadioJob::finish(Result result, Reason reason, const QStringList &arguments
         return;
     m_running = false;
     m_watchdog.stop();
+    // A job stopped in the middle of a stage still names the model the radio reported.
+    if (m_modelCode.isEmpty() && m_session && !m_session->radioCode().isEmpty())
+        m_modelCode = m_session->radioCode().trimmed();
     if (m_session) {
         if (m_session->state() != SerialSession::State::Finished)
             m_session->abort();

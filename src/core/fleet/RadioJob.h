@@ -72,7 +72,7 @@ public:
     QString copyName() const { return m_copyName; }
     // The blocks written, by address, for verifying and for telling the radio again.
     QMap<int, Block> blocksWritten() const { return m_written; }
-    // The blocks the verifying read brought back, by address.
+    // The blocks the verifying read, or a read job, brought back, by address.
     QMap<int, Block> blocksReadBack() const { return m_readBack; }
     // What a read job read, or what the radio held when it was read first.
     const RadioData &readData() const { return m_held; }

@@ -2,6 +2,7 @@
 
 #include "core/link/PortAdapter.h"
 #include "core/link/SessionNotice.h"
+#include "core/values/RadioModel.h"
 
 #include <QRegularExpression>
 
@@ -57,8 +58,46 @@ QString RadioOutcome::reasonPattern(Reason reason)
         return QStringLiteral("what the radio held could not be read first");
     case Reason::CopyNotKept:
         return QStringLiteral("what the radio held could not be kept: %1");
+    case Reason::NotKept:
+        return QStringLiteral("the radio did not keep %1");
+    case Reason::NotVerified:
+        return QStringLiteral("written, not verified: the radio stopped answering during the "
+                              "check");
     }
     return QString();
+}
+
+QString RadioOutcome::blockNames(const QList<int> &addresses, const RadioModel &model)
+{
+    const int messageAddress = model.messageAddress();
+    QStringList channels;
+    QStringList others;
+    for (const int address : addresses) {
+        const int offset = address - messageAddress;
+        if (address >= 0x10 && address <= 0x10 * model.channelCount())
+            channels << QString::number(address / 0x10);
+        else if (offset == 0x00 || offset == 0x10)
+            others << QStringLiteral("message A");
+        else if (offset == 0x20 || offset == 0x30)
+            others << QStringLiteral("message B");
+        else if (offset == 0x50)
+            others << QStringLiteral("the model and band");
+        else
+            others << QStringLiteral("the function settings");
+    }
+    others.removeDuplicates();
+    auto joined = [](const QStringList &items) {
+        if (items.size() < 2)
+            return items.join(QString());
+        return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+               items.last();
+    };
+    QStringList parts;
+    if (!channels.isEmpty())
+        parts << (channels.size() == 1 ? QStringLiteral("channel ") : QStringLiteral("channels ")) +
+                     joined(channels);
+    parts += others;
+    return parts.join(QStringLiteral(", "));
 }
 
 QString RadioOutcome::commandLinePattern(Reason reason)
@@ -136,15 +175,17 @@ bool RadioOutcome::reasonOf(const QString &text, Reason *reason, QStringList *ar
         *reason = Reason::None;
         return true;
     }
-    for (int r = int(Reason::NoAnswer); r <= int(Reason::CopyNotKept); ++r) {
-        const QString pattern = reasonPattern(Reason(r));
+    for (const Reason r : Reasons) {
+        if (r == Reason::None)
+            continue;
+        const QString pattern = reasonPattern(r);
         // Each %n stands for any text; the rest must be as written.
         QString expression = QRegularExpression::escape(pattern);
         expression.replace(QRegularExpression(QStringLiteral(R"(\\?%\d)")), QStringLiteral("(.*)"));
         const QRegularExpressionMatch match =
             QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(text);
         if (match.hasMatch()) {
-            *reason = Reason(r);
+            *reason = r;
             for (int i = 1; i <= match.lastCapturedIndex(); ++i)
                 arguments->append(match.captured(i));
             return true;

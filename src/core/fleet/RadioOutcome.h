@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class RadioModel;
 enum class PortFailure;
 enum class SessionOutcome;
 
@@ -34,12 +35,22 @@ struct RadioOutcome
         PortUnavailable,  // the port could not be opened: arguments the system's words
         PortBusy,         // another program holds the port
         PortVanished,     // the port went away in the middle
-        VerifyFailed,     // read back, blocks differ: argument their count
+        VerifyFailed,     // read back, blocks differ: argument their count (older logs)
         Stopped,          // the dealer stopped it
         Timeout,          // no progress for a time: argument the seconds
         CopyFailed,       // what the radio held could not be read first
         CopyNotKept,      // what the radio held could not be kept: argument why
+        NotKept,          // read back, the radio did not hold what was written: argument the blocks
+        NotVerified,      // written whole, but the radio stopped answering while read back
     };
+    // Every reason, in the order the windows' language files list them.
+    static constexpr Reason Reasons[] = {
+        Reason::None,        Reason::NoAnswer,         Reason::BrokenAnswer,
+        Reason::LineError,   Reason::UnknownModel,     Reason::ModelRefused,
+        Reason::OtherModel,  Reason::OtherModelForced, Reason::PortUnavailable,
+        Reason::PortBusy,    Reason::PortVanished,     Reason::VerifyFailed,
+        Reason::Stopped,     Reason::Timeout,          Reason::CopyFailed,
+        Reason::CopyNotKept, Reason::NotKept,          Reason::NotVerified};
 
     // Every result, in the order the windows' language files list them.
     static constexpr Result Results[] = {Result::Completed, Result::AlreadyHoldsPlan,
@@ -66,6 +77,9 @@ struct RadioOutcome
     static QString reasonPattern(Reason reason);
     // The same reason as the command line says it, with what to do about it.
     static QString commandLinePattern(Reason reason);
+    // The blocks at these addresses as a sentence names them ("channel 1",
+    // "channels 2 and 5, message B"), for the reason NotKept.
+    static QString blockNames(const QList<int> &addresses, const RadioModel &model);
     // Why a session ended as it did: the one mapping the log, the command line
     // and the windows share. A port that failed or went away is the port's reason.
     static Reason reasonFor(SessionOutcome outcome, PortFailure portFailure);

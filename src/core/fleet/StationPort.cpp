@@ -16,6 +16,11 @@ namespace {
 
 // A probe reads at most this many blocks: with the handshake, a second at the radio's pace.
 constexpr int ProbeBlocks = 8;
+// A radio that answers and never finishes an ask this many times in a row is
+// taken all the same, so that its failure is said and logged.
+constexpr int UnfinishedAsksBeforeTaking = 3;
+// Silent asks in a row after which the last radio has gone.
+constexpr int MissesBeforeGone = 2;
 
 bool isBlank(const Block &block)
 {
@@ -33,8 +38,12 @@ StationPort::StationPort(CloneStation &station, const CloneStation::Port &port, 
     connect(&m_reopenTimer, &ClockTimer::timeout, this, &StationPort::openPort);
     QList<SerialSession::Step> steps;
     SerialSession::writeSteps(station.settings().plan, &steps);
-    for (const SerialSession::Step &step : std::as_const(steps))
+    for (const SerialSession::Step &step : std::as_const(steps)) {
         m_planBlocks.insert(step.address, step.block);
+        // Block 0 is written blank and not given back as written.
+        if (step.address != 0x000)
+            m_watchedBlocks.append(step.address);
+    }
     m_arrivalBlocks = arrivalBlocks();
 }
 
@@ -43,8 +52,6 @@ StationPort::~StationPort()
     m_stopping = true;
     m_job.reset();
     m_probe.reset();
-    if (m_check)
-        m_check->abort();
 }
 
 QList<int> StationPort::arrivalBlocks() const
@@ -70,6 +77,16 @@ QList<int> StationPort::arrivalBlocks() const
     for (int i = 0; i < ProbeBlocks; ++i)
         chosen.append(candidates[i * candidates.size() / ProbeBlocks]);
     return chosen;
+}
+
+QList<int> StationPort::nextLeavingBlocks()
+{
+    QList<int> blocks;
+    const qsizetype count = m_watchedBlocks.size();
+    for (int i = 0; i < ProbeBlocks && i < count; ++i)
+        blocks.append(m_watchedBlocks[(m_watchCursor + i) % count]);
+    m_watchCursor = count > 0 ? (m_watchCursor + blocks.size()) % count : 0;
+    return blocks;
 }
 
 bool StationPort::holdsPlan(const QMap<int, Block> &blocks) const
@@ -121,10 +138,14 @@ void StationPort::openPort()
             return;
         }
         m_misses = 0;
-        if (m_memory.radioPresent) {
+        m_unfinishedAsks = 0;
+        // A radio left on the cable that completed is left alone; one that
+        // failed or was stopped is taken again.
+        if (m_memory.radioPresent && m_memory.succeeded) {
             m_phase = Phase::Leaving;
             setActivity(Activity::WaitingForRadioToLeave);
         } else {
+            m_memory.radioPresent = false;
             m_phase = Phase::Waiting;
             setActivity(Activity::WaitingForRadio);
         }
@@ -135,7 +156,7 @@ void StationPort::openPort()
     m_status.portReason = m_port->errorString();
     if (m_station.settings().mode == CloneStation::Mode::Once) {
         // One radio was asked of this port: its row says why there was none.
-        m_claimed = m_station.claimRadio();
+        m_station.claimRadio();
         m_takenAt = m_links.clock().currentDateTime();
         RadioOutcome outcome;
         outcome.result = Result::Failed;
@@ -152,9 +173,12 @@ void StationPort::openPort()
 
 void StationPort::portLost(const QString &reason)
 {
+    m_probeTimer.stop();
     if (m_probe)
         m_probe->abort();
-    m_port->close();
+    if (m_port)
+        m_port->close();
+    // Whatever comes on the cable once it is back is a radio to take.
     m_memory.radioPresent = false;
     m_phase = Phase::Idle;
     m_status.portFailure = PortFailure::Vanished;
@@ -180,16 +204,28 @@ void StationPort::scheduleProbe()
 
 void StationPort::probe()
 {
-    if (!m_running || m_stopping || !m_port || !m_port->isOpen() || (m_job && m_job->isRunning()) ||
-        (m_check && m_check->state() != SerialSession::State::Finished))
+    if (!m_running || m_stopping || m_phase == Phase::Idle || (m_job && m_job->isRunning()))
         return;
+    // A port that went away between two asks is said and opened again, never left to wait.
+    if (!m_port || !m_port->isOpen() || m_port->vanished()) {
+        portLost(m_port ? m_port->errorString() : QString());
+        return;
+    }
     m_probeStartedAt = m_links.clock().elapsedMs();
     if (!m_probe) {
         m_probe = std::make_unique<RadioProbe>(m_port.get(), m_links.clock());
         connect(m_probe.get(), &RadioProbe::finished, this, &StationPort::probed);
     }
     m_probe->setWaitScale(m_station.settings().job.waitScale);
-    m_probe->start(m_phase == Phase::Leaving ? m_memory.identityBlocks : m_arrivalBlocks);
+    m_probe->start(m_phase == Phase::Leaving ? nextLeavingBlocks() : m_arrivalBlocks);
+}
+
+void StationPort::waitForRadio()
+{
+    m_memory.radioPresent = false;
+    m_phase = Phase::Waiting;
+    m_unfinishedAsks = 0;
+    setActivity(Activity::WaitingForRadio);
 }
 
 void StationPort::probed(const RadioProbe::Result &result)
@@ -205,12 +241,10 @@ void StationPort::probed(const RadioProbe::Result &result)
         portLost(result.reason);
         return;
     case Presence::Silent:
-        if (m_phase == Phase::Leaving && ++m_misses >= 2) {
-            // Gone: the next radio may come.
-            m_memory.radioPresent = false;
-            m_phase = Phase::Waiting;
-            setActivity(Activity::WaitingForRadio);
-        }
+        m_unfinishedAsks = 0;
+        // Gone: the next radio may come.
+        if (m_phase == Phase::Leaving && ++m_misses >= MissesBeforeGone)
+            waitForRadio();
         scheduleProbe();
         return;
     case Presence::Answers:
@@ -218,21 +252,42 @@ void StationPort::probed(const RadioProbe::Result &result)
     }
     m_misses = 0;
     if (m_phase == Phase::Leaving) {
-        const bool same = !result.blocksComplete || m_memory.identity.isEmpty() ||
-                          result.blocks == m_memory.identity;
-        if (same) {
-            // The same radio, or one that needs nothing: left alone.
+        if (!anotherRadio(result)) {
+            // The same radio, or an ask that did not finish: asked again on the next beat.
             scheduleProbe();
             return;
         }
         // Another radio in its place: asked at once whether it holds the plan.
-        m_memory.radioPresent = false;
-        m_phase = Phase::Waiting;
-        setActivity(Activity::WaitingForRadio);
+        waitForRadio();
         probe();
         return;
     }
+    if (!result.blocksComplete && ++m_unfinishedAsks < UnfinishedAsksBeforeTaking) {
+        // Lifted in the middle, or a byte lost: the radio is asked again.
+        scheduleProbe();
+        return;
+    }
+    m_unfinishedAsks = 0;
     radioAnswered(result);
+}
+
+bool StationPort::anotherRadio(const RadioProbe::Result &result)
+{
+    if (!m_memory.modelCode.isEmpty() && !result.modelCode.isEmpty() &&
+        result.modelCode != m_memory.modelCode)
+        return true;
+    if (!result.blocksComplete)
+        return false;
+    for (auto it = result.blocks.cbegin(); it != result.blocks.cend(); ++it) {
+        const auto known = m_memory.identity.constFind(it.key());
+        if (known == m_memory.identity.cend())
+            m_memory.identity.insert(it.key(), it.value());
+        else if (known.value() != it.value())
+            return true;
+    }
+    if (m_memory.modelCode.isEmpty())
+        m_memory.modelCode = result.modelCode;
+    return false;
 }
 
 void StationPort::radioAnswered(const RadioProbe::Result &result)
@@ -250,40 +305,35 @@ void StationPort::radioAnswered(const RadioProbe::Result &result)
 void StationPort::checkWholeRadio()
 {
     setActivity(Activity::Checking);
-    m_endedCheck = std::move(m_check);
-    m_check =
-        std::make_unique<SerialSession>(SerialSession::Kind::Read, m_port.get(), m_links.clock());
-    m_check->setPortHeldOpen(true);
-    m_check->setUnattended(true);
-    m_check->timing().setWaitScale(m_station.settings().job.waitScale);
-    m_check->setNoticeHandler([](const SessionNotice &notice) {
-        return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
-    });
-    connect(m_check.get(), &SerialSession::attemptEnded, this, &StationPort::wholeRadioRead);
-    if (m_check->openPort())
-        m_check->start();
+    RadioJob::Options options = m_station.settings().job;
+    options.readOnly = true;
+    options.portName.clear();
+    m_checking = true;
+    m_endedJob = std::move(m_job);
+    m_job = std::make_unique<RadioJob>(m_port.get(), m_station.settings().plan, options,
+                                       m_links.clock());
+    connect(m_job.get(), &RadioJob::finished, this, &StationPort::wholeRadioRead);
+    m_job->start();
 }
 
-void StationPort::wholeRadioRead()
+void StationPort::wholeRadioRead(const RadioOutcome &outcome)
 {
-    SerialSession &check = *m_check;
-    const bool read = check.outcome() == SessionOutcome::Completed;
-    if (!read)
-        check.abort();
-    check.close();
-    m_endedCheck = std::move(m_check);
+    m_checking = false;
     if (m_stopping) {
         finishStopping();
         return;
     }
-    if (!read) {
+    if (!m_port->isOpen() || m_port->vanished()) {
+        portLost(m_port->errorString());
+        return;
+    }
+    if (outcome.result != Result::Completed) {
         // The radio went in the middle: it is asked for again.
-        m_phase = Phase::Waiting;
-        setActivity(Activity::WaitingForRadio);
+        waitForRadio();
         scheduleProbe();
         return;
     }
-    const QMap<int, Block> blocks = check.blocksRead();
+    const QMap<int, Block> blocks = m_job->blocksReadBack();
     if (!holdsPlan(blocks)) {
         take();
         return;
@@ -292,24 +342,14 @@ void StationPort::wholeRadioRead()
         setActivity(m_station.m_logBlocked ? Activity::LogBlocked : Activity::WaitingForRadio);
         return;
     }
-    m_claimed = true;
     m_takenAt = m_links.clock().currentDateTime();
-    RadioOutcome outcome;
-    outcome.result = Result::AlreadyHoldsPlan;
-    outcome.modelCode = check.radioCode().trimmed();
-    const RadioData held = check.readData();
-    record(outcome, m_station.settings().stamp.isEmpty() ? QString() : held.messages().messageB(),
+    RadioOutcome held;
+    held.result = Result::AlreadyHoldsPlan;
+    held.modelCode = outcome.modelCode;
+    const RadioData data = m_job->readData();
+    record(held, m_station.settings().stamp.isEmpty() ? QString() : data.messages().messageB(),
            QString());
-    // What tells this radio from the next: its own message B when radios are stamped.
-    QList<int> identityBlocks = m_arrivalBlocks;
-    if (!m_station.settings().stamp.isEmpty()) {
-        const int messageB = m_station.settings().plan.model().messageAddress() + 0x20;
-        identityBlocks = {messageB, messageB + 0x10};
-    }
-    QMap<int, Block> identity;
-    for (const int address : std::as_const(identityBlocks))
-        identity.insert(address, blocks.value(address));
-    leaving(identity, identityBlocks);
+    leaving(true, outcome.modelCode, blocks);
 }
 
 void StationPort::take()
@@ -325,14 +365,19 @@ void StationPort::take()
         setActivity(Activity::WaitingForRadio);
         return;
     }
-    m_claimed = true;
     m_takenAt = m_links.clock().currentDateTime();
     const CloneStation::Settings &settings = m_station.settings();
-    const int number = settings.stamp.isEmpty() ? 0 : m_station.takeNumber();
-    const RadioData plan = m_station.planFor(number);
+    m_number = settings.stamp.isEmpty() ? -1 : m_station.takeNumber();
+    const RadioData plan = m_station.planFor(m_number);
     m_messageB = settings.stamp.isEmpty() ? QString() : plan.messages().messageB();
+    RadioJob::Options options = settings.job;
+    // A radio the station leaves on its cable is read back before it is
+    // logged: a radio that did not keep what it was sent is a failed write,
+    // and what it holds is what tells it from the next radio put there.
+    if (settings.mode == CloneStation::Mode::Continuous)
+        options.verify = true;
     m_endedJob = std::move(m_job);
-    m_job = std::make_unique<RadioJob>(m_port.get(), plan, settings.job, m_links.clock());
+    m_job = std::make_unique<RadioJob>(m_port.get(), plan, options, m_links.clock());
     if (settings.keepCopies) {
         const QString folder = settings.backupFolder;
         const QString port = m_status.port;
@@ -380,7 +425,13 @@ void StationPort::jobProgress(RadioJob::Stage stage, int percent)
 void StationPort::jobFinished(const RadioOutcome &outcome)
 {
     RadioJob &job = *m_job;
-    record(outcome, m_messageB, job.copyName());
+    const bool completed = outcome.result == Result::Completed;
+    // A number is used up only by a radio that holds it; the next radio gets
+    // the number of one that did not complete.
+    if (m_number >= 0 && !completed)
+        m_station.returnNumber(m_number);
+    m_number = -1;
+    record(outcome, completed ? m_messageB : QString(), job.copyName());
     // The row may have been the count's last: the station stopped this port then.
     if (!m_running)
         return;
@@ -392,22 +443,11 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
         portLost(m_port->errorString());
         return;
     }
-    // What tells this radio from the next one put in its place.
-    QList<int> identityBlocks;
-    if (outcome.result == Result::Completed) {
-        const int messages = job.planWritten().model().messageAddress();
-        if (!m_station.settings().stamp.isEmpty())
-            identityBlocks = {messages + 0x20, messages + 0x30};
-        else if (m_station.settings().job.keepMessages)
-            identityBlocks = {messages, messages + 0x10, messages + 0x20, messages + 0x30};
-        else
-            identityBlocks = m_arrivalBlocks;
-    }
-    QMap<int, Block> identity;
-    const QMap<int, Block> written = job.blocksWritten();
-    for (const int address : std::as_const(identityBlocks))
-        identity.insert(address, written.value(address));
-    leaving(identity, identityBlocks);
+    // What the radio holds, as far as the port knows it: all of it when it
+    // was read back, else what it learns while the radio stays.
+    QMap<int, Block> held = job.blocksReadBack();
+    held.remove(0x000);
+    leaving(completed, outcome.modelCode, held);
 }
 
 void StationPort::record(const RadioOutcome &outcome, const QString &messageB,
@@ -424,16 +464,17 @@ void StationPort::record(const RadioOutcome &outcome, const QString &messageB,
     m_status.hasLastRadio = true;
     m_status.lastRadio = record;
     m_status.modelCode = record.modelCode;
-    m_claimed = false;
     m_takenAt = QDateTime();
     m_station.recordRadio(record);
 }
 
-void StationPort::leaving(const QMap<int, Block> &identity, const QList<int> &blocks)
+void StationPort::leaving(bool succeeded, const QString &modelCode, const QMap<int, Block> &held)
 {
     m_memory.radioPresent = true;
-    m_memory.identity = identity;
-    m_memory.identityBlocks = blocks;
+    m_memory.succeeded = succeeded;
+    m_memory.modelCode = modelCode;
+    m_memory.identity = held;
+    m_watchCursor = 0;
     m_phase = Phase::Leaving;
     m_misses = 0;
     setActivity(Activity::WaitingForRadioToLeave);
@@ -460,8 +501,6 @@ void StationPort::stop()
         m_job->stop(); // its end is recorded, and the port stops then
         return;
     }
-    if (m_check && m_check->state() != SerialSession::State::Finished)
-        m_check->abort();
     if (m_probe)
         m_probe->abort();
     finishStopping();

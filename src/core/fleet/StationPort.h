@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class SerialSession;
-
 // One cable of a station: opens its port and holds it, asks it for a radio,
 // decides whether a radio that answers is taken, written or left alone, and
 // tells the station how each radio ended.
@@ -47,18 +45,26 @@ private:
     void probe();
     void probed(const RadioProbe::Result &result);
     void radioAnswered(const RadioProbe::Result &result);
+    // Whether an answer to an ask while the last radio is on the cable comes
+    // from another radio; blocks not known of the last radio are learnt.
+    bool anotherRadio(const RadioProbe::Result &result);
+    void waitForRadio();
     void checkWholeRadio();
-    void wholeRadioRead();
+    void wholeRadioRead(const RadioOutcome &outcome);
     void take();
     void jobProgress(RadioJob::Stage stage, int percent);
     void jobFinished(const RadioOutcome &outcome);
     void record(const RadioOutcome &outcome, const QString &messageB, const QString &backup);
-    void leaving(const QMap<int, Block> &identity, const QList<int> &blocks);
+    // The radio just done stays on the cable: what the port knows it holds.
+    void leaving(bool succeeded, const QString &modelCode, const QMap<int, Block> &held);
     void setActivity(CloneStation::Activity activity, int percent = 0);
     void finishStopping();
     // The plan's blocks that tell a radio holding it from a blank one, at
     // most a few, so that a probe that reads them stays within a second.
     QList<int> arrivalBlocks() const;
+    // The next few of the blocks a radio on the cable is compared by, in
+    // turn, so that every block is asked within a few seconds.
+    QList<int> nextLeavingBlocks();
     // Whether blocks read hold what the plan would write there.
     bool holdsPlan(const QMap<int, Block> &blocks) const;
 
@@ -70,18 +76,22 @@ private:
     std::unique_ptr<RadioProbe> m_probe;
     std::unique_ptr<RadioJob> m_job;
     std::unique_ptr<RadioJob> m_endedJob;
-    std::unique_ptr<SerialSession> m_check;
-    std::unique_ptr<SerialSession> m_endedCheck;
     QMap<int, Block> m_planBlocks;
     QList<int> m_arrivalBlocks;
+    // Every address a radio is told apart by: what a write stores but block 0.
+    QList<int> m_watchedBlocks;
+    qsizetype m_watchCursor = 0;
     ClockTimer m_probeTimer;
     ClockTimer m_reopenTimer;
     Phase m_phase = Phase::Idle;
     qint64 m_probeStartedAt = -1;
     int m_misses = 0;
+    // Asks in a row that a radio answered and did not finish (lifted, a bad line).
+    int m_unfinishedAsks = 0;
     bool m_running = false;
     bool m_stopping = false;
-    bool m_claimed = false;
+    bool m_checking = false;
     QDateTime m_takenAt;
     QString m_messageB;
+    int m_number = -1; // the stamp number the radio being written was given
 };

@@ -118,3 +118,47 @@ bool SerialPorts::brlttyInstalled()
     }
     return false;
 }
+
+QString SerialPorts::resolved(const QString &portName)
+{
+#ifdef Q_OS_WIN
+    return portName;
+#else
+    if (portName.contains(u'/') && !portName.startsWith(u'/'))
+        return QFileInfo(portName).absoluteFilePath();
+    return portName;
+#endif
+}
+
+QString SerialPorts::deviceOf(const QString &portName)
+{
+#ifdef Q_OS_WIN
+    return portName.toUpper();
+#else
+    const QString name = resolved(portName);
+    const QString path = name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+#endif
+}
+
+QString SerialPorts::refusal(const QString &portName)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(portName);
+    return QString();
+#else
+    const QString device = deviceOf(portName);
+    if (device == QLatin1String("/dev/ptmx") || device == QLatin1String("/dev/pts/ptmx"))
+        return QStringLiteral("%1 opens a new pseudo-terminal each time, never a radio's cable; "
+                              "give the pseudo-terminal's own path (/dev/pts/N)")
+            .arg(portName);
+    if (device == QLatin1String("/dev/tty") || device == QLatin1String("/dev/console"))
+        return QStringLiteral("%1 is the terminal, not a serial port").arg(portName);
+    const QFileInfo info(device);
+    if (info.exists() && (info.isFile() || info.isDir()))
+        return QStringLiteral("%1 is a %2, not a serial port")
+            .arg(portName, info.isDir() ? QStringLiteral("folder") : QStringLiteral("file"));
+    return QString();
+#endif
+}

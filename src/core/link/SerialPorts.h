@@ -49,4 +49,19 @@ bool brlttyInstalled();
 // system lists: kept as the user configured it when the device exists.
 bool isConfiguredDevicePath(const QString &portName);
 
+// The port a dealer typed, as the program opens it: a path relative to the
+// working folder ("./radio", "links/bench1") made absolute; a system name
+// ("ttyUSB0", "COM3") or an absolute path as it stands.
+QString resolved(const QString &portName);
+
+// The device file a port stands for, links followed: "ttyUSB0" and
+// "/dev/serial/by-id/usb-..." both give "/dev/ttyUSB0". Two port names with
+// the same device are one cable.
+QString deviceOf(const QString &portName);
+
+// Why a port can never be a radio's cable ("/dev/ptmx" opens a new
+// pseudo-terminal each time, "/dev/tty" is the terminal, a regular file is
+// no port); empty when it may be one.
+QString refusal(const QString &portName);
+
 } // namespace SerialPorts

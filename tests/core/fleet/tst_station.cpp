@@ -95,6 +95,21 @@ private slots:
     void logRefusesWhatIsNoLog();
     void stampRefusesWhatTheRadioCannotHold_data();
     void stampRefusesWhatTheRadioCannotHold();
+    void lostByteNeverKillsAPort_data();
+    void lostByteNeverKillsAPort();
+    void radioLiftedMidAsk_data();
+    void radioLiftedMidAsk();
+    void cablePulledWhileARadioWaitsToLeave_data();
+    void cablePulledWhileARadioWaitsToLeave();
+    void quickSwapAfterAWrongModel();
+    void startTakesTheRadioOfAFailure();
+    void quickSwapDifferingInOneBlock_data();
+    void quickSwapDifferingInOneBlock();
+    void radioThatDoesNotKeepABlock_data();
+    void radioThatDoesNotKeepABlock();
+    void stampNumbersAtTheIntegerEdge();
+    void stoppedWhileCopyingHasItsRow();
+    void silentWhileReadBackIsNotVerified();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -152,8 +167,9 @@ void TestStation::atTheRadiosPace()
     const qint64 took = bench.clock().elapsedMs() - arrived;
     QCOMPARE(bench.records[0].outcome.result, Result::Completed);
     // Found by the next ask (at most a second, the probe's blocks read), then
-    // the write's 450 + 50 ms before its handshake and 48 blocks of 28 ms.
-    QVERIFY2(took > 1900 && took < 4500, qPrintable(QString::number(took)));
+    // the write's 450 + 50 ms before its handshake and 48 blocks of 28 ms,
+    // and the read back: 500 ms before its handshake and the blocks' pauses.
+    QVERIFY2(took > 2500 && took < 6000, qPrintable(QString::number(took)));
     QCOMPARE(radio->image().mid(0x10, 0x100).toHex(), bench.planImage().mid(0x10, 0x100).toHex());
 }
 
@@ -553,6 +569,346 @@ void TestStation::stampRefusesWhatTheRadioCannotHold()
     QCOMPARE(MessageStamp(QStringLiteral("FLEET {n:3} OK")).messageFor(7),
              QStringLiteral("FLEET 007 OK"));
     QCOMPARE(MessageStamp(QStringLiteral("R{n}")).messageFor(1234), QStringLiteral("R1234"));
+}
+
+void TestStation::lostByteNeverKillsAPort_data()
+{
+    QTest::addColumn<bool>("leaving");
+    QTest::addColumn<bool>("toRadio");
+    QTest::addColumn<int>("byte");
+    // What the program sends in an ask: 0x02 and "PROGRAM" (1-8), 0x02 (9), the
+    // acknowledge (10), then per half block a request (4) and an acknowledge.
+    // What the radio sends: its acknowledge (1), the identification (2-9), its
+    // acknowledge (10), then per half block an answer (12) and an acknowledge.
+    for (const bool leaving : {false, true}) {
+        const char *phase = leaving ? "leaving" : "waiting";
+        for (const int byte : {1, 8, 9, 10, 15, 20, 40})
+            QTest::addRow("%s, byte %d to the radio", phase, byte) << leaving << true << byte;
+        for (const int byte : {1, 5, 10, 11, 23, 36})
+            QTest::addRow("%s, byte %d from the radio", phase, byte) << leaving << false << byte;
+    }
+}
+
+// A byte lost on the line in any step of an ask ends that ask by its
+// deadline; the port asks again on the next beat and takes the next radio.
+void TestStation::lostByteNeverKillsAPort()
+{
+    QFETCH(bool, leaving);
+    QFETCH(bool, toRadio);
+    QFETCH(int, byte);
+    StationFixture bench;
+    SimulatedRadio *first = bench.radio();
+    bench.links.setRadio("ttyUSB0", first);
+    if (!leaving) {
+        // Lost in the first ask for the radio.
+        if (toRadio)
+            bench.links.loseByteToRadio("ttyUSB0", byte);
+        else
+            bench.links.loseByteFromRadio("ttyUSB0", byte);
+    }
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }, 20000));
+    QCOMPARE(bench.records[0].outcome.result, Result::Completed);
+    QCOMPARE(first->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+    if (leaving) {
+        // Lost in an ask while the radio waits to go; then another radio comes.
+        bench.clock().advance(1500);
+        if (toRadio)
+            bench.links.loseByteToRadio("ttyUSB0", byte);
+        else
+            bench.links.loseByteFromRadio("ttyUSB0", byte);
+        bench.clock().advance(1000);
+        SimulatedRadio *second = bench.radio();
+        bench.links.setRadio("ttyUSB0", second);
+        QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }, 20000));
+        QCOMPARE(bench.records[1].outcome.result, Result::Completed);
+        QCOMPARE(second->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+    }
+    // The port goes on asking, once a second.
+    const int handshakes = first->handshakes();
+    bench.links.setRadio("ttyUSB0", first);
+    bench.clock().advance(10000);
+    QVERIFY(first->handshakes() >= handshakes + 9);
+}
+
+void TestStation::radioLiftedMidAsk_data()
+{
+    QTest::addColumn<bool>("leaving");
+    QTest::addColumn<int>("answers");
+    for (const bool leaving : {false, true}) {
+        for (const int answers : {1, 2, 3, 6})
+            QTest::addRow("%s, after %d answers", leaving ? "leaving" : "waiting", answers)
+                << leaving << answers;
+    }
+}
+
+// A radio lifted off in the middle of an ask leaves the port asking; the
+// radio put on next is written.
+void TestStation::radioLiftedMidAsk()
+{
+    QFETCH(bool, leaving);
+    QFETCH(int, answers);
+    StationFixture bench;
+    SimulatedRadio *lifted = bench.radio();
+    if (leaving) {
+        bench.links.setRadio("ttyUSB0", bench.radio());
+        bench.start();
+        QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+        bench.clock().advance(1500);
+        bench.links.liftAfterAnswers("ttyUSB0", answers);
+    } else {
+        bench.links.setRadio("ttyUSB0", lifted);
+        bench.links.liftAfterAnswers("ttyUSB0", answers);
+        bench.start();
+    }
+    const qsizetype before = bench.records.size();
+    bench.clock().advance(3000);
+    // A radio lifted in the middle of the first ask was never taken: no row.
+    QCOMPARE(bench.records.size(), before);
+    QCOMPARE(bench.statuses["ttyUSB0"].activity, Activity::WaitingForRadio);
+    SimulatedRadio *next = bench.radio();
+    bench.links.setRadio("ttyUSB0", next);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == before + 1; }, 10000));
+    QCOMPARE(bench.records.last().outcome.result, Result::Completed);
+    QCOMPARE(next->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+}
+
+void TestStation::cablePulledWhileARadioWaitsToLeave_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("after a radio written") << "5520"
+                                           << "";
+    QTest::newRow("after a radio written, stamped") << "5520"
+                                                    << "UNIT {n:3}";
+    QTest::newRow("after a radio that failed") << "5510"
+                                               << "";
+    QTest::newRow("after a radio that failed, stamped") << "5510"
+                                                        << "UNIT {n:3}";
+}
+
+// A USB cable pulled while its last radio is still on it: the port is said
+// gone, opened again once the cable is back, and the next radio is written.
+void TestStation::cablePulledWhileARadioWaitsToLeave()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, stamp);
+    StationFixture bench;
+    bench.settings.stamp = MessageStamp(stamp);
+    bench.links.setRadio("ttyUSB0", bench.radio(code));
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    bench.clock().advance(2500);
+    QCOMPARE(bench.statuses["ttyUSB0"].activity, Activity::WaitingForRadioToLeave);
+    bench.links.unplug("ttyUSB0");
+    bench.clock().advance(3000);
+    QCOMPARE(bench.statuses["ttyUSB0"].activity, Activity::PortUnavailable);
+    SimulatedRadio *next = bench.radio();
+    bench.links.plug("ttyUSB0", next);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }, 10000));
+    QCOMPARE(bench.records[1].outcome.result, Result::Completed);
+    QCOMPARE(next->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+}
+
+// The radio of another model failed; the right one put on its cable a
+// moment later is another radio and is taken.
+void TestStation::quickSwapAfterAWrongModel()
+{
+    StationFixture bench;
+    bench.links.setRadio("ttyUSB0", bench.radio("5510"));
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    QCOMPARE(bench.records[0].outcome.result, Result::Failed);
+    QCOMPARE(bench.records[0].outcome.reason, Reason::OtherModel);
+    SimulatedRadio *right = bench.radio();
+    bench.links.setRadio("ttyUSB0", right);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }, 10000));
+    QCOMPARE(bench.records[1].outcome.result, Result::Completed);
+    // The same swap after some seconds of asking the failed radio.
+    bench.clock().advance(1500);
+    bench.links.setRadio("ttyUSB0", bench.radio("5510"));
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 3; }, 10000));
+    bench.clock().advance(5000);
+    bench.links.setRadio("ttyUSB0", bench.radio());
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 4; }, 10000));
+    QCOMPARE(bench.records[3].outcome.result, Result::Completed);
+}
+
+// Start after a stop takes the radio whose write failed or was stopped.
+void TestStation::startTakesTheRadioOfAFailure()
+{
+    StationFixture bench;
+    SimulatedRadio *radio = bench.radio();
+    SimulatedRadio::Behaviour stops;
+    stops.answerRequests = 6;
+    radio->setBehaviour(stops);
+    bench.links.setRadio("ttyUSB0", radio);
+    CloneStation &station = bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    QCOMPARE(bench.records[0].outcome.result, Result::PartlyProgrammed);
+    radio->setBehaviour(SimulatedRadio::Behaviour());
+    bench.clock().advance(5000);
+    QCOMPARE(bench.records.size(), 1);
+    station.stop();
+
+    CloneStation again(bench.settings, bench.links);
+    again.setMemory(station.memory());
+    QList<StationLog::Record> more;
+    QObject::connect(&again, &CloneStation::radioFinished,
+                     [&](const StationLog::Record &record) { more.append(record); });
+    again.start();
+    QVERIFY(bench.runUntil([&] { return more.size() == 1; }, 10000));
+    QCOMPARE(more[0].outcome.result, Result::Completed);
+    QCOMPARE(radio->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+    again.stop();
+}
+
+void TestStation::quickSwapDifferingInOneBlock_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("stamp");
+    for (const int channel : {2, 4, 9, 15})
+        QTest::addRow("channel %d", channel) << channel << QString();
+    QTest::newRow("channel 7, a fixed stamp") << 7 << "HOTEL";
+    QTest::newRow("channel 12, a numbered stamp") << 12 << "HOTEL {n}";
+}
+
+// A radio put on at once in place of the last one, holding what the port
+// wrote but one channel, is another radio: it is written, never skipped.
+void TestStation::quickSwapDifferingInOneBlock()
+{
+    QFETCH(int, channel);
+    QFETCH(QString, stamp);
+    StationFixture bench;
+    bench.settings.stamp = MessageStamp(stamp);
+    SimulatedRadio *first = bench.radio();
+    bench.links.setRadio("ttyUSB0", first);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    QByteArray almost = first->image();
+    almost[0x10 * channel + 2] = char(almost[0x10 * channel + 2] ^ 0x01);
+    SimulatedRadio *second = bench.radio("5520", almost);
+    bench.clock().advance(300);
+    bench.links.setRadio("ttyUSB0", second);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }, 10000));
+    QCOMPARE(bench.records[1].outcome.result, Result::Completed);
+    QCOMPARE(second->image().mid(0x10, 0x100), bench.planImage().mid(0x10, 0x100));
+    bench.clock().advance(10000);
+    QCOMPARE(bench.records.size(), 2);
+}
+
+void TestStation::radioThatDoesNotKeepABlock_data()
+{
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("no stamp") << QString();
+    QTest::newRow("stamped") << "UNIT {n:3}";
+}
+
+// A radio that does not keep channel 1 is a failed write, logged once: not
+// a new radio to write again and again.
+void TestStation::radioThatDoesNotKeepABlock()
+{
+    QFETCH(QString, stamp);
+    StationFixture bench;
+    bench.settings.stamp = MessageStamp(stamp);
+    SimulatedRadio *stuck = bench.radio();
+    SimulatedRadio::Behaviour b;
+    b.stuckBlock = 0x10;
+    stuck->setBehaviour(b);
+    bench.links.setRadio("ttyUSB0", stuck);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    const RadioOutcome &outcome = bench.records[0].outcome;
+    QCOMPARE(outcome.result, Result::Failed);
+    QCOMPARE(outcome.reasonText(), QStringLiteral("the radio did not keep channel 1"));
+    QVERIFY(bench.records[0].messageB.isEmpty());
+    const int writes = stuck->writeRequests();
+    bench.clock().advance(20000);
+    QCOMPARE(bench.records.size(), 1);
+    QCOMPARE(stuck->writeRequests(), writes);
+    // The number it did not keep goes to the next radio.
+    if (!stamp.isEmpty()) {
+        QCOMPARE(bench.station->nextNumber(), 1);
+        bench.links.setRadio("ttyUSB0", nullptr);
+        bench.clock().advance(3000);
+        bench.links.setRadio("ttyUSB0", bench.radio());
+        QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }));
+        QCOMPARE(bench.records[1].messageB, QStringLiteral("UNIT 001"));
+    }
+}
+
+// Numbers stop where the template and the integer end: the last number is
+// given once, and the station ends instead of stamping past it.
+void TestStation::stampNumbersAtTheIntegerEdge()
+{
+    QString why;
+    const qint64 top = std::numeric_limits<int>::max();
+    QVERIFY(MessageStamp(QStringLiteral("U-{n}")).check(top, -1, &why) || why.contains("\"-\""));
+    QVERIFY(MessageStamp(QStringLiteral("U{n}")).check(top, top, &why));
+    QVERIFY(!MessageStamp(QStringLiteral("U{n}")).check(top, top + 1, &why));
+    QVERIFY2(why.contains("2147483647"), qPrintable(why));
+    QVERIFY(!MessageStamp(QStringLiteral("UNIT {n:3}")).check(998, 1000, &why));
+    QVERIFY2(why.contains("999"), qPrintable(why));
+    QVERIFY(MessageStamp(QStringLiteral("UNIT {n:3}")).check(998, 999, &why));
+    QCOMPARE(MessageStamp(QStringLiteral("UNIT {n:3}")).largestNumber(), 999);
+
+    StationFixture bench({"ttyUSB0", "ttyUSB1"});
+    bench.settings.stamp = MessageStamp(QStringLiteral("U{n}"));
+    bench.settings.firstNumber = int(top);
+    bench.links.setRadio("ttyUSB0", bench.radio());
+    bench.links.setRadio("ttyUSB1", bench.radio());
+    CloneStation &station = bench.start();
+    int usedUp = 0;
+    QObject::connect(&station, &CloneStation::numbersUsedUp, [&] { ++usedUp; });
+    QVERIFY(bench.runUntil([&] { return !station.isRunning(); }));
+    QCOMPARE(bench.records.size(), 1);
+    QCOMPARE(bench.records[0].messageB, QStringLiteral("U2147483647"));
+    QCOMPARE(usedUp, 1);
+}
+
+// Stopped while what the radio held is read first: the radio has its row,
+// and nothing was written to it.
+void TestStation::stoppedWhileCopyingHasItsRow()
+{
+    StationFixture bench;
+    bench.settings.keepCopies = true;
+    bench.settings.backupFolder = m_fixture->backupFolder();
+    SimulatedRadio *radio = bench.radio();
+    bench.links.setRadio("ttyUSB0", radio);
+    CloneStation &station = bench.start();
+    // The arrival ask read 16 halves; the copy has begun to read after it.
+    QVERIFY(bench.runUntil([&] {
+        return bench.statuses["ttyUSB0"].activity == Activity::Copying &&
+               radio->readRequests() > 20;
+    }));
+    station.stop();
+    QVERIFY(!station.isRunning());
+    QCOMPARE(bench.records.size(), 1);
+    QCOMPARE(bench.records[0].outcome.result, Result::Stopped);
+    QCOMPARE(bench.records[0].modelCode, QStringLiteral("5520"));
+    QCOMPARE(radio->writeRequests(), 0);
+}
+
+// Every block written and acknowledged, then silence while it is read back:
+// written, not verified; never "partly programmed".
+void TestStation::silentWhileReadBackIsNotVerified()
+{
+    StationFixture bench;
+    SimulatedRadio *radio = bench.radio();
+    bench.links.setRadio("ttyUSB0", radio);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return radio->handshakes() == 1; }));
+    // The arrival ask's reads, then the write's 48 requests, then nothing.
+    SimulatedRadio::Behaviour b;
+    b.answerRequests = 48;
+    QVERIFY(
+        bench.runUntil([&] { return radio->writeRequests() == 0 && radio->handshakes() == 2; }));
+    radio->setBehaviour(b);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    QCOMPARE(bench.records[0].outcome.result, Result::Failed);
+    QCOMPARE(bench.records[0].outcome.reason, Reason::NotVerified);
+    QCOMPARE(bench.records[0].outcome.reasonText(),
+             QStringLiteral("written, not verified: the radio stopped answering during the check"));
 }
 
 QTEST_GUILESS_MAIN(TestStation)
