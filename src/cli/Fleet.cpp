@@ -6,6 +6,7 @@
 #include "core/files/AppConfig.h"
 #include "core/fleet/StationLog.h"
 #include "core/link/RadioLinks.h"
+#include "core/link/SerialPorts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The file a port name stands for: "ttyUSB0" is /dev/ttyUSB0, and a link
-// (/dev/serial/by-id/...) the device it points to.
-QString deviceOf(const QString &port)
-{
-    const QString path = port.startsWith(u'/') ? port : QStringLiteral("/dev/") + port;
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
-}
 
 // How often a port that cannot be opened is said again.
 constexpr int RepeatUnavailableMs = 30000;
@@ -56,14 +48,18 @@ QList<CloneStation::Port> Fleet::ports(const Cli::Verb &verb)
     QHash<QString, QString> seen;
     for (const QString &given : verb.values("port")) {
         CloneStation::Port port;
-        port.name = given.section(u'=', 0, 0).trimmed();
+        port.name = SerialPorts::resolved(given.section(u'=', 0, 0).trimmed());
         port.bench = given.contains(u'=') ? given.section(u'=', 1).trimmed() : QString();
         if (port.name.isEmpty()) {
             Cli::err(
                 QStringLiteral("--port %1: give a port, and after = its bench name").arg(given));
             return {};
         }
-        const QString device = deviceOf(port.name);
+        if (const QString why = SerialPorts::refusal(port.name); !why.isEmpty()) {
+            Cli::err(QStringLiteral("--port %1: %2").arg(given, why));
+            return {};
+        }
+        const QString device = SerialPorts::deviceOf(port.name);
         if (seen.contains(device)) {
             Cli::err(QStringLiteral("--port %1 is the port %2 already given; give each port once")
                          .arg(port.name, seen.value(device)));
@@ -119,10 +115,10 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     }
     if (verb.isSet("message-b")) {
         settings.stamp = MessageStamp(verb.value("message-b"));
-        const int last = mode == CloneStation::Mode::Once
-                             ? settings.firstNumber + int(settings.ports.size()) - 1
-                         : settings.count > 0 ? settings.firstNumber + settings.count - 1
-                                              : -1;
+        const qint64 first = settings.firstNumber;
+        const qint64 last = mode == CloneStation::Mode::Once ? first + settings.ports.size() - 1
+                            : settings.count > 0             ? first + settings.count - 1
+                                                             : -1;
         QString why;
         if (settings.stamp.isEmpty() || !settings.stamp.check(settings.firstNumber, last, &why)) {
             Cli::err(QStringLiteral("--message-b: %1")

@@ -6,6 +6,7 @@
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"
 #include "core/image/DocumentCheck.h"
+#include "core/link/SerialPorts.h"
 #include "core/plans/ServiceCheck.h"
 
 #include <QCoreApplication>
@@ -335,8 +336,14 @@ QList<QCommandLineOption> Cli::sessionOptions()
 
 QString Cli::sessionPort(const Verb &verb, const AppConfig &config)
 {
-    if (verb.isSet("port"))
-        return verb.value("port");
+    if (verb.isSet("port")) {
+        const QString port = SerialPorts::resolved(verb.value("port"));
+        if (const QString why = SerialPorts::refusal(port); !why.isEmpty()) {
+            err(QStringLiteral("--port %1: %2").arg(verb.value("port"), why));
+            return QString();
+        }
+        return port;
+    }
     if (config.portWasSaved()) {
         note(QStringLiteral("port %1, as saved in %2")
                  .arg(config.portName(), QDir::toNativeSeparators(config.settingsPath())));

@@ -73,6 +73,8 @@ enum Sentence
     LogNotRow,
     LogOpenQuote,
     LogTooLarge,
+    SameCable,
+    NoRadioPort,
 };
 
 // Radios done per hour over the last ten done, or the last 15 minutes when
@@ -244,24 +246,10 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                     QStringLiteral("Failed"), QStringLiteral("Stopped"),
                     QStringLiteral("Partly programmed")},
         this);
-    m_reasonTexts =
-        new LocalizedTexts(QStringLiteral("ReasonText"),
-                           QStringList{QString(), RadioOutcome::reasonPattern(Reason::NoAnswer),
-                                       RadioOutcome::reasonPattern(Reason::BrokenAnswer),
-                                       RadioOutcome::reasonPattern(Reason::LineError),
-                                       RadioOutcome::reasonPattern(Reason::UnknownModel),
-                                       RadioOutcome::reasonPattern(Reason::ModelRefused),
-                                       RadioOutcome::reasonPattern(Reason::OtherModel),
-                                       RadioOutcome::reasonPattern(Reason::OtherModelForced),
-                                       RadioOutcome::reasonPattern(Reason::PortUnavailable),
-                                       RadioOutcome::reasonPattern(Reason::PortBusy),
-                                       RadioOutcome::reasonPattern(Reason::PortVanished),
-                                       RadioOutcome::reasonPattern(Reason::VerifyFailed),
-                                       RadioOutcome::reasonPattern(Reason::Stopped),
-                                       RadioOutcome::reasonPattern(Reason::Timeout),
-                                       RadioOutcome::reasonPattern(Reason::CopyFailed),
-                                       RadioOutcome::reasonPattern(Reason::CopyNotKept)},
-                           this);
+    QStringList reasonPatterns;
+    for (const Reason reason : RadioOutcome::Reasons)
+        reasonPatterns << RadioOutcome::reasonPattern(reason);
+    m_reasonTexts = new LocalizedTexts(QStringLiteral("ReasonText"), reasonPatterns, this);
     QStringList resultWords;
     for (const RadioOutcome::Result result : RadioOutcome::Results)
         resultWords << RadioOutcome::resultWord(result);
@@ -291,11 +279,17 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("line %1 is not a station log's header: %2"),
             QStringLiteral("line %1 is not a station log's row: %2"),
             QStringLiteral("the file ends inside a quoted field"),
-            QStringLiteral("it is too large for a station log")},
+            QStringLiteral("it is too large for a station log"),
+            QStringLiteral("%1 and %2 are one cable (%3). Tick it once."),
+            QStringLiteral("%1 cannot be a radio's port: %2")},
         this);
 
     Preferences &preferences = m_config->preferences();
-    m_verifyCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Verify"))));
+    // The station reads back every radio it leaves on its cable: a radio that
+    // did not keep what it was sent is a failed write, never a new radio.
+    m_verifyCheck->setChecked(true);
+    m_verifyCheck->setToolTip(
+        QStringLiteral("The station reads every radio back before it logs it."));
     m_forceCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Force"))));
     m_keepMessagesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepMessages"))));
     m_keepCopiesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepCopies"))));
@@ -465,6 +459,11 @@ bool CloneStationDialog::addPort(const QString &path)
                          message(NoDevice).arg(QDir::toNativeSeparators(trimmed)), BoxKind::Info);
         return false;
     }
+    if (const QString why = SerialPorts::refusal(trimmed); !why.isEmpty()) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         message(NoRadioPort).arg(trimmed, why), BoxKind::Info);
+        return false;
+    }
     if (!m_addedPorts.contains(trimmed))
         m_addedPorts.append(trimmed);
     m_config->preferences().setValue(qPrintable(preferenceKey("AddedPorts")),
@@ -497,7 +496,6 @@ void CloneStationDialog::rememberSettings()
         preferences.setValue(qPrintable(preferenceKey("Bench", port)), tile->benchName());
     }
     preferences.setValue(qPrintable(preferenceKey("Ports")), ticked.join(u'|'));
-    preferences.setFlag(qPrintable(preferenceKey("Verify")), m_verifyCheck->isChecked());
     preferences.setFlag(qPrintable(preferenceKey("Force")), m_forceCheck->isChecked());
     preferences.setFlag(qPrintable(preferenceKey("KeepMessages")),
                         m_keepMessagesCheck->isChecked());
@@ -562,6 +560,22 @@ void CloneStationDialog::start()
     if (settings.ports.isEmpty())
         return;
     const QString confirmation = m_config->message(Message::Confirmation);
+    // Two tiles on one cable (a by-id link and the device it points to) would wait for each other.
+    QHash<QString, QString> cables;
+    for (const CloneStation::Port &port : std::as_const(settings.ports)) {
+        if (const QString why = SerialPorts::refusal(port.name); !why.isEmpty()) {
+            MessageBox::show(confirmation, message(NoRadioPort).arg(port.name, why), BoxKind::Info);
+            return;
+        }
+        const QString device = SerialPorts::deviceOf(port.name);
+        if (cables.contains(device)) {
+            MessageBox::show(confirmation,
+                             message(SameCable).arg(cables.value(device), port.name, device),
+                             BoxKind::Info);
+            return;
+        }
+        cables.insert(device, port.name);
+    }
     if (m_plan.usedChannels() == 0 && MessageBox::show(confirmation, message(EmptyPlan),
                                                        BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
         return;
@@ -627,7 +641,8 @@ void CloneStationDialog::stationFinished()
 {
     m_memory = m_station->memory();
     if (!m_station->settings().stamp.isEmpty()) {
-        m_firstNumber->setValue(m_station->nextNumber());
+        m_firstNumber->setValue(
+            int(std::min<qint64>(m_station->nextNumber(), m_firstNumber->maximum())));
         rememberSettings();
     }
     updateButtons();
@@ -740,10 +755,11 @@ void CloneStationDialog::updateButtons()
     m_startButton->setEnabled(!running && anyPort);
     m_stopButton->setEnabled(running);
     m_addPortButton->setEnabled(!running);
+    m_verifyCheck->setEnabled(false);
     for (QWidget *option :
-         {static_cast<QWidget *>(m_verifyCheck), static_cast<QWidget *>(m_forceCheck),
-          static_cast<QWidget *>(m_keepMessagesCheck), static_cast<QWidget *>(m_keepCopiesCheck),
-          static_cast<QWidget *>(m_stampEdit), static_cast<QWidget *>(m_firstNumber)})
+         {static_cast<QWidget *>(m_forceCheck), static_cast<QWidget *>(m_keepMessagesCheck),
+          static_cast<QWidget *>(m_keepCopiesCheck), static_cast<QWidget *>(m_stampEdit),
+          static_cast<QWidget *>(m_firstNumber)})
         option->setEnabled(!running);
     m_saveLogButton->setEnabled(QFileInfo::exists(m_logPath));
     m_jobReportButton->setEnabled(QFileInfo::exists(m_logPath));

@@ -70,6 +70,8 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
         if (button->property("staticText").toBool())
             return;
         button->setText(text(caption, button->text()));
+        if (!button->toolTip().isEmpty())
+            button->setToolTip(text(name + QStringLiteral(".Hint"), button->toolTip()));
     } else if (auto *table = qobject_cast<QTableWidget *>(object)) {
         if (Localizer::tag(table) == Localizer::NeverLocalised)
             return;

@@ -320,6 +320,8 @@ void TestFleetWindows::logBesideThePlan()
 // bench names and ticks are remembered for the next time.
 void TestFleetWindows::portListFollowsTheCables()
 {
+    SimulatedRadio device;
+    QVERIFY(device.start());
     {
         StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
         QVERIFY(bench.dialog->tile("ttyUSB0"));
@@ -330,11 +332,22 @@ void TestFleetWindows::portListFollowsTheCables()
         bench.dialog->refreshPorts();
         QVERIFY(!bench.dialog->tile("ttyUSB0"));
 
-        // A device named by its path, such as a simulated radio's pseudo-terminal.
-        m_fixture->writeFile("pts-7", {});
+        // A device named by its path: a link to a pseudo-terminal, as a by-id link is.
         const QString path = m_fixture->path("pts-7");
+        QVERIFY(QFile::link(device.devicePath(), path));
         QVERIFY(!bench.dialog->addPort(m_fixture->path("none")));
+        m_fixture->writeFile("plain.txt", "not a port");
+        QVERIFY(!bench.dialog->addPort(m_fixture->path("plain.txt")));
         QVERIFY(bench.dialog->addPort(path));
+        // The same cable by its link and by its own path is ticked once only.
+        QVERIFY(bench.dialog->addPort(device.devicePath()));
+        MessageRecorder refusals;
+        bench.dialog->start();
+        QVERIFY(!bench.dialog->isRunning());
+        QCOMPARE(refusals.texts().size(), 1);
+        QVERIFY2(refusals.texts()[0].contains(device.devicePath()),
+                 qPrintable(refusals.texts()[0]));
+        bench.dialog->tile(device.devicePath())->setTicked(false);
         QVERIFY(bench.dialog->tile(path)->isTicked());
         bench.dialog->tile(path)->setBenchName("Slot 3");
         bench.links.plug(path);
