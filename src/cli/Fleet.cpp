@@ -187,30 +187,32 @@ int Fleet::run(const Run &run)
     options.terminal = continuous && isatty(STDERR_FILENO) != 0;
     options.json = run.json;
     options.continuous = continuous;
-    StationConsole console(station, options);
 
     int interrupted = 0;
-    QObject::connect(&station, &CloneStation::finished, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    const SignalWatcher watcher([&](int number) {
-        interrupted = number;
-        station.stop();
-    });
-    if (!watcher.isWatching()) {
-        Cli::err(QStringLiteral("cannot watch for signals"));
-        return Cli::FileError;
-    }
-    ClockTimer repeat(Clock::system());
-    QObject::connect(&repeat, &ClockTimer::timeout, [&] {
-        console.repeatUnavailable();
+    {
+        StationConsole console(station, options);
+        QObject::connect(&station, &CloneStation::finished, qApp, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        const SignalWatcher watcher([&](int number) {
+            interrupted = number;
+            station.stop();
+        });
+        if (!watcher.isWatching()) {
+            Cli::err(QStringLiteral("cannot watch for signals"));
+            return Cli::FileError;
+        }
+        ClockTimer repeat(Clock::system());
+        QObject::connect(&repeat, &ClockTimer::timeout, [&] {
+            console.repeatUnavailable();
+            repeat.start(RepeatUnavailableMs);
+        });
         repeat.start(RepeatUnavailableMs);
-    });
-    repeat.start(RepeatUnavailableMs);
 
-    station.start();
-    if (station.isRunning())
-        QCoreApplication::exec();
-    console.close();
+        station.start();
+        if (station.isRunning())
+            QCoreApplication::exec();
+        console.close();
+    }
 
     const int done = station.radiosDone();
     const int failed = station.radiosFailed();
@@ -226,7 +228,7 @@ int Fleet::run(const Run &run)
             Cli::err(QStringLiteral("log %1: %2; these rows could not be written to it:")
                          .arg(log->path(), why));
             for (const QString &row : log->keptRows())
-                std::fprintf(stderr, "%s\n", qPrintable(row));
+                Cli::writeStandardError(row.toUtf8() + '\n', false);
             return Cli::FileError;
         }
     }

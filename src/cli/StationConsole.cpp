@@ -5,8 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
-
 using Activity = CloneStation::Activity;
 using Result = RadioOutcome::Result;
 
@@ -121,7 +119,7 @@ void StationConsole::say(const QString &text, bool failure)
         return;
     if (m_options.terminal && m_drawn > 0) {
         // Up over the live lines, the line that stays, then the live lines again.
-        std::fprintf(stderr, "\x1b[%dA\r\x1b[J", m_drawn);
+        Cli::writeStandardError(QStringLiteral("\x1b[%1A\r\x1b[J").arg(m_drawn).toLatin1(), false);
         m_drawn = 0;
     }
     Cli::err(text);
@@ -176,8 +174,11 @@ void StationConsole::redraw()
 {
     if (!m_options.terminal || Cli::isQuiet())
         return;
+    // One piece, so that a redraw dropped while the terminal is held leaves
+    // the last one whole on the screen.
+    QByteArray bytes;
     if (m_drawn > 0)
-        std::fprintf(stderr, "\x1b[%dA\r", m_drawn);
+        bytes += QStringLiteral("\x1b[%1A\r").arg(m_drawn).toLatin1();
     QStringList lines;
     for (const QString &port : std::as_const(m_order))
         lines.append(liveText(m_statuses.value(port)));
@@ -185,16 +186,15 @@ void StationConsole::redraw()
                      .arg(m_station.radiosDone())
                      .arg(m_station.radiosFailed()));
     for (const QString &line : std::as_const(lines))
-        std::fprintf(stderr, "\x1b[2K%s\n", qPrintable(line));
-    std::fflush(stderr);
+        bytes += "\x1b[2K" + line.toUtf8() + '\n';
+    Cli::writeStandardError(bytes, true);
     m_drawn = int(lines.size());
 }
 
 void StationConsole::close()
 {
     if (m_options.terminal && m_drawn > 0) {
-        std::fprintf(stderr, "\x1b[%dA\r\x1b[J", m_drawn);
-        std::fflush(stderr);
+        Cli::writeStandardError(QStringLiteral("\x1b[%1A\r\x1b[J").arg(m_drawn).toLatin1(), false);
     }
     m_drawn = 0;
 }

@@ -1,4 +1,5 @@
 #include "cli/Fleet.h"
+#include "cli/OutputQueue.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
@@ -11,7 +12,8 @@ int Verbs::station(const QStringList &args, AppConfig *config)
             "open for the whole run, so that no other program drives it. A radio that holds "
             "the plan already is logged and left alone. After a radio was written the port "
             "waits until it has gone, or another radio is in its place, before it takes the "
-            "next, so that a radio left on the cable is never written twice. Runs until "
+            "next, so that a radio left on the cable is never written twice; every radio "
+            "written is read back before it is logged. Runs until "
             "--count radios were taken, or until SIGINT or SIGTERM. Exit status 0 when every "
             "radio taken completed, 7 when any did not, 1 when log rows could not be written; "
             "with --count, 130 (SIGINT) or 143 (SIGTERM) when ended before the count."),
@@ -22,7 +24,8 @@ int Verbs::station(const QStringList &args, AppConfig *config)
                         "give --port once for each cable",
                         "PORT"),
             Cli::option("input", "data file to write; - for standard input", "FILE.dat"),
-            Cli::option("verify", "read each radio back and compare every block written"),
+            Cli::option("verify", "read each radio back and compare every block written "
+                                  "(the station always does)"),
             Cli::option("force", "write into radios of another model of the same size"),
             Cli::option("count", "end after this many radios in all", "N"),
             Cli::option("log",
@@ -37,6 +40,8 @@ int Verbs::station(const QStringList &args, AppConfig *config)
             << Fleet::options(CloneStation::Mode::Continuous));
     if (verb.done())
         return verb.status();
+    // Nothing said stops the radios: a held terminal or a full pipe waits.
+    QueuedOutput output;
     Fleet::Run run;
     if (!Fleet::prepare(verb, config, CloneStation::Mode::Continuous, &run))
         return verb.status();

@@ -1,6 +1,7 @@
 #include "cli/Verb.h"
 
 #include "cli/CliSession.h"
+#include "cli/OutputQueue.h"
 #include "core/files/AppConfig.h"
 #include "core/files/BackupStore.h"
 #include "core/files/FileAccess.h"
@@ -21,11 +22,33 @@
 namespace {
 
 bool quietMessages = false;
+OutputQueue *outputQueue = nullptr;
 
 } // namespace
 
+void Cli::setOutputQueue(OutputQueue *queue)
+{
+    std::fflush(stderr);
+    outputQueue = queue;
+}
+
+void Cli::writeStandardError(const QByteArray &bytes, bool progress)
+{
+    if (outputQueue) {
+        outputQueue->post(STDERR_FILENO, bytes,
+                          progress ? OutputQueue::Kind::Progress : OutputQueue::Kind::Lasting);
+        return;
+    }
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 void Cli::err(const QString &text)
 {
+    if (outputQueue) {
+        writeStandardError(QStringLiteral("veltrax-cli: %1\n").arg(text).toUtf8(), false);
+        return;
+    }
     std::fprintf(stderr, "veltrax-cli: %s\n", qPrintable(text));
 }
 
@@ -67,6 +90,11 @@ bool Cli::writeStandardOutput(const QByteArray &bytes)
     // After a failure nothing more is tried: what follows would be incomplete anyway.
     if (!outputFailure.isEmpty())
         return false;
+    if (outputQueue) {
+        outputQueue->post(STDOUT_FILENO, bytes, OutputQueue::Kind::Lasting);
+        outputFailure = outputQueue->outputFailure();
+        return outputFailure.isEmpty();
+    }
     QString why;
     if (FileAccess::writeAll(STDOUT_FILENO, bytes, &why))
         return true;
@@ -74,8 +102,16 @@ bool Cli::writeStandardOutput(const QByteArray &bytes)
     return false;
 }
 
+void Cli::noteOutputFailure(const QString &why)
+{
+    if (outputFailure.isEmpty())
+        outputFailure = why;
+}
+
 int Cli::finish(int status)
 {
+    if (outputQueue && outputFailure.isEmpty())
+        outputFailure = outputQueue->outputFailure();
     if (outputFailure.isEmpty())
         return status;
     err(QStringLiteral("standard output: %1").arg(outputFailure));

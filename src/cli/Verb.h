@@ -13,6 +13,8 @@ class RadioData;
 
 // What every verb of the command line shares: its options, its messages and
 // exit statuses, and opening and saving files as the program does.
+class OutputQueue;
+
 namespace Cli {
 
 enum Exit
@@ -40,6 +42,14 @@ void out(const QString &text);
 // Bytes onto standard output; false once it failed (a full disk, a closed
 // stream), and nothing more is written there after that.
 bool writeStandardOutput(const QByteArray &bytes);
+// Bytes onto standard error as they stand; progress may be dropped while
+// the output is blocked and a queue is set.
+void writeStandardError(const QByteArray &bytes, bool progress);
+// While a queue is set, standard output and standard error go through it
+// and never stop the caller; none: they are written at once.
+void setOutputQueue(OutputQueue *queue);
+// Standard output failed while a queue wrote it: finish() says so.
+void noteOutputFailure(const QString &why);
 // The verb's exit status, after saying why standard output failed if it did:
 // a verb whose output was lost has not succeeded.
 int finish(int status);

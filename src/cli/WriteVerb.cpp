@@ -1,5 +1,6 @@
 #include "cli/CliSession.h"
 #include "cli/Fleet.h"
+#include "cli/OutputQueue.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
@@ -62,6 +63,8 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         }
         if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language")))
             return Cli::FileError;
+        // Nothing said stops the radios: a held terminal or a full pipe waits.
+        QueuedOutput output;
         Fleet::Run run;
         if (!Fleet::prepare(verb, config, CloneStation::Mode::Once, &run))
             return verb.status();

@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,6 +32,50 @@ std::unique_ptr<SimulatedRadio> radioOn(const QString &code = QStringLiteral("55
         qFatal("cannot start a simulated radio");
     return radio;
 }
+
+// A pipe that is full before anyone writes to it: a writer waits until the
+// test reads it, as behind a terminal held with Ctrl+S or a reader that stopped.
+class FullPipe
+{
+public:
+    FullPipe()
+    {
+        if (::pipe2(m_fds, O_CLOEXEC) != 0)
+            qFatal("pipe");
+        ::fcntl(m_fds[1], F_SETFL, ::fcntl(m_fds[1], F_GETFL) | O_NONBLOCK);
+        const QByteArray filler(4096, '#');
+        while (::write(m_fds[1], filler.constData(), size_t(filler.size())) > 0) {
+        }
+        ::fcntl(m_fds[1], F_SETFL, ::fcntl(m_fds[1], F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(m_fds[0], F_SETFL, ::fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
+    }
+    ~FullPipe()
+    {
+        ::close(m_fds[0]);
+        ::close(m_fds[1]);
+    }
+    // The child writes its stream into the pipe.
+    void takeOver(QProcess &process, int stream)
+    {
+        const int fd = m_fds[1];
+        process.setChildProcessModifier([fd, stream] { ::dup2(fd, stream); });
+    }
+    // Everything in the pipe now, without the filler.
+    QByteArray drain()
+    {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_fds[0], buffer, sizeof buffer)) > 0)
+            m_read.append(buffer, n);
+        QByteArray text = m_read;
+        text.replace('#', QByteArray());
+        return text;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+    QByteArray m_read;
+};
 
 QStringList portArgs(const std::vector<std::unique_ptr<SimulatedRadio>> &radios)
 {
@@ -62,6 +108,8 @@ private slots:
     void fileSizeLimitIsNoCrash();
     void missingPortSaidAtOnce();
     void diffOfTwoFiles();
+    void blockedOutputNeverStopsTheBench_data();
+    void blockedOutputNeverStopsTheBench();
 
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
@@ -528,6 +576,51 @@ void TestFleet::diffOfTwoFiles()
     QCOMPARE(cli({"diff", m_planPath, m_fixture->path("missing.dat")}).status, 2);
     QCOMPARE(cli({"diff", "-", "-"}).status, 2);
     QCOMPARE(cli({"diff", m_planPath}).status, 2);
+}
+
+void TestFleet::blockedOutputNeverStopsTheBench_data()
+{
+    QTest::addColumn<int>("stream");
+    QTest::newRow("--json into a pipe nobody reads") << STDOUT_FILENO;
+    QTest::newRow("standard error held") << STDERR_FILENO;
+}
+
+// Nobody takes what the station says: the radios are written, verified and
+// logged all the same, and every result comes out once the output moves.
+void TestFleet::blockedOutputNeverStopsTheBench()
+{
+    QFETCH(int, stream);
+    std::vector<std::unique_ptr<SimulatedRadio>> radios;
+    radios.push_back(radioOn());
+    radios.push_back(radioOn());
+    const QString log = m_fixture->path("blocked.log.csv");
+    FullPipe pipe;
+    bool drained = false;
+    const Result r = cli(
+        QStringList{"station", "--input", m_planPath, "--count", "2", "--json", "--log", log}
+            << portArgs(radios),
+        {}, [&](QProcess &process) { pipe.takeOver(process, stream); },
+        [&] {
+            QList<StationLog::Row> rows;
+            QString why;
+            // Both radios done while the output stood still: now it may move.
+            if (!drained &&
+                StationLog::parse(m_fixture->readFile("blocked.log.csv"), &rows, &why) &&
+                rows.size() == 2) {
+                drained = true;
+                for (const auto &radio : radios)
+                    QCOMPARE(radio->image().mid(0x10, 0x100), planImage().mid(0x10, 0x100));
+            }
+            if (drained)
+                pipe.drain();
+        });
+    QVERIFY(drained);
+    QCOMPARE(r.status, 0);
+    const QString said =
+        QString::fromUtf8(pipe.drain()) + (stream == STDOUT_FILENO ? r.err : r.out);
+    QCOMPARE(
+        said.count(stream == STDOUT_FILENO ? "\"event\":\"completed\"" : "completed and verified"),
+        2);
 }
 
 QTEST_GUILESS_MAIN(TestFleet)
