@@ -16,6 +16,8 @@ int Verbs::encode(const QStringList &args, AppConfig *)
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
+    if (Cli::outputIsAnInput(verb.value("output"), {path}))
+        return Cli::Usage;
     QByteArray json;
     // Sixteen channels, settings and messages are a few kilobytes of JSON.
     if (const int status = Cli::readInput(path, 1024 * 1024, &json); status != Cli::Success)

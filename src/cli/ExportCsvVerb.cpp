@@ -23,6 +23,9 @@ int Verbs::exportCsv(const QStringList &args, AppConfig *)
         Cli::err(QStringLiteral("--layout: '%1' is neither grid nor exchange").arg(layout));
         return Cli::Usage;
     }
+    if (verb.isSet("output") && (Cli::outputIsAnInput(verb.value("output"), {path}) ||
+                                 Cli::outputIsARecord(verb.value("output"))))
+        return Cli::Usage;
     RadioData data;
     if (const int status = Cli::openData(path, &data); status != Cli::Success)
         return status;

@@ -4,11 +4,13 @@
 #include "cli/StationConsole.h"
 #include "cli/Verb.h"
 #include "core/files/AppConfig.h"
+#include "core/files/BackupStore.h"
 #include "core/fleet/StationLog.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <csignal>
@@ -103,6 +105,12 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
         }
         settings.keepCopies = verb.isSet("keep-copies");
         settings.backupFolder = config->backupFolder();
+        if (settings.keepCopies)
+            Cli::note(QStringLiteral("a copy of what each radio held goes to %1 (%2 copies there "
+                                     "now), labelled with its port; labelled copies are never "
+                                     "removed")
+                          .arg(QDir::toNativeSeparators(settings.backupFolder))
+                          .arg(BackupStore(settings.backupFolder).count()));
     }
     if (verb.isSet("first")) {
         bool ok = false;

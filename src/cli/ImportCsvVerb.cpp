@@ -73,6 +73,8 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     const QString path = verb.single();
     if (!verb.need("output"))
         return verb.status();
+    if (Cli::outputIsAnInput(verb.value("output"), {path, verb.value("base")}))
+        return Cli::Usage;
     ChannelCsv::ReadOptions placing;
     placing.renumber = verb.isSet("renumber") || verb.isSet("from");
     placing.takeFitting = verb.isSet("take-fitting");

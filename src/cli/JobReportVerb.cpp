@@ -32,6 +32,10 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("%1: %2").arg(path, error));
         return Cli::FileError;
     }
+    // The log is the customer's record, and the plans beside it are read too.
+    if (Cli::outputIsAnInput(verb.value("output"),
+                             QStringList{path} << verb.values("plan") << input.planPaths))
+        return Cli::Usage;
     for (const QString &planPath : verb.values("plan")) {
         RadioData plan;
         if (const int status = Cli::openData(planPath, &plan); status != Cli::Success)

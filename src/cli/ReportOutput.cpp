@@ -19,6 +19,10 @@ bool ReportOutput::prepare(Cli::Verb &verb, AppConfig *config, QPageSize::PageSi
 {
     if (!verb.need("output"))
         return false;
+    if (Cli::outputIsARecord(verb.value("output"))) {
+        verb.fail(Cli::Usage);
+        return false;
+    }
     if (verb.isSet("language") && !Cli::useLanguage(config, verb.value("language"))) {
         verb.fail(Cli::FileError);
         return false;

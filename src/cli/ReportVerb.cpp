@@ -16,6 +16,8 @@ int Verbs::report(const QStringList &args, AppConfig *config)
     QPageSize::PageSizeId paper = QPageSize::Letter;
     if (!ReportOutput::prepare(verb, config, &paper))
         return verb.status();
+    if (Cli::outputIsAnInput(verb.value("output"), {path}))
+        return Cli::Usage;
     RadioData data;
     if (const int status = Cli::openData(path, &data); status != Cli::Success)
         return status;

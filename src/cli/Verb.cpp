@@ -5,6 +5,7 @@
 #include "core/files/AppConfig.h"
 #include "core/files/BackupStore.h"
 #include "core/files/FileAccess.h"
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/DocumentCheck.h"
 #include "core/link/SerialPorts.h"
@@ -100,6 +101,43 @@ bool Cli::writeStandardOutput(const QByteArray &bytes)
         return true;
     outputFailure = why.isEmpty() ? QStringLiteral("unknown error") : why;
     return false;
+}
+
+bool Cli::outputIsAnInput(const QString &output, const QStringList &inputs)
+{
+    if (isStandardStream(output))
+        return false;
+    for (const QString &input : inputs) {
+        if (isStandardStream(input) || !FileAccess::isSameFile(output, input))
+            continue;
+        err(QStringLiteral("--output %1 is %2, which this verb reads: it would be replaced by "
+                           "what is made of it; give another file")
+                .arg(output, input));
+        err(QStringLiteral("nothing was written"));
+        return true;
+    }
+    return false;
+}
+
+bool Cli::outputIsARecord(const QString &output)
+{
+    if (isStandardStream(output))
+        return false;
+    QString what;
+    switch (StationLogFile::recordAt(output)) {
+    case StationLogFile::Record::None:
+        return false;
+    case StationLogFile::Record::DataFile:
+        what = QStringLiteral("a data file");
+        break;
+    case StationLogFile::Record::StationLog:
+        what = QStringLiteral("a station log");
+        break;
+    }
+    err(QStringLiteral("--output %1 is %2: it would be replaced; give another file")
+            .arg(output, what));
+    err(QStringLiteral("nothing was written"));
+    return true;
 }
 
 void Cli::noteOutputFailure(const QString &why)
@@ -344,9 +382,16 @@ void Cli::keepBackup(const AppConfig &config, const RadioData &data)
 {
     BackupStore store(config.backupFolder());
     QString why;
-    if (store.keep(data, QDateTime::currentDateTime(), &why).isEmpty())
+    int pruned = 0;
+    if (store.keep(data, QDateTime::currentDateTime(), &why, &pruned).isEmpty())
         warn(QStringLiteral("no backup copy of this read could be kept in %1: %2")
                  .arg(QDir::toNativeSeparators(store.folder()), why));
+    if (pruned > 0)
+        note(QStringLiteral("%1 older backup copies were removed from %2; the newest %3 are "
+                            "kept, and every labelled copy")
+                 .arg(pruned)
+                 .arg(QDir::toNativeSeparators(store.folder()))
+                 .arg(BackupStore::MaxCopies));
 }
 
 int Cli::saveText(const QString &path, const QString &text)

@@ -50,6 +50,12 @@ void writeStandardError(const QByteArray &bytes, bool progress);
 void setOutputQueue(OutputQueue *queue);
 // Standard output failed while a queue wrote it: finish() says so.
 void noteOutputFailure(const QString &why);
+// Whether --output names one of the verb's inputs (by path, link or hard
+// link): said, naming both, so that nothing is replaced by what was made of it.
+bool outputIsAnInput(const QString &output, const QStringList &inputs);
+// Whether --output names an existing data file or station log that a verb
+// writing something else (a PDF, a CSV list) would replace: said.
+bool outputIsARecord(const QString &output);
 // The verb's exit status, after saying why standard output failed if it did:
 // a verb whose output was lost has not succeeded.
 int finish(int status);

@@ -3,6 +3,7 @@
 #include "support/LinkFixture.h"
 
 #include "core/files/BackupStore.h"
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The verbs that turn data files into other forms and back: dump, encode,
 // export-csv, import-csv and report.
@@ -44,6 +46,8 @@ private slots:
     void otherProgrammersListsAsTheyCome();
     void listFrequenciesChooseTheModel_data();
     void listFrequenciesChooseTheModel();
+    void outputThatIsAnInputIsRefused_data();
+    void outputThatIsAnInputIsRefused();
 
 private:
     std::unique_ptr<CliFixture> m_fixture;
@@ -568,6 +572,70 @@ void TestCliFiles::listFrequenciesChooseTheModel()
         else
             QVERIFY(!QFile::exists(m_fixture->path("out.dat")));
     }
+}
+
+void TestCliFiles::outputThatIsAnInputIsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("kept");
+    // r.dat a data file, c.csv its channels, log.csv a station log whose plan is r.dat.
+    QTest::newRow("report onto its data file") << QStringList{"report", "r.dat"} << "r.dat"
+                                               << "r.dat";
+    QTest::newRow("report onto another data file") << QStringList{"report", "r.dat"} << "other.dat"
+                                                   << "other.dat";
+    QTest::newRow("export-csv onto its data file") << QStringList{"export-csv", "r.dat"} << "r.dat"
+                                                   << "r.dat";
+    QTest::newRow("export-csv onto a link to it")
+        << QStringList{"export-csv", "r.dat"} << "soft.dat"
+        << "r.dat";
+    QTest::newRow("import-csv onto its list") << QStringList{"import-csv", "c.csv"} << "c.csv"
+                                              << "c.csv";
+    QTest::newRow("import-csv onto a hard link to its list")
+        << QStringList{"import-csv", "c.csv"} << "hard.csv"
+        << "c.csv";
+    QTest::newRow("import-csv onto its base")
+        << QStringList{"import-csv", "c.csv", "--base", "r.dat"} << "r.dat"
+        << "r.dat";
+    QTest::newRow("encode onto its JSON") << QStringList{"encode", "r.json"} << "r.json"
+                                          << "r.json";
+    QTest::newRow("job-report onto its log") << QStringList{"job-report", "log.csv"} << "log.csv"
+                                             << "log.csv";
+    QTest::newRow("job-report onto the plan beside it")
+        << QStringList{"job-report", "log.csv"} << "r.dat"
+        << "r.dat";
+}
+
+// A verb never replaces what it reads (or a record it does not write) with
+// what it makes: refused with the file named, and the file is as it was.
+void TestCliFiles::outputThatIsAnInputIsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, output);
+    QFETCH(QString, kept);
+    const QString data = m_fixture->saveSample("5520", "450 - 470MHz", "r.dat");
+    m_fixture->saveSample("5520", "450 - 470MHz", "other.dat");
+    QCOMPARE(cli({"export-csv", data, "--output", m_fixture->path("c.csv")}).status, 0);
+    m_fixture->writeFile("r.json", cli({"dump", data}).bytes);
+    QVERIFY(QFile::link(data, m_fixture->path("soft.dat")));
+    QCOMPARE(::link(qPrintable(m_fixture->path("c.csv")), qPrintable(m_fixture->path("hard.csv"))),
+             0);
+    StationLog::Record record;
+    record.time = QDateTime::currentDateTime();
+    record.port = QStringLiteral("ttyUSB0");
+    record.outcome.result = RadioOutcome::Result::Completed;
+    const QString checksum = StationLog::planChecksum(DataFile::load(data).data);
+    m_fixture->writeFile("log.csv", (StationLog::header() + u'\n' +
+                                     StationLog::row(record, "r.dat", checksum) + u'\n')
+                                        .toUtf8());
+    QStringList full;
+    for (const QString &arg : args)
+        full << (arg.contains(u'.') ? m_fixture->path(arg) : arg);
+    const QByteArray before = m_fixture->readFile(kept);
+    const Result r = cli(full << "--output" << m_fixture->path(output));
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("--output") && r.err.contains("give another file"), qPrintable(r.err));
+    QCOMPARE(m_fixture->readFile(kept), before);
 }
 
 QTEST_MAIN(TestCliFiles)

@@ -56,7 +56,7 @@ bool BackupStore::setLabel(const QString &copyPath, const QString &label, QStrin
 BackupStore::BackupStore(const QString &folder) : m_folder(folder)
 {}
 
-QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString *error)
+QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString *error, int *pruned)
 {
     if (!QDir().mkpath(m_folder)) {
         if (error)
@@ -91,7 +91,9 @@ QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString 
         QFile::remove(path);
         return QString();
     }
-    prune();
+    const int removed = prune();
+    if (pruned)
+        *pruned = removed;
     return path;
 }
 
@@ -116,14 +118,20 @@ QStringList BackupStore::copyNames() const
     return names;
 }
 
-void BackupStore::prune() const
+int BackupStore::prune() const
 {
-    const QStringList names = copyNames();
-    for (qsizetype i = 0; i + MaxCopies < names.size(); ++i) {
-        const QString path = m_folder + u'/' + names[i];
-        QFile::remove(path);
-        QFile::remove(labelPath(path));
+    // A labelled copy was kept on purpose: only unlabelled ones count and go.
+    QStringList unlabelled;
+    for (const QString &name : copyNames()) {
+        if (!QFileInfo::exists(labelPath(m_folder + u'/' + name)))
+            unlabelled.append(name);
     }
+    int removed = 0;
+    for (qsizetype i = 0; i + MaxCopies < unlabelled.size(); ++i) {
+        if (QFile::remove(m_folder + u'/' + unlabelled[i]))
+            ++removed;
+    }
+    return removed;
 }
 
 QList<BackupStore::Entry> BackupStore::list() const

@@ -8,9 +8,11 @@ class RadioData;
 
 // Copies of what radios held, kept after every completed read as data files
 // in the user's data folder, named by date, time and model
-// ("2026-12-12_143005_5520.dat"). The newest MaxCopies are kept. A copy can
-// carry a label (the customer, the radio), kept beside it in a text file of
-// the same name ending in ".label".
+// ("2026-12-12_143005_5520.dat"). A copy can carry a label (the customer,
+// the radio), kept beside it in a text file of the same name ending in
+// ".label". Labelled copies are kept for good (a station's copies are
+// labelled, and its log names them); of the copies without a label the
+// newest MaxCopies are kept.
 class BackupStore
 {
 public:
@@ -33,9 +35,12 @@ public:
     QString folder() const { return m_folder; }
 
     // Keeps a copy of the data, saved atomically and never over another
-    // copy; the oldest copies beyond MaxCopies go. The copy's path, or an
-    // empty text with the reason in error.
-    QString keep(const RadioData &data, const QDateTime &when, QString *error = nullptr);
+    // copy; the oldest unlabelled copies beyond MaxCopies go, and pruned
+    // tells how many. The copy's path, or an empty text with the reason in error.
+    QString keep(const RadioData &data, const QDateTime &when, QString *error = nullptr,
+                 int *pruned = nullptr);
+    // How many copies the folder holds.
+    qsizetype count() const { return copyNames().size(); }
 
     // The copies, newest first.
     QList<Entry> list() const;
@@ -46,7 +51,7 @@ public:
     static bool setLabel(const QString &copyPath, const QString &label, QString *error = nullptr);
 
 private:
-    void prune() const;
+    int prune() const;
     QStringList copyNames() const;
 
     QString m_folder;

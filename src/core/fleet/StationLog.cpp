@@ -19,9 +19,26 @@
 
 namespace {
 
-// A CSV field, quoted where it holds a separator, a quote or a line end.
-QString field(const QString &text)
+// Text a spreadsheet would run as a formula (=, +, - and @ first, or a tab
+// or line end) gets an apostrophe in front, as spreadsheets' own CSV exports
+// protect it; so does text that starts with one, so that reading takes the
+// first apostrophe off and gives back the text as it was.
+QString protectedText(const QString &text)
 {
+    static const QString risky = QStringLiteral("=+-@\t\r'");
+    return !text.isEmpty() && risky.contains(text.front()) ? u'\'' + text : text;
+}
+
+QString unprotectedText(const QString &cell)
+{
+    return cell.startsWith(u'\'') ? cell.mid(1) : cell;
+}
+
+// A CSV field of free text, protected and quoted where it holds a
+// separator, a quote or a line end.
+QString field(const QString &plain)
+{
+    const QString text = protectedText(plain);
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
@@ -133,16 +150,16 @@ bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error
                             .arg(records[i].line)
                             .arg(cells.join(u',')));
         }
-        row.port = cells[1];
-        row.model = cells[2];
+        row.port = unprotectedText(cells[1]);
+        row.model = unprotectedText(cells[2]);
         row.result = cells[3];
-        row.reason = cells[4];
+        row.reason = unprotectedText(cells[4]);
         row.verified = cells[5] == QLatin1String("yes");
-        row.plan = cells[7];
+        row.plan = unprotectedText(cells[7]);
         row.checksum = cells[8];
-        row.bench = cells[9];
-        row.messageB = cells[10];
-        row.backup = cells[11];
+        row.bench = unprotectedText(cells[9]);
+        row.messageB = unprotectedText(cells[10]);
+        row.backup = unprotectedText(cells[11]);
         rows->append(row);
     }
     return true;
@@ -159,6 +176,19 @@ bool StationLogFile::isDataFile(const QString &path)
     const QByteArray start = file.read(5);
     return start.size() == 5 && start[0] == 'P' &&
            ModelCatalogue::findByCode(QString::fromLatin1(start.mid(1, 4))) != nullptr;
+}
+
+StationLogFile::Record StationLogFile::recordAt(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return Record::None;
+    if (isDataFile(path))
+        return Record::DataFile;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) &&
+        file.readLine(4096).trimmed() == StationLog::header().toUtf8())
+        return Record::StationLog;
+    return Record::None;
 }
 
 QString StationLogFile::numberedPath(const QString &path)

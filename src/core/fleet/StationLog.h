@@ -107,6 +107,14 @@ public:
 
     // Whether a file is a data file of this program (its header names a model).
     static bool isDataFile(const QString &path);
+    // What a file is that nothing but this program's own saving may replace.
+    enum class Record
+    {
+        None,
+        DataFile,
+        StationLog,
+    };
+    static Record recordAt(const QString &path);
     // The first free "name-2.log.csv", "name-3.log.csv" ... beside a log path.
     static QString numberedPath(const QString &path);
 

@@ -198,6 +198,7 @@ bool JobReport::read(const QString &logPath, Input *input, QString *error,
     }
     input->rows.clear();
     input->plans.clear();
+    input->planPaths.clear();
     if (!StationLog::parse(file.readAll(), &input->rows, error, problem))
         return false;
     input->logName = QFileInfo(logPath).fileName();
@@ -209,10 +210,13 @@ bool JobReport::read(const QString &logPath, Input *input, QString *error,
             tried.contains(row.plan + u'\n' + row.checksum))
             continue;
         tried.insert(row.plan + u'\n' + row.checksum);
-        const DataFile::Loaded plan = DataFile::load(folder.filePath(row.plan));
+        const QString planPath = folder.filePath(row.plan);
+        const DataFile::Loaded plan = DataFile::load(planPath);
         if (plan.status == DataFile::Loaded::Status::Loaded &&
-            StationLog::planChecksum(plan.data) == row.checksum)
+            StationLog::planChecksum(plan.data) == row.checksum) {
             input->plans.insert(row.checksum, plan.data);
+            input->planPaths.append(planPath);
+        }
     }
     return true;
 }

@@ -23,6 +23,7 @@ struct Input
     // The plans the log names, found by their checksum; a plan not here is
     // printed without its channels, and the report says so.
     QHash<QString, RadioData> plans;
+    QStringList planPaths; // the files the plans beside the log were read from
 };
 
 // Reads a station log and the plans it names beside it (a plan file whose

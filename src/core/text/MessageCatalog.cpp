@@ -116,6 +116,8 @@ const Entry Entries[] = {
     {"ServiceBreaksRules", "以下信道不符合其频率所属业务的规定："},
     {"WriteAnyway", "仍然写入吗？"},
     {"ServiceNoaaWeather", "NOAA 气象广播"},
+    {"WouldReplaceRecord", "%1 是数据文件或写频工位日志，会被替换。请选择其他文件。"},
+    {"BackupsPruned", "已从 %3 删除 %1 份较旧的备份；保留最新的 %2 份，加了标签的备份一律保留。"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

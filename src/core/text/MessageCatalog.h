@@ -120,8 +120,10 @@ public:
         ServiceBreaksRules, // the warnings follow, a line each
         WriteAnyway,
         ServiceNoaaWeather,
+        WouldReplaceRecord, // %1 the file chosen
+        BackupsPruned,      // %1 copies removed, %2 copies kept, %3 folder
     };
-    static constexpr int MessageCount = 99;
+    static constexpr int MessageCount = 101;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -1,5 +1,7 @@
 #include "gui/dialogs/ReportPreview.h"
 
+#include "core/fleet/StationLog.h"
+
 #include "core/report/ReportTables.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/text/MessageBox.h"
@@ -18,8 +20,15 @@ namespace {
 
 // Writes the report as a PDF on the paper given; a failure is told with the path and the reason.
 bool savePdf(const ReportTables &tables, const QString &path, QPageSize::PageSizeId paper,
-             const QString &caption)
+             const ReportPreview::Options &options)
 {
+    const QString &caption = options.caption;
+    // A report never takes the place of what it was printed from.
+    if (StationLogFile::recordAt(path) != StationLogFile::Record::None) {
+        MessageBox::show(caption, options.refusedRecord.arg(QDir::toNativeSeparators(path)),
+                         BoxKind::Info);
+        return false;
+    }
     QString error;
     if (ReportRenderer(tables).writePdf(path, paper, &error))
         return true;
@@ -43,7 +52,7 @@ void exportPdf(QWidget *parent, const ReportTables &tables, QPageSize::PageSizeI
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (savePdf(tables, path, paper, options->caption)) {
+    if (savePdf(tables, path, paper, *options)) {
         options->folder = QFileInfo(path).absolutePath();
         options->fileName = QFileInfo(path).fileName();
     }
@@ -105,6 +114,6 @@ bool ReportPreview::print(QWidget *parent, const ReportTables &tables, Options *
     options->paper = ::paperOf(printer);
     // Printed to a file: saved through the program's checked save, not written in place.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return savePdf(tables, printer.outputFileName(), options->paper, options->caption);
+        return savePdf(tables, printer.outputFileName(), options->paper, *options);
     return ReportRenderer(tables).render(&printer) > 0;
 }

@@ -19,6 +19,8 @@ struct Options
     QPageSize::PageSizeId paper = QPageSize::Letter;
     QString caption;   // the title of a message box
     QString exportTip; // the preview's PDF button
+    // Said when the PDF would replace a data file or a station log: %1 the file.
+    QString refusedRecord;
     // Where Export to PDF starts and what it proposes; afterwards, the file written.
     QString folder;
     QString fileName;

@@ -767,6 +767,15 @@ void CloneStationDialog::updateButtons()
 
 bool CloneStationDialog::saveLog(const QString &path)
 {
+    // The copy of the log replaces no data file and no other log.
+    if (!FileAccess::isSameFile(path, m_logPath) &&
+        StationLogFile::recordAt(path) != StationLogFile::Record::None) {
+        MessageBox::show(
+            m_config->message(Message::Confirmation),
+            m_config->message(Message::WouldReplaceRecord).arg(QDir::toNativeSeparators(path)),
+            BoxKind::Info);
+        return false;
+    }
     QByteArray bytes;
     QString why;
     if (FileAccess::readRegularFile(m_logPath, 64 * 1024 * 1024, &bytes, &why) ==
@@ -834,6 +843,7 @@ void CloneStationDialog::showJobReport()
     options.paper = ReportPreview::paperOf(preferences.value(Preferences::Paper));
     options.caption = m_config->message(Message::Confirmation);
     options.exportTip = m_jobReportButton->text().remove(u'&');
+    options.refusedRecord = m_config->message(Message::WouldReplaceRecord);
     const QFileInfo plan(m_planPath);
     options.folder = plan.absolutePath();
     options.fileName =

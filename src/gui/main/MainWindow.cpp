@@ -42,6 +42,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -354,6 +355,7 @@ ReportPreview::Options MainWindow::printOptions() const
     options.paper = ReportPreview::paperOf(m_config->preferences().value(Preferences::Paper));
     options.caption = m_config->message(Message::Confirmation);
     options.exportTip = m_pdfExport->text();
+    options.refusedRecord = m_config->message(Message::WouldReplaceRecord);
     options.folder = startFolder();
     options.fileName = proposedName(QStringLiteral("pdf"));
     return options;
@@ -476,8 +478,15 @@ void MainWindow::keepBackup(const RadioData &radioData)
 {
     BackupStore store(m_config->backupFolder());
     QString error;
-    if (!store.keep(radioData, QDateTime::currentDateTime(), &error).isEmpty() ||
-        m_backupFailureTold)
+    int pruned = 0;
+    const bool kept =
+        !store.keep(radioData, QDateTime::currentDateTime(), &error, &pruned).isEmpty();
+    if (pruned > 0)
+        statusBar()->showMessage(m_config->message(Message::BackupsPruned)
+                                     .arg(pruned)
+                                     .arg(BackupStore::MaxCopies)
+                                     .arg(QDir::toNativeSeparators(store.folder())));
+    if (kept || m_backupFailureTold)
         return;
     // A copy that cannot be kept never spoils the read; the dealer hears of it once.
     m_backupFailureTold = true;

@@ -3,6 +3,7 @@
 #include "core/exchange/ChannelCsv.h"
 #include "core/files/AppConfig.h"
 #include "core/files/FileAccess.h"
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "core/plans/ChannelPlans.h"
@@ -333,6 +334,14 @@ void MainWindow::exportChannelList()
 
 bool MainWindow::exportChannels(const QString &path, bool exchangeLayout)
 {
+    // A list never takes the place of a data file (the open one among them) or a log.
+    if (StationLogFile::recordAt(path) != StationLogFile::Record::None) {
+        MessageBox::show(
+            m_config->message(Message::Confirmation),
+            m_config->message(Message::WouldReplaceRecord).arg(QDir::toNativeSeparators(path)),
+            BoxKind::Info);
+        return false;
+    }
     // The grid's columns in English, as the command line writes and reads them.
     const QByteArray bytes =
         ChannelCsv::write(m_document->data(),

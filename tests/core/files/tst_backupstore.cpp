@@ -75,20 +75,27 @@ void TestBackupStore::keepsTheNewestTwoHundred()
     const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
     const RadioData data = emptyData(QStringLiteral("5510"));
     QStringList kept;
+    int pruned = 0;
     for (int i = 0; i < BackupStore::MaxCopies + 5; ++i) {
-        kept << store.keep(data, start.addSecs(i * 3600));
+        int now = 0;
+        kept << store.keep(data, start.addSecs(i * 3600), nullptr, &now);
+        pruned += now;
         QVERIFY(!kept.constLast().isEmpty());
-        // A label goes with its copy.
+        // A labelled copy was kept on purpose (a station's, named in its log).
         if (i == 0 || i == 10)
             QVERIFY(BackupStore::setLabel(kept.constLast(), QStringLiteral("radio %1").arg(i)));
     }
-    QCOMPARE(BackupStore::label(kept[0]), QString());
-    QVERIFY(!QFileInfo::exists(kept[0].chopped(4) + QStringLiteral(".label")));
+    QCOMPARE(BackupStore::label(kept[0]), QStringLiteral("radio 0"));
     QCOMPARE(BackupStore::label(kept[10]), QStringLiteral("radio 10"));
+    QVERIFY(!QFileInfo::exists(kept[1]));
+    // The newest unlabelled copies are kept, and the pruning was told.
+    QCOMPARE(pruned, 3);
     const QList<BackupStore::Entry> entries = store.list();
-    QCOMPARE(entries.size(), BackupStore::MaxCopies);
+    QCOMPARE(entries.size(), BackupStore::MaxCopies + 2);
+    QCOMPARE(store.count(), BackupStore::MaxCopies + 2);
     QCOMPARE(entries.constFirst().when, start.addSecs((BackupStore::MaxCopies + 4) * 3600));
-    QCOMPARE(entries.constLast().when, start.addSecs(5 * 3600));
+    QCOMPARE(entries.constLast().when, start);
+    QCOMPARE(entries[entries.size() - 2].when, start.addSecs(4 * 3600));
     QVERIFY(own.exists());
 }
 

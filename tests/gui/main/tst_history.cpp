@@ -840,6 +840,14 @@ void TestHistory::exportWritesBothLayouts()
              QStringList{message(Message::ExportNoFlags).arg(QStringLiteral("1-2, 16"))});
     QVERIFY(!m_window->exportChannels(m_fixture->path("no/such/folder.csv"), false));
     QCOMPARE(m_messages->shown().size(), 2);
+    // The open data file is never replaced by its list.
+    const QString dataFile = document()->fileName();
+    const QByteArray before = readAll(dataFile);
+    QVERIFY(!dataFile.isEmpty());
+    QVERIFY(!m_window->exportChannels(dataFile, false));
+    QCOMPARE(m_messages->texts().last(),
+             message(Message::WouldReplaceRecord).arg(QDir::toNativeSeparators(dataFile)));
+    QCOMPARE(readAll(dataFile), before);
 }
 
 QTEST_MAIN(TestHistory)
