@@ -173,8 +173,10 @@ int CliSession::run()
     m_endedIn = job.stage();
     m_written = job.blocksWritten();
     m_readBack = job.blocksReadBack();
-    if (m_task == Task::Read && outcome.succeeded())
+    if (m_task == Task::Read && outcome.succeeded()) {
         m_readData = job.readData();
+        m_identityUnreadable = job.identityUnreadable();
+    }
     if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
         std::fputc('\n', stderr);
     return conclude(outcome, job.failureNotice(), signalNumber);

@@ -46,6 +46,8 @@ public:
     RadioJob::Stage endedIn() const { return m_endedIn; }
     // What a completed read brought.
     const RadioData &readData() const { return m_readData; }
+    // The radio's identity block named no model; the data name the one it identified as.
+    bool identityUnreadable() const { return m_identityUnreadable; }
     // The blocks written and those the verifying read brought back, by address.
     const QMap<int, Block> &blocksWritten() const { return m_written; }
     const QMap<int, Block> &blocksReadBack() const { return m_readBack; }
@@ -66,6 +68,7 @@ private:
     const MessageCatalog *m_messages = nullptr;
     RadioData m_dataToWrite;
     RadioData m_readData;
+    bool m_identityUnreadable = false;
     QMap<int, Block> m_written;
     QMap<int, Block> m_readBack;
     RadioJob::Stage m_endedIn = RadioJob::Stage::Reading;

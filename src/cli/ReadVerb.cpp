@@ -2,6 +2,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/values/RadioModel.h"
+
 int Verbs::read(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(
@@ -28,6 +30,11 @@ int Verbs::read(const QStringList &args, AppConfig *config)
         Cli::err(session.failure());
         return status;
     }
+    if (session.identityUnreadable())
+        Cli::warn(QStringLiteral("the radio's identity block was blank or broken: the file names "
+                                 "model %1, as the radio identified itself, and band %2; check "
+                                 "the band before writing it back")
+                      .arg(session.readData().model().code(), session.readData().band()));
     Cli::keepBackup(*config, session.readData());
     return Cli::saveData(output, session.readData());
 }

@@ -227,10 +227,12 @@ void StationConsole::portChanged(const CloneStation::PortStatus &status)
         event(status.port, QStringLiteral("port open"));
     }
     if (working && !wasWorking && m_options.continuous) {
-        const QString model = status.lastRadio.modelCode;
-        say(QStringLiteral("%1: radio found, writing").arg(portName(status)), false);
+        say(QStringLiteral("%1: radio found, %2")
+                .arg(portName(status), status.activity == Activity::Copying
+                                           ? QStringLiteral("reading what it holds first")
+                                           : QStringLiteral("writing")),
+            false);
         event(status.port, QStringLiteral("taken"));
-        Q_UNUSED(model);
     }
     if (m_options.terminal)
         redraw();

@@ -42,6 +42,7 @@ void RadioJob::start()
     m_written.clear();
     m_readBack.clear();
     m_held = RadioData();
+    m_identityUnreadable = false;
     m_failureNotice = SessionNotice();
     m_copyName.clear();
     m_outcome = RadioOutcome();
@@ -181,6 +182,7 @@ void RadioJob::stageEnded(SessionOutcome outcome)
         break;
     case Stage::Reading:
         m_held = m_session->readData();
+        m_identityUnreadable = m_session->identityUnreadable();
         m_readBack = m_session->blocksRead();
         finish(Result::Completed, Reason::None);
         break;
@@ -199,6 +201,7 @@ void RadioJob::stageEnded(SessionOutcome outcome)
 void RadioJob::copied()
 {
     m_held = m_session->readData();
+    m_identityUnreadable = m_session->identityUnreadable();
     if (m_options.keepMessages)
         m_plan.setMessages(m_held.messages());
     if (m_keepCopy) {

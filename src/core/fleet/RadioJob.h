@@ -76,6 +76,9 @@ public:
     QMap<int, Block> blocksReadBack() const { return m_readBack; }
     // What a read job read, or what the radio held when it was read first.
     const RadioData &readData() const { return m_held; }
+    // The radio's identity block named no model: what was read names the
+    // model of its identification instead.
+    bool identityUnreadable() const { return m_identityUnreadable; }
     // The stage the job is in, or ended in.
     Stage stage() const { return m_stage; }
     // The session's notice of what ended a failed stage, for a caller that
@@ -124,6 +127,7 @@ private:
     QMap<int, Block> m_readBack;
     QSet<int> m_moved; // addresses of the blocks this stage moved
     RadioData m_held;
+    bool m_identityUnreadable = false;
     SessionNotice m_failureNotice;
     RadioOutcome m_outcome;
 };

@@ -724,7 +724,7 @@ void SerialSession::failTransfer()
     transferEnded(false);
 }
 
-RadioData SerialSession::decodeRead() const
+RadioData SerialSession::decodeRead(bool *identityUnreadable) const
 {
     const RadioModel *model = ModelCatalogue::findByCode(m_transferModel);
     if (!model)
@@ -752,9 +752,18 @@ RadioData SerialSession::decodeRead() const
     RadioSettings settings;
     MemoryCodec::decodeBasicSettings(m_blocksRead.value(address), &settings);
     QString modelCode;
-    const quint8 band = MemoryCodec::decodeIdentity(m_blocksRead.value(address + 0x10), &modelCode);
-    data.setModelCode(modelCode);
-    data.setBand(BandTable::labelOf(band));
+    const Block identity = m_blocksRead.value(address + 0x10);
+    const quint8 band = MemoryCodec::decodeIdentity(identity, &modelCode);
+    // A blank or broken identity block names no model: the data say the
+    // model the radio gave in its identification, in that model's first band.
+    const bool readable =
+        modelCode.size() == 4 &&
+        std::all_of(modelCode.cbegin(), modelCode.cend(),
+                    [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }) &&
+        model->bands().contains(BandTable::labelOf(band));
+    *identityUnreadable = !readable;
+    data.setModelCode(readable ? modelCode : model->code());
+    data.setBand(readable ? BandTable::labelOf(band) : model->defaultBand());
     MemoryCodec::decodeExtendedSettings(m_blocksRead.value(ExtendedSettingsAddress), &settings);
     data.setSettings(settings);
     return data;
@@ -794,7 +803,7 @@ void SerialSession::transferEnded(bool completed)
             return;
         }
         m_answerTimer.stop();
-        RadioData read = decodeRead();
+        RadioData read = decodeRead(&m_identityUnreadable);
         notify(SessionNotice::Type::ReadComplete, SessionOutcome::Completed);
         // What a radio holds is shown as it would accept it.
         read.setSettings(read.settings().validated());

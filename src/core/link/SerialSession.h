@@ -100,6 +100,9 @@ public:
     bool readDone() const { return m_readDone; }
     // The radio's data, once a read completed: settings range-checked as a read does.
     const RadioData &readData() const { return m_readData; }
+    // The radio's identity block named no model (blank, or broken): the data
+    // read name the model of its identification, in that model's first band.
+    bool identityUnreadable() const { return m_identityUnreadable; }
     // The blocks a completed read or probe brought, by address.
     QMap<int, Block> blocksRead() const { return m_blocksRead; }
     bool okEnabled() const { return m_okEnabled; }
@@ -187,7 +190,7 @@ private:
     bool send(const QByteArray &bytes);
     void portFailed();
     void startDeadline(ClockTimer &timer, SessionTiming::Deadline deadline);
-    RadioData decodeRead() const;
+    RadioData decodeRead(bool *identityUnreadable) const;
 
     const Kind m_kind;
     // The port may be taken apart before the session (both belong to a dialog).
@@ -221,6 +224,7 @@ private:
     // From the dialog's showing until the first line error: one silent restart allowed.
     bool m_firstAttempt = false;
     bool m_readDone = false;
+    bool m_identityUnreadable = false;
     bool m_handshakeAcknowledged = false;
     // When the port was last opened, for the line to settle before the handshake.
     qint64 m_openedAt = -1;

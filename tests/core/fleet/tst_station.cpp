@@ -110,6 +110,7 @@ private slots:
     void stampNumbersAtTheIntegerEdge();
     void stoppedWhileCopyingHasItsRow();
     void silentWhileReadBackIsNotVerified();
+    void formulaLikeCellsStayText();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -909,6 +910,37 @@ void TestStation::silentWhileReadBackIsNotVerified()
     QCOMPARE(bench.records[0].outcome.reason, Reason::NotVerified);
     QCOMPARE(bench.records[0].outcome.reasonText(),
              QStringLiteral("written, not verified: the radio stopped answering during the check"));
+}
+
+// A bench or plan name a spreadsheet would run as a formula goes into the
+// log as text, and reads back as it was typed.
+void TestStation::formulaLikeCellsStayText()
+{
+    StationLog::Record record;
+    record.time = QDateTime(QDate(2026, 12, 13), QTime(9, 0), QTimeZone(3600));
+    record.outcome.result = Result::Completed;
+    const QStringList names{
+        "=HYPERLINK(\"http://x\",\"y\")", "+1+1", "-2", "@SUM(A1)", "'quoted", "plain"};
+    QString text = StationLog::header() + u'\n';
+    for (const QString &name : names) {
+        record.bench = name;
+        record.port = name;
+        const QString row = StationLog::row(record, name, "0123456789abcdef");
+        for (const QString &cell : row.split(u','))
+            QVERIFY2(!QStringLiteral("=+-@").contains(cell.front()) &&
+                         !(cell.startsWith(u'"') && QStringLiteral("=+-@").contains(cell[1])),
+                     qPrintable(row));
+        text += row + u'\n';
+    }
+    QList<StationLog::Row> rows;
+    QString why;
+    QVERIFY2(StationLog::parse(text.toUtf8(), &rows, &why), qPrintable(why));
+    QCOMPARE(rows.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QCOMPARE(rows[i].bench, names[i]);
+        QCOMPARE(rows[i].port, names[i]);
+        QCOMPARE(rows[i].plan, names[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStation)

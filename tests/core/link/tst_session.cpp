@@ -1,5 +1,6 @@
 #include "support/LinkFixture.h"
 
+#include "core/image/DataFile.h"
 #include "core/link/SessionNotice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -47,6 +48,8 @@ private slots:
     void completeRead_data();
     void completeRead();
     void completeWrite();
+    void unreadableIdentityNamesTheIdentifiedModel_data();
+    void unreadableIdentityNamesTheIdentifiedModel();
     void readAndWriteOnARealLine();
     void modelCheck();
     void writeToOtherModelAsksFirst();
@@ -126,6 +129,41 @@ void TestSession::completeRead()
     QCOMPARE(read.channel(2).tx(), Frequency());
     QCOMPARE(read, sampleData(radioCode, radioBand));
     QCOMPARE(imageOf(read).toHex(), image.toHex());
+}
+
+void TestSession::unreadableIdentityNamesTheIdentifiedModel_data()
+{
+    QTest::addColumn<QByteArray>("identity");
+    QTest::newRow("blank") << QByteArray(16, char(0xFF));
+    QTest::newRow("noise") << QByteArray::fromHex("00001341fe7f00505a5a5a5a5a5a5a5a");
+    QTest::newRow("a band of the other model") << QByteArray();
+}
+
+// A radio whose identity block names no model of its own: the data read
+// name the model it identified as, in that model's first band, and make a
+// data file that opens again.
+void TestSession::unreadableIdentityNamesTheIdentifiedModel()
+{
+    QFETCH(QByteArray, identity);
+    QByteArray image = sampleImage("5520", "450 - 470MHz");
+    const int at = ModelCatalogue::findByCode("5520")->messageAddress() + 0x50;
+    if (identity.isEmpty())
+        identity = sampleImage("5510", "136 - 174MHz").mid(at, 16);
+    image.replace(at, 16, identity);
+    LinkFixture link(Kind::Read, image);
+    QVERIFY(link.start());
+    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.session.readDone());
+    QVERIFY(link.session.identityUnreadable());
+    const RadioData &read = link.session.readData();
+    QCOMPARE(read.modelCode(), QStringLiteral("5520"));
+    QCOMPARE(read.band(), ModelCatalogue::findByCode("5520")->defaultBand());
+    QByteArray file;
+    QVERIFY(DataFile::encode(read, QDateTime::currentDateTime(), &file));
+    const DataFile::Loaded again = DataFile::decode(file);
+    QCOMPARE(again.status, DataFile::Loaded::Status::Loaded);
+    QCOMPARE(again.data.channel(1), read.channel(1));
+    QCOMPARE(again.data.band(), read.band());
 }
 
 void TestSession::completeWrite()
