@@ -89,10 +89,28 @@ void SimulatedRadio::disconnect()
     stop();
 }
 
+void SimulatedRadio::replace(const QByteArray &image, const Behaviour &behaviour)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_image = image;
+        m_image.resize(ImageSize, char(0xFF));
+        m_commands.clear();
+    }
+    // The radio's own thread starts the new radio afresh before its next byte.
+    m_replaced = true;
+    m_handshakes = 0;
+    m_reads = 0;
+    m_writes = 0;
+    m_ends = 0;
+    setBehaviour(behaviour);
+}
+
 void SimulatedRadio::setBehaviour(const Behaviour &behaviour)
 {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_behaviour = behaviour;
+    m_lossState = behaviour.seed == 0 ? 1 : behaviour.seed;
     m_answered = 0;
     m_readsSinceBehaviour = 0;
     m_shortestPause = -1.0;
@@ -131,7 +149,12 @@ void SimulatedRadio::run()
     QByteArray input;
     while (m_running) {
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, 200) <= 0)
+        const int ready = ::poll(fds, 2, 200);
+        if (m_replaced.exchange(false)) {
+            input.clear();
+            m_phase = Phase::Idle;
+        }
+        if (ready <= 0)
             continue;
         if (fds[1].revents)
             break;
@@ -142,20 +165,36 @@ void SimulatedRadio::run()
         if (n <= 0)
             continue;
         bool paced = false;
+        QByteArray heard;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
             paced = m_behaviour.wirePace;
+            for (ssize_t i = 0; i < n; ++i) {
+                // Noise on the line takes a byte now and then (xorshift, repeatable by seed).
+                if (m_behaviour.loseOneIn > 0) {
+                    m_lossState ^= m_lossState << 13;
+                    m_lossState ^= m_lossState >> 17;
+                    m_lossState ^= m_lossState << 5;
+                    if (m_lossState % quint32(m_behaviour.loseOneIn) == 0)
+                        continue;
+                }
+                heard.append(buffer[i]);
+            }
         }
         // The bytes are here only once they have crossed the wire.
         if (paced)
             pauseMs(double(n) * ByteTimeMs);
-        input.append(buffer, n);
+        input.append(heard);
         consume(input);
     }
 }
 
 void SimulatedRadio::feed(const QByteArray &bytes)
 {
+    if (m_replaced.exchange(false)) {
+        m_input.clear();
+        m_phase = Phase::Idle;
+    }
     m_input.append(bytes);
     consume(m_input);
 }

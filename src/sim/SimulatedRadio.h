@@ -40,6 +40,8 @@ public:
         int misaddressedAnswer = 0; // the answer to this read request carries another address
         QByteArray identAnswer;     // sent instead of the identification when not empty
         bool duplicateAcknowledge = false; // every write is acknowledged twice, 2 ms apart
+        int loseOneIn = 0; // each byte the radio receives is lost with chance 1 in this many
+        quint32 seed = 1;  // the losses' random sequence
     };
 
     // A radio image of 992 bytes: blocks at their radio addresses.
@@ -59,6 +61,9 @@ public:
     QList<QByteArray> takeAnswers();
 
     void setBehaviour(const Behaviour &behaviour);
+    // Another radio on the same cable: its memory and behaviour, and nothing
+    // of the last radio's conversation or counts.
+    void replace(const QByteArray &image, const Behaviour &behaviour);
     QByteArray image() const;
     // The clock the radio times its pauses by, in milliseconds: the system's
     // steady clock unless the radio answers in memory on a test's clock.
@@ -115,6 +120,8 @@ private:
     std::atomic<int> m_ends{0};
     std::atomic<int> m_answered{0};
     std::atomic<int> m_readsSinceBehaviour{0};
+    quint32 m_lossState = 1;
+    std::atomic<bool> m_replaced{false};
 };
 
 // The radio's memory image from a data file's bytes: the channels, messages,
