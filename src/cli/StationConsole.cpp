@@ -84,10 +84,15 @@ QString StationConsole::radioLine(const StationLog::Record &record)
         text = QStringLiteral("%1: %2 partly programmed: write it again (%3)")
                    .arg(port, model, reason);
         break;
-    case Result::Failed:
     case Result::Stopped:
-        text = QStringLiteral("%1: %2 %3: %4")
-                   .arg(port, model, RadioOutcome::resultWord(outcome.result), reason);
+        text = QStringLiteral("%1: %2 stopped before writing: the radio is unchanged")
+                   .arg(port, model);
+        break;
+    case Result::Failed:
+        text = outcome.radioChanged
+                   ? QStringLiteral("%1: %2 failed: %3").arg(port, model, reason)
+                   : QStringLiteral("%1: %2 failed before writing: the radio is unchanged (%3)")
+                         .arg(port, model, reason);
         break;
     }
     if (!record.messageB.isEmpty())

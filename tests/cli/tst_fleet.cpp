@@ -110,6 +110,7 @@ private slots:
     void diffOfTwoFiles();
     void blockedOutputNeverStopsTheBench_data();
     void blockedOutputNeverStopsTheBench();
+    void stoppedWhileCopyingHasItsRow();
 
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
@@ -158,7 +159,8 @@ void TestFleet::severalRadiosAtOnce()
     }
     QCOMPARE(radios[2]->writeRequests(), 0);
     QVERIFY2(r.err.contains(radios[2]->devicePath() +
-                            ": model 5510 failed: the radio is another model (5510)"),
+                            ": model 5510 failed before writing: the radio is unchanged (the "
+                            "radio is another model (5510)"),
              qPrintable(r.err));
     QVERIFY(r.err.contains("2 of 3 radios completed"));
     // Every radio was left out of programming mode.
@@ -621,6 +623,41 @@ void TestFleet::blockedOutputNeverStopsTheBench()
     QCOMPARE(
         said.count(stream == STDOUT_FILENO ? "\"event\":\"completed\"" : "completed and verified"),
         2);
+}
+
+// Ctrl+C while the station reads what a radio holds first: the radio has
+// its row, stopped before anything was written, and the count says so.
+void TestFleet::stoppedWhileCopyingHasItsRow()
+{
+    auto radio = radioOn(QStringLiteral("5520"), true);
+    const QString log = m_fixture->path("log.csv");
+    qint64 pid = 0;
+    bool sent = false;
+    const Result r = cli(
+        QStringList{"station", "--port", radio->devicePath(), "--input", m_planPath, "--log", log,
+                    "--keep-copies", "--json"},
+        {},
+        [&](QProcess &process) {
+            QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
+        },
+        [&] {
+            // The arrival ask reads 16 halves; the copy is under way after it.
+            if (!sent && pid > 0 && radio->readRequests() > 24) {
+                sent = true;
+                ::kill(pid_t(pid), SIGINT);
+            }
+        });
+    QVERIFY(sent);
+    QCOMPARE(radio->writeRequests(), 0);
+    QVERIFY2(r.err.contains("reading what it holds first"), qPrintable(r.err));
+    QVERIFY2(r.err.contains("0 of 1 radio completed"), qPrintable(r.err));
+    QList<StationLog::Row> rows;
+    QString why;
+    QVERIFY(StationLog::parse(m_fixture->readFile("log.csv"), &rows, &why));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].result, QStringLiteral("stopped"));
+    QCOMPARE(rows[0].model, QStringLiteral("5520"));
+    QVERIFY(r.out.contains("\"event\":\"stopped\""));
 }
 
 QTEST_GUILESS_MAIN(TestFleet)

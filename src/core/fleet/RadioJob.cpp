@@ -127,7 +127,8 @@ void RadioJob::runStage(Stage stage)
     });
     connect(&session, &SerialSession::progressChanged, this, [this](int value) {
         m_watchdog.start(m_options.timeoutSeconds * 1000);
-        if (m_stage == Stage::Writing && value > 0)
+        // Past block 0, which is blank filler, the radio holds something of the plan.
+        if (m_stage == Stage::Writing && value > 1)
             m_writeBegan = true;
         if (m_maximum > 0)
             emit progress(m_stage, std::min(100, 100 * value / m_maximum));
@@ -255,6 +256,8 @@ void RadioJob::finish(Result result, Reason reason, const QStringList &arguments
     m_outcome.reason = reason;
     m_outcome.arguments = arguments;
     m_outcome.partlyWritten = result == Result::PartlyProgrammed;
+    m_outcome.radioChanged = m_stage == Stage::Verifying || radioPartlyWritten() ||
+                             (m_stage == Stage::Writing && result == Result::Completed);
     m_outcome.modelCode = m_modelCode;
     m_outcome.milliseconds = m_clock.elapsedMs() - m_startedAt;
     if (result != Result::Completed)

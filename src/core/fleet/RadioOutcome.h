@@ -61,6 +61,8 @@ struct RadioOutcome
     QStringList arguments;
     bool verified = false;
     bool partlyWritten = false;
+    // Something of the plan reached the radio; false: the radio is as it came.
+    bool radioChanged = false;
     QString modelCode; // as the radio identified itself; empty when it did not
     qint64 milliseconds = 0;
 

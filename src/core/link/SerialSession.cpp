@@ -613,7 +613,10 @@ void SerialSession::sendRequest()
         m_expectedCount = 1;
         m_answerHeader.clear();
         frame.append(reinterpret_cast<const char *>(step.block.data()) + m_half, 8);
-        m_partlyWritten = true;
+        // Block 0 is blank filler nothing reads: the radio is changed from the first block after
+        // it.
+        if (step.address != 0x000)
+            m_partlyWritten = true;
     }
     m_answerDue = true;
     // A request that cannot be sent is caught by the answer's deadline as a silence.

@@ -111,6 +111,7 @@ private slots:
     void stoppedWhileCopyingHasItsRow();
     void silentWhileReadBackIsNotVerified();
     void formulaLikeCellsStayText();
+    void silentBeforeWritingLeavesTheRadioUnchanged();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -303,7 +304,8 @@ void TestStation::failureStaysUntilTheNextRadio()
     StationFixture bench;
     SimulatedRadio *mute = bench.radio();
     SimulatedRadio::Behaviour stops;
-    stops.answerRequests = 6;
+    // The arrival ask takes 16 answers; the write stops after the blocks past block 0 began.
+    stops.answerRequests = 30;
     mute->setBehaviour(stops);
     bench.links.setRadio("ttyUSB0", mute);
     bench.start();
@@ -741,7 +743,8 @@ void TestStation::startTakesTheRadioOfAFailure()
     StationFixture bench;
     SimulatedRadio *radio = bench.radio();
     SimulatedRadio::Behaviour stops;
-    stops.answerRequests = 6;
+    // The arrival ask takes 16 answers; the write stops after the blocks past block 0 began.
+    stops.answerRequests = 30;
     radio->setBehaviour(stops);
     bench.links.setRadio("ttyUSB0", radio);
     CloneStation &station = bench.start();
@@ -941,6 +944,27 @@ void TestStation::formulaLikeCellsStayText()
         QCOMPARE(rows[i].port, names[i]);
         QCOMPARE(rows[i].plan, names[i]);
     }
+}
+
+// Read first, then silent before the first block of the plan: the radio is
+// as it came, a failure, never "partly programmed".
+void TestStation::silentBeforeWritingLeavesTheRadioUnchanged()
+{
+    StationFixture bench;
+    bench.settings.job.keepMessages = true;
+    SimulatedRadio *radio = bench.radio();
+    bench.links.setRadio("ttyUSB0", radio);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return radio->readRequests() > 16 + 40; }));
+    SimulatedRadio::Behaviour mute;
+    mute.silent = true;
+    radio->setBehaviour(mute);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    const RadioOutcome &outcome = bench.records[0].outcome;
+    QCOMPARE(outcome.result, Result::Failed);
+    QVERIFY(!outcome.radioChanged);
+    QVERIFY(!outcome.partlyWritten);
+    QCOMPARE(bench.records[0].modelCode, QStringLiteral("5520"));
 }
 
 QTEST_GUILESS_MAIN(TestStation)

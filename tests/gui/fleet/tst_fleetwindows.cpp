@@ -216,7 +216,8 @@ void TestFleetWindows::failedAndPartlyProgrammedStay()
     StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
     SimulatedRadio *radio = bench.radio("ttyUSB0");
     SimulatedRadio::Behaviour stops;
-    stops.answerRequests = 8;
+    // The arrival ask takes 16 answers; the write stops after the blocks past block 0 began.
+    stops.answerRequests = 30;
     radio->setBehaviour(stops);
     bench.tickAll();
     bench.start();
