@@ -187,8 +187,9 @@ void StationConsole::redraw()
     QStringList lines;
     for (const QString &port : std::as_const(m_order))
         lines.append(liveText(m_statuses.value(port)));
-    lines.append(QStringLiteral("radios done: %1, failed: %2")
-                     .arg(m_station.radiosDone())
+    lines.append(QStringLiteral("written: %1, held the plan already: %2, failed: %3")
+                     .arg(m_station.radiosWritten())
+                     .arg(m_station.radiosAlreadyHeld())
                      .arg(m_station.radiosFailed()));
     for (const QString &line : std::as_const(lines))
         bytes += "\x1b[2K" + line.toUtf8() + '\n';

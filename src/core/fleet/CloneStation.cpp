@@ -83,10 +83,12 @@ void CloneStation::start()
         return;
     m_running = true;
     m_stopping = false;
+    m_finishing = false;
     m_claimed = 0;
     m_recorded = 0;
     m_numbersUsedUp = false;
     m_done = 0;
+    m_written = 0;
     m_failed = 0;
     m_portsRunning = int(m_ports.size());
     m_startedAt = m_links.clock().elapsedMs();
@@ -108,9 +110,36 @@ void CloneStation::stop()
         port->stop();
 }
 
+void CloneStation::stopAfterRadios()
+{
+    if (!m_running || m_stopping)
+        return;
+    m_finishing = true;
+    for (const auto &port : m_ports)
+        port->stopAfterRadio();
+}
+
+int CloneStation::radiosUnderWay() const
+{
+    int count = 0;
+    for (const auto &port : m_ports) {
+        switch (port->status().activity) {
+        case Activity::Checking:
+        case Activity::Copying:
+        case Activity::Writing:
+        case Activity::Verifying:
+            ++count;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 bool CloneStation::claimRadio()
 {
-    if (m_stopping || m_logBlocked)
+    if (m_stopping || m_finishing || m_logBlocked)
         return false;
     if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
         m_claimed >= m_settings.count)
@@ -158,6 +187,8 @@ void CloneStation::recordRadio(const StationLog::Record &record)
         ++m_done;
     else
         ++m_failed;
+    if (record.outcome.result == RadioOutcome::Result::Completed)
+        ++m_written;
     if (m_log) {
         QString why;
         const QString row = StationLog::row(record, m_planName, m_planChecksum);
@@ -197,5 +228,6 @@ void CloneStation::portStopped()
         return;
     m_running = false;
     m_stopping = false;
+    m_finishing = false;
     emit finished();
 }

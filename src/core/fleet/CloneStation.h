@@ -120,12 +120,23 @@ public:
     QString planChecksum() const { return m_planChecksum; }
 
     void start();
-    // Ends every session cleanly; finished() follows once every port stopped.
+    // Ends every session cleanly now, radios being written among them (they
+    // are logged partly programmed); finished() follows once every port stopped.
     void stop();
+    // Takes no more radios: each port stops once its radio under way is
+    // done; finished() follows once every port stopped.
+    void stopAfterRadios();
+    // Radios being copied, checked, written or verified now.
+    int radiosUnderWay() const;
     bool isRunning() const { return m_running; }
     bool isStopping() const { return m_stopping; }
+    // Stopping after the radios under way.
+    bool isFinishing() const { return m_finishing; }
 
+    // Radios written or found holding the plan, and of those the two apart.
     int radiosDone() const { return m_done; }
+    int radiosWritten() const { return m_written; }
+    int radiosAlreadyHeld() const { return m_done - m_written; }
     int radiosFailed() const { return m_failed; }
     // When the station started, on its clock: the ports ask on a beat from there.
     qint64 startedAt() const { return m_startedAt; }
@@ -174,9 +185,11 @@ private:
     bool m_logBlocked = false;
     bool m_running = false;
     bool m_stopping = false;
+    bool m_finishing = false;
     int m_claimed = 0;
     int m_recorded = 0;
     int m_done = 0;
+    int m_written = 0;
     int m_failed = 0;
     qint64 m_nextNumber = 1;
     QList<int> m_returnedNumbers; // lowest first

@@ -203,8 +203,13 @@ void RadioJob::copied()
 {
     m_held = m_session->readData();
     m_identityUnreadable = m_session->identityUnreadable();
-    if (m_options.keepMessages)
-        m_plan.setMessages(m_held.messages());
+    if (m_options.keepMessages) {
+        // The stamp wins over the radio's own message B: the log says what the radio holds.
+        EmbeddedMessages messages = m_held.messages();
+        if (m_options.stamped)
+            messages.setMessageB(m_plan.messages().messageB());
+        m_plan.setMessages(messages);
+    }
     if (m_keepCopy) {
         QString why;
         if (!m_keepCopy(m_held, &m_copyName, &why)) {

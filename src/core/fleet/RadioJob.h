@@ -47,6 +47,8 @@ public:
         bool force = false;
         // Read the radio first and write the plan with its own messages A and B.
         bool keepMessages = false;
+        // The plan's message B is this radio's own stamp: kept messages keep only message A.
+        bool stamped = false;
         double waitScale = 1.0;  // the session's waits: 1 the radio's pace
         int timeoutSeconds = 10; // without progress, the radio is given up
         // Each stage opens this port and lets it go; empty: the port is open already.

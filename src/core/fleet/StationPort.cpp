@@ -120,6 +120,7 @@ void StationPort::start()
         return;
     m_running = true;
     m_stopping = false;
+    m_finishing = false;
     m_phase = Phase::Idle;
     openPort();
 }
@@ -308,7 +309,6 @@ void StationPort::checkWholeRadio()
     RadioJob::Options options = m_station.settings().job;
     options.readOnly = true;
     options.portName.clear();
-    m_checking = true;
     m_endedJob = std::move(m_job);
     m_job = std::make_unique<RadioJob>(m_port.get(), m_station.settings().plan, options,
                                        m_links.clock());
@@ -318,8 +318,7 @@ void StationPort::checkWholeRadio()
 
 void StationPort::wholeRadioRead(const RadioOutcome &outcome)
 {
-    m_checking = false;
-    if (m_stopping) {
+    if (m_stopping || m_finishing) {
         finishStopping();
         return;
     }
@@ -347,9 +346,18 @@ void StationPort::wholeRadioRead(const RadioOutcome &outcome)
     held.result = Result::AlreadyHoldsPlan;
     held.modelCode = outcome.modelCode;
     const RadioData data = m_job->readData();
+    QMap<int, Block> identity = blocks;
+    identity.remove(0x000);
+    remember(true, outcome.modelCode, identity);
     record(held, m_station.settings().stamp.isEmpty() ? QString() : data.messages().messageB(),
            QString());
-    leaving(true, outcome.modelCode, blocks);
+    if (!m_running)
+        return;
+    if (m_finishing) {
+        finishStopping();
+        return;
+    }
+    waitForLeaving();
 }
 
 void StationPort::take()
@@ -371,6 +379,7 @@ void StationPort::take()
     const RadioData plan = m_station.planFor(m_number);
     m_messageB = settings.stamp.isEmpty() ? QString() : plan.messages().messageB();
     RadioJob::Options options = settings.job;
+    options.stamped = !settings.stamp.isEmpty();
     // A radio the station leaves on its cable is read back before it is
     // logged: a radio that did not keep what it was sent is a failed write,
     // and what it holds is what tells it from the next radio put there.
@@ -431,11 +440,17 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
     if (m_number >= 0 && !completed)
         m_station.returnNumber(m_number);
     m_number = -1;
+    // What the radio holds, as far as the port knows it: all of it when it
+    // was read back, else what it learns while the radio stays. Known before
+    // the row, which may stop the port, so that Start knows it too.
+    QMap<int, Block> held = job.blocksReadBack();
+    held.remove(0x000);
+    remember(completed, outcome.modelCode, held);
     record(outcome, completed ? m_messageB : QString(), job.copyName());
     // The row may have been the count's last: the station stopped this port then.
     if (!m_running)
         return;
-    if (m_stopping || m_station.settings().mode == CloneStation::Mode::Once) {
+    if (m_stopping || m_finishing || m_station.settings().mode == CloneStation::Mode::Once) {
         finishStopping();
         return;
     }
@@ -443,11 +458,7 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
         portLost(m_port->errorString());
         return;
     }
-    // What the radio holds, as far as the port knows it: all of it when it
-    // was read back, else what it learns while the radio stays.
-    QMap<int, Block> held = job.blocksReadBack();
-    held.remove(0x000);
-    leaving(completed, outcome.modelCode, held);
+    waitForLeaving();
 }
 
 void StationPort::record(const RadioOutcome &outcome, const QString &messageB,
@@ -468,12 +479,16 @@ void StationPort::record(const RadioOutcome &outcome, const QString &messageB,
     m_station.recordRadio(record);
 }
 
-void StationPort::leaving(bool succeeded, const QString &modelCode, const QMap<int, Block> &held)
+void StationPort::remember(bool succeeded, const QString &modelCode, const QMap<int, Block> &held)
 {
     m_memory.radioPresent = true;
     m_memory.succeeded = succeeded;
     m_memory.modelCode = modelCode;
     m_memory.identity = held;
+}
+
+void StationPort::waitForLeaving()
+{
     m_watchCursor = 0;
     m_phase = Phase::Leaving;
     m_misses = 0;
@@ -506,12 +521,24 @@ void StationPort::stop()
     finishStopping();
 }
 
+void StationPort::stopAfterRadio()
+{
+    if (!m_running || m_stopping)
+        return;
+    if (m_job && m_job->isRunning()) {
+        m_finishing = true; // its end is recorded, and the port stops then
+        return;
+    }
+    stop();
+}
+
 void StationPort::finishStopping()
 {
     if (!m_running)
         return;
     m_running = false;
     m_stopping = false;
+    m_finishing = false;
     m_probeTimer.stop();
     m_reopenTimer.stop();
     if (m_probe)

@@ -20,6 +20,8 @@ public:
 
     void start();
     void stop();
+    // Stops once the radio under way is done; at once when there is none.
+    void stopAfterRadio();
     bool isRunning() const { return m_running; }
     CloneStation::PortStatus status() const { return m_status; }
     CloneStation::PortMemory memory() const { return m_memory; }
@@ -56,7 +58,9 @@ private:
     void jobFinished(const RadioOutcome &outcome);
     void record(const RadioOutcome &outcome, const QString &messageB, const QString &backup);
     // The radio just done stays on the cable: what the port knows it holds.
-    void leaving(bool succeeded, const QString &modelCode, const QMap<int, Block> &held);
+    void remember(bool succeeded, const QString &modelCode, const QMap<int, Block> &held);
+    // Asks on until the radio remembered has gone, or another is in its place.
+    void waitForLeaving();
     void setActivity(CloneStation::Activity activity, int percent = 0);
     void finishStopping();
     // The plan's blocks that tell a radio holding it from a blank one, at
@@ -90,7 +94,7 @@ private:
     int m_unfinishedAsks = 0;
     bool m_running = false;
     bool m_stopping = false;
-    bool m_checking = false;
+    bool m_finishing = false;
     QDateTime m_takenAt;
     QString m_messageB;
     int m_number = -1; // the stamp number the radio being written was given

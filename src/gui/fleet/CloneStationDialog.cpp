@@ -75,15 +75,17 @@ enum Sentence
     LogTooLarge,
     SameCable,
     NoRadioPort,
+    StopNowQuestion,
 };
 
-// Radios done per hour over the last ten done, or the last 15 minutes when
-// fewer were done in that time; falls as the bench sits idle.
+// Radios written per hour over the last ten written, or the last 15 minutes
+// when fewer were written in that time; falls as the bench sits idle.
 QString perHour(const QList<StationLog::Record> &records, const QDateTime &now)
 {
     QList<QDateTime> recent;
     for (auto it = records.crbegin(); it != records.crend() && recent.size() < 10; ++it) {
-        if (it->outcome.succeeded() && it->time.secsTo(now) <= 15 * 60)
+        if (it->outcome.result == RadioOutcome::Result::Completed &&
+            it->time.secsTo(now) <= 15 * 60)
             recent.append(it->time);
     }
     if (recent.isEmpty())
@@ -188,16 +190,18 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_addPortButton->setObjectName(QStringLiteral("btnAddPort"));
     m_startButton = new QPushButton(QStringLiteral("&Start"), this);
     m_startButton->setObjectName(QStringLiteral("btnStart"));
-    m_stopButton = new QPushButton(QStringLiteral("S&top"), this);
+    m_stopButton = new QPushButton(QStringLiteral("S&top After These Radios"), this);
     m_stopButton->setObjectName(QStringLiteral("btnStop"));
+    m_stopNowButton = new QPushButton(QStringLiteral("Stop &Now..."), this);
+    m_stopNowButton->setObjectName(QStringLiteral("btnStopNow"));
     m_saveLogButton = new QPushButton(QStringLiteral("Save &Log..."), this);
     m_saveLogButton->setObjectName(QStringLiteral("btnSaveLog"));
     m_jobReportButton = new QPushButton(QStringLiteral("Print &Job Report..."), this);
     m_jobReportButton->setObjectName(QStringLiteral("btnJobReport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *button : {m_addPortButton, m_startButton, m_stopButton, m_saveLogButton,
-                                m_jobReportButton, close}) {
+    for (QPushButton *button : {m_addPortButton, m_startButton, m_stopButton, m_stopNowButton,
+                                m_saveLogButton, m_jobReportButton, close}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -259,13 +263,16 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                            QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
     m_counterText = new LocalizedTexts(
         QStringLiteral("CounterText"),
-        QStringLiteral("Radios done: %1    Failed: %2    Radios per hour: %3"), this);
+        QStringLiteral(
+            "Written: %1    Held the plan already: %2    Failed: %3    Written per hour: %4"),
+        this);
     m_logFilter =
         new LocalizedTexts(QStringLiteral("LogFilter"), QStringLiteral("Log files (*.csv)"), this);
     m_messages = new LocalizedTexts(
         QStringLiteral("StationText"),
         QStringList{
-            QStringLiteral("A radio is being written. Stop and close?"),
+            QStringLiteral("Radios being written: %1. Stop them now and close? Each must be "
+                           "written again."),
             QStringLiteral("The plan holds no used channel: every radio would be left without "
                            "channels. Write it anyway?"),
             QStringLiteral("%1 cannot be the log (%2). The log goes to %3 instead."),
@@ -281,7 +288,9 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("the file ends inside a quoted field"),
             QStringLiteral("it is too large for a station log"),
             QStringLiteral("%1 and %2 are one cable (%3). Tick it once."),
-            QStringLiteral("%1 cannot be a radio's port: %2")},
+            QStringLiteral("%1 cannot be a radio's port: %2"),
+            QStringLiteral("Stop now? Radios being written: %1. Each is cut off and must be "
+                           "written again.")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -301,7 +310,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
 
     connect(m_addPortButton, &QPushButton::clicked, this, &CloneStationDialog::askForPort);
     connect(m_startButton, &QPushButton::clicked, this, &CloneStationDialog::start);
-    connect(m_stopButton, &QPushButton::clicked, this, &CloneStationDialog::stop);
+    connect(m_stopButton, &QPushButton::clicked, this, &CloneStationDialog::stopAfterRadios);
+    connect(m_stopNowButton, &QPushButton::clicked, this, &CloneStationDialog::stopNow);
     connect(m_saveLogButton, &QPushButton::clicked, this, &CloneStationDialog::chooseLogFile);
     connect(m_jobReportButton, &QPushButton::clicked, this, &CloneStationDialog::showJobReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -514,18 +524,19 @@ bool CloneStationDialog::mayClose()
 {
     if (!isRunning())
         return true;
-    bool writing = false;
-    for (const CloneStation::PortStatus &status : m_station->statuses()) {
-        writing = writing || status.activity == Activity::Copying ||
-                  status.activity == Activity::Writing || status.activity == Activity::Verifying ||
-                  status.activity == Activity::Checking;
-    }
-    if (writing &&
-        MessageBox::show(m_config->message(Message::Confirmation), message(CloseWhileWriting),
-                         BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
+    // The question says how many radios are being written as that changes.
+    if (m_station->radiosUnderWay() > 0 &&
+        MessageBox::ask(
+            m_config->message(Message::Confirmation),
+            [this] {
+                return message(CloseWhileWriting)
+                    .arg(m_station && m_station->isRunning() ? m_station->radiosUnderWay() : 0);
+            },
+            BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
         return false;
-    // Every session ends with the end byte; the rows are in the log already.
-    m_station->stop();
+    // Every session ends with the end byte now; the rows are in the log before the window goes.
+    if (m_station)
+        m_station->stop();
     return true;
 }
 
@@ -631,8 +642,26 @@ void CloneStationDialog::start()
     updateButtons();
 }
 
-void CloneStationDialog::stop()
+void CloneStationDialog::stopAfterRadios()
 {
+    if (m_station)
+        m_station->stopAfterRadios();
+    updateButtons();
+}
+
+void CloneStationDialog::stopNow()
+{
+    if (!isRunning())
+        return;
+    if (m_station->radiosUnderWay() > 0 &&
+        MessageBox::ask(
+            m_config->message(Message::Confirmation),
+            [this] {
+                return message(StopNowQuestion)
+                    .arg(m_station && m_station->isRunning() ? m_station->radiosUnderWay() : 0);
+            },
+            BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
+        return;
     if (m_station)
         m_station->stop();
 }
@@ -679,9 +708,10 @@ void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
         activity = m_activityTexts->item(int(status.activity));
         break;
     }
-    QString result;
-    QString reason;
-    PortTile::Colour colour = PortTile::Colour::Neutral;
+    // How the port's last radio ended stays until its next radio ends, across Stop and Start.
+    QString result = tile->resultText();
+    QString reason = tile->reasonText();
+    PortTile::Colour colour = tile->colour();
     if (status.hasLastRadio) {
         const RadioOutcome &outcome = status.lastRadio.outcome;
         result = m_resultTexts->item(int(outcome.result));
@@ -736,11 +766,16 @@ void CloneStationDialog::logFailed(const QString &path, const QString &why)
 
 void CloneStationDialog::updateCounters()
 {
-    int done = 0;
-    for (const StationLog::Record &record : std::as_const(m_records))
-        done += record.outcome.succeeded() ? 1 : 0;
-    const int failed = int(m_records.size()) - done;
-    m_counters->setText(m_counterText->text().arg(done).arg(failed).arg(
+    // Written, found holding the plan and failed are counted apart: a radio
+    // found on its cable holding the plan was programmed no more.
+    int written = 0;
+    int held = 0;
+    for (const StationLog::Record &record : std::as_const(m_records)) {
+        written += record.outcome.result == RadioOutcome::Result::Completed ? 1 : 0;
+        held += record.outcome.result == RadioOutcome::Result::AlreadyHoldsPlan ? 1 : 0;
+    }
+    const int failed = int(m_records.size()) - written - held;
+    m_counters->setText(m_counterText->text().arg(written).arg(held).arg(failed).arg(
         perHour(m_records, m_config->links().clock().currentDateTime())));
 }
 
@@ -753,7 +788,8 @@ void CloneStationDialog::updateButtons()
         tile->setEditable(!running);
     }
     m_startButton->setEnabled(!running && anyPort);
-    m_stopButton->setEnabled(running);
+    m_stopButton->setEnabled(running && !m_station->isFinishing());
+    m_stopNowButton->setEnabled(running);
     m_addPortButton->setEnabled(!running);
     m_verifyCheck->setEnabled(false);
     for (QWidget *option :

@@ -50,7 +50,10 @@ public:
     // Looks at the system's ports again: new cables appear, pulled ones go.
     void refreshPorts();
     void start();
-    void stop();
+    // Takes no new radio; the radios under way are written to their end.
+    void stopAfterRadios();
+    // Asks, then ends every session at once; radios being written are partly programmed.
+    void stopNow();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -102,6 +105,7 @@ private:
     QPushButton *m_addPortButton = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
+    QPushButton *m_stopNowButton = nullptr;
     QPushButton *m_saveLogButton = nullptr;
     QPushButton *m_jobReportButton = nullptr;
     QLabel *m_counters = nullptr;

@@ -117,8 +117,8 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
         new LocalizedTexts(QStringLiteral("PdfExport"), QStringLiteral("Export to PDF"), this);
     m_savePlanFirst = new LocalizedTexts(
         QStringLiteral("SavePlanFirst"),
-        QStringLiteral("Save the plan first: the station's log names its file, and the radios "
-                       "get what the file holds."),
+        QStringLiteral("The plan must be saved first: the station's log names its file, and "
+                       "the radios get what the file holds. Save it now?"),
         this);
     m_importFilter =
         new LocalizedTexts(QStringLiteral("ImportFilter"),

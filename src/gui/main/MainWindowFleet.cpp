@@ -90,11 +90,15 @@ void MainWindow::openCloneStation()
     if (reportProblems(m_config->message(Message::NotWritten)))
         return;
     // The log names the plan's file, and its checksum must be what the radios got.
-    if (m_document->fileName().isEmpty() || m_document->isModified()) {
-        MessageBox::show(m_config->message(Message::Confirmation), m_savePlanFirst->text(),
-                         BoxKind::Info);
+    // Yes saves it, under a name chosen now when it has none.
+    if ((m_document->fileName().isEmpty() || m_document->isModified()) &&
+        (MessageBox::show(m_config->message(Message::Confirmation), m_savePlanFirst->text(),
+                          BoxKind::YesNo) != BoxAnswer::Yes ||
+         !save())) {
+        refreshStatus();
         return;
     }
+    refreshStatus();
     if (!acceptServiceWarnings())
         return;
     CloneStationDialog station(m_document->data(), m_document->fileName(), m_config, this);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -104,6 +105,29 @@ BoxAnswer MessageBox::show(const QString &caption, const QString &text, BoxKind 
         return box.exec() == QMessageBox::Retry ? BoxAnswer::Retry : BoxAnswer::Cancel;
     }
     return BoxAnswer::Ok;
+}
+
+BoxAnswer MessageBox::ask(const QString &caption, const std::function<QString()> &text,
+                          BoxKind kind)
+{
+    if (handler())
+        return handler()(caption, text(), kind);
+    QMessageBox box(boxParent());
+    box.setWindowTitle(caption);
+    box.setText(text());
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(kind == BoxKind::YesNo ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    nameButtons(&box);
+    QTimer follow;
+    QObject::connect(&follow, &QTimer::timeout, &box, [&box, &text] {
+        const QString now = text();
+        if (now != box.text())
+            box.setText(now);
+    });
+    follow.start(200);
+    return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
 void MessageBox::showPath(const QString &caption, const QString &text, const QString &path,

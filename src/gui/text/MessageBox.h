@@ -11,6 +11,9 @@
 namespace MessageBox {
 
 BoxAnswer show(const QString &caption, const QString &text, BoxKind kind);
+// A question whose text follows what it asks about while it is open (the
+// radios still being written): the text is asked for again a few times a second.
+BoxAnswer ask(const QString &caption, const std::function<QString()> &text, BoxKind kind);
 // An information box about a file or folder, its path on the last line, with
 // a button that puts the path on the clipboard. Handlers see an Info box.
 void showPath(const QString &caption, const QString &text, const QString &path,

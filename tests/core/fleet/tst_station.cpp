@@ -112,6 +112,7 @@ private slots:
     void silentWhileReadBackIsNotVerified();
     void formulaLikeCellsStayText();
     void silentBeforeWritingLeavesTheRadioUnchanged();
+    void stampWinsOverAKeptMessageB();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -218,6 +219,17 @@ void TestStation::radioHoldingThePlanIsLoggedOnce()
     QCOMPARE(bench.records.size(), 1);
     QCOMPARE(done->writeRequests(), 0);
     QCOMPARE(bench.station->radiosDone(), 1);
+    QCOMPARE(bench.station->radiosFailed(), 0);
+
+    // The same radio as the count's only radio: one row, and the station ends.
+    StationFixture once;
+    once.settings.count = 1;
+    once.links.setRadio("ttyUSB0", once.radio("5520", once.planImage()));
+    CloneStation &station = once.start();
+    QVERIFY(once.runUntil([&] { return !station.isRunning(); }));
+    QCOMPARE(once.records.size(), 1);
+    QCOMPARE(station.radiosDone(), 1);
+    QCOMPARE(station.radiosFailed(), 0);
 }
 
 // Another program takes the port while the station waits for the radio to
@@ -965,6 +977,35 @@ void TestStation::silentBeforeWritingLeavesTheRadioUnchanged()
     QVERIFY(!outcome.radioChanged);
     QVERIFY(!outcome.partlyWritten);
     QCOMPARE(bench.records[0].modelCode, QStringLiteral("5520"));
+}
+
+// Kept messages and a stamp: the radio keeps its message A and takes the
+// stamp as message B, and the row, the copy's label and the radio agree.
+void TestStation::stampWinsOverAKeptMessageB()
+{
+    StationFixture bench;
+    bench.settings.job.keepMessages = true;
+    bench.settings.keepCopies = true;
+    bench.settings.backupFolder = m_fixture->backupFolder();
+    bench.settings.stamp = MessageStamp(QStringLiteral("UNIT {n:3}"));
+    bench.settings.firstNumber = 32;
+    RadioData own = emptyData("5520");
+    EmbeddedMessages messages;
+    messages.setMessageA(QStringLiteral("TRUCK 12"));
+    messages.setMessageB(QStringLiteral("SERIAL 77"));
+    own.setMessages(messages);
+    SimulatedRadio *radio = bench.radio("5520", imageOf(own));
+    bench.links.setRadio("ttyUSB0", radio);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    const StationLog::Record &record = bench.records[0];
+    QCOMPARE(record.outcome.result, Result::Completed);
+    QVERIFY(record.outcome.verified);
+    QCOMPARE(radio->image().mid(0x380, 8), QByteArray("TRUCK 12"));
+    QCOMPARE(radio->image().mid(0x3A0, 8), QByteArray("UNIT 032"));
+    QCOMPARE(record.messageB, QStringLiteral("UNIT 032"));
+    QCOMPARE(BackupStore(m_fixture->backupFolder()).list().constFirst().label,
+             QStringLiteral("ttyUSB0, UNIT 032"));
 }
 
 QTEST_GUILESS_MAIN(TestStation)

@@ -120,6 +120,7 @@ private slots:
     void pseudoTerminalComesAndGoes();
     void compareWithAFile();
     void verifyRadioLeavesTheDocument();
+    void stopAfterTheseRadiosOrNow();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -159,7 +160,7 @@ void TestFleetWindows::cloneStationShowsEveryPort()
     QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Done);
     QCOMPARE(bench.dialog->tile("ttyUSB1")->colour(), PortTile::Colour::Failed);
     QVERIFY(bench.result("ttyUSB1").contains("another model"));
-    QVERIFY(bench.counters().startsWith("Radios done: 1    Failed: 1"));
+    QVERIFY(bench.counters().startsWith("Written: 1    Held the plan already: 0    Failed: 1"));
     // The radio that was written stays on the cable: it is not written twice.
     const int written = good->writeRequests();
     bench.pass(10000);
@@ -191,7 +192,8 @@ void TestFleetWindows::closingWhileARadioIsWrittenAsks()
     QCOMPARE(m_messages->shown().size(), 1);
     QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
     QCOMPARE(m_messages->shown()[0].text,
-             QStringLiteral("A radio is being written. Stop and close?"));
+             QStringLiteral("Radios being written: 1. Stop them now and close? Each must be "
+                            "written again."));
     QVERIFY(bench.dialog->isVisible());
     QVERIFY(bench.dialog->isRunning());
     QCOMPARE(radio->endCommands(), ends);
@@ -230,12 +232,12 @@ void TestFleetWindows::failedAndPartlyProgrammedStay()
     QCOMPARE(bench.result("ttyUSB0"), said);
     QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Failed);
     QCOMPARE(bench.dialog->tile("ttyUSB0")->activityText(), QStringLiteral("Waiting for a radio"));
-    QVERIFY(bench.counters().startsWith("Radios done: 0    Failed: 1"));
+    QVERIFY(bench.counters().startsWith("Written: 0    Held the plan already: 0    Failed: 1"));
     // The next radio that completes replaces it.
     bench.radio("ttyUSB0");
     QVERIFY(bench.runUntil([&] { return bench.rows() == 2; }));
     QCOMPARE(bench.dialog->tile("ttyUSB0")->colour(), PortTile::Colour::Done);
-    QVERIFY(bench.counters().startsWith("Radios done: 1    Failed: 1"));
+    QVERIFY(bench.counters().startsWith("Written: 1    Held the plan already: 0    Failed: 1"));
 }
 
 void TestFleetWindows::forcedOtherModelIsAmber()
@@ -264,9 +266,30 @@ void TestFleetWindows::plansTheStationRefuses()
     window.show();
     window.document()->setData(sampleData("5520", "450 - 470MHz"));
     QAction *station = window.findChild<QAction *>("nCloneStation");
+    // Unsaved: the station offers to save it first; No opens nothing.
+    m_messages->answer({BoxAnswer::No});
     station->trigger();
     QCOMPARE(m_messages->shown().size(), 1);
-    QVERIFY(m_messages->shown()[0].text.startsWith("Save the plan first"));
+    QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNo);
+    QVERIFY(m_messages->shown()[0].text.startsWith("The plan must be saved first"));
+    // Yes saves it where it was, and the station opens on the file saved.
+    const QString path = m_fixture->path("saved-plan.dat");
+    QVERIFY(DataFile::save(path, emptyData("5520")));
+    QVERIFY(window.openFile(path));
+    window.document()->setData(sampleData("5520", "450 - 470MHz"));
+    window.document()->markAsModified();
+    m_messages->clear();
+    m_messages->answer({BoxAnswer::Yes, BoxAnswer::Yes});
+    bool opened = false;
+    onNextDialog([&](QDialog *dialog) {
+        opened = dialog->objectName() == QStringLiteral("fCloneStation");
+        dialog->reject();
+    });
+    station->trigger();
+    QVERIFY(opened);
+    QVERIFY(m_messages->shown()[0].text.startsWith("The plan must be saved first"));
+    QVERIFY(!window.document()->isModified());
+    QCOMPARE(DataFile::load(path).data, window.document()->data());
 
     StationWindow bench(m_fixture.get(), {"ttyUSB0"}, emptyData("5520"));
     SimulatedRadio *radio = bench.radio("ttyUSB0");
@@ -471,6 +494,49 @@ void TestFleetWindows::verifyRadioLeavesTheDocument()
     QCOMPARE(summary, QStringLiteral("Differences between this document and the radio: 1"));
     QCOMPARE(otherHeader, "Radio on " + radio.devicePath().mid(5));
     QCOMPARE(window.document()->data(), data);
+}
+
+// Stop after these radios: the radio being written is written to its end
+// and logged, no new radio is taken. Stop now asks (default No) and cuts it.
+void TestFleetWindows::stopAfterTheseRadiosOrNow()
+{
+    StationWindow bench(m_fixture.get(), {"ttyUSB0", "ttyUSB1"},
+                        sampleData("5520", "450 - 470MHz"));
+    SimulatedRadio *radio = bench.radio("ttyUSB0");
+    bench.tickAll();
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return radio->writeRequests() > 10; }));
+    bench.dialog->findChild<QPushButton *>("btnStop")->click();
+    QVERIFY(bench.dialog->isRunning());
+    // A radio put on the other cable now is not taken.
+    SimulatedRadio *late = bench.radio("ttyUSB1");
+    QVERIFY(bench.runUntil([&] { return !bench.dialog->isRunning(); }));
+    QCOMPARE(bench.rows(), 1);
+    QCOMPARE(bench.dialog->findChild<QTableWidget *>("gvLog")->item(0, 4)->text(),
+             QStringLiteral("completed"));
+    QCOMPARE(late->writeRequests(), 0);
+    // The results stay on the tiles when the station starts again.
+    const QString done = bench.result("ttyUSB0");
+    QVERIFY(done.contains("Done"));
+    bench.start();
+    QVERIFY(bench.dialog->isRunning());
+    QCOMPARE(bench.result("ttyUSB0"), done);
+
+    // Stop now while the late radio is written: No goes on, Yes cuts it.
+    QVERIFY(bench.runUntil([&] { return late->writeRequests() > 10; }));
+    m_messages->answer({BoxAnswer::No});
+    bench.dialog->findChild<QPushButton *>("btnStopNow")->click();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
+    QVERIFY2(m_messages->shown()[0].text.contains("Radios being written: 1"),
+             qPrintable(m_messages->shown()[0].text));
+    QVERIFY(bench.dialog->isRunning());
+    m_messages->answer({BoxAnswer::Yes});
+    bench.dialog->findChild<QPushButton *>("btnStopNow")->click();
+    QVERIFY(!bench.dialog->isRunning());
+    QCOMPARE(bench.rows(), 2);
+    QCOMPARE(bench.dialog->findChild<QTableWidget *>("gvLog")->item(1, 4)->text(),
+             QStringLiteral("partly programmed"));
 }
 
 QTEST_MAIN(TestFleetWindows)
