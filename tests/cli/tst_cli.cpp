@@ -39,6 +39,7 @@ private slots:
     void unwritableOutputFoundFirst();
     void specialFilesRefusedAtOnce();
     void busyPortNamed();
+    void portsThatAreNoCable();
 
     void writeWithBackupReadsFirst();
     void writeWithBackupStopsWhenTheReadFails();
@@ -291,6 +292,31 @@ void TestCli::busyPortNamed()
     QCOMPARE(r.status, 3);
     QVERIFY2(r.err.contains("in use by another program"), qPrintable(r.err));
     QVERIFY(!r.err.contains("dialout"));
+    // The program that holds it is named: this test.
+    const QString holderName = QStringLiteral("another program has it open (tst_cli, pid %1)")
+                                   .arg(QCoreApplication::applicationPid());
+    QVERIFY2(r.err.contains(holderName), qPrintable(r.err));
+}
+
+// What can never be a radio's cable is refused at once; a relative path is
+// the file it names in the working folder.
+void TestCli::portsThatAreNoCable()
+{
+    const QString plan = m_fixture->saveSample("5520", "450 - 470MHz", "p.dat");
+    for (const QString &port : {QStringLiteral("/dev/ptmx"), QStringLiteral("/dev/tty"), plan}) {
+        const Result r = cli({"station", "--port", port, "--input", plan, "--count", "1"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("--port " + port), qPrintable(r.err));
+        const Result read = cli({"read", "--port", port, "--output", m_fixture->path("x.dat")});
+        QCOMPARE(read.status, 3);
+    }
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    QVERIFY(QFile::link(radio.devicePath(), m_fixture->path("cable")));
+    const Result r =
+        cli({"read", "--port", "./cable", "--output", m_fixture->path("x.dat")}, {},
+            [&](QProcess &process) { process.setWorkingDirectory(m_fixture->path(".")); });
+    QCOMPARE(r.status, 0);
 }
 
 // The radio is read into the backup file, then written: two sessions, the

@@ -52,7 +52,7 @@ bool MemoryRadioPort::open(const QString &portName)
             busy = busy || (other != this && other->m_open && other->m_name == portName);
         if (busy) {
             m_failure = PortFailure::Busy;
-            m_error = QStringLiteral("Permission error while locking the device");
+            m_error = QStringLiteral("another program has it open");
             return false;
         }
     }

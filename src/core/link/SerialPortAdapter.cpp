@@ -1,5 +1,7 @@
 #include "core/link/SerialPortAdapter.h"
 
+#include "core/link/SerialPorts.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -83,6 +85,13 @@ bool SerialPortAdapter::open(const QString &portName)
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();
         m_failure = classify(m_port.error(), QSerialPortInfo(m_port).systemLocation());
+        // Qt's words for a port another program holds say nothing a dealer can act on.
+        if (m_failure == PortFailure::Busy) {
+            const QString holder = SerialPorts::holderOf(portName);
+            m_error = holder.isEmpty()
+                          ? QStringLiteral("another program has it open")
+                          : QStringLiteral("another program has it open (%1)").arg(holder);
+        }
         return false;
     }
     // The device node the port is: a path as given, or a name under /dev.

@@ -2,6 +2,8 @@
 
 #include "core/link/SerialPortAdapter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -159,6 +161,58 @@ QString SerialPorts::refusal(const QString &portName)
     if (info.exists() && (info.isFile() || info.isDir()))
         return QStringLiteral("%1 is a %2, not a serial port")
             .arg(portName, info.isDir() ? QStringLiteral("folder") : QStringLiteral("file"));
+    return QString();
+#endif
+}
+
+QString SerialPorts::holderOf(const QString &portName)
+{
+#ifdef Q_OS_LINUX
+    const QString device = deviceOf(portName);
+    const QDir processes(QStringLiteral("/proc"));
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString &pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 id = pid.toLongLong(&numeric);
+        if (!numeric || id == self)
+            continue;
+        const QDir fds(processes.filePath(pid + QStringLiteral("/fd")));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() != device)
+                continue;
+            QFile comm(processes.filePath(pid + QStringLiteral("/comm")));
+            const QString name = comm.open(QIODevice::ReadOnly)
+                                     ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                     : QString();
+            return QStringLiteral("%1, pid %2")
+                .arg(name.isEmpty() ? QStringLiteral("?") : name, pid);
+        }
+    }
+#else
+    Q_UNUSED(portName);
+#endif
+    return QString();
+}
+
+QString SerialPorts::cableId(const QString &portName)
+{
+#ifdef Q_OS_WIN
+    return portName;
+#else
+    const QString byId = QStringLiteral("/dev/serial/by-id/");
+    if (portName.startsWith(byId))
+        return portName;
+    const QString device = deviceOf(portName);
+    const QDir links(byId);
+    for (const QFileInfo &link :
+         links.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (link.canonicalFilePath() == device)
+            return link.absoluteFilePath();
+    }
+    // A built-in port is the same port every time; a USB one without an id may be any cable.
+    const QString name = device.section(u'/', -1);
+    if (name.startsWith(QLatin1String("ttyS")) || name.startsWith(QLatin1String("ttyAMA")))
+        return name;
     return QString();
 #endif
 }

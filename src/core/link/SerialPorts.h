@@ -59,6 +59,16 @@ QString resolved(const QString &portName);
 // the same device are one cable.
 QString deviceOf(const QString &portName);
 
+// What a port is remembered by from one session to the next: the cable's
+// own link in /dev/serial/by-id (the same cable whatever ttyUSB number it
+// gets), or the name of a fixed port (ttyS0, COM3); empty for a port that
+// names no particular cable (a pseudo-terminal, a USB port without its id).
+QString cableId(const QString &portName);
+
+// The program that holds a device open ("minicom, pid 1234"), where the
+// system tells (another user's programs it may not); empty otherwise.
+QString holderOf(const QString &portName);
+
 // Why a port can never be a radio's cable ("/dev/ptmx" opens a new
 // pseudo-terminal each time, "/dev/tty" is the terminal, a regular file is
 // no port); empty when it may be one.

@@ -25,6 +25,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -188,6 +189,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     auto *buttons = new QVBoxLayout;
     m_addPortButton = new QPushButton(QStringLiteral("&Add Port..."), this);
     m_addPortButton->setObjectName(QStringLiteral("btnAddPort"));
+    m_removePortButton = new QPushButton(QStringLiteral("&Remove Port..."), this);
+    m_removePortButton->setObjectName(QStringLiteral("btnRemovePort"));
     m_startButton = new QPushButton(QStringLiteral("&Start"), this);
     m_startButton->setObjectName(QStringLiteral("btnStart"));
     m_stopButton = new QPushButton(QStringLiteral("S&top After These Radios"), this);
@@ -200,12 +203,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_jobReportButton->setObjectName(QStringLiteral("btnJobReport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *button : {m_addPortButton, m_startButton, m_stopButton, m_stopNowButton,
-                                m_saveLogButton, m_jobReportButton, close}) {
+    for (QPushButton *button : {m_addPortButton, m_removePortButton, m_startButton, m_stopButton,
+                                m_stopNowButton, m_saveLogButton, m_jobReportButton, close}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
-    buttons->insertSpacing(1, 12);
+    buttons->insertSpacing(2, 12);
     buttons->addStretch();
     middle->addWidget(portBox, 1);
     middle->addLayout(buttons);
@@ -231,6 +234,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_logTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_logTable->setTabKeyNavigation(false);
     m_logTable->verticalHeader()->hide();
+    // Rows as high as their text, so that a small screen shows five of them under 16 tiles.
+    m_logTable->verticalHeader()->setDefaultSectionSize(m_logTable->fontMetrics().height() + 6);
     m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_logTable->horizontalHeader()->setSectionResizeMode(ReasonColumn, QHeaderView::Stretch);
     layout->addWidget(m_logTable, 1);
@@ -309,6 +314,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
         preferences.value(qPrintable(preferenceKey("AddedPorts"))).split(u'|', Qt::SkipEmptyParts);
 
     connect(m_addPortButton, &QPushButton::clicked, this, &CloneStationDialog::askForPort);
+    connect(m_removePortButton, &QPushButton::clicked, this, &CloneStationDialog::showRemoveMenu);
     connect(m_startButton, &QPushButton::clicked, this, &CloneStationDialog::start);
     connect(m_stopButton, &QPushButton::clicked, this, &CloneStationDialog::stopAfterRadios);
     connect(m_stopNowButton, &QPushButton::clicked, this, &CloneStationDialog::stopNow);
@@ -322,7 +328,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_rateWatch.start(10000);
     refreshPorts();
     updateButtons();
-    ScreenFit::resize(this, 960, 680);
+    ScreenFit::resize(this, 1000, 760);
 }
 
 CloneStationDialog::~CloneStationDialog()
@@ -373,6 +379,19 @@ QString CloneStationDialog::portProblem(const SerialPorts::Port &port) const
     return portCause(notice, PortWords::of(m_config->messages()));
 }
 
+QString CloneStationDialog::cableKey(const QString &port)
+{
+    // The id's own name: no slashes in a preference key.
+    return SerialPorts::cableId(port).section(u'/', -1);
+}
+
+QStringList CloneStationDialog::rememberedCables() const
+{
+    return m_config->preferences()
+        .value(qPrintable(preferenceKey("Ports")))
+        .split(u'|', Qt::SkipEmptyParts);
+}
+
 void CloneStationDialog::refreshPorts()
 {
     QList<SerialPorts::Port> ports = m_config->ports();
@@ -399,9 +418,10 @@ void CloneStationDialog::refreshPorts()
             runningPorts.append(port.name);
     }
     bool changed = false;
-    // Cables pulled go, unless the station works on them (it says they are gone).
+    // Cables pulled go, but never while the station runs: tiles keep their
+    // places under the dealer's hand (a port it works on says it is gone).
     for (const QString &name : QStringList(m_order)) {
-        if (names.contains(name) || (running && runningPorts.contains(name)))
+        if (names.contains(name) || running)
             continue;
         delete m_tiles.take(name);
         m_order.removeAll(name);
@@ -423,16 +443,29 @@ void CloneStationDialog::refreshPorts()
         }
         tile = new PortTile(port, m_tileArea);
         tile->setBenchPlaceholder(message(BenchPlaceholder));
-        tile->setBenchName(preferences.value(qPrintable(preferenceKey("Bench", port.name))));
-        tile->setTicked(preferences.value(qPrintable(preferenceKey("Ports")))
-                            .split(u'|', Qt::SkipEmptyParts)
-                            .contains(port.name));
+        // A cable is ticked and named again by its own id, never a pseudo-terminal
+        // or a USB port without one that happens to take a name used before.
+        const QString cable = cableKey(port.name);
+        if (!cable.isEmpty()) {
+            tile->setBenchName(preferences.value(qPrintable(preferenceKey("Bench", cable))));
+            tile->setTicked(rememberedCables().contains(cable));
+        }
         tile->show(QString(), QString(), portProblem(port), PortTile::Colour::Neutral);
         connect(tile, &PortTile::tickedChanged, this, [this] {
             updateButtons();
             rememberSettings();
         });
         connect(tile, &PortTile::benchNameEdited, this, &CloneStationDialog::rememberSettings);
+        // A port added by its path can be taken off again from its tile.
+        if (m_addedPorts.contains(port.name)) {
+            tile->setContextMenuPolicy(Qt::ActionsContextMenu);
+            auto *remove = new QAction(
+                m_removePortButton->text().remove(u'&').remove(QStringLiteral("...")), tile);
+            remove->setObjectName(QStringLiteral("actionRemovePort"));
+            connect(remove, &QAction::triggered, this,
+                    [this, name = port.name] { removePort(name); });
+            tile->addAction(remove);
+        }
         m_tiles.insert(port.name, tile);
         m_order.append(port.name);
         changed = true;
@@ -484,6 +517,29 @@ bool CloneStationDialog::addPort(const QString &path)
     return true;
 }
 
+void CloneStationDialog::removePort(const QString &path)
+{
+    if (isRunning() || !m_addedPorts.removeAll(path))
+        return;
+    m_config->preferences().setValue(qPrintable(preferenceKey("AddedPorts")),
+                                     m_addedPorts.join(u'|'));
+    if (PortTile *tile = m_tiles.take(path)) {
+        delete tile;
+        m_order.removeAll(path);
+        arrangeTiles();
+    }
+    updateButtons();
+}
+
+void CloneStationDialog::showRemoveMenu()
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnRemovePort"));
+    for (const QString &path : std::as_const(m_addedPorts))
+        menu.addAction(QDir::toNativeSeparators(path), this, [this, path] { removePort(path); });
+    menu.exec(m_removePortButton->mapToGlobal(QPoint(0, m_removePortButton->height())));
+}
+
 void CloneStationDialog::askForPort()
 {
     QInputDialog input(this);
@@ -498,12 +554,17 @@ void CloneStationDialog::askForPort()
 void CloneStationDialog::rememberSettings()
 {
     Preferences &preferences = m_config->preferences();
-    QStringList ticked;
+    // Cables not plugged in now keep their ticks.
+    QStringList ticked = rememberedCables();
     for (const QString &port : std::as_const(m_order)) {
         PortTile *tile = m_tiles.value(port);
+        const QString cable = cableKey(port);
+        if (cable.isEmpty())
+            continue;
+        ticked.removeAll(cable);
         if (tile->isTicked())
-            ticked.append(port);
-        preferences.setValue(qPrintable(preferenceKey("Bench", port)), tile->benchName());
+            ticked.append(cable);
+        preferences.setValue(qPrintable(preferenceKey("Bench", cable)), tile->benchName());
     }
     preferences.setValue(qPrintable(preferenceKey("Ports")), ticked.join(u'|'));
     preferences.setFlag(qPrintable(preferenceKey("Force")), m_forceCheck->isChecked());
@@ -722,7 +783,8 @@ void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
             reason = message(WriteAgain).arg(reason);
         // The stamp goes under the large result, which a narrow tile would cut.
         if (!status.lastRadio.messageB.isEmpty())
-            reason = status.lastRadio.messageB + (reason.isEmpty() ? QString() : u'\n' + reason);
+            reason = status.lastRadio.messageB +
+                     (reason.isEmpty() ? QString() : QStringLiteral(" \u2014 ") + reason);
         colour = !outcome.succeeded()             ? PortTile::Colour::Failed
                  : outcome.reason != Reason::None ? PortTile::Colour::Warning
                                                   : PortTile::Colour::Done;
@@ -791,6 +853,7 @@ void CloneStationDialog::updateButtons()
     m_stopButton->setEnabled(running && !m_station->isFinishing());
     m_stopNowButton->setEnabled(running);
     m_addPortButton->setEnabled(!running);
+    m_removePortButton->setEnabled(!running && !m_addedPorts.isEmpty());
     m_verifyCheck->setEnabled(false);
     for (QWidget *option :
          {static_cast<QWidget *>(m_forceCheck), static_cast<QWidget *>(m_keepMessagesCheck),

@@ -47,6 +47,10 @@ public:
     // Adds a port by its path (a link under /dev/serial/by-id, a pseudo-terminal);
     // false, after saying why, when there is no such device.
     bool addPort(const QString &path);
+    // Takes a port added by its path off the list, for good.
+    void removePort(const QString &path);
+    // Ticks, bench names and the options into Preferences.ini.
+    void rememberSettings();
     // Looks at the system's ports again: new cables appear, pulled ones go.
     void refreshPorts();
     void start();
@@ -73,8 +77,11 @@ private:
     void updateCounters();
     void updateButtons();
     void arrangeTiles();
-    void rememberSettings();
+    void showRemoveMenu();
     QString portProblem(const SerialPorts::Port &port) const;
+    // The preference key of a port's cable; empty for a port that names no cable.
+    static QString cableKey(const QString &port);
+    QStringList rememberedCables() const;
     QString reasonText(const RadioOutcome &outcome) const;
     QString message(int index) const;
 
@@ -103,6 +110,7 @@ private:
     QLineEdit *m_stampEdit = nullptr;
     QSpinBox *m_firstNumber = nullptr;
     QPushButton *m_addPortButton = nullptr;
+    QPushButton *m_removePortButton = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_stopNowButton = nullptr;

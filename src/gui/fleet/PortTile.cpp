@@ -1,10 +1,13 @@
 #include "gui/fleet/PortTile.h"
 
+#include "gui/fleet/ElidedLabel.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 
@@ -38,32 +41,31 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
     m_bench = new QLineEdit(this);
     m_bench->setObjectName(QStringLiteral("bench:") + port.name);
     m_bench->setMaxLength(32);
-    m_result = new QLabel(this);
+    // Every tile is as high as a line of result, two of reason and one of
+    // activity, so that 16 of them fit a small screen; what does not fit is
+    // elided and whole in the tooltips. The grid gives every tile the same
+    // width, whatever its texts.
+    m_result = new ElidedLabel(this);
     m_result->setObjectName(QStringLiteral("state:") + port.name);
     m_result->setProperty("staticText", true);
     QFont large = m_result->font();
     large.setPointSizeF(large.pointSizeF() * 1.25);
     large.setBold(true);
     m_result->setFont(large);
-    m_reason = new QLabel(this);
+    m_result->setFixedHeight(QFontMetrics(large).lineSpacing());
+    m_reason = new ElidedLabel(this);
     m_reason->setObjectName(QStringLiteral("reason:") + port.name);
     m_reason->setProperty("staticText", true);
-    m_reason->setWordWrap(true);
-    m_reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_activity = new QLabel(this);
+    m_activity = new ElidedLabel(this);
     m_activity->setObjectName(QStringLiteral("activity:") + port.name);
     m_activity->setProperty("staticText", true);
-    // Every tile is as high as a line of result, two of reason and one of
-    // activity, so that 16 of them fit a small screen; longer texts are in tooltips.
     const int big = QFontMetrics(large).lineSpacing();
     const int small = QFontMetrics(m_activity->font()).lineSpacing();
-    m_result->setFixedHeight(big);
-    m_reason->setFixedHeight(2 * small);
-    m_activity->setFixedHeight(small);
-    // The grid gives every tile the same width, whatever its texts.
-    for (QLabel *label : {m_result, m_reason, m_activity})
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_bench->setMinimumWidth(60);
+    // The port's name and the bench name share the first line half and half.
+    m_tick->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_tick->setMinimumWidth(40);
+    m_bench->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_bench->setMinimumWidth(40);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -73,9 +75,10 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
     layout->addWidget(m_result, 1, 0, 1, 2);
     layout->addWidget(m_reason, 2, 0, 1, 2);
     layout->addWidget(m_activity, 3, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(0, 11);
+    layout->setColumnStretch(1, 9);
     const int header = std::max(m_tick->sizeHint().height(), m_bench->sizeHint().height());
-    setFixedHeight(header + big + 3 * small + 3 * layout->verticalSpacing() + 8 + 2 * frameWidth());
+    setFixedHeight(header + big + 2 * small + 3 * layout->verticalSpacing() + 8 + 2 * frameWidth());
 
     connect(m_tick, &QCheckBox::toggled, this, &PortTile::tickedChanged);
     connect(m_bench, &QLineEdit::editingFinished, this, &PortTile::benchNameEdited);
@@ -111,9 +114,40 @@ void PortTile::setBenchPlaceholder(const QString &text)
 void PortTile::setPort(const SerialPorts::Port &port, const QString &problem)
 {
     m_port = port;
-    m_tick->setToolTip(port.description);
+    m_problem = problem;
     m_tick->setProperty("available", port.isAvailable());
-    setToolTip(problem.isEmpty() ? port.label() : port.label() + u'\n' + problem);
+    refresh();
+}
+
+void PortTile::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    refresh();
+}
+
+void PortTile::refresh()
+{
+    // The name takes what the tick's half of the line leaves beside its box.
+    const int box = m_tick->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_tick) +
+                    m_tick->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_tick);
+    const int room = std::max(20, m_tick->width() - box - 2);
+    // A cable's by-id link is named by its id, a device by its name under
+    // /dev: the folders say nothing the tooltip does not.
+    const QString byId = QStringLiteral("/dev/serial/by-id/");
+    const QString dev = QStringLiteral("/dev/");
+    const QString name = m_port.name.startsWith(byId)  ? m_port.name.mid(byId.size())
+                         : m_port.name.startsWith(dev) ? m_port.name.mid(dev.size())
+                                                       : m_port.name;
+    m_tick->setText(m_tick->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    QStringList details{m_port.label()};
+    for (const QString &line :
+         {m_problem, m_result->fullText(), m_reason->fullText(), m_activity->fullText()}) {
+        if (!line.isEmpty() && !details.contains(line))
+            details << line;
+    }
+    const QString whole = details.join(u'\n');
+    setToolTip(whole);
+    m_tick->setToolTip(whole);
 }
 
 void PortTile::setEditable(bool editable)
@@ -125,12 +159,10 @@ void PortTile::setEditable(bool editable)
 void PortTile::show(const QString &result, const QString &reason, const QString &activity,
                     Colour colour)
 {
-    m_result->setText(result);
-    m_result->setToolTip(result);
-    m_reason->setText(reason);
-    m_reason->setToolTip(reason);
-    m_activity->setText(activity);
-    m_activity->setToolTip(activity);
+    m_result->setFullText(result);
+    m_reason->setFullText(reason);
+    m_activity->setFullText(activity);
+    refresh();
     if (colour != m_colour || styleSheet().isEmpty()) {
         m_colour = colour;
         setStyleSheet(QString::fromLatin1(styleOf(colour)));
@@ -139,15 +171,15 @@ void PortTile::show(const QString &result, const QString &reason, const QString 
 
 QString PortTile::resultText() const
 {
-    return m_result->text();
+    return m_result->fullText();
 }
 
 QString PortTile::reasonText() const
 {
-    return m_reason->text();
+    return m_reason->fullText();
 }
 
 QString PortTile::activityText() const
 {
-    return m_activity->text();
+    return m_activity->fullText();
 }

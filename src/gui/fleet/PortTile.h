@@ -5,8 +5,8 @@
 
 #include <QFrame>
 
+class ElidedLabel;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 
 // One port of Clone Station: its tick and name, its bench name, and in large
@@ -45,16 +45,24 @@ public:
     QString reasonText() const;
     QString activityText() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     void tickedChanged();
     void benchNameEdited();
 
 private:
+    // The port's name in the room the tick has, elided in the middle; the
+    // tooltip says the port, its problem and the radio's state whole.
+    void refresh();
+
     SerialPorts::Port m_port;
     QCheckBox *m_tick = nullptr;
     QLineEdit *m_bench = nullptr;
-    QLabel *m_result = nullptr;
-    QLabel *m_reason = nullptr;
-    QLabel *m_activity = nullptr;
+    ElidedLabel *m_result = nullptr;
+    ElidedLabel *m_reason = nullptr;
+    ElidedLabel *m_activity = nullptr;
+    QString m_problem;
     Colour m_colour = Colour::Neutral;
 };

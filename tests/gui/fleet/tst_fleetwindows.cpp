@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -121,6 +123,7 @@ private slots:
     void compareWithAFile();
     void verifyRadioLeavesTheDocument();
     void stopAfterTheseRadiosOrNow();
+    void sixteenPortsFitASmallScreen();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -341,11 +344,18 @@ void TestFleetWindows::logBesideThePlan()
 }
 
 // Cables plugged and pulled appear and go; a port is added by its path;
-// bench names and ticks are remembered for the next time.
+// bench names and ticks are remembered by the cable, never by a name that a
+// pseudo-terminal or another USB cable may take next time.
 void TestFleetWindows::portListFollowsTheCables()
 {
     SimulatedRadio device;
     QVERIFY(device.start());
+    {
+        StationWindow fixed(m_fixture.get(), {"ttyS0"}, sampleData("5520", "450 - 470MHz"));
+        fixed.dialog->tile("ttyS0")->setTicked(true);
+        fixed.dialog->tile("ttyS0")->setBenchName("Desk");
+        fixed.dialog->rememberSettings();
+    }
     {
         StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
         QVERIFY(bench.dialog->tile("ttyUSB0"));
@@ -386,9 +396,18 @@ void TestFleetWindows::portListFollowsTheCables()
     StationWindow again(m_fixture.get(), {"ttyUSB1"}, sampleData("5520", "450 - 470MHz"));
     PortTile *tile = again.dialog->tile(m_fixture->path("pts-7"));
     QVERIFY(tile);
-    QVERIFY(tile->isTicked());
-    QCOMPARE(tile->benchName(), QStringLiteral("Slot 3"));
+    QVERIFY(!tile->isTicked());
+    QCOMPARE(tile->benchName(), QString());
     QVERIFY(!again.dialog->tile("ttyUSB1")->isTicked());
+    StationWindow last(m_fixture.get(), {"ttyS0"}, sampleData("5520", "450 - 470MHz"));
+    QVERIFY(last.dialog->tile("ttyS0")->isTicked());
+    QCOMPARE(last.dialog->tile("ttyS0")->benchName(), QStringLiteral("Desk"));
+    // An added port goes again when the dealer removes it.
+    QVERIFY(last.dialog->tile(m_fixture->path("pts-7")));
+    last.dialog->removePort(m_fixture->path("pts-7"));
+    QVERIFY(!last.dialog->tile(m_fixture->path("pts-7")));
+    StationWindow after(m_fixture.get(), {}, sampleData("5520", "450 - 470MHz"));
+    QVERIFY(!after.dialog->tile(m_fixture->path("pts-7")));
 }
 
 // A real device: a simulated radio's pseudo-terminal, added by its path,
@@ -537,6 +556,47 @@ void TestFleetWindows::stopAfterTheseRadiosOrNow()
     QCOMPARE(bench.rows(), 2);
     QCOMPARE(bench.dialog->findChild<QTableWidget *>("gvLog")->item(1, 4)->text(),
              QStringLiteral("partly programmed"));
+}
+
+// Sixteen ports, long by-id names among them, on a 1024x768 screen: every
+// tile shows without scrolling, long names elided in the middle and whole in
+// the tooltip, and the log shows at least five rows.
+void TestFleetWindows::sixteenPortsFitASmallScreen()
+{
+    QStringList ports;
+    for (int i = 0; i < 16; ++i)
+        ports << (i % 3 == 0 ? QStringLiteral("/dev/serial/by-id/usb-Prolific_Technology_Inc._"
+                                              "USB-Serial_Controller_D-if00-port%1")
+                                   .arg(i)
+                             : QStringLiteral("ttyUSB%1").arg(i));
+    StationWindow bench(m_fixture.get(), ports, sampleData("5520", "450 - 470MHz"));
+    // The window as a 1024x768 screen leaves it below a title bar.
+    bench.dialog->resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(bench.dialog.get()));
+    QCoreApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("VELTRAX_SHOT"))
+        bench.dialog->grab().save(qEnvironmentVariable("VELTRAX_SHOT"));
+    auto *scroll = bench.dialog->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    for (const QString &port : ports) {
+        PortTile *tile = bench.dialog->tile(port);
+        QVERIFY(tile);
+        const QRect shown(tile->mapTo(scroll->viewport(), QPoint(0, 0)), tile->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(port + QStringLiteral(" lies outside the tiles' view")));
+        QVERIFY(tile->toolTip().contains(port));
+    }
+    PortTile *longOne = bench.dialog->tile(ports[0]);
+    auto *tick = longOne->findChild<QCheckBox *>();
+    QVERIFY2(tick->text().startsWith(QStringLiteral("usb-")) &&
+                 tick->text().contains(QChar(0x2026)),
+             qPrintable(tick->text()));
+    auto *log = bench.dialog->findChild<QTableWidget *>("gvLog");
+    const int rowHeight = log->verticalHeader()->defaultSectionSize();
+    QVERIFY2(log->viewport()->height() >= 5 * rowHeight,
+             qPrintable(QStringLiteral("the log shows %1 px, rows of %2")
+                            .arg(log->viewport()->height())
+                            .arg(rowHeight)));
 }
 
 QTEST_MAIN(TestFleetWindows)
