@@ -6,27 +6,35 @@
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/report/JobReport.h"
-
-#include <algorithm>
+#include "report/ReportRenderer.h"
 
 int Verbs::jobReport(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(
         QStringLiteral("Prints a station log as the job report a dealer hands over with the "
-                       "radios: a page per day and plan, the radios in order and the totals."),
+                       "radios: a page per day and plan with the plan's channels, every radio "
+                       "once with its last result, and the totals; attempts that failed and "
+                       "radios written again follow in a part for the dealer."),
         args,
-        ReportOutput::options() << Cli::option(
-            "plan",
-            "the plan the log names, where it is not beside the log (its checksum "
-            "must be the logged one)",
-            "FILE.dat"),
+        ReportOutput::options()
+            << Cli::option("plan",
+                           "the plan the log names, where it is not beside the log (its "
+                           "checksum must be the logged one)",
+                           "FILE.dat")
+            << Cli::option("without-plan",
+                           "print without the channels of a plan that is not beside the log, "
+                           "or changed after the job")
+            << Cli::option("job", "the customer and order, as the report names them", "TEXT")
+            << Cli::option("dealer", "who programmed the radios", "TEXT"),
         {{QStringLiteral("LOG.csv"),
-          QStringLiteral("a station log (station --log, Clone Station)")}});
+          QStringLiteral("a station log (station --log, Clone Station); - for standard input")}});
     const QString path = verb.single();
     QPageSize::PageSizeId paper = QPageSize::Letter;
     if (!ReportOutput::prepare(verb, config, &paper))
         return verb.status();
     JobReport::Input input;
+    input.job = verb.value("job");
+    input.dealer = verb.value("dealer");
     QString error;
     if (!JobReport::read(path, &input, &error)) {
         Cli::err(QStringLiteral("%1: %2").arg(path, error));
@@ -40,15 +48,29 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
         RadioData plan;
         if (const int status = Cli::openData(planPath, &plan); status != Cli::Success)
             return status;
-        const QString checksum = StationLog::planChecksum(plan);
-        const bool named = std::any_of(input.rows.cbegin(), input.rows.cend(),
-                                       [&](const auto &row) { return row.checksum == checksum; });
-        if (!named) {
-            Cli::err(
-                QStringLiteral("%1: the log names no plan of checksum %2").arg(planPath, checksum));
+        if (!JobReport::addPlan(&input, plan)) {
+            Cli::err(QStringLiteral("%1: the log names no plan of checksum %2")
+                         .arg(planPath, StationLog::planChecksum(plan)));
             return Cli::FileError;
         }
-        input.plans.insert(checksum, plan);
     }
-    return ReportOutput::write(verb, JobReport::build(input, config->languageFile()), paper);
+    // A plan the report cannot show is said, not printed as a plan without channels.
+    if (!input.missingPlans.isEmpty() || !input.changedPlans.isEmpty()) {
+        for (const QString &plan : std::as_const(input.missingPlans))
+            Cli::err(QStringLiteral("%1: the plan %2 is not beside the log").arg(path, plan));
+        for (const QString &plan : std::as_const(input.changedPlans))
+            Cli::err(QStringLiteral("%1: the plan beside the log is not %2: it changed after "
+                                    "the job")
+                         .arg(path, plan));
+        if (!verb.isSet("without-plan")) {
+            Cli::err(QStringLiteral("give the plan the radios got with --plan FILE.dat, or "
+                                    "--without-plan to print without its channels"));
+            return Cli::FileError;
+        }
+    }
+    const ReportTables tables = JobReport::build(input, config->languageFile());
+    Cli::note(QStringLiteral("%1 rows of the log on %2 pages")
+                  .arg(input.rowCount)
+                  .arg(ReportRenderer(tables).pageCount(paper)));
+    return ReportOutput::write(verb, tables, paper);
 }

@@ -41,11 +41,22 @@ bool ReportOutput::prepare(Cli::Verb &verb, AppConfig *config, QPageSize::PageSi
 int ReportOutput::write(const Cli::Verb &verb, const ReportTables &tables,
                         QPageSize::PageSizeId paper)
 {
+    const QString output = verb.value("output");
+    const ReportRenderer renderer(tables);
+    if (!Cli::isStandardStream(output)) {
+        // Straight into the file: a report of thousands of pages is never held whole.
+        QString why;
+        if (!renderer.writePdf(output, paper, &why)) {
+            Cli::err(QStringLiteral("%1: %2").arg(output, why));
+            return Cli::FileError;
+        }
+        return Cli::Success;
+    }
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    if (!ReportRenderer(tables).writePdf(&pdf, paper)) {
-        Cli::err(QStringLiteral("%1: the report cannot be drawn").arg(verb.value("output")));
+    if (!renderer.writePdf(&pdf, paper)) {
+        Cli::err(QStringLiteral("%1: the report cannot be drawn").arg(output));
         return Cli::FileError;
     }
-    return Cli::writeOutput(verb.value("output"), pdf.data());
+    return Cli::writeOutput(output, pdf.data());
 }

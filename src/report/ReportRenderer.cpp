@@ -4,7 +4,6 @@
 #include "core/report/ReportTables.h"
 #include "report/ReportPainter.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QFontDatabase>
 #include <QLocale>
@@ -100,11 +99,11 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     bold.setBold(true);
     QFont title = bold;
     title.setPointSizeF(TitlePoints);
-    QFont number(firstFamily(
+    QFont numberFont(firstFamily(
         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
         family));
-    number.setPointSizeF(BodyPoints);
-    number.setBold(true);
+    numberFont.setPointSizeF(BodyPoints);
+    numberFont.setBold(true);
 
     const ReportHeader header = m_tables.header();
     // Date and time from one reading of the clock, so that they never straddle midnight.
@@ -112,84 +111,111 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
     const QString time = m_printedAt.time().toString(QStringLiteral("HH:mm:ss"));
     const Qt::Alignment vcenter = Qt::AlignVCenter;
 
+    const int walked = walk(
+        footerTop,
+        [&](int number) {
+            if (number > 1)
+                device->newPage();
+            page.text(0, 0, 195, 11, header.title, Qt::AlignCenter, title);
+            page.text(134, 11, 30, 5, date, Qt::AlignRight | vcenter, regular);
+            page.text(165, 11, 25, 5, time, Qt::AlignLeft | vcenter, regular);
+            page.line(0, 16, 195);
+            const QString fields[3][2] = {{header.aField, header.aValue},
+                                          {header.bField, header.bValue},
+                                          {header.cField, header.cValue}};
+            for (int i = 0; i < 3; ++i) {
+                page.text(0, 18 + 5 * i, 66, 5, fields[i][0], Qt::AlignRight | vcenter, bold);
+                page.text(67, 18 + 5 * i, 113, 5, fields[i][1], Qt::AlignLeft | vcenter, bold);
+            }
+            page.line(0, 36, 196);
+            page.text(80, footerTop + 1, 20, 5, QString::number(number),
+                      Qt::AlignHCenter | Qt::AlignTop, numberFont);
+        },
+        [&](const ReportRecord &r, double y, bool groupHeader) {
+            if (groupHeader) {
+                page.text(0, y + 1, 51, 5, r.sectionName, Qt::AlignLeft | vcenter, bold);
+                return;
+            }
+            page.text(5, y, 44, DetailHeight, r.aField, Qt::AlignLeft | vcenter, regular);
+            page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.aValue,
+                      Qt::AlignLeft | vcenter, regular);
+            // A field with no value beside it takes the value's room too.
+            page.text(94, y, r.bValue.isEmpty() ? 101 : 48, DetailHeight, r.bField,
+                      Qt::AlignLeft | vcenter, regular);
+            page.text(143, y, 52, DetailHeight, r.bValue, Qt::AlignLeft | vcenter, regular);
+        });
+    painter.end();
+    return walked;
+}
+
+int ReportRenderer::walk(double footerTop, const std::function<void(int page)> &startPage,
+                         const std::function<void(const ReportRecord &, double, bool)> &draw) const
+{
     int pages = 0;
     double y = 0.0;
-    auto startPage = [&] {
-        if (pages > 0)
-            device->newPage();
-        ++pages;
-        page.text(0, 0, 195, 11, header.title, Qt::AlignCenter, title);
-        page.text(134, 11, 30, 5, date, Qt::AlignRight | vcenter, regular);
-        page.text(165, 11, 25, 5, time, Qt::AlignLeft | vcenter, regular);
-        page.line(0, 16, 195);
-        const QString fields[3][2] = {{header.aField, header.aValue},
-                                      {header.bField, header.bValue},
-                                      {header.cField, header.cValue}};
-        for (int i = 0; i < 3; ++i) {
-            page.text(0, 18 + 5 * i, 66, 5, fields[i][0], Qt::AlignRight | vcenter, bold);
-            page.text(67, 18 + 5 * i, 113, 5, fields[i][1], Qt::AlignLeft | vcenter, bold);
-        }
-        page.line(0, 36, 196);
-        page.text(80, footerTop + 1, 20, 5, QString::number(pages), Qt::AlignHCenter | Qt::AlignTop,
-                  number);
+    auto newPage = [&] {
+        startPage(++pages);
         y = PageHeaderHeight;
     };
-
-    startPage();
+    newPage();
     bool firstGroup = true;
     qint32 group = 0;
-    const QList<ReportRecord> &records = m_tables.records();
+    // Records one at a time, as the tables make them: a report of thousands
+    // of pages never holds them all. The one before is kept for the block test.
+    const qsizetype count = m_tables.recordCount();
     // The rows from `at` on that belong to the block starting there.
-    auto blockRows = [&records](qsizetype at) {
+    auto blockRows = [this, count](qsizetype at, int block) {
         qsizetype end = at + 1;
-        while (records[at].block != 0 && end < records.size() &&
-               records[end].block == records[at].block)
+        while (block != 0 && end < count && m_tables.record(end).block == block)
             ++end;
         return end - at;
     };
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const ReportRecord &r = records[i];
+    int previousBlock = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ReportRecord r = m_tables.record(i);
         if (firstGroup || r.section != group) {
             if (!firstGroup || y + GroupHeaderHeight + DetailHeight > footerTop)
-                startPage();
-            page.text(0, y + 1, 51, 5, r.sectionName, Qt::AlignLeft | vcenter, bold);
+                newPage();
+            draw(r, y, true);
             y += GroupHeaderHeight;
             firstGroup = false;
             group = r.section;
         }
         // A block that would not fit below starts a new page, unless no page could hold it.
-        const bool startsBlock = r.block != 0 && (i == 0 || records[i - 1].block != r.block);
-        const double needed = (startsBlock ? double(blockRows(i)) : 1.0) * DetailHeight;
+        const bool startsBlock = r.block != 0 && (i == 0 || previousBlock != r.block);
+        previousBlock = r.block;
+        const double needed = (startsBlock ? double(blockRows(i, r.block)) : 1.0) * DetailHeight;
         const bool pageIsFresh = y <= PageHeaderHeight + GroupHeaderHeight;
         if (y + needed > footerTop && (!startsBlock || !pageIsFresh))
-            startPage();
+            newPage();
         else if (y + DetailHeight > footerTop)
-            startPage();
-        page.text(5, y, 44, DetailHeight, r.aField, Qt::AlignLeft | vcenter, regular);
-        page.text(49, y, 43, DetailHeight, QStringLiteral("  ") + r.aValue, Qt::AlignLeft | vcenter,
-                  regular);
-        // A field with no value beside it takes the value's room too.
-        page.text(94, y, r.bValue.isEmpty() ? 101 : 48, DetailHeight, r.bField,
-                  Qt::AlignLeft | vcenter, regular);
-        page.text(143, y, 52, DetailHeight, r.bValue, Qt::AlignLeft | vcenter, regular);
+            newPage();
+        draw(r, y, false);
         y += DetailHeight;
     }
-    painter.end();
     return pages;
+}
+
+int ReportRenderer::pageCount(QPageSize::PageSizeId paper) const
+{
+    const QPageLayout layout = layoutFor(QPageSize(paper));
+    const QRectF paintable = layout.paintRect(QPageLayout::Millimeter);
+    const double fit = std::min(1.0, paintable.width() / TemplateWidth);
+    const double footerTop = paintable.height() / fit - FooterHeight;
+    return walk(
+        footerTop, [](int) {}, [](const ReportRecord &, double, bool) {});
 }
 
 bool ReportRenderer::writePdf(const QString &path, QPageSize::PageSizeId paper,
                               QString *error) const
 {
-    // Drawn whole first, so that a report that cannot be drawn leaves the old file alone.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    if (!writePdf(&pdf, paper)) {
-        if (error)
-            *error = QStringLiteral("The report cannot be drawn");
-        return false;
-    }
-    return FileAccess::writeFile(path, pdf.data(), error);
+    // Drawn into a new file beside the old one, which stays until the report is whole.
+    bool drawn = true;
+    const bool written = FileAccess::writeFile(
+        path, [&](QIODevice *device) { return drawn = writePdf(device, paper); }, error);
+    if (!drawn && error)
+        *error = QStringLiteral("The report cannot be drawn");
+    return written;
 }
 
 bool ReportRenderer::writePdf(QIODevice *device, QPageSize::PageSizeId paper) const

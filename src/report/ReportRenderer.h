@@ -4,6 +4,10 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
+
+struct ReportRecord;
+
 class QIODevice;
 class QPagedPaintDevice;
 class ReportTables;
@@ -21,6 +25,8 @@ public:
     // unless set.
     void setPrintedAt(const QDateTime &when) { m_printedAt = when; }
 
+    // The pages the report takes on the paper, counted without drawing.
+    int pageCount(QPageSize::PageSizeId paper) const;
     // Draws every page on a printer or PDF writer; returns the number of pages.
     int render(QPagedPaintDevice *device) const;
     // Writes the report as a PDF file, saved as every file of the program is;
@@ -33,6 +39,12 @@ public:
     static QString reportFontFamily();
 
 private:
+    // Lays the records out page by page: a call at each page's start, and
+    // one for each group header and row with where it goes. The page count.
+    int
+    walk(double footerTop, const std::function<void(int page)> &startPage,
+         const std::function<void(const ReportRecord &, double y, bool groupHeader)> &draw) const;
+
     const ReportTables &m_tables;
     QDateTime m_printedAt = QDateTime::currentDateTime();
 };

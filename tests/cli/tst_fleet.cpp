@@ -340,18 +340,20 @@ void TestFleet::stationLogsEachRadio()
         QStringList expected;
     } reports[] = {
         {"English",
-         {"Job Report", "plan.dat", written[8], "Slot 1", "completed", "already holds this plan",
-          "Totals"}},
+         {"Job Report", "Hotel Aurora", "Radio Shop North", "plan.dat", written[8], "Slot 1",
+          "completed", "already holds this plan", "Radios", "462.56250"}},
         {"Chinese",
          {QString::fromUtf8("作业报告"), "plan.dat", QString::fromUtf8("已含此方案"),
-          QString::fromUtf8("合计")}},
+          QString::fromUtf8("对讲机数")}},
     };
     for (const auto &report : reports) {
         const QString pdf = m_fixture->path(QStringLiteral("job-%1.pdf").arg(report.language));
         const Result printed =
-            cli({"job-report", log, "--output", pdf, "--language",
+            cli({"job-report", log, "--output", pdf, "--job", "Hotel Aurora, order 1182",
+                 "--dealer", "Radio Shop North", "--language",
                  QStringLiteral(VELTRAX_LANGUAGE_DIR "/%1.Ini").arg(report.language)});
         QCOMPARE(printed.status, 0);
+        QVERIFY2(printed.err.contains("2 rows of the log on 1 pages"), qPrintable(printed.err));
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
         QVERIFY(text.waitForFinished(20000));
@@ -359,6 +361,23 @@ void TestFleet::stationLogsEachRadio()
         for (const QString &expected : report.expected)
             QVERIFY2(shown.contains(expected), qPrintable(report.language + (": " + expected)));
     }
+    // From standard input, the plan given; the plan not beside it is said.
+    const Result piped = cli({"job-report", "-", "--output", m_fixture->path("piped.pdf")},
+                             m_fixture->readFile("log.csv"));
+    QCOMPARE(piped.status, 1);
+    QVERIFY2(
+        piped.err.contains("the plan plan.dat (sha256 " + written[8] + ") is not beside the log"),
+        qPrintable(piped.err));
+    QVERIFY(!QFile::exists(m_fixture->path("piped.pdf")));
+    QCOMPARE(
+        cli({"job-report", "-", "--output", m_fixture->path("piped.pdf"), "--plan", m_planPath},
+            m_fixture->readFile("log.csv"))
+            .status,
+        0);
+    QCOMPARE(cli({"job-report", "-", "--output", m_fixture->path("bare.pdf"), "--without-plan"},
+                 m_fixture->readFile("log.csv"))
+                 .status,
+             0);
     // Not a log: refused, with the line that is wrong.
     const Result refused = cli({"job-report", m_planPath, "--output", m_fixture->path("job.pdf")});
     QCOMPARE(refused.status, 1);

@@ -125,7 +125,45 @@ bool FileAccess::writeAll(int fd, const QByteArray &bytes, QString *error)
 #endif
 }
 
+namespace {
+
+// The new file beside the old one, as a device: each write goes out whole
+// through short writes and interruptions, and the first refusal is kept.
+class SiblingDevice : public QIODevice
+{
+public:
+    explicit SiblingDevice(int fd) : m_fd(fd) {}
+    QString failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!m_failure.isEmpty())
+            return -1;
+        QString why;
+        if (!FileAccess::writeAll(m_fd, QByteArray::fromRawData(data, size), &why)) {
+            m_failure = why.isEmpty() ? QStringLiteral("Not written") : why;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+    QString m_failure;
+};
+
+} // namespace
+
 bool FileAccess::writeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeFile(
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); }, error);
+}
+
+bool FileAccess::writeFile(const QString &path, const std::function<bool(QIODevice *)> &write,
+                           QString *error)
 {
     if (isSpecialFile(path) || QFileInfo(path).isDir()) {
         setError(error, QStringLiteral("Not a regular file"));
@@ -138,7 +176,16 @@ bool FileAccess::writeFile(const QString &path, const QByteArray &bytes, QString
     if (fd < 0)
         return false;
     const QByteArray siblingName = QFile::encodeName(sibling);
-    bool ok = writeAll(fd, bytes, error);
+    bool ok = false;
+    {
+        // Every write reaches the file system at once, whole, and the first one refused is kept.
+        SiblingDevice file(fd);
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        ok = write(&file) && file.failure().isEmpty();
+        if (!ok)
+            setError(error,
+                     file.failure().isEmpty() ? QStringLiteral("Not written") : file.failure());
+    }
     if (ok && ::fsync(fd) != 0) {
         setError(error, systemReason(errno));
         ok = false;
@@ -156,11 +203,9 @@ bool FileAccess::writeFile(const QString &path, const QByteArray &bytes, QString
     syncFolder(QFileInfo(target).absolutePath());
     return true;
 #else
-    // Unbuffered, every write reaches the file system at once and a refused
-    // one cancels the commit.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write(&file) ||
+        !file.commit()) {
         setError(error, file.errorString());
         return false;
     }

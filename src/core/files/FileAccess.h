@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // Reading and writing the program's files without surprises: a FIFO, a
 // device or a folder given as a file is refused at once instead of blocking,
 // and a file larger than its kind can be is not read at all.
@@ -27,6 +31,10 @@ ReadStatus readRegularFile(const QString &path, qint64 maxBytes, QByteArray *byt
 // new file is removed, the old one is left exactly as it was, and error holds
 // the system's reason. A symbolic link is followed: the file it names is replaced.
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for a file written piece by piece (a report of thousands of
+// pages): write gets the new file and says whether all of it went in.
+bool writeFile(const QString &path, const std::function<bool(QIODevice *device)> &write,
+               QString *error = nullptr);
 
 // Writes all bytes to an open file descriptor, through short writes and
 // interruptions; false with the system's reason when the system refuses.

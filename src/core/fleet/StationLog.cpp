@@ -5,12 +5,15 @@
 #include "core/image/DataFile.h"
 #include "core/values/ModelCatalogue.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,53 +117,120 @@ QString StationLog::planLabel(const QString &fileName, const RadioData &plan)
     return QStringLiteral("%1 (sha256 %2)").arg(planName(fileName), planChecksum(plan));
 }
 
+StationLog::Reader::Reader(QIODevice *device) : m_device(device)
+{}
+
+bool StationLog::Reader::fail(ParseProblem::Kind kind, int line, const QString &text,
+                              const QString &said)
+{
+    m_error = said;
+    m_problem = {kind, line, text};
+    return false;
+}
+
+bool StationLog::Reader::readRecord(QString *text, int *line)
+{
+    // One record: a line, and the lines after it while a quoted field is open.
+    text->clear();
+    while (!m_device->atEnd()) {
+        QByteArray bytes = m_device->readLine();
+        ++m_line;
+        if (text->isEmpty())
+            *line = m_line;
+        text->append(QString::fromUtf8(bytes));
+        if (text->count(u'"') % 2 == 0) {
+            while (text->endsWith(u'\n') || text->endsWith(u'\r'))
+                text->chop(1);
+            if (text->isEmpty())
+                continue; // a line with nothing on it is no record
+            return true;
+        }
+    }
+    if (!text->isEmpty())
+        m_openQuote = true;
+    return false;
+}
+
+bool StationLog::Reader::next(Row *row)
+{
+    using Kind = ParseProblem::Kind;
+    QString text;
+    int line = 0;
+    if (!m_headerRead) {
+        m_headerRead = true;
+        const bool any = readRecord(&text, &line);
+        QList<CsvRecord> records;
+        CsvRecords::split(text, u',', CsvRecords::QuoteStart::FirstCharacter, &records);
+        if (!any || records.isEmpty() || records.first().fields != columns()) {
+            const QString first = records.isEmpty() ? QString() : records.first().fields.join(u',');
+            return fail(Kind::Header, 1, first,
+                        QStringLiteral("line 1 is not a station log's header: %1").arg(first));
+        }
+    }
+    if (!readRecord(&text, &line)) {
+        if (m_openQuote)
+            return fail(Kind::OpenQuote, 0, QString(),
+                        QStringLiteral("the file ends inside a quoted field"));
+        m_done = true;
+        return false;
+    }
+    QList<CsvRecord> records;
+    CsvRecords::split(text, u',', CsvRecords::QuoteStart::FirstCharacter, &records);
+    const QStringList cells = records.isEmpty() ? QStringList() : records.first().fields;
+    auto refuse = [&](const QString &why) {
+        return fail(Kind::Row, line, cells.join(u','),
+                    QStringLiteral("line %1 is not a station log's row (%2): %3")
+                        .arg(line)
+                        .arg(why, cells.join(u',')));
+    };
+    if (cells.size() != columns().size())
+        return refuse(QStringLiteral("%1 columns, not %2").arg(cells.size()).arg(columns().size()));
+    // Every time carries its offset from UTC: a time without one is no time this program wrote.
+    static const QRegularExpression withOffset(QStringLiteral("(Z|[+-]\\d{2}:\\d{2})$"));
+    row->time = QDateTime::fromString(cells[0], Qt::ISODate);
+    if (!row->time.isValid() || !withOffset.match(cells[0]).hasMatch())
+        return refuse(
+            QStringLiteral("Time \"%1\" is no time with its offset from UTC").arg(cells[0]));
+    RadioOutcome::Result result;
+    if (!RadioOutcome::resultOf(cells[3], &result))
+        return refuse(QStringLiteral("Result \"%1\" is no result").arg(cells[3]));
+    if (cells[5] != QLatin1String("yes") && cells[5] != QLatin1String("no"))
+        return refuse(QStringLiteral("Verified \"%1\" is neither yes nor no").arg(cells[5]));
+    bool secondsOk = false;
+    row->seconds = cells[6].toDouble(&secondsOk);
+    if (!secondsOk || !std::isfinite(row->seconds) || row->seconds < 0)
+        return refuse(QStringLiteral("Seconds \"%1\" is no length of time").arg(cells[6]));
+    row->line = line;
+    row->port = unprotectedText(cells[1]);
+    row->model = unprotectedText(cells[2]);
+    row->result = cells[3];
+    row->reason = unprotectedText(cells[4]);
+    row->verified = cells[5] == QLatin1String("yes");
+    row->plan = unprotectedText(cells[7]);
+    row->checksum = cells[8];
+    row->bench = unprotectedText(cells[9]);
+    row->messageB = unprotectedText(cells[10]);
+    row->backup = unprotectedText(cells[11]);
+    return true;
+}
+
 bool StationLog::parse(const QByteArray &bytes, QList<Row> *rows, QString *error,
                        ParseProblem *problem)
 {
-    auto fail = [&](ParseProblem::Kind kind, int line, const QString &text, const QString &said) {
-        if (error)
-            *error = said;
-        if (problem)
-            *problem = {kind, line, text};
-        return false;
-    };
-    QList<CsvRecord> records;
-    const bool whole = CsvRecords::split(QString::fromUtf8(bytes), u',',
-                                         CsvRecords::QuoteStart::FirstCharacter, &records);
-    if (records.isEmpty() || records.first().fields != columns()) {
-        const QString first = records.isEmpty() ? QString() : records.first().fields.join(u',');
-        return fail(ParseProblem::Kind::Header, 1, first,
-                    QStringLiteral("line 1 is not a station log's header: %1").arg(first));
-    }
-    if (!whole) {
-        return fail(ParseProblem::Kind::OpenQuote, 0, QString(),
-                    QStringLiteral("the file ends inside a quoted field"));
-    }
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList &cells = records[i].fields;
-        Row row;
-        bool secondsOk = false;
-        if (cells.size() == columns().size()) {
-            row.time = QDateTime::fromString(cells[0], Qt::ISODate);
-            row.seconds = cells[6].toDouble(&secondsOk);
-        }
-        if (!row.time.isValid() || !secondsOk) {
-            return fail(ParseProblem::Kind::Row, records[i].line, cells.join(u','),
-                        QStringLiteral("line %1 is not a station log's row: %2")
-                            .arg(records[i].line)
-                            .arg(cells.join(u',')));
-        }
-        row.port = unprotectedText(cells[1]);
-        row.model = unprotectedText(cells[2]);
-        row.result = cells[3];
-        row.reason = unprotectedText(cells[4]);
-        row.verified = cells[5] == QLatin1String("yes");
-        row.plan = unprotectedText(cells[7]);
-        row.checksum = cells[8];
-        row.bench = unprotectedText(cells[9]);
-        row.messageB = unprotectedText(cells[10]);
-        row.backup = unprotectedText(cells[11]);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Reader reader(&buffer);
+    Row row;
+    rows->clear();
+    while (reader.next(&row))
         rows->append(row);
+    if (reader.failed()) {
+        if (error)
+            *error = reader.error();
+        if (problem)
+            *problem = reader.problem();
+        return false;
     }
     return true;
 }

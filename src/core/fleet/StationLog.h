@@ -4,6 +4,7 @@
 #include "core/image/RadioData.h"
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ QString planLabel(const QString &fileName, const RadioData &plan);
 // A station log read back: the rows as the columns name them.
 struct Row
 {
+    int line = 0; // where it stands in the log, from 1
     QDateTime time;
     QString port;
     QString model;
@@ -72,6 +74,34 @@ struct ParseProblem
     int line = 0;
     QString text; // the line as it is
 };
+// Reads a station log row by row from a device, holding one row at a
+// time: a log of a million rows takes the memory of one. Every value must be
+// one this program writes: a Result, Verified yes or no, Seconds a length of
+// time, a Time with its offset from UTC.
+class Reader
+{
+public:
+    explicit Reader(QIODevice *device);
+    // The next row; false at the end, or when the file is no station log
+    // (then failed() says so, with the line that is wrong).
+    bool next(Row *row);
+    bool failed() const { return m_problem.kind != ParseProblem::Kind::None; }
+    QString error() const { return m_error; }
+    ParseProblem problem() const { return m_problem; }
+
+private:
+    bool readRecord(QString *text, int *line);
+    bool fail(ParseProblem::Kind kind, int line, const QString &text, const QString &said);
+
+    QIODevice *m_device;
+    int m_line = 0;
+    bool m_headerRead = false;
+    bool m_openQuote = false;
+    bool m_done = false;
+    QString m_error;
+    ParseProblem m_problem;
+};
+
 // Reads a station log's bytes; false with the line that is wrong (in
 // English, and as a problem) when they are not one.
 bool parse(const QByteArray &bytes, QList<Row> *rows, QString *error,

@@ -2,6 +2,7 @@
 
 #include "core/files/IniFile.h"
 #include "core/image/DataFile.h"
+#include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryFile>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <map>
@@ -18,9 +21,8 @@ namespace {
 using Row = StationLog::Row;
 using Result = RadioOutcome::Result;
 using Reason = RadioOutcome::Reason;
-
-// A log larger than this is no log a bench wrote.
-constexpr qint64 MaxLogSize = 256 * 1024 * 1024;
+using Group = JobReport::Input::Group;
+using Entry = JobReport::Entry;
 
 enum JobText
 {
@@ -44,6 +46,16 @@ enum JobText
     UsedOf,
     VerifiedLabel,
     BandLabel,
+    JobLabel,
+    DealerLabel,
+    ChannelColumn,
+    FrequencyColumn,
+    ToneColumn,
+    ModeColumn,
+    DealerPart,
+    ReasonColumn,
+    WrittenAgain,
+    PlanChanged,
 };
 
 const char *const BuiltInJobTexts[] = {
@@ -67,8 +79,22 @@ const char *const BuiltInJobTexts[] = {
     "%1 of %2",
     "Verified",
     "Band",
+    "Job",
+    "Dealer",
+    "Channel",
+    "RX / TX MHz",
+    "Decode / encode",
+    "Bandwidth, power",
+    "For the dealer: attempts that failed, and radios written again",
+    "Reason",
+    "written again later",
+    "the plan beside the log changed after the job: no channels",
 };
 
+constexpr const char *Section = "fCloneStation";
+
+// The language file's words; a copy, as the report's records are made after
+// the caller's file may be gone.
 class Texts
 {
 public:
@@ -78,12 +104,10 @@ public:
     {
         return value(QStringLiteral("JobText.%1").arg(int(text)), BuiltInJobTexts[text]);
     }
-    QString result(const QString &word) const
+    QString result(Result result) const
     {
-        Result result;
-        if (!RadioOutcome::resultOf(word, &result))
-            return word;
-        return m_file.value(Section, QStringLiteral("ResultWord.%1").arg(int(result)),
+        return m_file.value(QString::fromLatin1(Section),
+                            QStringLiteral("ResultWord.%1").arg(int(result)),
                             RadioOutcome::resultWord(result));
     }
     // The reason in the language's words where the log's English is one this
@@ -94,80 +118,28 @@ public:
         QStringList arguments;
         if (!RadioOutcome::reasonOf(logged, &reason, &arguments) || reason == Reason::None)
             return logged;
-        QString text = m_file.value(Section, QStringLiteral("ReasonText.%1").arg(int(reason)),
+        QString text = m_file.value(QString::fromLatin1(Section),
+                                    QStringLiteral("ReasonText.%1").arg(int(reason)),
                                     RadioOutcome::reasonPattern(reason));
         for (const QString &argument : std::as_const(arguments))
             text = text.arg(argument);
         return text;
     }
+    QString channelWord(const char *list, int index, const char *builtIn) const
+    {
+        return m_file.value(QStringLiteral("fChInfo"),
+                            QString::fromLatin1(list) + u'.' + QString::number(index),
+                            QString::fromUtf8(builtIn));
+    }
 
 private:
     QString value(const QString &key, const char *builtIn) const
     {
-        return m_file.value(Section, key, QString::fromUtf8(builtIn));
+        return m_file.value(QString::fromLatin1(Section), key, QString::fromUtf8(builtIn));
     }
 
-    static inline const QString Section = QStringLiteral("fCloneStation");
-    const IniFile &m_file;
+    const IniFile m_file;
 };
-
-// The radios of one day and one plan.
-struct Group
-{
-    QDate day;
-    QString plan;
-    QString checksum;
-    QList<Row> rows;
-};
-
-QList<Group> groupsOf(const QList<Row> &rows)
-{
-    // In the order each day and plan first appears; two stations sharing a
-    // log interleave their rows, so each group is put in time order.
-    QList<Group> groups;
-    std::map<std::pair<QDate, QString>, qsizetype> index;
-    for (const Row &row : rows) {
-        const auto key = std::make_pair(row.time.date(), row.checksum);
-        auto found = index.find(key);
-        if (found == index.end()) {
-            found = index.emplace(key, groups.size()).first;
-            groups.append({row.time.date(), row.plan, row.checksum, {}});
-        }
-        groups[found->second].rows.append(row);
-    }
-    for (Group &group : groups) {
-        std::stable_sort(group.rows.begin(), group.rows.end(),
-                         [](const Row &a, const Row &b) { return a.time < b.time; });
-    }
-    return groups;
-}
-
-QString rangeText(const QList<Frequency> &frequencies)
-{
-    if (frequencies.isEmpty())
-        return QStringLiteral("-");
-    const auto [low, high] = std::minmax_element(frequencies.begin(), frequencies.end());
-    if (*low == *high)
-        return low->toString();
-    return QStringLiteral("%1 - %2").arg(low->toString(), high->toString());
-}
-
-// The model the radios of a group named most often, for a plan not at hand.
-QString commonModel(const QList<Row> &rows)
-{
-    QHash<QString, int> counts;
-    for (const Row &row : rows) {
-        if (!row.model.isEmpty())
-            ++counts[row.model];
-    }
-    QString best;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (best.isEmpty() || it.value() > counts.value(best) ||
-            (it.value() == counts.value(best) && it.key() < best))
-            best = it.key();
-    }
-    return best;
-}
 
 QString modelText(const QString &code)
 {
@@ -175,47 +147,193 @@ QString modelText(const QString &code)
     return model ? model->displayName() : code;
 }
 
+// Texts that repeat over a log's rows, stored once and named by their index.
+class TextPool
+{
+public:
+    explicit TextPool(QStringList *texts) : m_texts(texts) {}
+    quint32 index(const QString &text)
+    {
+        const auto found = m_index.constFind(text);
+        if (found != m_index.cend())
+            return found.value();
+        const auto at = quint32(m_texts->size());
+        m_texts->append(text);
+        m_index.insert(text, at);
+        return at;
+    }
+
+private:
+    QStringList *m_texts;
+    QHash<QString, quint32> m_index;
+};
+
+QDateTime timeOf(const Entry &entry)
+{
+    return QDateTime::fromMSecsSinceEpoch(entry.msecs, Qt::OffsetFromUTC, entry.offset);
+}
+
+// What a group prints, row by row, as references the report makes its records from.
+struct RecordRef
+{
+    enum class Kind : quint8
+    {
+        Plan,
+        PlanModel,
+        PlanChannels,
+        PlanMissing,
+        ChannelHeader,
+        Channel,
+        RadioHeader,
+        Radio,
+        Totals,
+        DealerHeader,
+        DealerColumns,
+        Attempt,
+        AttemptReason,
+    };
+    Kind kind;
+    quint32 group;
+    quint32 item; // the channel, or the entry
+    quint32 number;
+};
+
 } // namespace
+
+QString JobReport::timeText(const QDateTime &time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QStringList JobReport::Input::checksums() const
+{
+    QStringList all;
+    for (const Group &group : groups) {
+        if (!all.contains(group.checksum))
+            all.append(group.checksum);
+    }
+    return all;
+}
+
+bool JobReport::addPlan(Input *input, const RadioData &plan)
+{
+    const QString checksum = StationLog::planChecksum(plan);
+    if (!input->checksums().contains(checksum))
+        return false;
+    input->plans.insert(checksum, plan);
+    for (QStringList *list : {&input->missingPlans, &input->changedPlans}) {
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [&](const QString &named) { return named.contains(checksum); }),
+                    list->end());
+    }
+    return true;
+}
 
 bool JobReport::read(const QString &logPath, Input *input, QString *error,
                      StationLog::ParseProblem *problem)
 {
     using Kind = StationLog::ParseProblem::Kind;
+    auto unreadable = [&](const QString &why) {
+        *error = why;
+        if (problem)
+            *problem = {Kind::Unreadable, 0, why};
+        return false;
+    };
+    if (logPath == QLatin1String("-")) {
+        // Standard input is read once: into a file of its own, row by row from there.
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return unreadable(in.errorString());
+        return read(&in, QStringLiteral("-"), QString(), input, error, problem);
+    }
+    const QFileInfo info(logPath);
+    if (!info.exists())
+        return unreadable(QStringLiteral("there is no such file"));
+    if (info.isDir())
+        return unreadable(QStringLiteral("a folder, not a file"));
+    // A FIFO or a device would be read for ever, or give nothing a log holds.
+    if (!info.isFile())
+        return unreadable(QStringLiteral("not a regular file (a device, a FIFO or a socket)"));
     QFile file(logPath);
-    if (!QFileInfo(logPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString().isEmpty() || QFileInfo(logPath).isDir()
-                     ? QStringLiteral("not a file that can be read")
-                     : file.errorString();
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    return read(&file, info.fileName(), info.absolutePath(), input, error, problem);
+}
+
+bool JobReport::read(QIODevice *device, const QString &logName, const QString &folder, Input *input,
+                     QString *error, StationLog::ParseProblem *problem)
+{
+    const QString job = input->job;
+    const QString dealer = input->dealer;
+    *input = Input();
+    input->job = job;
+    input->dealer = dealer;
+    input->logName = logName;
+    TextPool texts(&input->texts);
+    texts.index(QString()); // index 0: no text
+    std::map<std::pair<QDate, QString>, qsizetype> index;
+    StationLog::Reader reader(device);
+    Row row;
+    while (reader.next(&row)) {
+        ++input->rowCount;
+        const auto key = std::make_pair(row.time.date(), row.checksum);
+        auto found = index.find(key);
+        if (found == index.end()) {
+            found = index.emplace(key, input->groups.size()).first;
+            Group group;
+            group.day = row.time.date();
+            group.plan = texts.index(row.plan);
+            group.checksum = row.checksum;
+            input->groups.append(group);
+        }
+        Entry entry;
+        entry.msecs = row.time.toMSecsSinceEpoch();
+        entry.offset = row.time.offsetFromUtc();
+        entry.line = row.line;
+        entry.bench = texts.index(row.bench);
+        entry.port = texts.index(row.port);
+        entry.reason = texts.index(row.reason);
+        entry.model = texts.index(row.model);
+        RadioOutcome::resultOf(row.result, &entry.result);
+        entry.verified = row.verified;
+        entry.messageB = row.messageB;
+        input->groups[found->second].entries.append(entry);
+    }
+    if (reader.failed()) {
+        *error = reader.error();
         if (problem)
-            *problem = {Kind::Unreadable, 0, *error};
+            *problem = reader.problem();
         return false;
     }
-    if (file.size() > MaxLogSize) {
-        *error = QStringLiteral("too large for a station log");
-        if (problem)
-            *problem = {Kind::TooLarge, 0, QString()};
-        return false;
+    // Two stations sharing a log interleave their rows: each group in the order taken.
+    for (Group &group : input->groups) {
+        std::stable_sort(group.entries.begin(), group.entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.msecs < b.msecs; });
     }
-    input->rows.clear();
-    input->plans.clear();
-    input->planPaths.clear();
-    if (!StationLog::parse(file.readAll(), &input->rows, error, problem))
-        return false;
-    input->logName = QFileInfo(logPath).fileName();
-    // The windows keep the log beside the plan; the command line's may be anywhere.
-    const QDir folder = QFileInfo(logPath).absoluteDir();
+    // The windows keep the log beside the plan; the command line's may be
+    // anywhere, and one on standard input has nothing beside it.
+    const QDir dir(folder);
     QSet<QString> tried;
-    for (const Row &row : std::as_const(input->rows)) {
-        if (row.plan.isEmpty() || input->plans.contains(row.checksum) ||
-            tried.contains(row.plan + u'\n' + row.checksum))
+    for (const Group &group : std::as_const(input->groups)) {
+        const QString name = input->texts[group.plan];
+        const QString label = QStringLiteral("%1 (sha256 %2)").arg(name, group.checksum);
+        if (name.isEmpty() || input->plans.contains(group.checksum) || tried.contains(label))
             continue;
-        tried.insert(row.plan + u'\n' + row.checksum);
-        const QString planPath = folder.filePath(row.plan);
-        const DataFile::Loaded plan = DataFile::load(planPath);
-        if (plan.status == DataFile::Loaded::Status::Loaded &&
-            StationLog::planChecksum(plan.data) == row.checksum) {
-            input->plans.insert(row.checksum, plan.data);
-            input->planPaths.append(planPath);
+        tried.insert(label);
+        const QString path = folder.isEmpty() ? QString() : dir.filePath(name);
+        const DataFile::Loaded plan = path.isEmpty() ? DataFile::Loaded() : DataFile::load(path);
+        if (plan.status != DataFile::Loaded::Status::Loaded) {
+            input->missingPlans.append(label);
+        } else if (StationLog::planChecksum(plan.data) != group.checksum) {
+            input->changedPlans.append(label);
+        } else {
+            input->plans.insert(group.checksum, plan.data);
+            input->planPaths.append(path);
         }
     }
     return true;
@@ -223,102 +341,256 @@ bool JobReport::read(const QString &logPath, Input *input, QString *error,
 
 ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
 {
-    const Texts texts(languageFile);
-    ReportTables tables;
-    const QList<Group> groups = groupsOf(input.rows);
+    const auto texts = std::make_shared<Texts>(languageFile);
+    const auto shared = std::make_shared<Input>(input);
+    const auto refs = std::make_shared<QList<RecordRef>>();
+    using Kind = RecordRef::Kind;
 
+    // Each radio once: by its number where it carries one, else by its row.
+    // Rows of a number written again, and every attempt that did not end
+    // with the plan in the radio, go to the dealer's part.
+    qsizetype radios = 0;
     QDate first;
     QDate last;
-    for (const Row &row : input.rows) {
-        const QDate day = row.time.date();
-        if (!first.isValid() || day < first)
-            first = day;
-        if (!last.isValid() || day > last)
-            last = day;
+    for (qsizetype g = 0; g < shared->groups.size(); ++g) {
+        const Group &group = shared->groups[g];
+        if (!first.isValid() || group.day < first)
+            first = group.day;
+        if (!last.isValid() || group.day > last)
+            last = group.day;
+        const auto ref = [&](Kind kind, qsizetype item = 0, quint32 number = 0) {
+            refs->append({kind, quint32(g), quint32(item), number});
+        };
+        ref(Kind::Plan);
+        const auto plan = shared->plans.constFind(group.checksum);
+        if (plan != shared->plans.cend()) {
+            ref(Kind::PlanModel);
+            ref(Kind::PlanChannels);
+            ref(Kind::ChannelHeader);
+            for (int n = 1; n <= plan->channelCount(); ++n) {
+                if (plan->channel(n).isUsed())
+                    ref(Kind::Channel, n);
+            }
+        } else {
+            ref(Kind::PlanMissing);
+        }
+        // The last row of each number, by a hash of it: a million radios take 16 bytes each.
+        QHash<quint64, qsizetype> lastOfNumber;
+        for (qsizetype i = 0; i < group.entries.size(); ++i) {
+            const Entry &entry = group.entries[i];
+            if (!entry.messageB.isEmpty() &&
+                (entry.result == Result::Completed || entry.result == Result::AlreadyHoldsPlan))
+                lastOfNumber.insert(qHash(entry.messageB, 0x5eed), i);
+        }
+        ref(Kind::RadioHeader);
+        quint32 number = 0;
+        quint32 verified = 0;
+        QList<qsizetype> attempts;
+        for (qsizetype i = 0; i < group.entries.size(); ++i) {
+            const Entry &entry = group.entries[i];
+            const bool delivered =
+                entry.result == Result::Completed || entry.result == Result::AlreadyHoldsPlan;
+            const bool lastOfItsNumber = entry.messageB.isEmpty() ||
+                                         lastOfNumber.value(qHash(entry.messageB, 0x5eed), -1) == i;
+            if (delivered && lastOfItsNumber) {
+                ref(Kind::Radio, i, ++number);
+                verified += entry.verified ? 1 : 0;
+                ++radios;
+            } else {
+                attempts.append(i);
+            }
+        }
+        ref(Kind::Totals, verified, number);
+        if (!attempts.isEmpty()) {
+            ref(Kind::DealerHeader);
+            ref(Kind::DealerColumns);
+            for (const qsizetype i : std::as_const(attempts)) {
+                ref(Kind::Attempt, i);
+                const Entry &entry = group.entries[i];
+                if (entry.reason != 0 || entry.result == Result::Completed ||
+                    entry.result == Result::AlreadyHoldsPlan)
+                    ref(Kind::AttemptReason, i);
+            }
+        }
     }
+
+    ReportTables tables;
     const QString dayFormat = QStringLiteral("yyyy-MM-dd");
     QString period = first.toString(dayFormat);
     if (last != first)
         period += QStringLiteral(" - ") + last.toString(dayFormat);
-    tables.setHeader({texts.job(Title), texts.job(LogLabel), input.logName, texts.job(RadiosLabel),
-                      QString::number(input.rows.size()), texts.job(PeriodLabel), period});
+    tables.setHeader({texts->job(Title), texts->job(JobLabel),
+                      shared->job.isEmpty() ? QStringLiteral("-") : shared->job,
+                      texts->job(DealerLabel),
+                      shared->dealer.isEmpty() ? QStringLiteral("-") : shared->dealer,
+                      texts->job(PeriodLabel), period});
 
-    int block = 0;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        const Group &group = groups[g];
-        // Each group starts a page of its own.
-        const int section = int(g) + 1;
-        const QString name = group.day.toString(dayFormat);
-        auto add = [&](const QString &a, const QString &av, const QString &b = {},
-                       const QString &bv = {}, int inBlock = 0) {
-            tables.append({section, name, a, av, b, bv, inBlock});
+    tables.setGenerated(refs->size(), [texts, shared, refs](qsizetype index) {
+        const RecordRef &ref = refs->at(index);
+        const Group &group = shared->groups[ref.group];
+        const QString name = group.day.toString(QStringLiteral("yyyy-MM-dd"));
+        // Blocks that print together: the plan, the channel table, each radio and its reason.
+        const int section = int(ref.group) + 1;
+        const int planBlock = 1 + 4 * int(ref.group);
+        ReportRecord r{section, name, {}, {}, {}, {}, 0};
+        const auto plan = shared->plans.constFind(group.checksum);
+        const bool aboutAnEntry = ref.kind == RecordRef::Kind::Radio ||
+                                  ref.kind == RecordRef::Kind::Attempt ||
+                                  ref.kind == RecordRef::Kind::AttemptReason;
+        const Entry *entry = aboutAnEntry ? &group.entries[ref.item] : nullptr;
+        // The customer sees the bench's name; the dealer, the port when there is none.
+        auto bench = [&] { return entry ? shared->texts[entry->bench] : QString(); };
+        auto where = [&] {
+            return !entry              ? QString()
+                   : entry->bench != 0 ? shared->texts[entry->bench]
+                                       : shared->texts[entry->port];
         };
-
-        // The plan, kept together.
-        ++block;
-        add(texts.job(PlanLabel), group.plan, texts.job(ChecksumLabel), group.checksum, block);
-        const auto plan = input.plans.constFind(group.checksum);
-        if (plan != input.plans.cend()) {
-            QList<Frequency> rx;
-            QList<Frequency> tx;
-            for (const Channel &channel : plan->channels()) {
-                if (!channel.isUsed())
-                    continue;
-                rx.append(channel.rx());
-                tx.append(channel.tx());
+        auto resultText = [&] {
+            QString text = texts->result(entry->result);
+            if (entry->verified)
+                text += texts->job(VerifiedSuffix);
+            return text;
+        };
+        switch (ref.kind) {
+        case RecordRef::Kind::Plan:
+            r = {section,
+                 name,
+                 texts->job(PlanLabel),
+                 shared->texts[group.plan],
+                 texts->job(ChecksumLabel),
+                 group.checksum,
+                 planBlock};
+            break;
+        case RecordRef::Kind::PlanModel:
+            r = {section,
+                 name,
+                 texts->job(ModelLabel),
+                 modelText(plan->model().code()),
+                 texts->job(BandLabel),
+                 plan->band(),
+                 planBlock};
+            break;
+        case RecordRef::Kind::PlanChannels:
+            r = {section,
+                 name,
+                 texts->job(ChannelsLabel),
+                 texts->job(UsedOf).arg(plan->usedChannels()).arg(plan->channelCount()),
+                 {},
+                 {},
+                 planBlock};
+            break;
+        case RecordRef::Kind::PlanMissing: {
+            // The model the radios named most often, for a plan not at hand.
+            QHash<quint32, int> counts;
+            for (const Entry &e : group.entries)
+                ++counts[e.model];
+            quint32 common = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.key() != 0 && (common == 0 || it.value() > counts.value(common)))
+                    common = it.key();
             }
-            add(texts.job(ModelLabel), modelText(plan->model().code()), texts.job(BandLabel),
-                plan->band(), block);
-            add(texts.job(ChannelsLabel),
-                texts.job(UsedOf).arg(plan->usedChannels()).arg(plan->channelCount()), QString(),
-                QString(), block);
-            add(texts.job(RxLabel), rangeText(rx), texts.job(TxLabel), rangeText(tx), block);
-        } else {
-            add(texts.job(ModelLabel), modelText(commonModel(group.rows)), texts.job(PlanNotFound),
-                QString(), block);
+            const QString label =
+                QStringLiteral("%1 (sha256 %2)").arg(shared->texts[group.plan], group.checksum);
+            r = {section,
+                 name,
+                 texts->job(ModelLabel),
+                 modelText(shared->texts[common]),
+                 texts->job(shared->changedPlans.contains(label) ? PlanChanged : PlanNotFound),
+                 {},
+                 planBlock};
+            break;
         }
-
-        add(texts.job(RadioColumn), texts.job(BenchColumn), texts.job(MessageColumn),
-            texts.job(ResultColumn));
-        int verified = 0;
-        QList<int> results(std::size(RadioOutcome::Results), 0);
-        QHash<QString, int> otherResults;
-        for (qsizetype i = 0; i < group.rows.size(); ++i) {
-            const Row &row = group.rows[i];
-            Result result;
-            if (RadioOutcome::resultOf(row.result, &result))
-                ++results[int(result)];
-            else
-                ++otherResults[row.result];
-            if (row.verified)
-                ++verified;
-            ++block;
-            const QString number = QStringLiteral("%1  %2").arg(i + 1).arg(
-                row.time.time().toString(QStringLiteral("HH:mm:ss")));
-            const QString where = row.bench.isEmpty() ? row.port : row.bench;
-            QString outcome = texts.result(row.result);
-            if (row.verified)
-                outcome += texts.job(VerifiedSuffix);
-            add(number, where, row.messageB, outcome, block);
-            if (!row.reason.isEmpty())
-                add(QString(), QString(), texts.reason(row.reason), QString(), block);
+        case RecordRef::Kind::ChannelHeader:
+            r = {section,
+                 name,
+                 texts->job(ChannelColumn),
+                 texts->job(FrequencyColumn),
+                 texts->job(ToneColumn),
+                 texts->job(ModeColumn),
+                 planBlock + 1};
+            break;
+        case RecordRef::Kind::Channel: {
+            const Channel c = plan->channel(int(ref.item));
+            const QString none = texts->channelWord("cbQT", 0, "None");
+            auto tone = [&](const Tone &t) { return t.isNone() ? none : t.toString(); };
+            const int power = ChannelChoice::position(c, Channel::Field::Power);
+            const int bandwidth = ChannelChoice::position(c, Channel::Field::Bandwidth);
+            const QString mode =
+                texts->channelWord("cbkz", bandwidth, bandwidth == 0 ? "Wide" : "Narrow") +
+                QStringLiteral(", ") +
+                texts->channelWord("cbfsgl", power, power == 0 ? "Low" : "High");
+            const QString tx = c.tx().isNull() ? QStringLiteral("-") : c.tx().toString();
+            r = {section,
+                 name,
+                 QString::number(ref.item),
+                 c.rx().toString() + QStringLiteral(" / ") + tx,
+                 tone(c.decodeTone()) + QStringLiteral(" / ") + tone(c.encodeTone()),
+                 mode,
+                 planBlock + 1};
+            break;
         }
-
-        ++block;
-        add(texts.job(TotalsLabel), QString::number(group.rows.size()), texts.job(VerifiedLabel),
-            QString::number(verified), block);
-        QStringList counts;
-        for (qsizetype r = 0; r < results.size(); ++r) {
-            if (results[r] > 0)
-                counts << texts.result(RadioOutcome::resultWord(RadioOutcome::Results[r]))
-                       << QString::number(results[r]);
+        case RecordRef::Kind::RadioHeader:
+            r = {section,
+                 name,
+                 texts->job(RadioColumn),
+                 texts->job(BenchColumn),
+                 texts->job(MessageColumn),
+                 texts->job(ResultColumn),
+                 0};
+            break;
+        case RecordRef::Kind::Radio:
+            r = {section,
+                 name,
+                 QStringLiteral("%1  %2").arg(ref.number).arg(JobReport::timeText(timeOf(*entry))),
+                 bench(),
+                 entry->messageB,
+                 resultText(),
+                 0};
+            break;
+        case RecordRef::Kind::Totals:
+            r = {section,
+                 name,
+                 texts->job(RadiosLabel),
+                 QString::number(ref.number),
+                 texts->job(VerifiedLabel),
+                 QString::number(ref.item),
+                 planBlock + 2};
+            break;
+        case RecordRef::Kind::DealerHeader:
+            r = {section, name, texts->job(DealerPart), {}, {}, {}, planBlock + 3};
+            break;
+        case RecordRef::Kind::DealerColumns:
+            r = {section,
+                 name,
+                 texts->job(RadioColumn),
+                 texts->job(BenchColumn),
+                 texts->job(MessageColumn),
+                 texts->job(ResultColumn),
+                 planBlock + 3};
+            break;
+        case RecordRef::Kind::Attempt:
+            r = {section,
+                 name,
+                 JobReport::timeText(timeOf(*entry)),
+                 where(),
+                 entry->messageB,
+                 resultText(),
+                 -(int(ref.item) + 1) - 1000000 * int(ref.group)};
+            break;
+        case RecordRef::Kind::AttemptReason: {
+            const bool again =
+                entry->result == Result::Completed || entry->result == Result::AlreadyHoldsPlan;
+            r = {section,
+                 name,
+                 QString(),
+                 QString(),
+                 again ? texts->job(WrittenAgain) : texts->reason(shared->texts[entry->reason]),
+                 QString(),
+                 -(int(ref.item) + 1) - 1000000 * int(ref.group)};
+            break;
         }
-        for (auto it = otherResults.cbegin(); it != otherResults.cend(); ++it)
-            counts << it.key() << QString::number(it.value());
-        for (qsizetype c = 0; c + 1 < counts.size(); c += 4) {
-            add(counts[c], counts[c + 1], c + 2 < counts.size() ? counts[c + 2] : QString(),
-                c + 3 < counts.size() ? counts[c + 3] : QString(), block);
         }
-    }
+        return r;
+    });
     return tables;
 }

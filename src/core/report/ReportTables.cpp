@@ -24,7 +24,52 @@ QString cutToWidth(const QString &text, int width)
 void ReportTables::clear()
 {
     m_records.clear();
+    m_generatedCount = -1;
+    m_generate = {};
     m_header = {};
+}
+
+namespace {
+
+ReportRecord cut(const ReportRecord &r)
+{
+    return {r.section,
+            cutToWidth(r.sectionName, 20),
+            cutToWidth(r.aField, 100),
+            cutToWidth(r.aValue, 100),
+            cutToWidth(r.bField, 100),
+            cutToWidth(r.bValue, 100),
+            r.block};
+}
+
+} // namespace
+
+void ReportTables::setGenerated(qsizetype count, Generator make)
+{
+    m_records.clear();
+    m_generatedCount = count;
+    m_generate = std::move(make);
+}
+
+qsizetype ReportTables::recordCount() const
+{
+    return m_generatedCount >= 0 ? m_generatedCount : m_records.size();
+}
+
+ReportRecord ReportTables::record(qsizetype index) const
+{
+    return m_generatedCount >= 0 ? cut(m_generate(index)) : m_records[index];
+}
+
+QList<ReportRecord> ReportTables::records() const
+{
+    if (m_generatedCount < 0)
+        return m_records;
+    QList<ReportRecord> all;
+    all.reserve(m_generatedCount);
+    for (qsizetype i = 0; i < m_generatedCount; ++i)
+        all.append(record(i));
+    return all;
 }
 
 void ReportTables::setHeader(const ReportHeader &h)
@@ -36,9 +81,7 @@ void ReportTables::setHeader(const ReportHeader &h)
 
 void ReportTables::append(const ReportRecord &r)
 {
-    m_records.append({r.section, cutToWidth(r.sectionName, 20), cutToWidth(r.aField, 100),
-                      cutToWidth(r.aValue, 100), cutToWidth(r.bField, 100),
-                      cutToWidth(r.bValue, 100), r.block});
+    m_records.append(cut(r));
 }
 
 bool ReportTables::operator==(const ReportTables &other) const
@@ -53,7 +96,8 @@ bool ReportTables::operator==(const ReportTables &other) const
                a.aValue == b.aValue && a.bField == b.bField && a.bValue == b.bValue &&
                a.block == b.block;
     };
+    const QList<ReportRecord> mine = records();
+    const QList<ReportRecord> theirs = other.records();
     return sameHeader(m_header, other.m_header) &&
-           std::equal(m_records.begin(), m_records.end(), other.m_records.begin(),
-                      other.m_records.end(), sameRecord);
+           std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(), sameRecord);
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The report's header record, one for a print run. Texts are cut to their
 // field widths (in single-byte characters) when stored.
 struct ReportHeader
@@ -30,25 +32,35 @@ struct ReportRecord
     int block = 0;
 };
 
-// The two tables a print or preview is drawn from.
+// The two tables a print or preview is drawn from. The records are held,
+// or made one at a time as they are drawn (a report of thousands of pages).
 class ReportTables
 {
 public:
     static constexpr int SettingsSection = 9;
     static constexpr int ChannelSection = 8;
+    // Makes the record at an index.
+    using Generator = std::function<ReportRecord(qsizetype index)>;
 
     void clear();
     void setHeader(const ReportHeader &header);
     void append(const ReportRecord &record);
+    // The records are made as they are asked for, count of them.
+    void setGenerated(qsizetype count, Generator make);
 
     const ReportHeader &header() const { return m_header; }
-    const QList<ReportRecord> &records() const { return m_records; }
+    qsizetype recordCount() const;
+    ReportRecord record(qsizetype index) const;
+    // Every record, made at once.
+    QList<ReportRecord> records() const;
 
     bool operator==(const ReportTables &other) const;
 
 private:
     ReportHeader m_header;
     QList<ReportRecord> m_records;
+    qsizetype m_generatedCount = -1;
+    Generator m_generate;
 };
 
 // Cuts a text to a field width counted in single-byte characters: a Chinese

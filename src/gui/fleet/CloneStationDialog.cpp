@@ -77,6 +77,7 @@ enum Sentence
     SameCable,
     NoRadioPort,
     StopNowQuestion,
+    PlanNotAtHand,
 };
 
 // Radios written per hour over the last ten written, or the last 15 minutes
@@ -157,6 +158,24 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_firstNumber->setObjectName(QStringLiteral("seFirst"));
     m_firstNumber->setRange(0, 999999);
     firstCaption->setBuddy(m_firstNumber);
+    // The customer's record names the job and who did it.
+    auto *jobCaption = new QLabel(QStringLiteral("&Job:"), options);
+    jobCaption->setObjectName(QStringLiteral("lJob"));
+    m_jobEdit = new QLineEdit(options);
+    m_jobEdit->setObjectName(QStringLiteral("edJob"));
+    m_jobEdit->setMaxLength(100);
+    jobCaption->setBuddy(m_jobEdit);
+    auto *dealerCaption = new QLabel(QStringLiteral("&Dealer:"), options);
+    dealerCaption->setObjectName(QStringLiteral("lDealer"));
+    m_dealerEdit = new QLineEdit(options);
+    m_dealerEdit->setObjectName(QStringLiteral("edDealer"));
+    m_dealerEdit->setMaxLength(100);
+    dealerCaption->setBuddy(m_dealerEdit);
+    optionGrid->addWidget(jobCaption, 0, 4);
+    optionGrid->addWidget(m_jobEdit, 0, 5);
+    optionGrid->addWidget(dealerCaption, 1, 4);
+    optionGrid->addWidget(m_dealerEdit, 1, 5);
+    optionGrid->setColumnStretch(5, 1);
     optionGrid->addWidget(m_verifyCheck, 0, 0);
     optionGrid->addWidget(m_forceCheck, 1, 0);
     optionGrid->addWidget(m_keepMessagesCheck, 0, 1);
@@ -285,9 +304,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                            "taken until it is written."),
             QStringLiteral("Bench name"),
             QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
-            QStringLiteral("There is no device %1."), QStringLiteral("Log: %1"),
-            QStringLiteral("The stamp cannot be used: %1"), QStringLiteral("Add Port"),
-            QStringLiteral("Write it again: %1"), QStringLiteral("%1 cannot be printed: %2"),
+            QStringLiteral("There is no device %1."),
+            QStringLiteral("Log: %1"),
+            QStringLiteral("The stamp cannot be used: %1"),
+            QStringLiteral("Add Port"),
+            QStringLiteral("Write it again: %1"),
+            QStringLiteral("%1 cannot be printed: %2"),
             QStringLiteral("line %1 is not a station log's header: %2"),
             QStringLiteral("line %1 is not a station log's row: %2"),
             QStringLiteral("the file ends inside a quoted field"),
@@ -295,7 +317,9 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("%1 and %2 are one cable (%3). Tick it once."),
             QStringLiteral("%1 cannot be a radio's port: %2"),
             QStringLiteral("Stop now? Radios being written: %1. Each is cut off and must be "
-                           "written again.")},
+                           "written again."),
+            QStringLiteral("The log names plans that are not beside it, or that changed after "
+                           "the job: %1. Their channels are not printed.")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -305,6 +329,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_verifyCheck->setToolTip(
         QStringLiteral("The station reads every radio back before it logs it."));
     m_forceCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Force"))));
+    m_jobEdit->setText(preferences.value(qPrintable(preferenceKey("Job"))));
+    m_dealerEdit->setText(preferences.value(qPrintable(preferenceKey("Dealer"))));
     m_keepMessagesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepMessages"))));
     m_keepCopiesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepCopies"))));
     m_stampEdit->setText(preferences.value(qPrintable(preferenceKey("Stamp"))));
@@ -572,6 +598,8 @@ void CloneStationDialog::rememberSettings()
                         m_keepMessagesCheck->isChecked());
     preferences.setFlag(qPrintable(preferenceKey("KeepCopies")), m_keepCopiesCheck->isChecked());
     preferences.setValue(qPrintable(preferenceKey("Stamp")), m_stampEdit->text());
+    preferences.setValue(qPrintable(preferenceKey("Job")), m_jobEdit->text());
+    preferences.setValue(qPrintable(preferenceKey("Dealer")), m_dealerEdit->text());
     preferences.setValue(qPrintable(preferenceKey("NextNumber")),
                          QString::number(m_firstNumber->value()));
 }
@@ -858,7 +886,8 @@ void CloneStationDialog::updateButtons()
     for (QWidget *option :
          {static_cast<QWidget *>(m_forceCheck), static_cast<QWidget *>(m_keepMessagesCheck),
           static_cast<QWidget *>(m_keepCopiesCheck), static_cast<QWidget *>(m_stampEdit),
-          static_cast<QWidget *>(m_firstNumber)})
+          static_cast<QWidget *>(m_firstNumber), static_cast<QWidget *>(m_jobEdit),
+          static_cast<QWidget *>(m_dealerEdit)})
         option->setEnabled(!running);
     m_saveLogButton->setEnabled(QFileInfo::exists(m_logPath));
     m_jobReportButton->setEnabled(QFileInfo::exists(m_logPath));
@@ -907,6 +936,8 @@ void CloneStationDialog::chooseLogFile()
 void CloneStationDialog::showJobReport()
 {
     JobReport::Input input;
+    input.job = m_jobEdit->text().trimmed();
+    input.dealer = m_dealerEdit->text().trimmed();
     QString why;
     StationLog::ParseProblem problem;
     if (!JobReport::read(m_logPath, &input, &why, &problem)) {
@@ -935,7 +966,13 @@ void CloneStationDialog::showJobReport()
         return;
     }
     // The plan on screen is the one written, whatever became of its file.
-    input.plans.insert(StationLog::planChecksum(m_plan), m_plan);
+    JobReport::addPlan(&input, m_plan);
+    const QStringList unknown = input.missingPlans + input.changedPlans;
+    if (!unknown.isEmpty())
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         message(PlanNotAtHand).arg(unknown.join(QStringLiteral(", "))),
+                         BoxKind::Info);
+    rememberSettings();
     const ReportTables tables = JobReport::build(input, m_config->languageFile());
     Preferences &preferences = m_config->preferences();
     ReportPreview::Options options;

@@ -114,6 +114,8 @@ private:
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_stopNowButton = nullptr;
+    QLineEdit *m_jobEdit = nullptr;
+    QLineEdit *m_dealerEdit = nullptr;
     QPushButton *m_saveLogButton = nullptr;
     QPushButton *m_jobReportButton = nullptr;
     QLabel *m_counters = nullptr;
