@@ -107,8 +107,16 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
 
     const ReportHeader header = m_tables.header();
     // Date and time from one reading of the clock, so that they never straddle midnight.
-    const QString date = dateText(m_printedAt.date());
-    const QString time = m_printedAt.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString date = m_tables.isoTime() ? m_printedAt.date().toString(Qt::ISODate)
+                                            : dateText(m_printedAt.date());
+    QString time = m_printedAt.time().toString(QStringLiteral("HH:mm:ss"));
+    if (m_tables.isoTime()) {
+        const int offset = m_printedAt.offsetFromUtc();
+        time += QStringLiteral(" %1%2:%3")
+                    .arg(QChar(offset < 0 ? u'-' : u'+'))
+                    .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                    .arg(std::abs(offset) / 60 % 60, 2, 10, QLatin1Char('0'));
+    }
     const Qt::Alignment vcenter = Qt::AlignVCenter;
 
     const int walked = walk(
@@ -118,7 +126,7 @@ int ReportRenderer::render(QPagedPaintDevice *device) const
                 device->newPage();
             page.text(0, 0, 195, 11, header.title, Qt::AlignCenter, title);
             page.text(134, 11, 30, 5, date, Qt::AlignRight | vcenter, regular);
-            page.text(165, 11, 25, 5, time, Qt::AlignLeft | vcenter, regular);
+            page.text(165, 11, 31, 5, time, Qt::AlignLeft | vcenter, regular);
             page.line(0, 16, 195);
             const QString fields[3][2] = {{header.aField, header.aValue},
                                           {header.bField, header.bValue},

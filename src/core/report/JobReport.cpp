@@ -202,9 +202,14 @@ struct RecordRef
 
 QString JobReport::timeText(const QDateTime &time)
 {
+    return time.toString(QStringLiteral("yyyy-MM-dd ")) + timeOfDayText(time);
+}
+
+QString JobReport::timeOfDayText(const QDateTime &time)
+{
     const int offset = time.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + (offset < 0 ? u'-' : u'+') +
+    return time.toString(QStringLiteral("HH:mm:ss ")) + (offset < 0 ? u'-' : u'+') +
            QStringLiteral("%1:%2")
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
@@ -415,6 +420,7 @@ ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
     }
 
     ReportTables tables;
+    tables.setIsoTime(true);
     const QString dayFormat = QStringLiteral("yyyy-MM-dd");
     QString period = first.toString(dayFormat);
     if (last != first)
@@ -541,7 +547,9 @@ ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
         case RecordRef::Kind::Radio:
             r = {section,
                  name,
-                 QStringLiteral("%1  %2").arg(ref.number).arg(JobReport::timeText(timeOf(*entry))),
+                 QStringLiteral("%1  %2")
+                     .arg(ref.number)
+                     .arg(JobReport::timeOfDayText(timeOf(*entry))),
                  bench(),
                  entry->messageB,
                  resultText(),
@@ -571,7 +579,7 @@ ReportTables JobReport::build(const Input &input, const IniFile &languageFile)
         case RecordRef::Kind::Attempt:
             r = {section,
                  name,
-                 JobReport::timeText(timeOf(*entry)),
+                 JobReport::timeOfDayText(timeOf(*entry)),
                  where(),
                  entry->messageB,
                  resultText(),

@@ -82,7 +82,9 @@ bool addPlan(Input *input, const RadioData &plan);
 // window's), with built-in English where a key is missing.
 ReportTables build(const Input &input, const IniFile &languageFile);
 
-// "2026-12-13 09:14:02 +01:00", the one way the report writes a time.
+// "2026-12-13 09:14:02 +01:00", the one way the report writes a time, and
+// "09:14:02 +01:00" under the day's heading.
 QString timeText(const QDateTime &time);
+QString timeOfDayText(const QDateTime &time);
 
 } // namespace JobReport

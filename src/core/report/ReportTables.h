@@ -49,6 +49,10 @@ public:
     void setGenerated(qsizetype count, Generator make);
 
     const ReportHeader &header() const { return m_header; }
+    // The page header's date and time as the job report writes every time
+    // ("2026-12-13", "09:14:02 +01:00"), not in the system's date format.
+    void setIsoTime(bool iso) { m_isoTime = iso; }
+    bool isoTime() const { return m_isoTime; }
     qsizetype recordCount() const;
     ReportRecord record(qsizetype index) const;
     // Every record, made at once.
@@ -60,6 +64,7 @@ private:
     ReportHeader m_header;
     QList<ReportRecord> m_records;
     qsizetype m_generatedCount = -1;
+    bool m_isoTime = false;
     Generator m_generate;
 };
 

@@ -128,14 +128,14 @@ void TestJobReport::eachRadioOnceWithTheDealersPart()
     // The radios once each, in the order taken: 002, 003, the forced one, and
     // 001 as it was written last.
     QCOMPARE(morning[6].aField, QStringLiteral("Radio"));
-    QCOMPARE(morning[7].aField, QStringLiteral("1  2026-12-13 09:00:02 +01:00"));
+    QCOMPARE(morning[7].aField, QStringLiteral("1  09:00:02 +01:00"));
     QCOMPARE(morning[7].aValue, QString()); // no bench named: no port printed to the customer
     QCOMPARE(morning[7].bField, QStringLiteral("HOTEL 002"));
     QCOMPARE(morning[7].bValue, QStringLiteral("completed, verified"));
     QCOMPARE(morning[8].bField, QStringLiteral("HOTEL 003"));
     QCOMPARE(morning[8].aValue, QStringLiteral("Slot 1"));
     QCOMPARE(morning[9].bValue, QStringLiteral("completed"));
-    QCOMPARE(morning[10].aField, QStringLiteral("4  2026-12-13 09:30:00 +01:00"));
+    QCOMPARE(morning[10].aField, QStringLiteral("4  09:30:00 +01:00"));
     QCOMPARE(morning[10].bField, QStringLiteral("HOTEL 001"));
     QCOMPARE(morning[11].aField, QStringLiteral("Radios"));
     QCOMPARE(morning[11].aValue, QStringLiteral("4"));
@@ -146,10 +146,10 @@ void TestJobReport::eachRadioOnceWithTheDealersPart()
     for (qsizetype i = 14; i < morning.size(); ++i)
         dealer << morning[i].aField + u'|' + morning[i].aValue + u'|' + morning[i].bField + u'|' +
                       morning[i].bValue;
-    QCOMPARE(dealer, QStringList({"2026-12-13 09:00:05 +01:00|Slot 1|HOTEL 001|completed, verified",
-                                  "||written again later|",
-                                  "2026-12-13 09:01:00 +01:00|Slot 1||partly programmed",
-                                  "||the port went away; was the cable pulled?|"}));
+    QCOMPARE(dealer,
+             QStringList({"09:00:05 +01:00|Slot 1|HOTEL 001|completed, verified",
+                          "||written again later|", "09:01:00 +01:00|Slot 1||partly programmed",
+                          "||the port went away; was the cable pulled?|"}));
 
     // A plan not at hand: its model from the radios, and the report says why no channels.
     const QList<ReportRecord> afternoon = rowsOf(sections[1]);
