@@ -50,15 +50,16 @@ int main(int argc, char *argv[])
             record.port = QStringLiteral("/dev/ttyUSB%1").arg(i % 16);
             record.bench = QStringLiteral("Slot %1").arg(i % 16 + 1);
             record.modelCode = QStringLiteral("5520");
-            record.outcome.result = i % 20 == 7 ? RadioOutcome::Result::Failed
-                                                : RadioOutcome::Result::Completed;
+            record.outcome.result =
+                i % 20 == 7 ? RadioOutcome::Result::Failed : RadioOutcome::Result::Completed;
             if (i % 20 == 7)
                 record.outcome.reason = RadioOutcome::Reason::NoAnswer;
             record.outcome.verified = i % 20 != 7;
             record.outcome.milliseconds = 4200;
             const qint64 number = i % 50 == 3 ? i - 1 : i;
-            record.messageB =
-                i % 20 == 7 ? QString() : QStringLiteral("UNIT %1").arg(number, 7, 10, QLatin1Char('0'));
+            record.messageB = i % 20 == 7
+                                  ? QString()
+                                  : QStringLiteral("UNIT %1").arg(number, 7, 10, QLatin1Char('0'));
             chunk += StationLog::row(record, QStringLiteral("hotel.dat"),
                                      QStringLiteral("0123456789abcdef"))
                          .toUtf8() +

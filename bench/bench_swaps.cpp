@@ -97,8 +97,9 @@ public:
         connect(m_station.get(), &CloneStation::portChanged, this,
                 [this](const CloneStation::PortStatus &status) {
                     m_activity.insert(status.port,
-                                      QString::fromLatin1(QMetaEnum::fromType<CloneStation::Activity>()
-                                                              .valueToKey(int(status.activity))));
+                                      QString::fromLatin1(
+                                          QMetaEnum::fromType<CloneStation::Activity>().valueToKey(
+                                              int(status.activity))));
                 });
         m_clock.start();
         for (Cable &cable : m_cables)

@@ -81,12 +81,12 @@ void OutputQueue::run()
             untold = std::exchange(m_droppedUntold, 0);
         }
         if (untold > 0 && item.fd == STDERR_FILENO) {
-            const QByteArray note = QStringLiteral("veltrax-cli: %1 progress %2 dropped while the "
-                                                   "output was blocked\n")
-                                        .arg(untold)
-                                        .arg(untold == 1 ? QStringLiteral("line was")
-                                                         : QStringLiteral("lines were"))
-                                        .toUtf8();
+            const QByteArray note =
+                QStringLiteral("veltrax-cli: %1 progress %2 dropped while the "
+                               "output was blocked\n")
+                    .arg(untold)
+                    .arg(untold == 1 ? QStringLiteral("line was") : QStringLiteral("lines were"))
+                    .toUtf8();
             FileAccess::writeAll(STDERR_FILENO, note);
         } else if (untold > 0) {
             const std::lock_guard<std::mutex> lock(m_lock);
