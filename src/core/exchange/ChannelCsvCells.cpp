@@ -77,47 +77,10 @@ std::optional<Frequency> readFrequencyValue(const QString &text)
 // A tone as a spreadsheet or another programmer may write it: "67" and "67.00"
 // for 67.0, "023", "D23N", "d023" and "23" (no CTCSS tone is that low) for
 // D023N, "D023R" for D023I. Empty text when the value is no tone.
-static QString toneText(const QString &text)
-{
-    QString upper = text.trimmed().toUpper();
-    if (upper.endsWith(QLatin1String("HZ")))
-        upper = upper.chopped(2).trimmed();
-    static const QRegularExpression dcs(QStringLiteral("^D?([0-7]{1,3})([NIR]?)$"));
-    const bool leadingZero = upper.size() == 3 && upper.startsWith(u'0');
-    if (upper.startsWith(u'D') || leadingZero) {
-        const QRegularExpressionMatch m = dcs.match(upper);
-        if (!m.hasMatch())
-            return QString();
-        const QString polarity = m.captured(2).isEmpty() || m.captured(2) == QLatin1String("N")
-                                     ? QStringLiteral("N")
-                                     : QStringLiteral("I");
-        return u'D' + m.captured(1).rightJustified(3, u'0') + polarity;
-    }
-    QString number = upper;
-    if (!number.contains(u'.') && number.count(u',') == 1)
-        number.replace(u',', u'.');
-    double value = 0.0;
-    if (!ChannelText::parseDecimal(number, &value))
-        return QString();
-    for (const QChar c : number) {
-        if (!c.isDigit() && c != u'.')
-            return QString();
-    }
-    if (std::abs(value * 10.0 - std::round(value * 10.0)) > 1e-6)
-        return QString();
-    if (value >= 30.0 && value <= 290.0)
-        return QString::number(value, 'f', 1);
-    // Too low for CTCSS: a DCS code written without its D, if its digits are octal.
-    const QRegularExpressionMatch m = dcs.match(number);
-    if (m.hasMatch() && m.captured(2).isEmpty())
-        return u'D' + m.captured(1).rightJustified(3, u'0') + u'N';
-    return QString();
-}
-
 std::optional<Tone> readTone(const QString &text)
 {
-    const QString tone = toneText(text);
-    return tone.isEmpty() ? std::nullopt : Tone::parse(tone);
+    // As a person typing into the grid would mean it: one rule for both.
+    return Tone::read(text);
 }
 
 std::optional<Frequency> checkFrequency(const QString &column, const QString &text,

@@ -122,8 +122,9 @@ public:
         ServiceNoaaWeather,
         WouldReplaceRecord, // %1 the file chosen
         BackupsPruned,      // %1 copies removed, %2 copies kept, %3 folder
+        ToneRefused,        // %1 the text typed
     };
-    static constexpr int MessageCount = 101;
+    static constexpr int MessageCount = 102;
 
     // Every text is its built-in one.
     MessageCatalog();

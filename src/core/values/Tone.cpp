@@ -1,5 +1,7 @@
 #include "core/values/Tone.h"
 
+#include <QRegularExpression>
+
 #include <cctype>
 #include <cmath>
 
@@ -69,6 +71,49 @@ std::optional<Tone> Tone::parse(const QString &text)
     if (!tenths)
         return std::nullopt;
     return ctcss(*tenths);
+}
+
+std::optional<Tone> Tone::read(const QString &text)
+{
+    QString upper = text.trimmed().toUpper();
+    if (upper.endsWith(QLatin1String("HZ")))
+        upper = upper.chopped(2).trimmed();
+    if (upper.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression dcsCode(QStringLiteral("^D?([0-7]{1,3})([NIR]?)$"));
+    // A D, a polarity letter or a leading zero says DCS: "023" is no 23 Hz.
+    const bool saysDcs = upper.startsWith(u'D') || upper.endsWith(u'N') || upper.endsWith(u'I') ||
+                         upper.endsWith(u'R') ||
+                         (upper.size() > 1 && upper.startsWith(u'0') && !upper.contains(u'.') &&
+                          !upper.contains(u','));
+    if (saysDcs) {
+        const QRegularExpressionMatch m = dcsCode.match(upper);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QString polarity = m.captured(2);
+        return dcs(m.captured(1).toInt(nullptr, 16),
+                   polarity.isEmpty() || polarity == QLatin1String("N") ? Polarity::Normal
+                                                                        : Polarity::Inverted);
+    }
+    QString number = upper;
+    if (!number.contains(u'.') && number.count(u',') == 1)
+        number.replace(u',', u'.');
+    // A whole number of tenths: "67", "67.0" and "67.00", never "67.05".
+    static const QRegularExpression decimal(QStringLiteral("^\\d{1,3}(\\.\\d+)?$"));
+    if (decimal.match(number).hasMatch()) {
+        const double tenths = number.toDouble() * 10.0;
+        const int whole = int(std::lround(tenths));
+        if (std::abs(tenths - whole) < 1e-6 && whole >= 300 && whole <= 2900)
+            return ctcss(whole);
+        if (std::abs(tenths - whole) >= 1e-6 || number.contains(u'.'))
+            return std::nullopt;
+    }
+    // Too low for CTCSS: a DCS code of two digits written without its D
+    // ("23"), if its digits are octal. Beyond 290.0 it is no tone at all.
+    const QRegularExpressionMatch m = dcsCode.match(number);
+    if (m.hasMatch() && m.captured(2).isEmpty() && number.size() == 2)
+        return dcs(m.captured(1).toInt(nullptr, 16), Polarity::Normal);
+    return std::nullopt;
 }
 
 Tone Tone::fromTyped(const QString &text)

@@ -43,7 +43,14 @@ public:
     // or i taken as upper case); none when the text is no tone. The empty
     // text is no tone, which is a tone too.
     static std::optional<Tone> parse(const QString &text);
-    // What a tone typed into an editor becomes: CTCSS clamped to 30.0..290.0
+    // A tone as a person writes it, read only when it names one tone the
+    // radio holds: CTCSS from 30.0 to 290.0 with at most one decimal ("67",
+    // "67.0", "67.0 Hz", "67,0"); a DCS code of octal digits, with or without
+    // its D, its leading zeros and its polarity ("D023", "d023", "023", "23N",
+    // "D023I"; "R" is read as I), N when none is given. None for anything else
+    // ("8", "D888", "300"), and for the empty text.
+    static std::optional<Tone> read(const QString &text);
+    // What a tone in a file or on the command line becomes: CTCSS clamped to 30.0..290.0
     // with one decimal, DCS as "D" + three octal digits + N or I, anything
     // else D777N; the empty text stays no tone.
     static Tone fromTyped(const QString &text);

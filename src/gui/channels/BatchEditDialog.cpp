@@ -45,10 +45,9 @@ BatchEditDialog::BatchEditDialog(DocumentHistory *history, const AppConfig *conf
     }
     for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
         ChannelFields::setupToneField(tone);
-        connect(tone, &QComboBox::activated, this,
-                [tone] { ChannelFields::normalizeToneField(tone); });
+        connect(tone, &QComboBox::activated, this, [this, tone] { toneEdited(tone); });
         connect(tone->lineEdit(), &QLineEdit::editingFinished, this,
-                [tone] { ChannelFields::normalizeToneField(tone); });
+                [this, tone] { toneEdited(tone); });
         tone->lineEdit()->installEventFilter(this);
     }
     connect(m_rangeRadio, &QRadioButton::toggled, m_rangePanel, &QWidget::setEnabled);
@@ -170,9 +169,11 @@ void BatchEditDialog::applyFill(const QList<Fill> &fill)
 
 void BatchEditDialog::okClicked()
 {
-    // A tone still being typed counts as entered.
-    for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone})
-        ChannelFields::normalizeToneField(tone);
+    // A tone still being typed counts as entered; one that names no tone fills nothing.
+    for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
+        if (!toneEdited(tone))
+            return;
+    }
     for (QLineEdit *field : {m_rxEdit, m_txEdit})
         snapField(field);
     if (m_rangeRadio->isChecked() && m_fromBox->value() > m_toBox->value()) {
@@ -186,13 +187,31 @@ void BatchEditDialog::okClicked()
         applyFill(fill);
 }
 
+bool BatchEditDialog::toneEdited(QComboBox *field)
+{
+    if (m_refusingTone)
+        return false;
+    if (ChannelFields::normalizeToneField(field))
+        return true;
+    if (!ChannelFields::refusalIsNew(field))
+        return false;
+    m_refusingTone = true;
+    MessageBox::show(m_config->message(Message::Confirmation),
+                     m_config->message(Message::ToneRefused).arg(field->currentText().trimmed()),
+                     BoxKind::Info);
+    field->setFocus();
+    field->lineEdit()->selectAll();
+    m_refusingTone = false;
+    return false;
+}
+
 bool BatchEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QComboBox *tone : {m_fields.decodeTone, m_fields.encodeTone}) {
             if (watched == tone->lineEdit()) {
                 if (ChannelFields::pickTone(m_config, this, tone))
-                    ChannelFields::normalizeToneField(tone);
+                    toneEdited(tone);
                 return true;
             }
         }

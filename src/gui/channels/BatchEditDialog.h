@@ -38,6 +38,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A tone field's text put as the tone it names; false, said, when it names none.
+    bool toneEdited(QComboBox *field);
+    bool m_refusingTone = false;
+
+private:
     // What one channel of the range gets.
     struct Fill
     {

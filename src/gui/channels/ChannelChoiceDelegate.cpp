@@ -68,16 +68,31 @@ QWidget *ChannelChoiceDelegate::createEditor(QWidget *parent, const QStyleOption
         connect(editor, &QComboBox::currentIndexChanged, self,
                 [self, editor] { self->editorChanged(editor); });
     }
-    ++m_session;
     m_editor = editor;
     m_index = index;
-    m_valueAtStart = index.data(ChannelTableModel::ChoiceRole);
+    if (!m_pendingText.isEmpty() && m_pendingSession >= 0 && Channel::isToneField(field)) {
+        // The refused tone's editor again: the same edit, the same start.
+        m_session = m_pendingSession;
+        m_valueAtStart = m_pendingStart;
+    } else {
+        ++m_session;
+        m_valueAtStart = index.data(ChannelTableModel::ChoiceRole);
+    }
+    m_pendingSession = -1;
     return editor;
 }
 
 void ChannelChoiceDelegate::setEditorData(QWidget *widget, const QModelIndex &index) const
 {
     auto *editor = static_cast<QComboBox *>(widget);
+    if (!m_pendingText.isEmpty() && isToneEditor(editor)) {
+        // A refused tone back in its editor, to be put right.
+        m_filling = true;
+        editor->setEditText(std::exchange(m_pendingText, QString()));
+        m_filling = false;
+        editor->setProperty("filled", true);
+        return;
+    }
     const QVariant value = index.data(ChannelTableModel::ChoiceRole);
     const bool filled = editor->property("filled").toBool();
     if (filled && valueOf(editor, true) == value)
@@ -94,8 +109,15 @@ void ChannelChoiceDelegate::setModelData(QWidget *widget, QAbstractItemModel *mo
 {
     auto *editor = static_cast<QComboBox *>(widget);
     const QVariant value = valueOf(editor, m_typing);
-    if (!value.isValid())
+    if (!value.isValid()) {
+        // Left with a text that names no tone: nothing is stored, and it is said.
+        if (!m_typing && isToneEditor(editor)) {
+            m_pendingSession = m_session;
+            m_pendingStart = m_valueAtStart;
+            emit toneRefused(index, editor->currentText().trimmed(), false);
+        }
         return;
+    }
     // A finished tone is shown as it is stored.
     if (!m_typing && isToneEditor(editor))
         showValue(editor, value);
@@ -133,8 +155,19 @@ void ChannelChoiceDelegate::editorChanged(QComboBox *editor)
     m_typing = false;
 }
 
+bool ChannelChoiceDelegate::refuses(QComboBox *editor) const
+{
+    if (!isToneEditor(editor) || valueOf(editor, false).isValid())
+        return false;
+    emit toneRefused(m_index, editor->currentText().trimmed(), true);
+    return true;
+}
+
 void ChannelChoiceDelegate::finishEditing(QComboBox *editor)
 {
+    // A text that names no tone keeps the editor open, with the reason.
+    if (refuses(editor))
+        return;
     emit commitData(editor);
     emit closeEditor(editor, NoHint);
 }
@@ -170,8 +203,8 @@ QVariant ChannelChoiceDelegate::valueOf(const QComboBox *editor, bool whileTypin
     if (text.isEmpty() || text == editor->itemText(0))
         return QString();
     if (!whileTyping) {
-        const Tone tone = Tone::fromTyped(text);
-        return tone.isNone() ? QString() : tone.toString();
+        const std::optional<Tone> tone = Tone::read(text);
+        return tone ? QVariant(tone->toString()) : QVariant();
     }
     // While typing, only a whole tone the radio holds, and one the typed-tone
     // rules leave as it is: "8" on its way to "88.5" is no 30.0, "D75" on its
@@ -222,6 +255,8 @@ bool ChannelChoiceDelegate::eventFilter(QObject *watched, QEvent *event)
             finishEditing(editor);
             return true;
         }
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && refuses(editor))
+            return true;
         if (key == Qt::Key_Escape) {
             cancelEditing(editor);
             return true;

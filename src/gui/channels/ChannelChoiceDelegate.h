@@ -14,9 +14,11 @@
 // A list value is stored as soon as it is chosen, a typed tone as soon as it
 // is a whole tone the radio holds, while the editor stays open; everything one
 // editor changes carries the same edit session, so the history keeps it as one
-// step. A tone not yet whole is stored on Enter or on leaving the cell, as the
-// typed-tone rules make it; Esc gives the cell back what it held when the
-// editor opened.
+// step. On Enter, Tab or leaving the cell a typed tone is stored only when
+// it names one tone the radio holds (Tone::read): anything else is refused,
+// never made into another tone, and the editor stays (or opens again) with
+// the text as typed. Esc gives the cell back what it held when the editor
+// opened.
 class ChannelChoiceDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -47,7 +49,16 @@ public:
     // changed under it, as on Undo; text still being typed towards the same
     // value stays as it is.
     void refreshOpenEditor();
+    // The next editor opened shows this text instead of the cell's value:
+    // a refused tone, given back to be put right.
+    void setPendingText(const QString &text) { m_pendingText = text; }
 
+signals:
+    // A finished tone names no tone the radio holds: nothing was stored. The
+    // editor stays open (Enter, Tab) or is about to close (a click elsewhere).
+    void toneRefused(const QModelIndex &index, const QString &text, bool editorStays) const;
+
+public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -66,8 +77,11 @@ private:
     // Esc: the value from when the editor opened, and closes.
     void cancelEditing(QComboBox *editor);
     void pickTone(QComboBox *editor);
-    // The value an editor shows: a tone's text ("" for none) or a list position.
+    // The value an editor shows: a tone's text ("" for none) or a list
+    // position; invalid while a tone is not whole, or finished but no tone.
     QVariant valueOf(const QComboBox *editor, bool whileTyping) const;
+    // A finished tone editor whose text names no tone: said, and true.
+    bool refuses(QComboBox *editor) const;
     void showValue(QComboBox *editor, const QVariant &value) const;
 
     Items m_items;
@@ -77,6 +91,11 @@ private:
     mutable QVariant m_valueAtStart;
     mutable int m_session = 0;
     mutable bool m_filling = false;
+    mutable QString m_pendingText;
+    // The refused editor's session and first value, taken on by the editor
+    // that opens again with its text: one step, and Esc gives back the start.
+    mutable int m_pendingSession = -1;
+    mutable QVariant m_pendingStart;
     bool m_typing = false;
     bool m_picking = false;
 };

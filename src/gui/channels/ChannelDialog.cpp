@@ -217,9 +217,22 @@ void ChannelDialog::txEdited()
 
 void ChannelDialog::toneEdited(QComboBox *field)
 {
-    if (m_loading)
+    if (m_loading || m_refusingTone)
         return;
-    ChannelFields::normalizeToneField(field);
+    if (!ChannelFields::normalizeToneField(field)) {
+        // Never stored as another tone: said, and the field keeps the text to put right.
+        if (!ChannelFields::refusalIsNew(field))
+            return;
+        m_refusingTone = true;
+        MessageBox::show(
+            m_config->message(Message::Confirmation),
+            m_config->message(Message::ToneRefused).arg(field->currentText().trimmed()),
+            BoxKind::Info);
+        field->setFocus();
+        field->lineEdit()->selectAll();
+        m_refusingTone = false;
+        return;
+    }
     storeChannel();
 }
 

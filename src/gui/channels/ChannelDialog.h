@@ -57,6 +57,7 @@ private:
     const AppConfig *m_config = nullptr;
     int m_startChannel = 1;
     bool m_loading = false;
+    bool m_refusingTone = false;
     bool m_checking = false;
     QString m_shownRx;
     QString m_shownTx;

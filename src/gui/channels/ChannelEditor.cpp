@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using Field = Channel::Field;
@@ -129,6 +130,40 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
             [this](const QModelIndex &index) { cellPressed(index); });
     connect(m_model, &ChannelTableModel::frequencyEntered, this, &ChannelEditor::commitFrequency);
     connect(m_model, &ChannelTableModel::choiceEntered, this, &ChannelEditor::storeChoice);
+    // A typed text that names no tone is never stored as another: said, and
+    // the editor is back on its cell with the text as typed.
+    connect(m_choices, &ChannelChoiceDelegate::toneRefused, this,
+            [this](const QModelIndex &index, const QString &text, bool editorStays) {
+                if (m_refusingTone)
+                    return;
+                m_refusingTone = true;
+                MessageBox::show(m_config->message(Message::Confirmation),
+                                 m_config->message(Message::ToneRefused).arg(text), BoxKind::Info);
+                m_refusingTone = false;
+                const QPersistentModelIndex cell(index);
+                auto focusEditor = [this] {
+                    if (QComboBox *editor = m_choices->openEditor()) {
+                        editor->setFocus();
+                        if (editor->lineEdit())
+                            editor->lineEdit()->selectAll();
+                    }
+                };
+                if (editorStays) {
+                    focusEditor();
+                    return;
+                }
+                // The editor closes as the click moves on: it opens again once it has.
+                QTimer::singleShot(0, this, [this, cell, text, focusEditor] {
+                    if (!cell.isValid())
+                        return;
+                    m_choices->setPendingText(text);
+                    // A tone cell opens its editor as it becomes current.
+                    m_grid->setCurrentIndex(cell);
+                    if (!m_choices->openEditor())
+                        m_grid->edit(cell);
+                    focusEditor();
+                });
+            });
     // An editor open on a channel changed under it (Undo) shows what it holds now.
     connect(m_model, &QAbstractItemModel::dataChanged, m_choices,
             &ChannelChoiceDelegate::refreshOpenEditor);

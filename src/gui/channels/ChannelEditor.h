@@ -107,6 +107,7 @@ private:
 
     ChannelGridView *m_grid = nullptr;
     ChannelChoiceDelegate *m_choices = nullptr;
+    bool m_refusingTone = false;
     // The tone and list editors' items in the window's language.
     LocalizedTexts *m_decodeNoneText = nullptr;
     LocalizedTexts *m_encodeNoneText = nullptr;

@@ -29,26 +29,30 @@ void ChannelFields::attachToneFilter(QComboBox *field)
     filter->attach(field->lineEdit());
 }
 
-void ChannelFields::normalizeToneField(QComboBox *field)
+bool ChannelFields::normalizeToneField(QComboBox *field)
 {
     const QString text = field->currentText().trimmed();
     if (text.isEmpty()) {
         field->setCurrentIndex(0);
-        return;
+        return true;
     }
     if (text == field->itemText(0))
-        return;
-    const QString tone = Tone::fromTyped(text).toString();
-    if (tone != field->currentText())
-        field->setEditText(tone);
+        return true;
+    const std::optional<Tone> tone = Tone::read(text);
+    if (!tone)
+        return false;
+    field->setProperty("refusedText", QVariant());
+    if (tone->toString() != field->currentText())
+        field->setEditText(tone->toString());
+    return true;
 }
 
-Tone ChannelFields::toneOf(const QComboBox *field)
+std::optional<Tone> ChannelFields::toneOf(const QComboBox *field)
 {
     const QString text = field->currentText().trimmed();
     if (text.isEmpty() || text == field->itemText(0))
         return Tone();
-    return Tone::fromTyped(text);
+    return Tone::read(text);
 }
 
 void ChannelFields::showTone(QComboBox *field, Tone tone)
@@ -76,11 +80,24 @@ bool ChannelFields::pickTone(const AppConfig *config, QWidget *parent, QComboBox
 
 void ChannelFields::Form::store(Channel *channel) const
 {
-    channel->setDecodeTone(toneOf(decodeTone));
-    channel->setEncodeTone(toneOf(encodeTone));
+    // A tone field whose text names no tone leaves the channel's tone as it is.
+    if (const std::optional<Tone> tone = toneOf(decodeTone))
+        channel->setDecodeTone(*tone);
+    if (const std::optional<Tone> tone = toneOf(encodeTone))
+        channel->setEncodeTone(*tone);
     ChannelChoice::setPosition(channel, Channel::Field::Power, power->currentIndex());
     ChannelChoice::setPosition(channel, Channel::Field::Bandwidth, bandwidth->currentIndex());
     channel->setScanAdd(scanAdd->isChecked());
     channel->setBeatShift(beatShift->isChecked());
     channel->setBusyLockout(busyLockout->isChecked());
+}
+
+bool ChannelFields::refusalIsNew(QComboBox *field)
+{
+    // Enter and the focus leaving both finish a field: the refusal is said once.
+    const QString text = field->currentText().trimmed();
+    if (field->property("refusedText").toString() == text)
+        return false;
+    field->setProperty("refusedText", text);
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/values/Channel.h"
 
 #include <QString>
@@ -18,10 +20,16 @@ namespace ChannelFields {
 void setupToneField(QComboBox *field);
 // Typed and pasted text limited to tone characters; the "None" item passes whole.
 void attachToneFilter(QComboBox *field);
-// An empty field selects "None"; any other text becomes a valid tone text.
-void normalizeToneField(QComboBox *field);
-// The tone a field shows: none for "None" or an empty field.
-Tone toneOf(const QComboBox *field);
+// An empty field selects "None"; a text that names one tone the radio
+// holds is shown as that tone ("023" as D023N). False, the text left as
+// typed, when it names none: it is never made into another tone.
+bool normalizeToneField(QComboBox *field);
+// Whether the text of a field whose tone was refused has not been said
+// refused already (Enter and the focus leaving both finish a field).
+bool refusalIsNew(QComboBox *field);
+// The tone a field shows: none for "None" or an empty field; nothing when
+// its text names no tone.
+std::optional<Tone> toneOf(const QComboBox *field);
 // Shows a channel's tone in a field: "None" for none.
 void showTone(QComboBox *field, Tone tone);
 // A frequency field: digits and the point only.

@@ -5,6 +5,8 @@
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
+#include "core/values/Tone.h"
+
 #include <QtTest>
 
 class TestCatalogue : public QObject
@@ -19,6 +21,8 @@ private slots:
     void bandEdges_data();
     void bandEdges();
     void dataOfAModel();
+    void tonesAsPeopleWriteThem_data();
+    void tonesAsPeopleWriteThem();
 };
 
 void TestCatalogue::modelTable()
@@ -110,6 +114,33 @@ void TestCatalogue::dataOfAModel()
     QCOMPARE(data.settings(), RadioSettings());
     QCOMPARE(RadioData().model().code(), QStringLiteral("5520"));
     QCOMPARE(RadioData().band(), QStringLiteral("450 - 470MHz"));
+}
+
+void TestCatalogue::tonesAsPeopleWriteThem_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read"); // empty: no tone the radio holds
+    const char *const rows[][2] = {
+        {"D023", "D023N"}, {"d023", "D023N"}, {"023", "D023N"},   {"23", "D023N"},
+        {"23N", "D023N"},  {"23i", "D023I"},  {"D023R", "D023I"}, {"D23", "D023N"},
+        {"67", "67.0"},    {"67.0", "67.0"},  {"67.00", "67.0"},  {"67,0", "67.0"},
+        {"67 Hz", "67.0"}, {"290", "290.0"},  {"30.0", "30.0"},   {"8", ""},
+        {"D093", ""},      {"D888", ""},      {"300", ""},        {"29.9", ""},
+        {"67.05", ""},     {"", ""},          {"D0234", ""},      {"tone", ""}};
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+}
+
+// What a person types or a list holds is read as the one tone it names, or
+// not at all: never clamped or made into another tone.
+void TestCatalogue::tonesAsPeopleWriteThem()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    const std::optional<Tone> tone = Tone::read(written);
+    QCOMPARE(tone ? tone->toString() : QString(), read);
+    if (tone)
+        QVERIFY(tone->isValid());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -194,11 +194,35 @@ void TestChannelDialogs::flagsAndTones()
              QStringLiteral("0"));
     QCOMPARE(shown(1, Field::ScanAdd), QStringLiteral("Yes"));
 
-    enterTone(dialog.findChild<QComboBox *>("cbDQT"), "88.54");
+    // A typed tone is stored as the one tone it names, or refused in words
+    // with the field keeping the text: never made into another tone.
+    auto *encode = dialog.findChild<QComboBox *>("cbDQT");
+    auto *decode = dialog.findChild<QComboBox *>("cbQT");
+    enterTone(encode, "88.5");
     QCOMPARE(shown(1, Field::EncodeTone), QStringLiteral("88.5"));
-    enterTone(dialog.findChild<QComboBox *>("cbQT"), "d023n");
-    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("D023N"));
-    enterTone(dialog.findChild<QComboBox *>("cbQT"), "");
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } typed[] = {{"d023n", "D023N"}, {"D023", "D023N"}, {"023", "D023N"}, {"23N", "D023N"},
+                 {"67", "67.0"},     {"", "None"},      {"8", nullptr},   {"88.54", nullptr},
+                 {"300", nullptr},   {"D093", nullptr}};
+    for (const auto &t : typed) {
+        m_messages->clear();
+        const QString before = shown(1, Field::DecodeTone);
+        enterTone(decode, QString::fromLatin1(t.typed));
+        if (t.stored) {
+            QCOMPARE(shown(1, Field::DecodeTone), QString::fromLatin1(t.stored));
+            QVERIFY(m_messages->shown().isEmpty());
+        } else {
+            QCOMPARE(shown(1, Field::DecodeTone), before);
+            QCOMPARE(m_messages->texts(), QStringList{m_fixture->config()
+                                                          ->message(Message::ToneRefused)
+                                                          .arg(QString::fromLatin1(t.typed))});
+            QCOMPARE(decode->currentText(), QString::fromLatin1(t.typed));
+        }
+    }
+    enterTone(decode, "");
     QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("None"));
 
     dialog.findChild<QComboBox *>("cbkz")->setCurrentIndex(1);

@@ -220,21 +220,38 @@ void TestChannelEditor::emptyRowOffersNoEditors()
 void TestChannelEditor::toneEditor_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("lower-case d read as D") << "d023n"
+    QTest::addColumn<QString>("stored"); // "refused": nothing stored, the editor stays
+    QTest::newRow("D and three digits") << "D023"
+                                        << "D023N";
+    QTest::newRow("lower-case d read as D") << "d023"
                                             << "D023N";
-    QTest::newRow("lower-case d, not octal") << "d093n"
-                                             << "D777N";
-    QTest::newRow("lower-case polarity in upper case") << "D023n"
-                                                       << "D023N";
+    QTest::newRow("three digits with a leading zero") << "023"
+                                                      << "D023N";
+    QTest::newRow("two digits and a polarity") << "23N"
+                                               << "D023N";
+    QTest::newRow("lower-case polarity in upper case") << "D023i"
+                                                       << "D023I";
     QTest::newRow("CTCSS number") << "67"
                                   << "67.0";
     QTest::newRow("other letters dropped") << "D0X2Y3N"
                                            << "D023N";
     QTest::newRow("cleared") << ""
                              << "";
+    QTest::newRow("one digit") << "8"
+                               << "refused";
+    QTest::newRow("not octal") << "d093n"
+                               << "refused";
+    QTest::newRow("CTCSS too high") << "300"
+                                    << "refused";
+    QTest::newRow("CTCSS too low") << "29.9"
+                                   << "refused";
+    QTest::newRow("between tenths") << "67.05"
+                                    << "refused";
 }
 
+// A typed tone is stored only as the one tone it names; anything else is
+// refused in words, the editor stays with the text, and Esc gives back the
+// cell's tone. Leaving the cell with it by a click refuses it too.
 void TestChannelEditor::toneEditor()
 {
     QFETCH(QString, typed);
@@ -250,11 +267,36 @@ void TestChannelEditor::toneEditor()
     editor->lineEdit()->selectAll();
     QTest::keyClick(editor->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(editor->lineEdit(), typed);
-    // Enter stores what was typed, as the editor makes it a tone.
     QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-    QCOMPARE(channel(1).decodeTone().toString(), stored);
-    QCOMPARE(shown(1, Field::DecodeTone), stored.isEmpty() ? QStringLiteral("None") : stored);
-    QVERIFY(m_document->isModified());
+    if (stored != QLatin1String("refused")) {
+        QCOMPARE(channel(1).decodeTone().toString(), stored);
+        QCOMPARE(shown(1, Field::DecodeTone), stored.isEmpty() ? QStringLiteral("None") : stored);
+        QVERIFY(m_messages->shown().isEmpty());
+        return;
+    }
+    // Only whole tones met on the way were stored while typing: the emptied
+    // cell's none, "67.0" on the way to "67.05"; never a tone made of the text.
+    const QString onTheWay =
+        typed.startsWith(QLatin1String("67.0")) ? QStringLiteral("67.0") : QString();
+    QCOMPARE(channel(1).decodeTone().toString(), onTheWay);
+    QCOMPARE(m_messages->texts(), QStringList{message(Message::ToneRefused).arg(typed)});
+    QCOMPARE(m_window->visibleEditor(), editor);
+    QCOMPARE(editor->currentText(), typed);
+    // Tab is refused the same way.
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(m_messages->shown().size(), 2);
+    QCOMPARE(channel(1).decodeTone().toString(), onTheWay);
+    // A click on another cell stores nothing either, and the editor comes back with the text.
+    click(2, Field::Rx);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_messages->shown().size(), 3);
+    QCOMPARE(channel(1).decodeTone().toString(), onTheWay);
+    editor = m_window->visibleEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->currentText(), typed);
+    // Esc puts back what the cell held.
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
+    QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("100.0"));
 }
 
 // A tone being typed is stored once it is whole, and Esc puts back what the
