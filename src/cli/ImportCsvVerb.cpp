@@ -25,6 +25,8 @@ QString skipReason(Kind kind, const RadioModel &model, bool zeroBased)
             .arg(ChannelCsv::channelRange(model.channelCount(), zeroBased));
     case Kind::NoRoom:
         return QStringLiteral("beyond channel %1").arg(model.channelCount());
+    case Kind::UnsupportedSkipped:
+        return QStringLiteral("holding values this radio has no place for");
     default:
         return QStringLiteral("outside the range of %1").arg(model.displayName());
     }
@@ -38,6 +40,8 @@ QString skipRemedy(Kind kind)
         return QStringLiteral("--renumber places the rows in order from channel 1");
     case Kind::NoRoom:
         return QStringLiteral("--from N starts the rows at channel N");
+    case Kind::UnsupportedSkipped:
+        return QStringLiteral("change those values in the list");
     default:
         return QStringLiteral("give the model the list is for with --model");
     }
@@ -68,6 +72,10 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
          Cli::option("take-fitting",
                      "skip rows outside the model's range instead of refusing the list; reads "
                      "leniently"),
+         Cli::option("skip-unsupported",
+                     "skip rows whose only trouble is a value this radio has no place for "
+                     "(a mode such as DV or Auto, a tone mode such as TSQL-R or DTCS-R, Power "
+                     "Mid) instead of refusing the list; reads leniently"),
          Cli::option("verbose", "tell every skipped row, not the first 10")},
         {{QStringLiteral("FILE.csv"), QStringLiteral("channel list; - for standard input")}});
     const QString path = verb.single();
@@ -78,6 +86,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     ChannelCsv::ReadOptions placing;
     placing.renumber = verb.isSet("renumber") || verb.isSet("from");
     placing.takeFitting = verb.isSet("take-fitting");
+    placing.skipUnsupported = verb.isSet("skip-unsupported");
     if (verb.isSet("from")) {
         bool ok = false;
         placing.from = verb.value("from").toInt(&ok);
@@ -87,7 +96,8 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             return Cli::Usage;
         }
     }
-    const bool lenient = verb.isSet("lenient") || placing.renumber || placing.takeFitting;
+    const bool lenient =
+        verb.isSet("lenient") || placing.renumber || placing.takeFitting || placing.skipUnsupported;
     RadioData data;
     if (verb.isSet("base")) {
         if (const int status = Cli::openData(verb.value("base"), &data); status != Cli::Success)
@@ -140,22 +150,29 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
     if (!model && !verb.isSet("base")) {
         const ChannelCsv::ModelFit fit = ChannelCsv::fitModels(csv);
         const RadioModel *chosen = fit.choice();
-        if (!chosen) {
+        if (!chosen && !fit.holding.isEmpty()) {
             QStringList names;
             for (const RadioModel *m : fit.holding)
                 names << m->displayName();
-            Cli::err(QStringLiteral("%1: %2; read for %3, the model assumed; give the model with "
+            Cli::err(QStringLiteral("%1: the frequencies fit %2 alike; give the model with "
                                     "--model 5520 or --model 5510")
-                         .arg(path,
-                              names.isEmpty() ? QStringLiteral("the frequencies fit no one model")
-                                              : QStringLiteral("the frequencies fit %1 alike")
-                                                    .arg(names.join(QStringLiteral(" and "))),
-                              data.model().displayName()));
-            if (!names.isEmpty()) {
-                Cli::err(QStringLiteral("nothing was written"));
-                return Cli::FileError;
-            }
-        } else {
+                         .arg(path, names.join(QStringLiteral(" and "))));
+            Cli::err(QStringLiteral("nothing was written"));
+            return Cli::FileError;
+        }
+        if (!chosen && fit.mostRows()) {
+            // A mixed list: read for the model that holds most of its rows, in
+            // the band that holds most of them, and said so.
+            const RadioModel *most = fit.mostRows();
+            data.setModel(*most);
+            data.setBand(ChannelCsv::bandFor(csv, *most));
+            Cli::err(QStringLiteral("%1: the frequencies fit no one model: read for %2, the "
+                                    "model that holds %4 of the %5 rows, band %3; give --model "
+                                    "5520 or --model 5510 for the other")
+                         .arg(path, most->displayName(), data.band().trimmed())
+                         .arg(fit.rowsHeld[std::distance(ModelCatalogue::models().data(), most)])
+                         .arg(fit.rowsWithFrequencies));
+        } else if (chosen) {
             if (chosen != &data.model())
                 data.setModel(*chosen);
             data.setBand(ChannelCsv::bandFor(csv, *chosen));
@@ -178,36 +195,51 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
             return Cli::FileError;
         }
         if (import.zeroBased)
-            Cli::note(QStringLiteral("%1: the Locations start at 0: Location 0 is read as "
-                                     "channel 1, and so on")
-                          .arg(path));
-        // Skipped rows are told up to ToldSkips, then counted by reason.
+            Cli::note(placing.renumber
+                          ? QStringLiteral("%1: the Locations start at 0; the rows are placed in "
+                                           "the list's order from channel %2 all the same")
+                                .arg(path)
+                                .arg(placing.from)
+                          : QStringLiteral("%1: the Locations start at 0: Location 0 is read as "
+                                           "channel 1, and so on")
+                                .arg(path));
+        // Skipped rows are told up to ToldSkips rows, then counted by reason:
+        // a row is one row however many of its values put it out.
         int skipsTold = 0;
         QMap<Kind, int> untold;
         QMap<Kind, int> skips;
+        bool outsideRefused = false;
         for (const ChannelCsv::Row &row : import.rows) {
+            const bool skipped = row.status == ChannelCsv::Row::Status::Skipped;
+            const auto firstSkip = std::find_if(row.notes.begin(), row.notes.end(),
+                                                [](const Note &n) { return n.skips(); });
+            const bool told = skipped && firstSkip != row.notes.end() &&
+                              (skipsTold < ToldSkips || verb.isSet("verbose"));
+            if (skipped && firstSkip != row.notes.end()) {
+                ++skips[firstSkip->kind];
+                if (told)
+                    ++skipsTold;
+                else
+                    ++untold[firstSkip->kind];
+            }
             for (const ChannelCsv::Note &note : row.notes) {
                 const QString line = QStringLiteral("%1: line %2: %3")
                                          .arg(path)
                                          .arg(row.line)
                                          .arg(ChannelCsv::describe(note));
-                if (row.status == ChannelCsv::Row::Status::Skipped && !note.skips())
-                    continue; // the values of a row that is not stored
-                if (note.skips()) {
-                    ++skips[note.kind];
-                    if (skipsTold < ToldSkips || verb.isSet("verbose")) {
-                        ++skipsTold;
+                if (skipped) {
+                    // The values of a row that is not stored are not told.
+                    if (note.skips() && told)
                         Cli::warn(line);
-                    } else {
-                        ++untold[note.kind];
-                    }
-                } else if (note.refuses()) {
-                    Cli::err(line);
-                } else if (note.warns()) {
-                    Cli::warn(line);
-                } else {
-                    Cli::note(line);
+                    continue;
                 }
+                outsideRefused = outsideRefused || note.kind == Kind::OutsideModel;
+                if (note.refuses())
+                    Cli::err(line);
+                else if (note.warns())
+                    Cli::warn(line);
+                else
+                    Cli::note(line);
             }
         }
         if (!untold.isEmpty()) {
@@ -234,6 +266,19 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                          .arg(path, refused == 1
                                         ? QStringLiteral("1 row holds values")
                                         : QStringLiteral("%1 rows hold values").arg(refused)));
+            // A mixed list: the half that fits can be taken.
+            if (outsideRefused)
+                Cli::err(QStringLiteral("--take-fitting skips the rows outside the range of %1 "
+                                        "and takes the rest")
+                             .arg(data.model().displayName()));
+            Cli::err(QStringLiteral("nothing was written"));
+            return Cli::FileError;
+        }
+        if (import.storedRows() == 0 && skips.isEmpty()) {
+            // A header alone, or rows of blanks: nothing to store is no list.
+            Cli::err(QStringLiteral("%1: the list holds no channel to store (no row gives a "
+                                    "frequency)")
+                         .arg(path));
             Cli::err(QStringLiteral("nothing was written"));
             return Cli::FileError;
         }

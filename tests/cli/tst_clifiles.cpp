@@ -48,6 +48,7 @@ private slots:
     void listFrequenciesChooseTheModel();
     void outputThatIsAnInputIsRefused_data();
     void outputThatIsAnInputIsRefused();
+    void importsCountRowsAndTakeWhatFits();
 
 private:
     std::unique_ptr<CliFixture> m_fixture;
@@ -525,9 +526,16 @@ void TestCliFiles::listFrequenciesChooseTheModel_data()
                               << "5520";
     QTest::newRow("no one model")
         << QByteArray("Location,Frequency\n1,146.52\n2,462.5625\n") << QStringList() << 1
-        << "the frequencies fit no one model; read for Veltrax(UHF), the model assumed; give the "
-           "model with --model 5520 or --model 5510"
+        << "the frequencies fit no one model: read for Veltrax(UHF), the model that holds 1 of "
+           "the 2 rows, band 450 - 470MHz"
         << "";
+    // A mixed list: the model that holds most of it, whichever is first in the catalogue.
+    QTest::newRow("most rows VHF")
+        << QByteArray("Location,Frequency\n1,146.52\n2,147.0\n3,151.82\n4,462.5625\n")
+        << QStringList{"--take-fitting"} << 0
+        << "the frequencies fit no one model: read for Veltrax(VHF), the model that holds 3 of "
+           "the 4 rows"
+        << "5510";
     QTest::newRow("both models") << QByteArray("Location,Frequency\n1,300\n") << QStringList() << 1
                                  << "the frequencies fit Veltrax(UHF) and Veltrax(VHF) alike"
                                  << "";
@@ -636,6 +644,72 @@ void TestCliFiles::outputThatIsAnInputIsRefused()
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains("--output") && r.err.contains("give another file"), qPrintable(r.err));
     QCOMPARE(m_fixture->readFile(kept), before);
+}
+
+// Imports count rows, not the values that put a row out; --take-fitting
+// skips a row outside the range whatever else is wrong with it;
+// --skip-unsupported leaves out rows of values the radio has no place for;
+// a list of nothing to store fails; a short row names the defaults it took.
+void TestCliFiles::importsCountRowsAndTakeWhatFits()
+{
+    const QByteArray header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"
+                              "DtcsCode,DtcsPolarity,Mode,TStep,Skip,Power,Comment\n";
+    QByteArray pmr = header;
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray mhz = QByteArray::number(446.00625 + 0.0125 * i, 'f', 6);
+        pmr += QByteArray::number(i + 1) + ",PMR " + QByteArray::number(i + 1) + ',' + mhz +
+               ",split," + mhz + ",,88.5,88.5,023,NN,NFM,12.50,,0.5W,note\n";
+    }
+    m_fixture->writeFile("pmr.csv", pmr);
+    Result r = cli({"import-csv", m_fixture->path("pmr.csv"), "--model", "5510", "--take-fitting",
+                    "--output", m_fixture->path("out.dat")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("and 6 more rows skipped: 6 outside"), qPrintable(r.err));
+    QVERIFY2(r.err.contains("16 rows are outside the range"), qPrintable(r.err));
+    QCOMPARE(r.err.count("row skipped"), 10);
+
+    // Split without its TX, Mode Auto and outside the range: skipped all the same.
+    m_fixture->writeFile("shapes.csv",
+                         header + "1,A,146.520000,,0.000000,,88.5,88.5,023,NN,FM,12.50,,,\n"
+                                  "2,B,446.006250,split,,,88.5,88.5,023,NN,Auto,12.50,,,\n"
+                                  "3,C,147.000000,,0.000000,DTCS-R,88.5,88.5,023,NN,FM,12.50,,,\n"
+                                  "4,D,147.500000,,0.000000,,88.5,88.5,023,NN,DV,12.50,,,\n");
+    const QStringList shapes{
+        "import-csv", m_fixture->path("shapes.csv"), "--model", "5510", "--take-fitting",
+        "--output",   m_fixture->path("out.dat")};
+    r = cli(shapes);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count("row skipped"), 1);
+    QVERIFY2(r.err.contains("2 rows hold values the radio cannot store"), qPrintable(r.err));
+    r = cli(QStringList(shapes) << "--skip-unsupported");
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("line 4: Tone DTCS-R: this radio holds Tone, TSQL, DTCS or Cross only; "
+                            "row skipped"),
+             qPrintable(r.err));
+    QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.usedChannels(), 1);
+
+    // A header alone or rows of blanks store nothing: no file.
+    for (const QByteArray &empty : {QByteArray("Location,Name,Frequency,Duplex\n"),
+                                    QByteArray("Location,Name,Frequency,Duplex\n,,,\n,,,\n")}) {
+        m_fixture->writeFile("empty.csv", empty);
+        r = cli({"import-csv", m_fixture->path("empty.csv"), "--lenient", "--output",
+                 m_fixture->path("empty.dat")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("holds no channel to store"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_fixture->path("empty.dat")));
+    }
+    // A short row under the full header: each default it took, named.
+    m_fixture->writeFile("short.csv", header + "1,Lobby,462.5625\n2,,462.5875,,,,,,,,,,,,desk\n");
+    r = cli({"import-csv", m_fixture->path("short.csv"), "--lenient", "--output",
+             m_fixture->path("short.dat")});
+    QCOMPARE(r.status, 0);
+    for (const char *taken : {"Duplex: not given; simplex taken", "Tone: not given; no tone taken",
+                              "Mode: not given; FM taken", "Power: not given; High taken",
+                              "Skip: not given; scanned taken"})
+        QVERIFY2(r.err.contains(QStringLiteral("line 2: ") + taken), qPrintable(r.err));
+    QVERIFY(!r.err.contains("line 3: Duplex: not given"));
+    // Names and comments counted by channel: two channels, not three fields.
+    QVERIFY2(r.err.contains("not kept: 2"), qPrintable(r.err));
 }
 
 QTEST_MAIN(TestCliFiles)

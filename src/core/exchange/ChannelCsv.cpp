@@ -24,19 +24,31 @@ void placeRows(QList<Row> *rows, const RadioModel &model, const ReadOptions &opt
             row.channel = 0;
         }
     }
-    if (options.takeFitting) {
-        for (Row &row : *rows) {
-            if (row.status != Row::Status::Refused)
-                continue;
-            const bool onlyOutside =
-                std::all_of(row.notes.begin(), row.notes.end(), [](const Note &n) {
-                    return !n.refuses() || n.kind == Kind::OutsideModel;
-                });
-            if (!onlyOutside)
-                continue;
+    for (Row &row : *rows) {
+        if (row.status != Row::Status::Refused)
+            continue;
+        // Outside the model's range: the row is skipped whatever else is
+        // wrong with it, and counted once however many of its values are outside.
+        const auto outside = std::find_if(row.notes.begin(), row.notes.end(), [](const Note &n) {
+            return n.kind == Kind::OutsideModel;
+        });
+        if (options.takeFitting && outside != row.notes.end()) {
+            Note skip = *outside;
+            skip.kind = Kind::NotFitting;
+            row.notes.removeIf([](const Note &n) { return n.refuses(); });
+            row.notes.prepend(skip);
+            row.status = Row::Status::Skipped;
+            row.channel = 0;
+            continue;
+        }
+        // Values the radio has no place for, and nothing else wrong: left out when asked.
+        const bool onlyUnsupported =
+            std::all_of(row.notes.begin(), row.notes.end(),
+                        [](const Note &n) { return !n.refuses() || n.kind == Kind::Unsupported; });
+        if (options.skipUnsupported && onlyUnsupported) {
             for (Note &note : row.notes) {
-                if (note.kind == Kind::OutsideModel)
-                    note.kind = Kind::NotFitting;
+                if (note.kind == Kind::Unsupported)
+                    note.kind = Kind::UnsupportedSkipped;
             }
             row.status = Row::Status::Skipped;
             row.channel = 0;
@@ -89,9 +101,9 @@ Import readRecords(const QString &text, bool headerRequired, const RadioModel &m
                          &result.zeroBased);
         placeRows(&result.rows, model, options);
         for (const Row &row : std::as_const(result.rows)) {
+            // Channels, not fields: a channel with a name and a comment is one.
             if (row.status == Row::Status::Stored)
-                result.namesNotKept +=
-                    (row.name.isEmpty() ? 0 : 1) + (row.comment.isEmpty() ? 0 : 1);
+                result.namesNotKept += row.name.isEmpty() && row.comment.isEmpty() ? 0 : 1;
         }
         return result;
     }
@@ -224,6 +236,19 @@ const RadioModel *ModelFit::choice(const RadioModel *preferred) const
     return holding.size() == 1 ? holding.constFirst() : nullptr;
 }
 
+const RadioModel *ModelFit::mostRows() const
+{
+    const RadioModel *best = nullptr;
+    int most = 0;
+    for (qsizetype i = 0; i < rowsHeld.size(); ++i) {
+        if (rowsHeld[i] > most) {
+            most = rowsHeld[i];
+            best = ModelCatalogue::at(int(i));
+        }
+    }
+    return best;
+}
+
 ModelFit fitModels(const QByteArray &bytes)
 {
     ModelFit fit;
@@ -234,14 +259,20 @@ ModelFit fitModels(const QByteArray &bytes)
         const Import import =
             read(bytes, model, BandTable::edges(model.defaultBand()), {}, everyRow);
         bool holds = import.ok();
+        int held = 0;
+        int withFrequency = 0;
         for (const Row &row : import.rows) {
-            fit.hasFrequencies = fit.hasFrequencies || row.values.isUsed() ||
-                                 std::any_of(row.notes.begin(), row.notes.end(), [](const Note &n) {
-                                     return n.kind == Kind::OutsideModel;
-                                 });
-            for (const Note &note : row.notes)
-                holds = holds && note.kind != Kind::OutsideModel;
+            const bool outside = std::any_of(row.notes.begin(), row.notes.end(), [](const Note &n) {
+                return n.kind == Kind::OutsideModel;
+            });
+            const bool given = row.values.isUsed() || outside;
+            fit.hasFrequencies = fit.hasFrequencies || given;
+            withFrequency += given ? 1 : 0;
+            held += given && !outside ? 1 : 0;
+            holds = holds && !outside;
         }
+        fit.rowsHeld.append(held);
+        fit.rowsWithFrequencies = std::max(fit.rowsWithFrequencies, withFrequency);
         if (holds)
             fit.holding.append(&model);
     }

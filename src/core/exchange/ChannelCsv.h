@@ -47,23 +47,24 @@ struct Note
 {
     enum class Kind
     {
-        Snapped,       // a frequency moved down to the channel raster: from -> to
-        ToneRead,      // a tone written another way: from -> to
-        OutsideBand,   // kept, but outside the document's band (the grid's warning)
-        ReceiveOnly,   // the row gives no TX frequency: the channel only receives
-        Defaulted,     // the row has no cell for the column: `to` is the value taken
-        NotFrequency,  // refused: from is no frequency
-        OutsideModel,  // refused: from is outside the model's range
-        NotTone,       // refused: from is no tone
-        NotItem,       // refused: from is none of the list's items (to)
-        NotPower,      // refused: from is no power level nor wattage
-        NotDuplex,     // refused: from is no duplex value
-        NoTxFrequency, // refused: split duplex without the TX frequency
-        Unsupported,   // refused: a value this radio has no place for (a tone mode, AM)
-        Duplicate,     // refused: the channel is already on line `to`
-        NoChannel,     // skipped: "from" as written is none of the numbers `to` ("1-16")
-        NoRoom,        // skipped: no channel is left for the row
-        NotFitting,    // skipped: from is outside the range of the model `to`
+        Snapped,            // a frequency moved down to the channel raster: from -> to
+        ToneRead,           // a tone written another way: from -> to
+        OutsideBand,        // kept, but outside the document's band (the grid's warning)
+        ReceiveOnly,        // the row gives no TX frequency: the channel only receives
+        Defaulted,          // the row has no cell for the column: `to` is the value taken
+        NotFrequency,       // refused: from is no frequency
+        OutsideModel,       // refused: from is outside the model's range
+        NotTone,            // refused: from is no tone
+        NotItem,            // refused: from is none of the list's items (to)
+        NotPower,           // refused: from is no power level nor wattage
+        NotDuplex,          // refused: from is no duplex value
+        NoTxFrequency,      // refused: split duplex without the TX frequency
+        Unsupported,        // refused: a value this radio has no place for (a tone mode, AM)
+        Duplicate,          // refused: the channel is already on line `to`
+        NoChannel,          // skipped: "from" as written is none of the numbers `to` ("1-16")
+        NoRoom,             // skipped: no channel is left for the row
+        NotFitting,         // skipped: from is outside the range of the model `to`
+        UnsupportedSkipped, // skipped: a value this radio has no place for (as Unsupported)
     };
     Kind kind = Kind::Snapped;
     QString column; // the column's title as the text has it
@@ -74,7 +75,8 @@ struct Note
     bool refuses() const { return kind >= Kind::NotFrequency && kind <= Kind::Duplicate; }
     bool skips() const
     {
-        return kind == Kind::NoChannel || kind == Kind::NoRoom || kind == Kind::NotFitting;
+        return kind == Kind::NoChannel || kind == Kind::NoRoom || kind == Kind::NotFitting ||
+               kind == Kind::UnsupportedSkipped;
     }
     // Kept as the row says, but worth the dealer's eye.
     bool warns() const { return kind == Kind::OutsideBand || kind == Kind::ReceiveOnly; }
@@ -117,8 +119,12 @@ struct ReadOptions
     bool renumber = false;
     int from = 1;
     // A row outside the model's range is skipped rather than refusing the list,
-    // so that the half of a mixed-band list that fits can be taken.
+    // whatever else is wrong with it, so that the half of a mixed-band list
+    // that fits can be taken.
     bool takeFitting = false;
+    // A row holding only values this radio has no place for (a mode, a tone
+    // mode, a power level) is skipped rather than refusing the list.
+    bool skipUnsupported = false;
     // Rows left out by the dealer (by their position in the list, from 0):
     // skipped, and they take no channel.
     QList<int> leftOut;
@@ -191,6 +197,14 @@ struct ModelFit
     QList<const RadioModel *> holding;
     // The list gives any frequency at all.
     bool hasFrequencies = false;
+    // For each model of the catalogue, in its order: the rows whose
+    // frequencies it holds, and the rows that give a frequency.
+    QList<int> rowsHeld;
+    int rowsWithFrequencies = 0;
+
+    // The model that holds the most rows (the first of the catalogue on a
+    // tie): the half of a mixed list worth taking.
+    const RadioModel *mostRows() const;
 
     // The one model that holds the list, preferring `preferred`; none when the list fits no
     // model, or (without a preference that fits) more than one.
@@ -239,6 +253,7 @@ struct NoteTexts
         QStringLiteral("%1: \"%2\" is none of the numbers this radio takes (%3); row skipped");
     QString noRoom = QStringLiteral("no channel is left for this row; row skipped");
     QString notFitting = QStringLiteral("%1: %2 MHz is outside the range of %3; row skipped");
+    QString unsupportedSkipped = QStringLiteral("%1 %2: this radio holds %3 only; row skipped");
 };
 QString describe(const Note &note, const NoteTexts &texts = NoteTexts());
 

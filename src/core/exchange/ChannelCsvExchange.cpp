@@ -58,29 +58,32 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
         row.line = r.line;
         row.name = cell("name");
         row.comment = cell("comment");
+        // A row skipped for its Location is still read, so that its values can be shown.
+        bool noChannel = false;
         if (!renumber) {
             bool ok = false;
             const int n = cell("location").toInt(&ok) + offset;
             if (!ok || n < 1 || n > count) {
-                row.status = Row::Status::Skipped;
+                noChannel = true;
                 row.notes.append({Kind::NoChannel, title("Location"), cell("location"),
                                   channelRange(count, *zeroBased)});
-                rows->append(row);
-                continue;
-            }
-            if (seen.contains(n)) {
+            } else if (seen.contains(n)) {
                 row.status = Row::Status::Refused;
                 row.notes.append({Kind::Duplicate, title("Location"), QString::number(n),
                                   QString::number(seen[n])});
                 rows->append(row);
                 continue;
+            } else {
+                seen.insert(n, row.line);
+                row.channel = n;
             }
-            seen.insert(n, row.line);
-            row.channel = n;
         }
-        if (cell("frequency").isEmpty()) {
-            row.status = Row::Status::Empty;
+        auto finish = [&](Row::Status status) {
+            row.status = noChannel ? Row::Status::Skipped : status;
             rows->append(row);
+        };
+        if (cell("frequency").isEmpty()) {
+            finish(Row::Status::Empty);
             continue;
         }
 
@@ -262,9 +265,26 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             refused = true;
         }
         tag(Field::Power);
+        // A row shorter than the header takes each default it lacks, and says so.
+        const struct
+        {
+            const char *column;
+            Field field;
+            QString taken;
+        } defaults[] = {{"duplex", Field::Tx, QStringLiteral("simplex")},
+                        {"tone", Field::EncodeTone, QStringLiteral("no tone")},
+                        {"mode", Field::Bandwidth, QStringLiteral("FM")},
+                        {"power", Field::Power, QStringLiteral("High")},
+                        {"skip", Field::ScanAdd, QStringLiteral("scanned")}};
+        for (const auto &d : defaults) {
+            const int column = at.value(QString::fromLatin1(d.column).toCaseFolded(), -1);
+            if (column >= 0 && column >= r.fields.size()) {
+                notes.append({Kind::Defaulted, title(d.column), QString(), d.taken});
+                notes.last().field = d.field;
+            }
+        }
         row.values = channel;
-        row.status = refused ? Row::Status::Refused : Row::Status::Stored;
-        rows->append(row);
+        finish(refused ? Row::Status::Refused : Row::Status::Stored);
     }
 }
 

@@ -59,6 +59,9 @@ QString describe(const Note &note, const NoteTexts &texts)
     case Kind::NotFitting:
         format = &texts.notFitting;
         break;
+    case Kind::UnsupportedSkipped:
+        format = &texts.unsupportedSkipped;
+        break;
     }
     // One pass, so that a value holding "%2" stays as written.
     const QString values[3] = {note.column, note.from, note.to};

@@ -120,11 +120,12 @@ public:
         ServiceBreaksRules, // the warnings follow, a line each
         WriteAnyway,
         ServiceNoaaWeather,
-        WouldReplaceRecord, // %1 the file chosen
-        BackupsPruned,      // %1 copies removed, %2 copies kept, %3 folder
-        ToneRefused,        // %1 the text typed
+        WouldReplaceRecord,     // %1 the file chosen
+        BackupsPruned,          // %1 copies removed, %2 copies kept, %3 folder
+        ToneRefused,            // %1 the text typed
+        NoteUnsupportedSkipped, // %1 column, %2 as written, %3 what the radio holds
     };
-    static constexpr int MessageCount = 102;
+    static constexpr int MessageCount = 103;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -26,6 +26,7 @@ ChannelCsv::NoteTexts ChannelListTexts::noteTexts(const AppConfig &config)
     texts.noChannel = config.message(Message::NoteNoChannel);
     texts.noRoom = config.message(Message::NoteNoRoom);
     texts.notFitting = config.message(Message::NoteNotFitting);
+    texts.unsupportedSkipped = config.message(Message::NoteUnsupportedSkipped);
     return texts;
 }
 

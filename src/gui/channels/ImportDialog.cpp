@@ -24,17 +24,22 @@ using Status = ChannelCsv::Row::Status;
 namespace {
 
 // The preview's own columns around the channel's fields.
+// The notes come before the values, so that a small screen shows why a row
+// is refused or skipped without scrolling.
 enum Column
 {
     LineColumn,
     ChannelColumn,
     StatusColumn,
+    NotesColumn,
     FirstFieldColumn, // RX Frequency to Busy Lockout follow
     NameColumn = FirstFieldColumn + Channel::FieldCount - 1,
     CommentColumn,
-    NotesColumn,
     ColumnCount,
 };
+
+// The notes' column is this wide at most, and wraps what is longer.
+constexpr int NotesWidth = 320;
 
 int columnOf(Field field)
 {
@@ -95,6 +100,15 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
         QStringLiteral("Channels to store: %1; rows refused: %2; rows skipped: %3. Every "
                        "channel the list does not fill will be empty."),
         this);
+    m_nothingTexts = new LocalizedTexts(
+        QStringLiteral("NothingText"),
+        QStringList{QStringLiteral("No row can be stored, so Apply is off."),
+                    QStringLiteral("No row can be stored: their Locations are none of this "
+                                   "radio's channels. Tick \u201cPlace the rows in order from "
+                                   "channel 1\u201d to store them."),
+                    QStringLiteral("No row can be stored: their frequencies are outside the "
+                                   "radio's range. Is the list for the other model?")},
+        this);
     m_keepSummaryFormat = new LocalizedTexts(
         QStringLiteral("SummaryKeepText"),
         QStringLiteral("Channels to store: %1; rows refused: %2; rows skipped: %3. Only the "
@@ -132,15 +146,19 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     m_renumber->setObjectName(QStringLiteral("chRenumber"));
     m_takeFitting = new QCheckBox(QStringLiteral("S&kip the rows outside the radio's range"), this);
     m_takeFitting->setObjectName(QStringLiteral("chTakeFitting"));
+    m_skipUnsupported = new QCheckBox(
+        QStringLiteral("Leave out rows of &values this radio has no place for"), this);
+    m_skipUnsupported->setObjectName(QStringLiteral("chSkipUnsupported"));
     placing->addWidget(m_renumber);
     placing->addWidget(m_takeFitting);
+    placing->addWidget(m_skipUnsupported);
     placing->addStretch();
     layout->addLayout(placing);
     // Without a reader there is nothing to place again.
-    m_renumber->setEnabled(false);
-    m_takeFitting->setEnabled(false);
-    connect(m_renumber, &QCheckBox::toggled, this, &ImportDialog::reread);
-    connect(m_takeFitting, &QCheckBox::toggled, this, &ImportDialog::reread);
+    for (QCheckBox *box : {m_renumber, m_takeFitting, m_skipUnsupported}) {
+        box->setEnabled(false);
+        connect(box, &QCheckBox::toggled, this, &ImportDialog::reread);
+    }
     // Unticking a row leaves it out.
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_filling || item->column() != LineColumn || !m_reader)
@@ -185,7 +203,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_apply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_onlyListed, &QRadioButton::toggled, this, [this] { m_summary->setText(summary()); });
+    connect(m_onlyListed, &QRadioButton::toggled, this, &ImportDialog::showSummary);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Localizer::localize(this, m_config->languageFile(), true);
@@ -193,9 +211,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
                     m_layouts->item(m_import.layout == ChannelCsv::Layout::Exchange ? 1 : 0) +
                     QStringLiteral(", ") + m_import.encoding + u')');
     fillTable();
-    m_summary->setText(summary());
-    // A list that stores no channel would only empty the document.
-    m_apply->setEnabled(m_import.storedRows() > 0);
+    showSummary();
     m_cancel->setDefault(true);
     ScreenFit::resize(this, 1240, 560);
 }
@@ -203,8 +219,8 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
 void ImportDialog::setReader(Reader reader)
 {
     m_reader = std::move(reader);
-    m_renumber->setEnabled(bool(m_reader));
-    m_takeFitting->setEnabled(bool(m_reader));
+    for (QCheckBox *box : {m_renumber, m_takeFitting, m_skipUnsupported})
+        box->setEnabled(bool(m_reader));
     fillTable();
 }
 
@@ -215,13 +231,43 @@ void ImportDialog::reread()
     ChannelCsv::ReadOptions options;
     options.renumber = m_renumber->isChecked();
     options.takeFitting = m_takeFitting->isChecked();
+    options.skipUnsupported = m_skipUnsupported->isChecked();
     options.leftOut = m_leftOut;
     m_import = m_reader(options);
     const int scrolled = m_table->verticalScrollBar() ? m_table->verticalScrollBar()->value() : 0;
     fillTable();
     m_table->verticalScrollBar()->setValue(scrolled);
-    m_summary->setText(summary());
-    m_apply->setEnabled(m_import.storedRows() > 0);
+    showSummary();
+}
+
+void ImportDialog::showSummary()
+{
+    // A list that stores no channel would only empty the document: Apply is
+    // off, and the summary says why and what would store the rows.
+    const bool any = m_import.storedRows() > 0;
+    m_apply->setEnabled(any);
+    QString text = summary();
+    if (!any) {
+        int numbered = 0;
+        int outside = 0;
+        for (const ChannelCsv::Row &row : m_import.rows) {
+            for (const ChannelCsv::Note &note : row.notes) {
+                numbered += note.kind == ChannelCsv::Note::Kind::NoChannel ? 1 : 0;
+                outside += note.kind == ChannelCsv::Note::Kind::OutsideModel ||
+                                   note.kind == ChannelCsv::Note::Kind::NotFitting
+                               ? 1
+                               : 0;
+            }
+        }
+        const QString why = m_nothingTexts->item(numbered > 0 && numbered >= outside ? 1
+                                                 : outside > 0                       ? 2
+                                                                                     : 0);
+        text += u'\n' + why;
+        m_apply->setToolTip(why);
+    } else {
+        m_apply->setToolTip(QString());
+    }
+    m_summary->setText(text);
 }
 
 QString ImportDialog::summary() const
@@ -250,7 +296,7 @@ void ImportDialog::requireWholeList()
 {
     m_replaceAll->setChecked(true);
     m_onlyListed->setEnabled(false);
-    m_summary->setText(summary());
+    showSummary();
 }
 
 ChannelCsv::ApplyMode ImportDialog::mode() const
@@ -337,8 +383,8 @@ void ImportDialog::fillTable()
     m_table->setColumnHidden(NameColumn, !named);
     m_table->setColumnHidden(CommentColumn, !named);
     m_table->resizeColumnsToContents();
-    // The notes take the width the other columns leave, and wrap in it.
-    m_table->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
+    // The notes wrap in the width they have; the values may scroll.
+    m_table->setColumnWidth(NotesColumn, std::min(NotesWidth, m_table->columnWidth(NotesColumn)));
     m_table->resizeRowsToContents();
     m_filling = false;
 }

@@ -41,6 +41,8 @@ public:
     QCheckBox *takeFittingBox() const { return m_takeFitting; }
     QPushButton *applyButton() const { return m_apply; }
     QString summary() const;
+    // The summary and Apply: off, with why, when no row can be stored.
+    void showSummary();
     ChannelCsv::ApplyMode mode() const;
     // What the dealer should know of the list as a whole, above the summary.
     void setNotices(const QStringList &notices);
@@ -67,6 +69,8 @@ private:
     QRadioButton *m_replaceAll = nullptr;
     QCheckBox *m_renumber = nullptr;
     QCheckBox *m_takeFitting = nullptr;
+    QCheckBox *m_skipUnsupported = nullptr;
+    LocalizedTexts *m_nothingTexts = nullptr;
     Reader m_reader;
     QList<int> m_leftOut;
     bool m_filling = false;

@@ -328,6 +328,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_verifyCheck->setChecked(true);
     m_verifyCheck->setToolTip(
         QStringLiteral("The station reads every radio back before it logs it."));
+    m_verifyCheck->setProperty("localizedHint", true);
     m_forceCheck->setChecked(preferences.flag(qPrintable(preferenceKey("Force"))));
     m_jobEdit->setText(preferences.value(qPrintable(preferenceKey("Job"))));
     m_dealerEdit->setText(preferences.value(qPrintable(preferenceKey("Dealer"))));

@@ -70,7 +70,8 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
         if (button->property("staticText").toBool())
             return;
         button->setText(text(caption, button->text()));
-        if (!button->toolTip().isEmpty())
+        // A tooltip the language file words (a button whose tooltip says what it does).
+        if (button->property("localizedHint").toBool())
             button->setToolTip(text(name + QStringLiteral(".Hint"), button->toolTip()));
     } else if (auto *table = qobject_cast<QTableWidget *>(object)) {
         if (Localizer::tag(table) == Localizer::NeverLocalised)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -626,13 +627,15 @@ void TestHistory::importPreviewMarksAndApplies()
         QTableWidget *rows = preview->rowTable();
         QCOMPARE(rows->rowCount(), 3);
         // Row 1 stored with its snapped RX marked; row 2 refused for its mode; row 3 skipped.
+        // Line, channel, status and the notes first, then the values.
         QCOMPARE(rows->item(0, 2)->text(), QStringLiteral("Stored"));
-        QCOMPARE(rows->item(0, 3)->text(), QStringLiteral("451.00000"));
-        QCOMPARE(rows->item(0, 3)->data(Qt::UserRole).toInt(),
+        QVERIFY(rows->item(0, 3)->text().contains(QStringLiteral("moved to the channel raster")));
+        QCOMPARE(rows->item(0, 4)->text(), QStringLiteral("451.00000"));
+        QCOMPARE(rows->item(0, 4)->data(Qt::UserRole).toInt(),
                  int(ChannelCsv::Note::Kind::Snapped));
-        QCOMPARE(rows->item(0, 12)->text(), QStringLiteral("Gate"));
+        QCOMPARE(rows->item(0, 13)->text(), QStringLiteral("Gate"));
         QCOMPARE(rows->item(1, 2)->text(), QStringLiteral("Refused"));
-        QCOMPARE(rows->item(1, 8)->data(Qt::UserRole).toInt(),
+        QCOMPARE(rows->item(1, 9)->data(Qt::UserRole).toInt(),
                  int(ChannelCsv::Note::Kind::Unsupported));
         QCOMPARE(rows->item(2, 2)->text(), QStringLiteral("Skipped"));
         // By default only the channels in the list change; the notes wrap in their column.
@@ -640,8 +643,7 @@ void TestHistory::importPreviewMarksAndApplies()
                  QStringLiteral("Channels to store: 1; rows refused: 1; rows skipped: 1. Only "
                                 "the channels in the list change; every other channel, and the "
                                 "channel of a refused row, stays as it is."));
-        QCOMPARE(rows->horizontalHeader()->sectionResizeMode(rows->columnCount() - 1),
-                 QHeaderView::Stretch);
+        QVERIFY(rows->columnWidth(3) <= 320);
         QVERIFY(rows->wordWrap());
         looked = true;
         preview->applyButton()->click();
@@ -698,8 +700,13 @@ void TestHistory::importPreviewPlacesTickedRows()
         auto *preview = qobject_cast<ImportDialog *>(dialog);
         QTableWidget *rows = preview->rowTable();
         QCOMPARE(rows->rowCount(), 20);
-        // As listed nothing fits a channel: Apply stays off.
+        // As listed nothing fits a channel: Apply stays off and says what would
+        // store the rows; each row skipped for its Location still shows its values.
         QVERIFY(!preview->applyButton()->isEnabled());
+        const QString said = preview->findChild<QLabel *>("stSummary")->text();
+        QVERIFY2(said.contains(QStringLiteral("Place the rows in order from channel 1")),
+                 qPrintable(said));
+        QCOMPARE(rows->item(0, 4)->text(), QStringLiteral("462.56250"));
         preview->renumberBox()->click();
         // The VHF row refuses the list until the rows that do not fit are skipped.
         QCOMPARE(preview->import().refusedRows(), 1);
