@@ -941,10 +941,12 @@ void TestStation::formulaLikeCellsStayText()
         record.bench = name;
         record.port = name;
         const QString row = StationLog::row(record, name, "0123456789abcdef");
-        for (const QString &cell : row.split(u','))
-            QVERIFY2(!QStringLiteral("=+-@").contains(cell.front()) &&
-                         !(cell.startsWith(u'"') && QStringLiteral("=+-@").contains(cell[1])),
+        for (const QString &cell : row.split(u',')) {
+            // Quoted or not, no cell may start the way a formula does.
+            const QString bare = cell.startsWith(u'"') ? cell.mid(1) : cell;
+            QVERIFY2(bare.isEmpty() || !QStringLiteral("=+-@").contains(bare.front()),
                      qPrintable(row));
+        }
         text += row + u'\n';
     }
     QList<StationLog::Row> rows;
