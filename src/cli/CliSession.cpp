@@ -44,9 +44,11 @@ QString CliSession::describe(const SessionNotice &notice)
 {
     if (isPortFailure(notice))
         return portCause(notice, PortWords()) + partlyWritten(notice.partlyWritten);
-    return RadioOutcome::commandLinePattern(
-               RadioOutcome::reasonFor(notice.outcome, notice.portFailure)) +
-           partlyWritten(notice.partlyWritten);
+    // A pattern's arguments the notice does not carry are left out.
+    QString text = RadioOutcome::commandLinePattern(
+        RadioOutcome::reasonFor(notice.outcome, notice.portFailure));
+    text.remove(QStringLiteral(" (%1)"));
+    return text + partlyWritten(notice.partlyWritten);
 }
 
 QString CliSession::partlyWritten(bool partly)
@@ -129,6 +131,9 @@ int CliSession::conclude(const RadioOutcome &outcome, const SessionNotice &notic
     case Reason::NotVerified:
         m_failure = outcome.reasonText();
         return Cli::NoAnswer;
+    case Reason::OtherModel:
+        m_failure = outcome.commandLineText();
+        return Cli::ModelRefused;
     case Reason::CopyNotKept:
         m_failure = outcome.reasonText();
         return Cli::FileError;

@@ -72,7 +72,8 @@ int Verbs::diff(const QStringList &args, AppConfig *)
                 item.insert(QStringLiteral("channel"), difference.channel);
             list.append(item);
         }
-        const QJsonObject root{{QStringLiteral("a"), files[0]},
+        const QJsonObject root{{QStringLiteral("format"), 1},
+                               {QStringLiteral("a"), files[0]},
                                {QStringLiteral("b"), files[1]},
                                {QStringLiteral("identical"), differences.isEmpty()},
                                {QStringLiteral("differences"), list}};

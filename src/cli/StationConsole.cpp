@@ -38,6 +38,13 @@ QString unavailableText(const CloneStation::PortStatus &status)
     return QStringLiteral("the port cannot be opened: %1").arg(status.portReason);
 }
 
+// The bench's words for a radio, with the command line's hint where one helps.
+QString reasonText(const RadioOutcome &outcome)
+{
+    return outcome.reason == RadioOutcome::Reason::OtherModel ? outcome.commandLineText()
+                                                              : outcome.reasonText();
+}
+
 } // namespace
 
 StationConsole::StationConsole(CloneStation &station, const Options &options, QObject *parent)
@@ -66,7 +73,7 @@ QString StationConsole::radioLine(const StationLog::Record &record)
                              : QStringLiteral("%1 (%2)").arg(record.port, record.bench);
     const QString model = record.modelCode.isEmpty() ? QStringLiteral("radio")
                                                      : QStringLiteral("model ") + record.modelCode;
-    const QString reason = outcome.reasonText();
+    const QString reason = reasonText(outcome);
     QString text;
     switch (outcome.result) {
     case Result::Completed:
@@ -102,11 +109,30 @@ QString StationConsole::radioLine(const StationLog::Record &record)
     return text;
 }
 
+QString StationConsole::eventName(RadioOutcome::Result result)
+{
+    switch (result) {
+    case Result::Completed:
+        return QStringLiteral("completed");
+    case Result::AlreadyHoldsPlan:
+        return QStringLiteral("already_holds_plan");
+    case Result::Failed:
+        return QStringLiteral("failed");
+    case Result::Stopped:
+        return QStringLiteral("stopped");
+    case Result::PartlyProgrammed:
+        return QStringLiteral("partly_programmed");
+    }
+    return QString();
+}
+
 void StationConsole::event(const QString &port, const QString &name, QJsonObject fields)
 {
     if (!m_options.json)
         return;
     QJsonObject object;
+    // The objects' version: 2 names events without spaces.
+    object.insert(QStringLiteral("format"), JsonFormat);
     object.insert(QStringLiteral("time"), StationLog::timeText(QDateTime::currentDateTime()));
     object.insert(QStringLiteral("port"), port);
     const CloneStation::PortStatus status = m_statuses.value(port);
@@ -169,7 +195,7 @@ QString StationConsole::liveText(const CloneStation::PortStatus &status) const
         last =
             outcome.succeeded() ? QStringLiteral("done") : RadioOutcome::resultWord(outcome.result);
         if (!outcome.succeeded())
-            last += QStringLiteral(": ") + outcome.reasonText();
+            last += QStringLiteral(": ") + reasonText(outcome);
         last = u'[' + last + QStringLiteral("] ");
     }
     return portName(status) + QStringLiteral(": ") + last + now;
@@ -222,7 +248,7 @@ void StationConsole::portChanged(const CloneStation::PortStatus &status)
             m_unavailableSaid.insert(status.port, text);
             say(QStringLiteral("%1: %2; asked again every second").arg(portName(status), text),
                 true);
-            event(status.port, QStringLiteral("port unavailable"),
+            event(status.port, QStringLiteral("port_unavailable"),
                   {{QStringLiteral("reason"), text}});
         }
         redraw();
@@ -230,7 +256,7 @@ void StationConsole::portChanged(const CloneStation::PortStatus &status)
     }
     if (m_unavailableSaid.remove(status.port) > 0 && status.activity != Activity::Stopped) {
         say(QStringLiteral("%1: the port is open").arg(portName(status)), false);
-        event(status.port, QStringLiteral("port open"));
+        event(status.port, QStringLiteral("port_open"));
     }
     if (working && !wasWorking && m_options.continuous) {
         say(QStringLiteral("%1: radio found, %2")
@@ -262,15 +288,15 @@ void StationConsole::radioFinished(const StationLog::Record &record)
     QJsonObject fields{{QStringLiteral("model"), record.modelCode},
                        {QStringLiteral("verified"), outcome.verified},
                        {QStringLiteral("seconds"), double(outcome.milliseconds) / 1000.0}};
-    if (!outcome.reasonText().isEmpty())
-        fields.insert(QStringLiteral("reason"), outcome.reasonText());
+    if (!reasonText(outcome).isEmpty())
+        fields.insert(QStringLiteral("reason"), reasonText(outcome));
     if (!record.messageB.isEmpty())
         fields.insert(QStringLiteral("messageB"), record.messageB);
     if (!record.backup.isEmpty())
         fields.insert(QStringLiteral("backup"), record.backup);
     fields.insert(QStringLiteral("plan"), m_station.planName());
     fields.insert(QStringLiteral("planChecksum"), m_station.planChecksum());
-    event(record.port, RadioOutcome::resultWord(outcome.result), fields);
+    event(record.port, eventName(outcome.result), fields);
 }
 
 void StationConsole::logFailed(const QString &path, const QString &why)
@@ -279,12 +305,12 @@ void StationConsole::logFailed(const QString &path, const QString &why)
                        "written (tried again every 2 s)")
             .arg(path, why),
         true);
-    event(QString(), QStringLiteral("log failed"),
+    event(QString(), QStringLiteral("log_failed"),
           {{QStringLiteral("log"), path}, {QStringLiteral("reason"), why}});
 }
 
 void StationConsole::logWritten()
 {
     say(QStringLiteral("log: the rows kept are written; radios are taken again"), true);
-    event(QString(), QStringLiteral("log written"));
+    event(QString(), QStringLiteral("log_written"));
 }

@@ -27,6 +27,10 @@ public:
     StationConsole(CloneStation &station, const Options &options, QObject *parent = nullptr);
     ~StationConsole() override;
 
+    // The version of the JSON objects --json prints.
+    static constexpr int JsonFormat = 2;
+    // A result as a JSON event names it: "completed", "already_holds_plan" ...
+    static QString eventName(RadioOutcome::Result result);
     // The line a radio's end is told in: "ttyUSB0: model 5520 completed and verified in 2.9 s".
     static QString radioLine(const StationLog::Record &record);
     // Says again every port that cannot be opened (every 30 s).

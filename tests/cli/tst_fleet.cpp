@@ -307,7 +307,16 @@ void TestFleet::stationLogsEachRadio()
     // For scripts: one JSON object per event on standard output.
     const QStringList events = again.out.split(u'\n', Qt::SkipEmptyParts);
     const QJsonObject last = QJsonDocument::fromJson(events.last().toUtf8()).object();
-    QCOMPARE(last.value("event").toString(), QStringLiteral("already holds this plan"));
+    QCOMPARE(last.value("event").toString(), QStringLiteral("already_holds_plan"));
+    QCOMPARE(last.value("format").toInt(), 2);
+    // Event names are words for scripts: none has a space.
+    for (const QString &event : events)
+        QVERIFY2(!QJsonDocument::fromJson(event.toUtf8())
+                      .object()
+                      .value("event")
+                      .toString()
+                      .contains(u' '),
+                 qPrintable(event));
     QCOMPARE(last.value("port").toString(), radio->devicePath());
     QCOMPARE(last.value("model").toString(), QStringLiteral("5520"));
 
@@ -579,6 +588,7 @@ void TestFleet::diffOfTwoFiles()
     const Result json = cli({"diff", "--json", "-", other}, m_fixture->readFile("plan.dat"));
     QCOMPARE(json.status, 1);
     const QJsonObject root = QJsonDocument::fromJson(json.bytes).object();
+    QCOMPARE(root.value("format").toInt(), 1);
     QCOMPARE(root.value("identical").toBool(), false);
     QCOMPARE(root.value("differences").toArray().size(), lines.size());
 

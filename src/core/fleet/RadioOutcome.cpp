@@ -115,7 +115,7 @@ QString RadioOutcome::commandLinePattern(Reason reason)
     case Reason::ModelRefused:
         return reasonPattern(reason) + QStringLiteral("; it cannot be written with this file");
     case Reason::OtherModel:
-        return QStringLiteral("the radio is another model; --force writes it anyway");
+        return QStringLiteral("the radio is another model (%1); --force writes it anyway");
     case Reason::Stopped:
         return QStringLiteral("interrupted; the radio was told the session ended");
     default:
@@ -147,6 +147,14 @@ RadioOutcome::Reason RadioOutcome::reasonFor(SessionOutcome outcome, PortFailure
         return Reason::OtherModel;
     }
     return Reason::LineError;
+}
+
+QString RadioOutcome::commandLineText() const
+{
+    QString text = commandLinePattern(reason);
+    for (const QString &argument : arguments)
+        text = text.arg(argument);
+    return text;
 }
 
 QString RadioOutcome::reasonText() const

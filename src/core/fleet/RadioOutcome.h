@@ -75,6 +75,8 @@ struct RadioOutcome
     static QString resultWord(Result result);
     // The English reason, with its arguments; empty for none.
     QString reasonText() const;
+    // The same as the command line says it (--force, not Force).
+    QString commandLineText() const;
     // The reason's English words with %1, %2 where its arguments go, as the log keeps them.
     static QString reasonPattern(Reason reason);
     // The same reason as the command line says it, with what to do about it.
