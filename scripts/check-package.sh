@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-packages=(lintian appstream desktop-file-utils dpkg-dev shared-mime-info man-db)
+packages=(lintian appstream desktop-file-utils dpkg-dev shared-mime-info libglib2.0-bin man-db)
 source scripts/install-packages.sh
 install_packages "${packages[@]}"
 
@@ -33,6 +33,20 @@ mkdir -p "$work/mime/packages"
 cp resources/mime/veltrax.xml "$work/mime/packages/"
 update-mime-database "$work/mime" >/dev/null 2>&1
 grep -q 'application/x-veltrax-data' "$work/mime/magic"
+# The type is told by the content: a data file is one, a plain-text or random
+# file that is merely called .dat is not.
+build/bin/veltrax-cli new --plan pmr446 --output "$work/plan.dat" --quiet
+printf 'Channel,Frequency\n1,446.00625\n' >"$work/text.dat"
+head -c 992 /dev/urandom | tr 'P' 'Q' >"$work/random.dat"
+content_type() {
+    XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work:/usr/share" gio info -a standard::content-type "$1" |
+        sed -n 's/.*standard::content-type: //p'
+}
+[ "$(content_type "$work/plan.dat")" = application/x-veltrax-data ]
+for other in text random; do
+    type=$(content_type "$work/$other.dat")
+    [ "$type" != application/x-veltrax-data ] || { echo "$other.dat taken for a data file"; exit 1; }
+done
 
 echo "== the manual pages"
 for page in resources/man/*.1; do
