@@ -121,6 +121,29 @@ bool SerialPorts::brlttyInstalled()
     return false;
 }
 
+bool SerialPorts::modemManagerMayProbeCables(const QString &root)
+{
+#ifdef Q_OS_LINUX
+    const QDir system(root);
+    for (const char *folder :
+         {"etc/udev/rules.d", "usr/lib/udev/rules.d", "lib/udev/rules.d", "run/udev/rules.d"}) {
+        const QString rule =
+            QString::fromLatin1(folder) + QStringLiteral("/70-veltrax-programming-cable.rules");
+        if (QFileInfo::exists(system.filePath(rule)))
+            return false;
+    }
+    const QDir processes(system.filePath(QStringLiteral("proc")));
+    for (const QString &pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(processes.filePath(pid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ModemManager")
+            return true;
+    }
+#else
+    Q_UNUSED(root);
+#endif
+    return false;
+}
+
 QString SerialPorts::resolved(const QString &portName)
 {
 #ifdef Q_OS_WIN

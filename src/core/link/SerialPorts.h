@@ -45,6 +45,11 @@ bool isUsbPort(const QString &portName);
 // and the port vanishes.
 bool brlttyInstalled();
 
+// Whether a modem manager runs while the program's udev rule, which keeps it
+// off programming cables, is in none of udev's folders (a per-user install
+// puts it where udev never reads). The system's root folder is given for tests.
+bool modemManagerMayProbeCables(const QString &root = QStringLiteral("/"));
+
 // A port named by a device path ("/dev/pts/3") rather than by a name the
 // system lists: kept as the user configured it when the device exists.
 bool isConfiguredDevicePath(const QString &portName);

@@ -1,6 +1,7 @@
 #include "support/LinkFixture.h"
 
 #include "core/image/DataFile.h"
+#include "core/link/SerialPorts.h"
 #include "core/link/SessionNotice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -74,6 +75,8 @@ private slots:
     void outcomesDoNotDependOnTexts();
     void cancelEndsEveryWaitAtOnce_data();
     void cancelEndsEveryWaitAtOnce();
+    void modemManagerNamedOnlyWithoutTheRule_data();
+    void modemManagerNamedOnlyWithoutTheRule();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -704,6 +707,44 @@ void TestSession::cancelEndsEveryWaitAtOnce()
     QCOMPARE(link.radio.handshakes(), handshakes);
     QCOMPARE(link.radio.readRequests() + link.radio.writeRequests(), requests);
     QCOMPARE(link.clock.armed(), 0);
+}
+
+void TestSession::modemManagerNamedOnlyWithoutTheRule_data()
+{
+    QTest::addColumn<QString>("ruleFolder");
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("rule only in a per-user prefix") << "home/u/.local/lib/udev/rules.d"
+                                                    << "ModemManager" << true;
+    QTest::newRow("rule for the system") << "etc/udev/rules.d"
+                                         << "ModemManager" << false;
+    QTest::newRow("rule from the package") << "usr/lib/udev/rules.d"
+                                           << "ModemManager" << false;
+    QTest::newRow("no modem manager") << ""
+                                      << "bash" << false;
+}
+
+// A per-user install leaves the cable rule where udev never reads it; that
+// matters only while a modem manager runs.
+void TestSession::modemManagerNamedOnlyWithoutTheRule()
+{
+    QFETCH(QString, ruleFolder);
+    QFETCH(QString, running);
+    QFETCH(bool, warned);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir system(root.path());
+    QVERIFY(system.mkpath(QStringLiteral("proc/412")));
+    QFile comm(system.filePath(QStringLiteral("proc/412/comm")));
+    QVERIFY(comm.open(QIODevice::WriteOnly));
+    comm.write(running.toUtf8() + '\n');
+    comm.close();
+    if (!ruleFolder.isEmpty()) {
+        QVERIFY(system.mkpath(ruleFolder));
+        QFile rule(system.filePath(ruleFolder + "/70-veltrax-programming-cable.rules"));
+        QVERIFY(rule.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(SerialPorts::modemManagerMayProbeCables(root.path()), warned);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
