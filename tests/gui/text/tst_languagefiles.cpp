@@ -293,10 +293,12 @@ void TestLanguageFiles::reportMatchesWhatTheWindowsShow()
 
     const ReportTables built = window.reportTables();
     const ReportTables shown = reportFromWindows(window, *config);
-    QCOMPARE(built.records().size(), shown.records().size());
-    for (int i = 0; i < built.records().size(); ++i) {
-        const ReportRecord &a = built.records()[i];
-        const ReportRecord &b = shown.records()[i];
+    const QList<ReportRecord> builtRecords = built.records();
+    const QList<ReportRecord> shownRecords = shown.records();
+    QCOMPARE(builtRecords.size(), shownRecords.size());
+    for (int i = 0; i < builtRecords.size(); ++i) {
+        const ReportRecord &a = builtRecords[i];
+        const ReportRecord &b = shownRecords[i];
         QCOMPARE(a.sectionName, b.sectionName);
         QCOMPARE(a.aField, b.aField);
         QCOMPARE(a.aValue, b.aValue);
@@ -316,6 +318,11 @@ void TestLanguageFiles::aboutBoxFromLanguageFile()
     QCOMPARE(about.findChild<QLabel *>("Label2")->text(), QStringLiteral("Version 1.0"));
     QVERIFY(about.memoText().contains("\n\nHelp Topics opens"));
     QTest::mouseClick(about.findChild<QLabel *>("Label3"), Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    // The keyboard closes it too: Enter presses Close.
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!about.isVisible());
 }
 
