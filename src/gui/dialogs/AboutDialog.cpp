@@ -5,10 +5,12 @@
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
@@ -16,7 +18,7 @@ AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
 {
     setObjectName(QStringLiteral("fFrmAbout"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(408, 269);
+    setFixedSize(408, 304);
     QFont font(QStringLiteral("SimSun"));
     font.setPixelSize(13);
     setFont(font);
@@ -42,6 +44,14 @@ AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setGeometry(5, 140, 398, 125);
     m_memo->setReadOnly(true);
+
+    // A button for keyboards and screen readers; a click anywhere still closes.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->setObjectName(QStringLiteral("btnClose"));
+    buttons->setGeometry(5, 270, 398, 30);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    buttons->button(QDialogButtonBox::Close)->setDefault(true);
+    buttons->button(QDialogButtonBox::Close)->setFocus();
 }
 
 QLabel *AboutDialog::makeLabel(const char *name, const char *caption, int top)
