@@ -121,6 +121,7 @@ const Entry Entries[] = {
     {"ToneRefused", "“%1”不是对讲机可用的亚音。请输入 30.0 到 290.0 之间的 CTCSS 亚音（如 "
                     "67.0），或 DCS 码（如 D023、023 或 D023I）。Esc 恢复原值。"},
     {"NoteUnsupportedSkipped", "%1 %2：此对讲机只能存 %3，此行跳过"},
+    {"NoHelpViewer", "没有程序可以打开使用说明。说明文件在："},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

@@ -124,8 +124,9 @@ public:
         BackupsPruned,          // %1 copies removed, %2 copies kept, %3 folder
         ToneRefused,            // %1 the text typed
         NoteUnsupportedSkipped, // %1 column, %2 as written, %3 what the radio holds
+        NoHelpViewer,           // followed by the guide's path
     };
-    static constexpr int MessageCount = 103;
+    static constexpr int MessageCount = 104;
 
     // Every text is its built-in one.
     MessageCatalog();

@@ -9,7 +9,19 @@
 
 HelpLauncher::HelpLauncher(const AppConfig *config, QObject *parent)
     : QObject(parent), m_config(config), m_viewer(new QProcess(this))
-{}
+{
+    // The viewer's own complaints go nowhere: the dealer is told in words.
+    m_viewer->setStandardOutputFile(QProcess::nullDevice());
+    m_viewer->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_viewer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            emit nothingOpened(m_opened);
+    });
+    connect(m_viewer, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && code != 0)
+            emit nothingOpened(m_opened);
+    });
+}
 
 HelpLauncher::~HelpLauncher()
 {
@@ -24,13 +36,15 @@ void HelpLauncher::open()
     if (m_viewer->state() != QProcess::NotRunning)
         return;
     const QString path = document();
+    m_opened = path;
     ++m_started;
     if (!m_viewerProgram.isEmpty()) {
         m_viewer->start(m_viewerProgram, {path});
         return;
     }
 #ifdef Q_OS_WIN
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        emit nothingOpened(path);
 #else
     m_viewer->start(QStringLiteral("xdg-open"), {path});
 #endif

@@ -34,12 +34,17 @@ public:
     // How many viewers open() started.
     int viewersStarted() const { return m_started; }
 
+signals:
+    // Nothing could show the guide: no viewer was found, or it gave up.
+    void nothingOpened(const QString &path);
+
 private:
     static bool desktopShowsCompiledHelp();
 
     const AppConfig *m_config = nullptr;
     QProcess *m_viewer = nullptr;
     QString m_viewerProgram;
+    QString m_opened;
     int m_started = 0;
     std::function<bool()> m_compiledHelpShown;
 };

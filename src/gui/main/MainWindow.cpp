@@ -154,6 +154,11 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     m_clock->start();
 
     m_help = new HelpLauncher(m_config, this);
+    connect(m_help, &HelpLauncher::nothingOpened, this, [this](const QString &path) {
+        MessageBox::showPath(m_config->message(Message::Confirmation),
+                             m_config->message(Message::NoHelpViewer), path,
+                             m_config->message(Message::CopyPathButton));
+    });
     connect(m_document, &Document::fileNameChanged, this, &MainWindow::refreshStatus);
     // Save has something to do only while there are changes to keep.
     connect(m_document, &Document::modifiedChanged, this, &MainWindow::updateSaveActions);

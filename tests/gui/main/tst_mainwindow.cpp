@@ -52,6 +52,8 @@ private slots:
     void portsWithWhatTheSystemKnows();
     void secondHelpOpensNoSecondViewer();
     void helpFallsBackToHtmlPages();
+    void helpWithoutViewerNamesTheGuide_data();
+    void helpWithoutViewerNamesTheGuide();
     void backupsShowTheirFolder();
     void showFolderWithoutFileManagerNamesIt_data();
     void showFolderWithoutFileManagerNamesIt();
@@ -480,6 +482,42 @@ void TestMainWindow::showFolderWithoutFileManagerNamesIt()
     // One message: what happened and the path, which a button copies.
     QCOMPARE(m_messages->texts().first(),
              message(Message::NoFolderViewer) + u'\n' + QDir::toNativeSeparators(folder));
+}
+
+void TestMainWindow::helpWithoutViewerNamesTheGuide_data()
+{
+    showFolderWithoutFileManagerNamesIt_data();
+}
+
+// Where nothing can open the guide, the dealer reads where it is, as for
+// the backup folder; a viewer that works says nothing.
+void TestMainWindow::helpWithoutViewerNamesTheGuide()
+{
+    QFETCH(QString, viewer);
+    if (viewer == "loud") {
+        viewer = m_fixture->path("loud.sh");
+        m_fixture->writeFile("loud.sh", "#!/bin/sh\necho 'no method' >&2\nexit 3\n");
+        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    m_fixture->config()->setLanguage(1, QStringLiteral("English"));
+    QDir(m_fixture->dir()).mkpath("help/English");
+    m_fixture->writeFile("help/English/index.html", "<html></html>");
+    MainWindow window(m_fixture->config());
+    window.helpLauncher()->setCompiledHelpCheck([] { return false; });
+    window.helpLauncher()->setViewer(viewer);
+    window.findChild<QAction *>("nHelpTopics")->trigger();
+    QTRY_COMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->texts().first(),
+             message(Message::NoHelpViewer) + u'\n' +
+                 QDir::toNativeSeparators(m_fixture->path("help/English/index.html")));
+
+    // A viewer that ends well: Help starts the next one only once it has
+    // ended, by when its end was heard.
+    window.helpLauncher()->setViewer(QStringLiteral("true"));
+    QAction *help = window.findChild<QAction *>("nHelpTopics");
+    help->trigger();
+    QTRY_VERIFY((help->trigger(), window.helpLauncher()->viewersStarted() == 3));
+    QCOMPARE(m_messages->shown().size(), 1);
 }
 
 // A label typed for a copy stays with it and is found by the filter.
