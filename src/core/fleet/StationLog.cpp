@@ -283,18 +283,20 @@ QString StationLogFile::numberedPath(const QString &path)
 
 bool StationLogFile::open(const QString &planPath, QString *error, QString *firstLine)
 {
-    auto refuse = [&](const QString &why) {
+    m_refusal = Refusal::None;
+    auto refuse = [&](const QString &why, Refusal refusal = Refusal::System) {
+        m_refusal = refusal;
         if (error)
             *error = why;
         return false;
     };
     if (!planPath.isEmpty() && FileAccess::isSameFile(m_path, planPath))
-        return refuse(QStringLiteral("this is the plan itself, not a log"));
+        return refuse(QStringLiteral("this is the plan itself, not a log"), Refusal::ThePlan);
     if (FileAccess::isSpecialFile(m_path))
-        return refuse(QStringLiteral("not a regular file"));
+        return refuse(QStringLiteral("not a regular file"), Refusal::NotRegular);
     if (QFileInfo::exists(m_path)) {
         if (isDataFile(m_path))
-            return refuse(QStringLiteral("this is a data file, not a log"));
+            return refuse(QStringLiteral("this is a data file, not a log"), Refusal::DataFile);
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             return refuse(file.errorString());
@@ -305,13 +307,14 @@ bool StationLogFile::open(const QString &planPath, QString *error, QString *firs
         if (!line.isEmpty() && first != StationLog::header()) {
             if (firstLine)
                 *firstLine = first;
-            return refuse(QStringLiteral("its first line is not this log's header: %1").arg(first));
+            return refuse(QStringLiteral("its first line is not this log's header: %1").arg(first),
+                          Refusal::OtherFirstLine);
         }
         // A log made read-only is kept as it is, whoever runs the station.
         const QFileDevice::Permissions writable =
             QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(QFileInfo(m_path).permissions() & writable))
-            return refuse(QStringLiteral("the file is read-only"));
+            return refuse(QStringLiteral("the file is read-only"), Refusal::ReadOnly);
         if (::access(QFile::encodeName(m_path).constData(), W_OK) != 0)
             return refuse(systemError());
     }

@@ -127,6 +127,19 @@ public:
     // data file, a file of another first line (named in firstLine), a file
     // that may not be written, a folder that takes no file.
     bool open(const QString &planPath, QString *error, QString *firstLine = nullptr);
+    // Why open() refused, for windows that say it in their own language;
+    // System when only the system's reason (open()'s error) tells.
+    enum class Refusal
+    {
+        None,
+        ThePlan,
+        NotRegular,
+        DataFile,
+        OtherFirstLine,
+        ReadOnly,
+        System,
+    };
+    Refusal refusal() const { return m_refusal; }
 
     // Appends the row (and the rows kept before it); false with the system's
     // reason when it cannot, and the row is kept.
@@ -153,4 +166,5 @@ private:
 
     QString m_path;
     QStringList m_kept;
+    Refusal m_refusal = Refusal::None;
 };

@@ -78,6 +78,11 @@ enum Sentence
     NoRadioPort,
     StopNowQuestion,
     PlanNotAtHand,
+    LogIsThePlan,
+    LogNotRegular,
+    LogIsDataFile,
+    LogOtherFirstLine,
+    LogReadOnly,
 };
 
 // Radios written per hour over the last ten written, or the last 15 minutes
@@ -319,7 +324,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("Stop now? Radios being written: %1. Each is cut off and must be "
                            "written again."),
             QStringLiteral("The log names plans that are not beside it, or that changed after "
-                           "the job: %1. Their channels are not printed.")},
+                           "the job: %1. Their channels are not printed."),
+            QStringLiteral("this is the plan itself, not a log"),
+            QStringLiteral("not a regular file"),
+            QStringLiteral("this is a data file, not a log"),
+            QStringLiteral("its first line is not this log's header: %1"),
+            QStringLiteral("the file is read-only")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -370,6 +380,29 @@ CloneStationDialog::~CloneStationDialog()
 QString CloneStationDialog::message(int index) const
 {
     return m_messages->item(index);
+}
+
+QString CloneStationDialog::logRefusalText(StationLogFile::Refusal refusal,
+                                           const QString &systemText,
+                                           const QString &firstLine) const
+{
+    using Refusal = StationLogFile::Refusal;
+    switch (refusal) {
+    case Refusal::ThePlan:
+        return message(LogIsThePlan);
+    case Refusal::NotRegular:
+        return message(LogNotRegular);
+    case Refusal::DataFile:
+        return message(LogIsDataFile);
+    case Refusal::OtherFirstLine:
+        return message(LogOtherFirstLine).arg(firstLine);
+    case Refusal::ReadOnly:
+        return message(LogReadOnly);
+    case Refusal::None:
+    case Refusal::System:
+        break;
+    }
+    return systemText;
 }
 
 void CloneStationDialog::showEvent(QShowEvent *event)
@@ -689,7 +722,9 @@ void CloneStationDialog::start()
     }
     // The log is on disk, its header written, before any radio is touched.
     auto log = std::make_unique<StationLogFile>(m_logPath);
-    if (!log->open(m_planPath, &why)) {
+    QString firstLine;
+    if (!log->open(m_planPath, &why, &firstLine)) {
+        why = logRefusalText(log->refusal(), why, firstLine);
         const QString other = StationLogFile::numberedPath(m_logPath);
         MessageBox::show(
             confirmation,
@@ -697,7 +732,8 @@ void CloneStationDialog::start()
                 .arg(QDir::toNativeSeparators(m_logPath), why, QDir::toNativeSeparators(other)),
             BoxKind::Info);
         log = std::make_unique<StationLogFile>(other);
-        if (!log->open(m_planPath, &why)) {
+        if (!log->open(m_planPath, &why, &firstLine)) {
+            why = logRefusalText(log->refusal(), why, firstLine);
             MessageBox::show(confirmation,
                              message(LogFailed).arg(QDir::toNativeSeparators(other), why),
                              BoxKind::Info);

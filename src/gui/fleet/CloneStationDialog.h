@@ -84,6 +84,9 @@ private:
     QStringList rememberedCables() const;
     QString reasonText(const RadioOutcome &outcome) const;
     QString message(int index) const;
+    // Why a file cannot be the log, in the window's language.
+    QString logRefusalText(StationLogFile::Refusal refusal, const QString &systemText,
+                           const QString &firstLine) const;
 
     RadioData m_plan;
     QString m_planPath;

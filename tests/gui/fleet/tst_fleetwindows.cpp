@@ -118,6 +118,7 @@ private slots:
     void forcedOtherModelIsAmber();
     void plansTheStationRefuses();
     void logBesideThePlan();
+    void logRefusedInTheWindowsLanguage();
     void portListFollowsTheCables();
     void pseudoTerminalComesAndGoes();
     void compareWithAFile();
@@ -341,6 +342,25 @@ void TestFleetWindows::logBesideThePlan()
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY2(m_messages->shown()[0].text.contains("line 1 is not a station log's header"),
              qPrintable(m_messages->shown()[0].text));
+}
+
+// Why a file cannot be the log is said in the window's language, all of it.
+void TestFleetWindows::logRefusedInTheWindowsLanguage()
+{
+    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_LANGUAGE_DIR "/Chinese.Ini"),
+                        m_fixture->path("Chinese.Ini")));
+    m_fixture->config()->setLanguage(0, QStringLiteral("Chinese"));
+    m_fixture->writeFile("hotel.log.csv", "Name,Phone\n");
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520", "450 - 470MHz"));
+    bench.radio("ttyUSB0");
+    bench.tickAll();
+    bench.start();
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown()[0].text;
+    QVERIFY2(text.contains(QString::fromUtf8("其第一行不是本日志的表头：Name,Phone")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("line")), qPrintable(text));
+    QCOMPARE(bench.dialog->logPath(), m_fixture->path("hotel-2.log.csv"));
 }
 
 // Cables plugged and pulled appear and go; a port is added by its path;
