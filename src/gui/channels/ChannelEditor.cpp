@@ -90,7 +90,7 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
     // current cell; frequencies are typed once the cell is pressed or typed into.
     m_grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
-    auto *frequencyDelegate = new FrequencyDelegate(this);
+    auto *frequencyDelegate = new FrequencyDelegate(m_model, this);
     m_grid->setItemDelegateForColumn(int(Field::Rx), frequencyDelegate);
     m_grid->setItemDelegateForColumn(int(Field::Tx), frequencyDelegate);
     m_choices = new ChannelChoiceDelegate(this);

@@ -63,6 +63,11 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         return {};
     const int number = channelOf(index);
     const Field field = fieldOf(index);
+    // A channel whose RX text is being cleared shows nothing but its number
+    // and the editor: that is what it becomes.
+    if (number == m_going && field != Field::Number && field != Field::Rx &&
+        role != Qt::TextAlignmentRole)
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
@@ -163,6 +168,21 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex &index) const
                                (field != Field::EncodeTone || !channel.tx().isNull())))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+void ChannelTableModel::setChannelGoing(int channel)
+{
+    if (channel == m_going)
+        return;
+    const int before = m_going;
+    m_going = channel;
+    // The cells after RX only: the view would put the stored RX back into
+    // the open editor if its cell were said to have changed.
+    for (int row : {before, channel}) {
+        if (row >= 1 && row <= m_rows)
+            emit dataChanged(index(row - 1, int(Field::Rx) + 1), index(row - 1, columnCount() - 1),
+                             {Qt::DisplayRole});
+    }
 }
 
 void ChannelTableModel::onDataReplaced()

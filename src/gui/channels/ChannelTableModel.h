@@ -65,6 +65,11 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // While a channel's RX text is cleared in its editor, the row shows what
+    // leaving it so does: the whole channel goes. 0 for none.
+    void setChannelGoing(int channel);
+    int channelGoing() const { return m_going; }
+
 signals:
     // Text typed into an RX or TX cell, to be checked and stored by the editor.
     void frequencyEntered(int channel, Channel::Field field, const QString &text);
@@ -80,4 +85,5 @@ private:
     Texts m_texts;
     int m_rows = 0;
     bool m_committing = false;
+    int m_going = 0;
 };

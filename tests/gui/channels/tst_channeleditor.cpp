@@ -34,6 +34,7 @@ private slots:
     void frequencyEntry_data();
     void frequencyEntry();
     void deletingRxDeletesChannel();
+    void clearingRxShowsTheChannelGoing();
     void deletingTxKeepsTheRest();
     void emptyRowOffersNoEditors();
     void toneEditor_data();
@@ -185,6 +186,32 @@ void TestChannelEditor::deletingRxDeletesChannel()
         QVERIFY(shown(2, Field(f)).isEmpty());
     QCOMPARE(channel(2), Channel());
     QVERIFY(!(m_window->tableModel()->flags(cell(2, Field::Tx)) & Qt::ItemIsEditable));
+}
+
+// While the RX text is cleared the row already shows that the channel goes;
+// typing again, or Esc, brings it back, and nothing is stored meanwhile.
+void TestChannelEditor::clearingRxShowsTheChannelGoing()
+{
+    typeFrequency(3, Field::Rx, "460");
+    const QString power = shown(3, Field::Power);
+    QVERIFY(!power.isEmpty());
+    click(3, Field::Rx);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(shown(3, Field::Power).isEmpty());
+    QVERIFY(shown(3, Field::Tx).isEmpty());
+    QCOMPARE(shown(3, Field::Number), QStringLiteral("3"));
+    QVERIFY(channel(3).isUsed());
+    QTest::keyClick(editor, Qt::Key_4);
+    QCOMPARE(shown(3, Field::Power), power);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(shown(3, Field::Power).isEmpty());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(3, Field::Power), power);
+    QVERIFY(channel(3).isUsed());
 }
 
 void TestChannelEditor::deletingTxKeepsTheRest()
