@@ -329,8 +329,14 @@ void ImportDialog::fillTable()
             return item;
         };
         QTableWidgetItem *line = set(LineColumn, QString::number(row.line));
-        if (m_reader)
-            line->setCheckState(m_leftOut.contains(r) ? Qt::Unchecked : Qt::Checked);
+        if (m_reader) {
+            // A row the reading skipped is unticked too, and only the option
+            // that skipped it brings it back: its note says which.
+            const bool skipped = row.status == Status::Skipped && !m_leftOut.contains(r);
+            line->setCheckState(m_leftOut.contains(r) || skipped ? Qt::Unchecked : Qt::Checked);
+            if (skipped)
+                line->setFlags(line->flags() & ~Qt::ItemIsUserCheckable);
+        }
         set(ChannelColumn, row.channel > 0 ? QString::number(row.channel) : QString());
         set(StatusColumn, m_statuses->item(int(row.status)));
         // A skipped row shows what it holds too, so that the dealer can choose rows.

@@ -714,6 +714,9 @@ void TestHistory::importPreviewPlacesTickedRows()
         QCOMPARE(preview->import().refusedRows(), 0);
         QCOMPARE(rows->item(0, 1)->text(), QStringLiteral("1"));
         QCOMPARE(rows->item(1, 2)->text(), QStringLiteral("Skipped"));
+        // A row the option skipped shows unticked, and only the option takes it back.
+        QCOMPARE(rows->item(1, 0)->checkState(), Qt::Unchecked);
+        QVERIFY(!(rows->item(1, 0)->flags() & Qt::ItemIsUserCheckable));
         QCOMPARE(rows->item(2, 1)->text(), QStringLiteral("2"));
         // Unticking the first row moves every later row up one channel.
         rows->item(0, 0)->setCheckState(Qt::Unchecked);
