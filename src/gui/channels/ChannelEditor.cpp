@@ -148,7 +148,9 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
                             editor->lineEdit()->selectAll();
                     }
                 };
-                if (editorStays) {
+                // The message box takes the focus, which may close the editor
+                // as a click elsewhere does: then it opens again.
+                if (editorStays && m_choices->openEditor()) {
                     focusEditor();
                     return;
                 }

@@ -40,6 +40,7 @@ private slots:
     void toneEditor_data();
     void toneEditor();
     void toneStoredOnlyWhole();
+    void refusedToneEditorOutlivesTheMessageBox();
     void listEditorsWriteIndexAndText();
     void oneStepPerEditor();
     void keysMoveEditAndSelection();
@@ -324,6 +325,30 @@ void TestChannelEditor::toneEditor()
     // Esc puts back what the cell held.
     QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
     QCOMPARE(shown(1, Field::DecodeTone), QStringLiteral("100.0"));
+}
+
+// The real message box takes the focus from the editor, which closes it as a
+// click elsewhere would: the editor is back with the text once it is read.
+void TestChannelEditor::refusedToneEditorOutlivesTheMessageBox()
+{
+    typeFrequency(4, Field::Rx, "460");
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
+    m_messages.reset();
+    click(4, Field::DecodeTone);
+    QComboBox *editor = m_window->visibleEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor->lineEdit(), "8");
+    bool shown = false;
+    onNextDialog([&shown](QDialog *box) {
+        shown = true;
+        box->accept();
+    });
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    QVERIFY(shown);
+    QTRY_VERIFY(m_window->visibleEditor());
+    QCOMPARE(m_window->visibleEditor()->currentText(), QStringLiteral("8"));
+    QVERIFY(channel(4).decodeTone().isNone());
 }
 
 // A tone being typed is stored once it is whole, and Esc puts back what the
