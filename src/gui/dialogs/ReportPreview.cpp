@@ -4,6 +4,7 @@
 
 #include "core/report/ReportTables.h"
 #include "gui/dialogs/ScreenFit.h"
+#include "gui/text/FileDialogs.h"
 #include "gui/text/MessageBox.h"
 #include "report/ReportRenderer.h"
 
@@ -41,7 +42,7 @@ void exportPdf(QWidget *parent, const ReportTables &tables, QPageSize::PageSizeI
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("sdPdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));

@@ -8,6 +8,7 @@
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/fleet/PortTile.h"
+#include "gui/text/FileDialogs.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
@@ -956,7 +957,7 @@ void CloneStationDialog::chooseLogFile()
 {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("sdLog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setNameFilter(m_logFilter->text());
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

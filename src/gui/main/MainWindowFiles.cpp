@@ -14,6 +14,7 @@
 #include "gui/channels/ImportDialog.h"
 #include "gui/dialogs/ChannelPlanDialog.h"
 #include "gui/main/DocumentHistory.h"
+#include "gui/text/FileDialogs.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/MessageBox.h"
 
@@ -35,7 +36,7 @@ QString chooseDataFile(QWidget *parent, bool save, const QString &filter, const 
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("sdSave") : QStringLiteral("odOpen"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -230,7 +231,7 @@ void MainWindow::importChannelList()
     finishCellEdit();
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("odImport"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setNameFilter(m_importFilter->text());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -318,7 +319,7 @@ void MainWindow::exportChannelList()
     finishCellEdit();
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("sdExport"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setNameFilters(m_exportFilters->items());
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

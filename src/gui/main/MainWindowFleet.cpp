@@ -6,6 +6,7 @@
 #include "core/image/Document.h"
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
+#include "gui/text/FileDialogs.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/MessageBox.h"
 #include "gui/transfer/TransferDialog.h"
@@ -25,7 +26,7 @@ void MainWindow::compareWithFile()
     finishCellEdit();
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("odCompare"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogs::prepare(dialog);
     dialog.setNameFilter(m_dataFilter->text());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(startFolder());

@@ -18,6 +18,7 @@
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
+#include "gui/text/FileDialogs.h"
 #include "gui/text/Localizer.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -136,6 +139,7 @@ private slots:
     void everyWindowFitsASmallScreen_data();
     void everyWindowFitsASmallScreen();
     void chineseWindowsShowNoEnglish();
+    void fileDialogsFollowTheLanguage();
 
 private:
     void copyShippedFiles();
@@ -517,6 +521,28 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     }
     english.removeDuplicates();
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+}
+
+// Qt words a file's size and date in the system's language; the program's
+// file dialogs word them in the language the windows speak.
+void TestLanguageFiles::fileDialogsFollowTheLanguage()
+{
+    m_fixture->writeFile("list.csv", QByteArray(2048, 'x'));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QFileDialog dialog;
+    FileDialogs::prepare(dialog);
+    dialog.setDirectory(m_fixture->dir());
+    auto *files = qobject_cast<QFileSystemModel *>(dialog.proxyModel()->sourceModel());
+    QVERIFY(files);
+    const QModelIndex file = files->index(m_fixture->path("list.csv"));
+    QTRY_COMPARE(files->size(file), 2048);
+    const QModelIndex shown = dialog.proxyModel()->mapFromSource(file);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QCOMPARE(shown.siblingAtColumn(1).data().toString(), chinese.formattedDataSize(2048));
+    QCOMPARE(shown.siblingAtColumn(3).data().toString(),
+             chinese.toString(files->lastModified(file), QLocale::ShortFormat));
+    QLocale::setDefault(before);
 }
 
 QTEST_MAIN(TestLanguageFiles)
