@@ -683,7 +683,7 @@ void TestCliFiles::importsCountRowsAndTakeWhatFits()
     QVERIFY2(r.err.contains("2 rows hold values the radio cannot store"), qPrintable(r.err));
     r = cli(QStringList(shapes) << "--skip-unsupported");
     QCOMPARE(r.status, 0);
-    QVERIFY2(r.err.contains("line 4: Tone DTCS-R: this radio holds Tone, TSQL, DTCS or Cross only; "
+    QVERIFY2(r.err.contains("line 4: Tone DTCS-R: this radio holds Tone / TSQL / DTCS / Cross only; "
                             "row skipped"),
              qPrintable(r.err));
     QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.usedChannels(), 1);

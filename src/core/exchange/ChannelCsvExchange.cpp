@@ -205,8 +205,8 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
                  rxMode == QLatin1String("dtcs"));
             if (!known) {
                 notes.append({Kind::Unsupported, title("CrossMode"), cross,
-                              QStringLiteral("Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, "
-                                             "Tone->, DTCS->, ->Tone or ->DTCS")});
+                              QStringLiteral("Tone->Tone / Tone->DTCS / DTCS->Tone / DTCS->DTCS / "
+                                             "Tone-> / DTCS-> / ->Tone / ->DTCS")});
                 refused = true;
             } else {
                 if (tx == QLatin1String("tone"))
@@ -222,7 +222,7 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             }
         } else {
             notes.append({Kind::Unsupported, title("Tone"), mode,
-                          QStringLiteral("Tone, TSQL, DTCS or Cross")});
+                          QStringLiteral("Tone / TSQL / DTCS / Cross")});
             refused = true;
         }
         tag(Field::DecodeTone);
@@ -236,7 +236,7 @@ void readExchangeRows(const QList<CsvRecord> &records, const QStringList &header
             channel.setBandwidth(Channel::Bandwidth::Wide);
         else {
             notes.append(
-                {Kind::Unsupported, title("Mode"), cell("mode"), QStringLiteral("FM or NFM")});
+                {Kind::Unsupported, title("Mode"), cell("mode"), QStringLiteral("FM / NFM")});
             refused = true;
         }
         tag(Field::Bandwidth);

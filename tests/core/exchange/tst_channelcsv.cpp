@@ -479,10 +479,10 @@ void TestChannelCsv::exchangeValuesToldAsWritten_data()
                            << QStringList{"Power: \"max\": this radio has Low and High power only, "
                                           "or give a wattage (up to 2 W is Low, above is High)"};
     QTest::newRow("mode") << "Mode"
-                          << "DV" << QStringList{"Mode DV: this radio holds FM or NFM only"};
+                          << "DV" << QStringList{"Mode DV: this radio holds FM / NFM only"};
     QTest::newRow("reverse tone squelch")
         << "Tone"
-        << "TSQL-R" << QStringList{"Tone TSQL-R: this radio holds Tone, TSQL, DTCS or Cross only"};
+        << "TSQL-R" << QStringList{"Tone TSQL-R: this radio holds Tone / TSQL / DTCS / Cross only"};
     QTest::newRow("computed TX outside the range")
         << "Duplex,Offset"
         << "+,600"
