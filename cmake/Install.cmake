@@ -19,6 +19,12 @@ if(CHMCMD)
             DESTINATION ${VELTRAX_DATA_DIR})
 endif()
 
+# Pictures of the program, for software centres and the dealer's own pages.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/screenshots/channels.png
+              ${PROJECT_SOURCE_DIR}/resources/screenshots/clone-station.png
+              ${PROJECT_SOURCE_DIR}/resources/screenshots/import.png
+        DESTINATION ${VELTRAX_DATA_DIR}/screenshots)
+
 install(FILES ${PROJECT_SOURCE_DIR}/resources/org.veltrax.veltrax.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/metainfo/org.veltrax.veltrax.metainfo.xml
@@ -75,8 +81,18 @@ previews the lists, and writes everything back to the radio.
 
 Edits can be undone, channels copied to and from spreadsheets, channel lists
 of other programmers imported after a preview, and a copy of every radio
-read is kept. The windows speak English and Chinese; veltrax-cli does the
-same work from the command line.")
+read is kept. Channel plans for common services start a new file, and a
+channel that breaks its service's rules is marked and asked about before it
+is written. Compare and Verify Radio show what differs between two files or
+a file and a radio.
+
+Clone Station (veltrax-cli station on the command line) writes one plan into
+many radios at once, one cable per bench: each radio is written, read back,
+logged and, if wished, stamped with its own number, and a radio left on its
+cable is never written twice. The log is printed as a job report.
+
+The windows speak English and Chinese; veltrax-cli does the same work from
+the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
