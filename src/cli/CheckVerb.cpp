@@ -2,6 +2,40 @@
 #include "cli/Verbs.h"
 
 #include "core/image/RadioData.h"
+#include "core/plans/ServiceCheck.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// As diff does, so that a script can use check as a gate: 0 the channels
+// keep their services' rules, 1 they do not, 2 the file could not be checked.
+enum Status
+{
+    Clean = 0,
+    RulesBroken = 1,
+    Trouble = 2,
+};
+
+QString ruleKey(ServiceCheck::Rule rule)
+{
+    switch (rule) {
+    case ServiceCheck::Rule::NarrowOnly:
+        return QStringLiteral("narrow_only");
+    case ServiceCheck::Rule::ReceiveOnly:
+        return QStringLiteral("receive_only");
+    }
+    return QString();
+}
+
+QString fieldKey(Channel::Field field)
+{
+    return field == Channel::Field::Bandwidth ? QStringLiteral("bandwidth") : QStringLiteral("tx");
+}
+
+} // namespace
 
 int Verbs::check(const QStringList &args, AppConfig *)
 {
@@ -9,15 +43,49 @@ int Verbs::check(const QStringList &args, AppConfig *)
         QStringLiteral("Checks a data file's channels against the rules of the radio "
                        "services their frequencies belong to (PMR446, FRS and the 151 "
                        "MHz MURS channels are narrow only, NOAA Weather Radio is "
-                       "receive only) and prints a warning for each channel that "
-                       "breaks one. Ends with 0 when there is none, 1 when there are."),
-        args, {},
+                       "receive only) and prints each channel that breaks one on standard "
+                       "output. Ends with 0 when there is none, 1 when there are, 2 when "
+                       "the file cannot be checked."),
+        args, {Cli::option("json", "print the findings as one JSON object")},
         {{QStringLiteral("FILE.dat"), QStringLiteral("data file; - for standard input")}});
     const QString path = verb.single();
     if (verb.done())
-        return verb.status();
+        return verb.status() == Cli::Success ? Clean : Trouble;
     RadioData data;
-    if (const int status = Cli::openData(path, &data); status != Cli::Success)
-        return status;
-    return Cli::warnServiceRules(path, data) == 0 ? Cli::Success : Cli::FileError;
+    if (Cli::openData(path, &data) != Cli::Success)
+        return Trouble;
+    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data);
+    QByteArray output;
+    if (verb.isSet("json")) {
+        QJsonArray findings;
+        for (const ServiceCheck::Warning &warning : warnings) {
+            findings.append(
+                QJsonObject{{QStringLiteral("channel"), warning.channel},
+                            {QStringLiteral("service"), ServiceCheck::serviceName(warning.service)},
+                            {QStringLiteral("rule"), ruleKey(warning.rule)},
+                            {QStringLiteral("field"), fieldKey(warning.field())},
+                            {QStringLiteral("frequency"), warning.frequency.toString()},
+                            {QStringLiteral("text"), ServiceCheck::describe(warning)}});
+        }
+        const QJsonObject root{{QStringLiteral("format"), 1},
+                               {QStringLiteral("file"), path},
+                               {QStringLiteral("clean"), warnings.isEmpty()},
+                               {QStringLiteral("findings"), findings}};
+        output = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    } else {
+        for (const ServiceCheck::Warning &warning : warnings)
+            output += ServiceCheck::describe(warning).toUtf8() + '\n';
+    }
+    if (!output.isEmpty() && !Cli::writeStandardOutput(output))
+        return Trouble;
+    if (warnings.isEmpty())
+        Cli::note(QStringLiteral("%1: every channel keeps its service's rules").arg(path));
+    else
+        Cli::note(QStringLiteral("%1: %2 %3 the rules of %4 service")
+                      .arg(path)
+                      .arg(warnings.size())
+                      .arg(warnings.size() == 1 ? QStringLiteral("channel breaks")
+                                                : QStringLiteral("channels break"),
+                           warnings.size() == 1 ? QStringLiteral("its") : QStringLiteral("their")));
+    return warnings.isEmpty() ? Clean : RulesBroken;
 }

@@ -333,7 +333,8 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
     QCOMPARE(cli({"new", "--plan", "PMR446", "--output", plan}).status, 0);
     const Result clean = cli({"check", plan});
     QCOMPARE(clean.status, 0);
-    QVERIFY(clean.err.isEmpty());
+    QVERIFY(clean.out.isEmpty());
+    QVERIFY2(clean.err.contains("every channel keeps its service's rules"), qPrintable(clean.err));
     const Result unknown = cli({"new", "--plan", "cb", "--output", plan});
     QCOMPARE(unknown.status, 2);
     QVERIFY(unknown.err.contains("--plan: cb is no plan; the plans are pmr446, frs-1-16"));
@@ -349,9 +350,27 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
     const QString said = "channel 2: 446.01875 MHz belongs to PMR446, which is narrow only";
     QVERIFY2(imported.err.contains("warning: " + m_fixture->path("wide.csv") + ": " + said),
              qPrintable(imported.err));
+    // check: the findings on standard output, 0 clean, 1 broken, 2 not checked.
     const Result checked = cli({"check", wide, "--quiet"});
     QCOMPARE(checked.status, 1);
-    QCOMPARE(checked.err, "veltrax-cli: warning: " + wide + ": " + said + "\n");
+    QCOMPARE(checked.out, said + "\n");
+    QVERIFY(checked.err.isEmpty());
+    const Result json = cli({"check", wide, "--json"});
+    QCOMPARE(json.status, 1);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(root.value("format").toInt(), 1);
+    QCOMPARE(root.value("clean").toBool(true), false);
+    const QJsonObject finding = root.value("findings").toArray().first().toObject();
+    QCOMPARE(finding.value("channel").toInt(), 2);
+    QCOMPARE(finding.value("service").toString(), QStringLiteral("PMR446"));
+    QCOMPARE(finding.value("rule").toString(), QStringLiteral("narrow_only"));
+    QCOMPARE(finding.value("field").toString(), QStringLiteral("bandwidth"));
+    QCOMPARE(finding.value("text").toString(), said);
+    QCOMPARE(cli({"check", plan, "--json"}).status, 0);
+    m_fixture->writeFile("text.dat", "not a data file\n");
+    QCOMPARE(cli({"check", m_fixture->path("text.dat")}).status, 2);
+    QCOMPARE(cli({"check", m_fixture->path("missing.dat")}).status, 2);
+    QCOMPARE(cli({"check"}).status, 2);
     const Result dumped = cli({"dump", wide});
     m_fixture->writeFile("wide.json", dumped.out.toUtf8());
     const Result encoded =
@@ -683,9 +702,10 @@ void TestCliFiles::importsCountRowsAndTakeWhatFits()
     QVERIFY2(r.err.contains("2 rows hold values the radio cannot store"), qPrintable(r.err));
     r = cli(QStringList(shapes) << "--skip-unsupported");
     QCOMPARE(r.status, 0);
-    QVERIFY2(r.err.contains("line 4: Tone DTCS-R: this radio holds Tone / TSQL / DTCS / Cross only; "
-                            "row skipped"),
-             qPrintable(r.err));
+    QVERIFY2(
+        r.err.contains("line 4: Tone DTCS-R: this radio holds Tone / TSQL / DTCS / Cross only; "
+                       "row skipped"),
+        qPrintable(r.err));
     QCOMPARE(DataFile::load(m_fixture->path("out.dat")).data.usedChannels(), 1);
 
     // A header alone or rows of blanks store nothing: no file.
