@@ -26,13 +26,33 @@ QString ruleKey(ServiceCheck::Rule rule)
         return QStringLiteral("narrow_only");
     case ServiceCheck::Rule::ReceiveOnly:
         return QStringLiteral("receive_only");
+    case ServiceCheck::Rule::PowerLimit:
+        return QStringLiteral("power_limit");
+    case ServiceCheck::Rule::WideNeedsLicence:
+        return QStringLiteral("wide_needs_licence");
+    case ServiceCheck::Rule::RepeaterInput:
+        return QStringLiteral("repeater_input");
+    case ServiceCheck::Rule::DscOnly:
+        return QStringLiteral("dsc_only");
+    case ServiceCheck::Rule::CoastStation:
+        return QStringLiteral("coast_station");
+    case ServiceCheck::Rule::NarrowRequired:
+        return QStringLiteral("narrow_required");
     }
     return QString();
 }
 
 QString fieldKey(Channel::Field field)
 {
-    return field == Channel::Field::Bandwidth ? QStringLiteral("bandwidth") : QStringLiteral("tx");
+    switch (field) {
+    case Channel::Field::Bandwidth:
+        return QStringLiteral("bandwidth");
+    case Channel::Field::Power:
+        return QStringLiteral("power");
+    default:
+        break;
+    }
+    return QStringLiteral("tx");
 }
 
 } // namespace
@@ -41,12 +61,11 @@ int Verbs::check(const QStringList &args, AppConfig *)
 {
     Cli::Verb verb(
         QStringLiteral("Checks a data file's channels against the rules of the radio "
-                       "services their frequencies belong to (PMR446, FRS and the 151 "
-                       "MHz MURS channels are narrow only, NOAA Weather Radio is "
-                       "receive only) and prints each channel that breaks one on standard "
-                       "output. Ends with 0 when there is none, 1 when there are, 2 when "
-                       "the file cannot be checked."),
-        args, {Cli::option("json", "print the findings as one JSON object")},
+                       "services their frequencies belong to, as the region's regulator "
+                       "sets them (bandwidth, power, where one may transmit), and prints "
+                       "each channel that breaks one on standard output. Ends with 0 when "
+                       "there is none, 1 when there are, 2 when the file cannot be checked."),
+        args, {Cli::option("json", "print the findings as one JSON object"), Cli::regionOption()},
         {{QStringLiteral("FILE.dat"), QStringLiteral("data file; - for standard input")}});
     const QString path = verb.single();
     if (verb.done())
@@ -54,17 +73,20 @@ int Verbs::check(const QStringList &args, AppConfig *)
     RadioData data;
     if (Cli::openData(path, &data) != Cli::Success)
         return Trouble;
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data);
+    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data, Cli::region());
     QByteArray output;
     if (verb.isSet("json")) {
         QJsonArray findings;
         for (const ServiceCheck::Warning &warning : warnings) {
             findings.append(
                 QJsonObject{{QStringLiteral("channel"), warning.channel},
+                            {QStringLiteral("region"), ServiceCheck::regionCode(warning.region)},
                             {QStringLiteral("service"), ServiceCheck::serviceName(warning.service)},
                             {QStringLiteral("rule"), ruleKey(warning.rule)},
                             {QStringLiteral("field"), fieldKey(warning.field())},
                             {QStringLiteral("frequency"), warning.frequency.toString()},
+                            {QStringLiteral("limit"), warning.limit},
+                            {QStringLiteral("source"), warning.source},
                             {QStringLiteral("text"), ServiceCheck::describe(warning)}});
         }
         const QJsonObject root{{QStringLiteral("format"), 1},

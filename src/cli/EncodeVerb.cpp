@@ -10,7 +10,8 @@ int Verbs::encode(const QStringList &args, AppConfig *)
     Cli::Verb verb(QStringLiteral("Builds a data file from the JSON that dump writes: the model, "
                                   "band, channels, settings and messages, as they are."),
                    args,
-                   {Cli::option("output", "data file to write; - for standard output", "FILE.dat")},
+                   {Cli::option("output", "data file to write; - for standard output", "FILE.dat"),
+                    Cli::regionOption()},
                    {{QStringLiteral("FILE.json"),
                      QStringLiteral("JSON as dump writes it; - for standard input")}});
     const QString path = verb.single();

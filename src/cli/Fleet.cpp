@@ -35,6 +35,7 @@ QList<QCommandLineOption> Fleet::options(CloneStation::Mode mode)
                     "read each radio first and write the plan with that radio's own messages "
                     "A and B"),
         Cli::option("allow-empty", "write a plan that holds no used channel"),
+        Cli::regionOption(),
     };
     if (mode == CloneStation::Mode::Continuous) {
         list << Cli::option("keep-copies",

@@ -76,7 +76,7 @@ int Verbs::importCsv(const QStringList &args, AppConfig *)
                      "skip rows whose only trouble is a value this radio has no place for "
                      "(a mode such as DV or Auto, a tone mode such as TSQL-R or DTCS-R, Power "
                      "Mid) instead of refusing the list; reads leniently"),
-         Cli::option("verbose", "tell every skipped row, not the first 10")},
+         Cli::option("verbose", "tell every skipped row, not the first 10"), Cli::regionOption()},
         {{QStringLiteral("FILE.csv"), QStringLiteral("channel list; - for standard input")}});
     const QString path = verb.single();
     if (!verb.need("output"))

@@ -25,13 +25,13 @@ int Verbs::plans(const QStringList &args, AppConfig *)
 
 int Verbs::newDocument(const QStringList &args, AppConfig *)
 {
-    Cli::Verb verb(
-        QStringLiteral("Makes a data file from a channel plan that comes with the "
-                       "program (see plans): its channels, its model and the band "
-                       "that holds them, and the model's default settings."),
-        args,
-        {Cli::option("plan", "the plan's name, as plans lists it", "NAME"),
-         Cli::option("output", "data file to write; - for standard output", "FILE.dat")});
+    Cli::Verb verb(QStringLiteral("Makes a data file from a channel plan that comes with the "
+                                  "program (see plans): its channels, its model and the band "
+                                  "that holds them, and the model's default settings."),
+                   args,
+                   {Cli::option("plan", "the plan's name, as plans lists it", "NAME"),
+                    Cli::option("output", "data file to write; - for standard output", "FILE.dat"),
+                    Cli::regionOption()});
     if (verb.done())
         return verb.status();
     if (!verb.need("plan") || !verb.need("output"))
@@ -53,5 +53,7 @@ int Verbs::newDocument(const QStringList &args, AppConfig *)
     }
     if (!Cli::checkWritable(verb.value("output")))
         return Cli::FileError;
+    // A plan keeps its own region's rules; in another region it may not.
+    Cli::warnServiceRules(plan->id, *data);
     return Cli::saveData(verb.value("output"), *data);
 }

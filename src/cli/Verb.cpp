@@ -23,6 +23,7 @@
 namespace {
 
 bool quietMessages = false;
+ServiceCheck::Region rulesRegion = ServiceCheck::Region::UnitedStates;
 OutputQueue *outputQueue = nullptr;
 
 } // namespace
@@ -197,6 +198,10 @@ Cli::Verb::Verb(const QString &description, const QStringList &arguments,
         m_status = Success;
     }
     setQuiet(m_parser.isSet(QStringLiteral("quiet")));
+    // A verb that takes --region applies it before anything is checked.
+    if (m_status < 0 && m_parser.optionNames().contains(QStringLiteral("region")) &&
+        !takeRegion(*this))
+        m_status = Usage;
 }
 
 bool Cli::Verb::isSet(const char *option) const
@@ -253,9 +258,43 @@ QCommandLineOption Cli::option(const char *name, const char *description, const 
                  : QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
 }
 
+QCommandLineOption Cli::regionOption()
+{
+    return option("region",
+                  "whose rules the service check applies: us, eu (Europe, CEPT), uk, cn or au "
+                  "(Australia and New Zealand); by default the region chosen in the windows, "
+                  "else the desktop's",
+                  "REGION");
+}
+
+void Cli::setRegion(ServiceCheck::Region region)
+{
+    rulesRegion = region;
+}
+
+ServiceCheck::Region Cli::region()
+{
+    return rulesRegion;
+}
+
+bool Cli::takeRegion(const Verb &verb)
+{
+    if (!verb.isSet("region"))
+        return true;
+    const std::optional<ServiceCheck::Region> region =
+        ServiceCheck::regionFromCode(verb.value("region"));
+    if (!region) {
+        err(QStringLiteral("--region: there is no region '%1'; the regions are %2")
+                .arg(verb.value("region"), ServiceCheck::regionCodes().join(QStringLiteral(", "))));
+        return false;
+    }
+    rulesRegion = *region;
+    return true;
+}
+
 int Cli::warnServiceRules(const QString &path, const RadioData &data)
 {
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data);
+    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data, rulesRegion);
     for (const ServiceCheck::Warning &warning : warnings)
         warn(QStringLiteral("%1: %2").arg(path, ServiceCheck::describe(warning)));
     return int(warnings.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/plans/ServiceCheck.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -125,8 +127,17 @@ void keepBackup(const AppConfig &config, const RadioData &data);
 // Every value of the data the radio would not accept, one line each.
 QStringList problems(const RadioData &data);
 // Says a warning for each channel that breaks the rules of the service its
-// frequency belongs to (--quiet keeps them); returns how many there were.
+// frequency belongs to, by the region's rules (--quiet keeps them); returns
+// how many there were.
 int warnServiceRules(const QString &path, const RadioData &data);
+
+// Whose rules the service check applies: the windows' choice (or the
+// desktop's region) unless --region names another.
+QCommandLineOption regionOption();
+void setRegion(ServiceCheck::Region region);
+ServiceCheck::Region region();
+// Takes --region when it is given; false, said, when it names no region.
+bool takeRegion(const Verb &verb);
 
 // The options of a radio session, and setting a session up from them.
 QList<QCommandLineOption> sessionOptions();

@@ -120,6 +120,7 @@ int main(int argc, char *argv[])
 
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();
+    Cli::setRegion(config.region());
 #ifdef VELTRAX_SESSION_WAIT_SCALE
     // The tests' build: the simulated radio needs no time between bytes.
     config.setSessionWaitScale(VELTRAX_SESSION_WAIT_SCALE);

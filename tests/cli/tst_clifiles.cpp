@@ -344,24 +344,26 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
                                      "Enc,TX Power,W/N,Scan Add,Beat Shift,Busy Lockout\n"
                                      "2,446.01875,446.01875,None,None,Low,Wide,Yes,No,No\n");
     const QString wide = m_fixture->path("wide.dat");
-    const Result imported =
-        cli({"import-csv", m_fixture->path("wide.csv"), "--output", wide, "--quiet"});
+    const Result imported = cli(
+        {"import-csv", m_fixture->path("wide.csv"), "--output", wide, "--quiet", "--region", "eu"});
     QCOMPARE(imported.status, 0);
-    const QString said = "channel 2: 446.01875 MHz belongs to PMR446, which is narrow only";
+    const QString said = "Europe (CEPT) rules: channel 2: 446.01875 MHz belongs to PMR446, which "
+                         "is narrow only";
     QVERIFY2(imported.err.contains("warning: " + m_fixture->path("wide.csv") + ": " + said),
              qPrintable(imported.err));
     // check: the findings on standard output, 0 clean, 1 broken, 2 not checked.
-    const Result checked = cli({"check", wide, "--quiet"});
+    const Result checked = cli({"check", wide, "--quiet", "--region", "eu"});
     QCOMPARE(checked.status, 1);
     QCOMPARE(checked.out, said + "\n");
     QVERIFY(checked.err.isEmpty());
-    const Result json = cli({"check", wide, "--json"});
+    const Result json = cli({"check", wide, "--json", "--region", "eu"});
     QCOMPARE(json.status, 1);
     const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(root.value("format").toInt(), 1);
     QCOMPARE(root.value("clean").toBool(true), false);
     const QJsonObject finding = root.value("findings").toArray().first().toObject();
     QCOMPARE(finding.value("channel").toInt(), 2);
+    QCOMPARE(finding.value("region").toString(), QStringLiteral("eu"));
     QCOMPARE(finding.value("service").toString(), QStringLiteral("PMR446"));
     QCOMPARE(finding.value("rule").toString(), QStringLiteral("narrow_only"));
     QCOMPARE(finding.value("field").toString(), QStringLiteral("bandwidth"));
@@ -370,11 +372,17 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
     m_fixture->writeFile("text.dat", "not a data file\n");
     QCOMPARE(cli({"check", m_fixture->path("text.dat")}).status, 2);
     QCOMPARE(cli({"check", m_fixture->path("missing.dat")}).status, 2);
+    // The same channel under another region's rules breaks none; no region is no region.
+    QCOMPARE(cli({"check", wide, "--region", "us"}).status, 0);
+    const Result nowhere = cli({"check", wide, "--region", "mars"});
+    QCOMPARE(nowhere.status, 2);
+    QVERIFY2(nowhere.err.contains("there is no region 'mars'; the regions are us, eu, uk, cn, au"),
+             qPrintable(nowhere.err));
     QCOMPARE(cli({"check"}).status, 2);
     const Result dumped = cli({"dump", wide});
     m_fixture->writeFile("wide.json", dumped.out.toUtf8());
-    const Result encoded =
-        cli({"encode", m_fixture->path("wide.json"), "--output", m_fixture->path("again.dat")});
+    const Result encoded = cli({"encode", m_fixture->path("wide.json"), "--output",
+                                m_fixture->path("again.dat"), "--region", "eu"});
     QCOMPARE(encoded.status, 0);
     QVERIFY(encoded.err.contains(said));
 }

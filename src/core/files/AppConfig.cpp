@@ -94,6 +94,7 @@ bool AppConfig::settingsWereRead() const
 
 void AppConfig::load(const QString &systemLocale)
 {
+    m_systemLocale = systemLocale;
     const IniFile ini(settingsPath());
     m_settingsStatus = ini.loadStatus();
     m_portName = ini.value(Section, QStringLiteral("Com"), QStringLiteral("Com1"));
@@ -222,4 +223,16 @@ QString AppConfig::languageLocale() const
     return m_languageFile
         .value(QStringLiteral("Language"), QStringLiteral("Locale"), QStringLiteral("zh_CN"))
         .trimmed();
+}
+
+ServiceCheck::Region AppConfig::region() const
+{
+    if (const auto chosen = ServiceCheck::regionFromCode(m_preferences.value(Preferences::Region)))
+        return *chosen;
+    return ServiceCheck::regionForLocale(m_systemLocale);
+}
+
+bool AppConfig::setRegion(ServiceCheck::Region region, QString *error)
+{
+    return m_preferences.setValue(Preferences::Region, ServiceCheck::regionCode(region), error);
 }

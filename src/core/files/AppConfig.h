@@ -4,6 +4,7 @@
 #include "core/files/Preferences.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
+#include "core/plans/ServiceCheck.h"
 #include "core/text/MessageCatalog.h"
 
 #include <QLocale>
@@ -90,6 +91,12 @@ public:
     // Another preferences file (tests).
     void setPreferencesPath(const QString &path) { m_preferences = Preferences(path); }
 
+    // Whose rules the service check applies: as chosen in the windows
+    // (Preferences.ini), else the desktop's locale's region, remembered on
+    // the first run.
+    ServiceCheck::Region region() const;
+    bool setRegion(ServiceCheck::Region region, QString *error = nullptr);
+
     // How long the radio sessions' waits are: 1 is the radio's real pace, 0 no
     // waits at all (tests against a simulated radio, which needs none).
     double sessionWaitScale() const { return m_sessionWaitScale; }
@@ -127,6 +134,7 @@ private:
     MessageCatalog m_messages;
     QString m_backupFolder;
     Preferences m_preferences;
+    QString m_systemLocale = QLocale::system().name();
     double m_sessionWaitScale = 1.0;
     QString m_helpPrefix = QString::fromLatin1(DefaultHelpPrefix);
     int m_pictureId = 1;

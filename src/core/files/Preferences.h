@@ -15,6 +15,8 @@ public:
     // Keys, each a section and a name in the file.
     static constexpr const char *LastFolder = "Files/LastFolder";
     static constexpr const char *Paper = "Print/Paper";
+    // Whose rules the service check applies: us, eu, uk, cn or au.
+    static constexpr const char *Region = "Rules/Region";
     static constexpr const char *KeepCopyBeforeWrite = "Write/KeepCopyFirst";
 
     // The user's settings file, unless tests name another.

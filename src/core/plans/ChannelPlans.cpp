@@ -37,7 +37,7 @@ QList<Plan> readIndex()
             return index.value(id, QString::fromLatin1(key));
         };
         plans.append({id, value("Name"), value("Name.zh"), value("Model"), value("Description"),
-                      value("Description.zh"), value("Source"), value("File")});
+                      value("Description.zh"), value("Source"), value("File"), value("Region")});
     }
     return plans;
 }

@@ -22,6 +22,7 @@ struct Plan
     QString chineseDescription; // 中文
     QString source;             // the published table it follows
     QString file;               // the channel list in the resources
+    QString region;             // whose rules it keeps: us, eu ...
 };
 
 // Every plan, in the order the index lists them.

@@ -122,6 +122,18 @@ const Entry Entries[] = {
                     "67.0），或 DCS 码（如 D023、023 或 D023I）。Esc 恢复原值。"},
     {"NoteUnsupportedSkipped", "%1 %2：此对讲机只能存 %3，此行跳过"},
     {"NoHelpViewer", "没有程序可以打开使用说明。说明文件在："},
+    {"ServiceRegionRules", "%1规定：%2"},
+    {"ServicePowerLimit", "信道%1：%2 MHz 属于 %3，功率限值 %4：高功率超出限值"},
+    {"ServiceWideNeedsLicence",
+     "信道%1：%2 MHz：FRS 只允许窄带；宽带需要 GMRS 执照（47 CFR 95.1773）"},
+    {"ServiceRepeaterInput", "信道%1：%2 MHz 是 GMRS 中继输入频率：在此发射需要 GMRS 执照"},
+    {"ServiceDscOnly", "信道%1：%2 MHz 是海事 70 信道，仅用于数字选择性呼叫（DSC）：不可通话"},
+    {"ServiceCoastStation", "信道%1：%2 MHz 是海岸电台的频率：船舶不在此发射"},
+    {"ServiceNarrowRequired", "信道%1：%2 MHz 是商用频率，自 2013 年起要求窄带（12.5 kHz）"},
+    {"RegionNames", "美国|欧洲（CEPT）|英国|中国|澳大利亚/新西兰"},
+    {"ServiceMarineVhf", "海事甚高频"},
+    {"ServiceBusinessRadio", "商用无线电"},
+    {"ServiceChinaPublic", "公众对讲机频段"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

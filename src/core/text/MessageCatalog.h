@@ -125,8 +125,21 @@ public:
         ToneRefused,            // %1 the text typed
         NoteUnsupportedSkipped, // %1 column, %2 as written, %3 what the radio holds
         NoHelpViewer,           // followed by the guide's path
+        // The service check by region: the rules' formats take %1 channel,
+        // %2 MHz, %3 service, %4 limit; RegionNames lists the regions by |.
+        ServiceRegionRules,
+        ServicePowerLimit,
+        ServiceWideNeedsLicence,
+        ServiceRepeaterInput,
+        ServiceDscOnly,
+        ServiceCoastStation,
+        ServiceNarrowRequired,
+        RegionNames,
+        ServiceMarineVhf,
+        ServiceBusinessRadio,
+        ServiceChinaPublic,
     };
-    static constexpr int MessageCount = 104;
+    static constexpr int MessageCount = 115;
 
     // Every text is its built-in one.
     MessageCatalog();

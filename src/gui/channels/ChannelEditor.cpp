@@ -217,6 +217,7 @@ void ChannelEditor::applyTexts(bool resizeWindow)
     texts.bandwidth = m_bandwidthTexts->items();
     texts.yesNo = m_yesNoTexts->items();
     texts.service = ChannelListTexts::serviceTexts(*m_config);
+    texts.region = m_config->region();
     m_model->setTexts(texts);
     m_choices->setItems(
         {noneText(), m_encodeNoneText->item(0), texts.power, texts.bandwidth, texts.yesNo});

@@ -68,6 +68,19 @@ ServiceCheck::Texts ChannelListTexts::serviceTexts(const AppConfig &config)
     texts.narrowOnly = config.message(Message::ServiceNarrowOnly);
     texts.receiveOnly = config.message(Message::ServiceReceiveOnly);
     texts.noaaWeather = config.message(Message::ServiceNoaaWeather);
+    texts.region = config.message(Message::ServiceRegionRules);
+    texts.powerLimit = config.message(Message::ServicePowerLimit);
+    texts.wideNeedsLicence = config.message(Message::ServiceWideNeedsLicence);
+    texts.repeaterInput = config.message(Message::ServiceRepeaterInput);
+    texts.dscOnly = config.message(Message::ServiceDscOnly);
+    texts.coastStation = config.message(Message::ServiceCoastStation);
+    texts.narrowRequired = config.message(Message::ServiceNarrowRequired);
+    const QStringList regions = config.message(Message::RegionNames).split(u'|');
+    if (regions.size() == texts.regionNames.size())
+        texts.regionNames = regions;
+    texts.marineVhf = config.message(Message::ServiceMarineVhf);
+    texts.businessRadio = config.message(Message::ServiceBusinessRadio);
+    texts.chinaPublic = config.message(Message::ServiceChinaPublic);
     return texts;
 }
 

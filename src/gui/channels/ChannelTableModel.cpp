@@ -34,7 +34,7 @@ void ChannelTableModel::setTexts(const Texts &texts)
 QList<ServiceCheck::Warning> ChannelTableModel::serviceWarnings(int number, Field field) const
 {
     QList<ServiceCheck::Warning> warnings =
-        ServiceCheck::check(number, m_document->channel(number));
+        ServiceCheck::check(number, m_document->channel(number), m_texts.region);
     warnings.removeIf([field](const ServiceCheck::Warning &w) { return w.field() != field; });
     return warnings;
 }

@@ -33,8 +33,9 @@ public:
         QStringList power{QStringLiteral("Low"), QStringLiteral("High")};
         QStringList bandwidth{QStringLiteral("Wide"), QStringLiteral("Narrow")};
         QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
-        // Why a cell breaks the rules of its channel's service.
+        // Why a cell breaks the rules of its channel's service, and whose rules.
         ServiceCheck::Texts service;
+        ServiceCheck::Region region = ServiceCheck::Region::UnitedStates;
     };
 
     explicit ChannelTableModel(Document *document, QObject *parent = nullptr);

@@ -85,6 +85,10 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     setWindowTitle(ModelCatalogue::productName());
     setWindowIcon(QIcon(QStringLiteral(":/images/veltrax.png")));
     m_background.load(QStringLiteral(":/images/background.png"));
+    // The region taken from the desktop on the first run stays until the
+    // dealer chooses another.
+    if (m_config->preferences().value(Preferences::Region).isEmpty())
+        m_config->setRegion(m_config->region());
 
     createMenus();
 
@@ -467,7 +471,8 @@ void MainWindow::writeToRadio()
 
 bool MainWindow::acceptServiceWarnings()
 {
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(m_document->data());
+    const QList<ServiceCheck::Warning> warnings =
+        ServiceCheck::check(m_document->data(), m_config->region());
     if (warnings.isEmpty())
         return true;
     const ServiceCheck::Texts texts = ChannelListTexts::serviceTexts(*m_config);
@@ -582,6 +587,15 @@ void MainWindow::chooseLanguage()
     m_history->renameSteps();
     m_channelWindow->setWindowTitle(m_channelEditor->windowTitle());
     noteUnreadFiles(false);
+}
+
+void MainWindow::chooseRegion(ServiceCheck::Region region)
+{
+    finishCellEdit();
+    QString error;
+    if (!m_config->setRegion(region, &error))
+        MessageBox::show(m_config->message(Message::Caution), error, BoxKind::Info);
+    m_channelEditor->relocalize();
 }
 
 void MainWindow::showHelp()

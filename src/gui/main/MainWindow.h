@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/DataFile.h"
+#include "core/plans/ServiceCheck.h"
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/fleet/DifferencesDialog.h"
 
@@ -97,6 +98,8 @@ public slots:
     void chooseModel();
     void choosePort();
     void chooseLanguage();
+    // The service check applies this region's rules from now on, remembered.
+    void chooseRegion(ServiceCheck::Region region);
     // The message boxes' buttons in the language of the windows.
     void nameMessageButtons();
     void showHelp();

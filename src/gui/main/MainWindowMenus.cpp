@@ -1,11 +1,13 @@
 #include "gui/main/MainWindow.h"
 
+#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 
+#include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -133,6 +135,24 @@ void MainWindow::createMenus()
     setup->addSeparator();
     command(setup, "C2", "&Communication Port", &MainWindow::choosePort);
     command(setup, "nLanguage", "Language File Setup", &MainWindow::chooseLanguage);
+    // Whose rules the service check applies, one region ticked.
+    QMenu *regions = setup->addMenu(QStringLiteral("Service Rules &Region"));
+    regions->setObjectName(QStringLiteral("nRegion"));
+    auto *regionGroup = new QActionGroup(this);
+    const std::pair<const char *, const char *> regionCaptions[] = {
+        {"nRegionUs", "&United States"},
+        {"nRegionEu", "&Europe (CEPT)"},
+        {"nRegionUk", "United &Kingdom"},
+        {"nRegionCn", "&China"},
+        {"nRegionAu", "&Australia/New Zealand"}};
+    for (int i = 0; i < int(std::size(regionCaptions)); ++i) {
+        QAction *action = addAction(regions, regionCaptions[i].first, regionCaptions[i].second);
+        action->setCheckable(true);
+        action->setActionGroup(regionGroup);
+        action->setChecked(m_config->region() == ServiceCheck::Region(i));
+        connect(action, &QAction::triggered, this,
+                [this, i] { chooseRegion(ServiceCheck::Region(i)); });
+    }
 
     QMenu *view = menu("nView", "&View");
     addAction(view, "T4", "Tree &View")->setVisible(false);

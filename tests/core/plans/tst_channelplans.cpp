@@ -20,6 +20,8 @@ private slots:
     void everyPlanLoadsSavesAndChecksClean();
     void serviceRules_data();
     void serviceRules();
+    void regionOfTheDesktop_data();
+    void regionOfTheDesktop();
 };
 
 // Every shipped plan is a whole document the radio accepts: it saves and
@@ -40,7 +42,11 @@ void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
         QCOMPARE(data->model().code(), plan.modelCode);
         QVERIFY2(data->usedChannels() > 0, qPrintable(plan.id));
         QVERIFY2(DocumentCheck::check(*data).isEmpty(), qPrintable(plan.id));
-        QVERIFY2(ServiceCheck::check(*data).isEmpty(), qPrintable(plan.id));
+        // Clean by the rules of the region it is made for.
+        const std::optional<ServiceCheck::Region> region =
+            ServiceCheck::regionFromCode(plan.region);
+        QVERIFY2(region, qPrintable(plan.id));
+        QVERIFY2(ServiceCheck::check(*data, *region).isEmpty(), qPrintable(plan.id));
         const BandEdges band = data->bandEdges();
         for (int n = 1; n <= data->channelCount(); ++n) {
             const Channel c = data->channel(n);
@@ -72,52 +78,141 @@ void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
 
 void TestChannelPlans::serviceRules_data()
 {
+    QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("rx");
     QTest::addColumn<QString>("tx");
     QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("high");
     QTest::addColumn<QString>("said");
-    QTest::newRow("wide PMR446")
-        << "446.05625"
-        << "446.05625" << true
-        << "channel 3: 446.05625 MHz belongs to PMR446, which is narrow only";
-    QTest::newRow("narrow PMR446") << "446.05625"
-                                   << "446.05625" << false << "";
-    QTest::newRow("wide FRS interstitial") << "467.61250"
-                                           << "467.61250" << true
-                                           << "channel 3: 467.61250 MHz belongs to FRS, which is "
-                                              "narrow only";
-    QTest::newRow("transmitting NOAA") << "162.47500"
-                                       << "162.47500" << false
-                                       << "channel 3: 162.47500 MHz belongs to NOAA Weather Radio, "
-                                          "which is receive only: the channel transmits there";
-    QTest::newRow("receiving NOAA") << "162.47500"
-                                    << "" << true << "";
-    QTest::newRow("wide MURS 151.880") << "151.88000"
-                                       << "151.88000" << true
-                                       << "channel 3: 151.88000 MHz belongs to MURS, which is "
-                                          "narrow only";
-    QTest::newRow("wide MURS 154.570") << "154.57000"
-                                       << "154.57000" << true << "";
-    QTest::newRow("off every service") << "451.00000"
-                                       << "451.00000" << true << "";
+    QTest::addColumn<Field>("field");
+    const auto row = [](const char *name, const char *region, const char *rx, const char *tx,
+                        bool wide, bool high, const char *said, Field field = Field::Bandwidth) {
+        QTest::newRow(name) << region << rx << tx << wide << high << said << field;
+    };
+    row("PMR446 wide in Europe", "eu", "446.05625", "446.05625", true, false,
+        "Europe (CEPT) rules: channel 3: 446.05625 MHz belongs to PMR446, which is narrow only");
+    row("PMR446 High in the UK", "uk", "446.05625", "446.05625", false, true,
+        "UK rules: channel 3: 446.05625 MHz belongs to PMR446, limited to 0.5 W e.r.p.: High is "
+        "over it",
+        Field::Power);
+    row("PMR446 narrow and Low", "eu", "446.05625", "446.05625", false, false, "");
+    row("PMR446 wide in the US", "us", "446.05625", "446.05625", true, false, "");
+    row("FRS interstitial wide", "us", "467.61250", "467.61250", true, false,
+        "US rules: channel 3: 467.61250 MHz belongs to FRS, which is narrow only");
+    row("FRS interstitial High", "us", "467.61250", "467.61250", false, true,
+        "US rules: channel 3: 467.61250 MHz belongs to FRS, limited to 0.5 W ERP: High is over it",
+        Field::Power);
+    row("FRS 462 wide", "us", "462.56250", "462.56250", true, false,
+        "US rules: channel 3: 462.56250 MHz: FRS is narrow; wide needs a GMRS licence (47 CFR "
+        "95.1773)");
+    row("FRS 462 High", "us", "462.63750", "462.63750", false, true,
+        "US rules: channel 3: 462.63750 MHz belongs to FRS, limited to 2 W ERP: High is over it",
+        Field::Power);
+    row("GMRS repeater input simplex", "us", "467.57500", "467.57500", false, false,
+        "US rules: channel 3: 467.57500 MHz is a GMRS repeater input: transmitting there needs a "
+        "GMRS licence",
+        Field::Tx);
+    row("GMRS repeater pair", "us", "462.57500", "467.57500", false, false, "");
+    row("NOAA transmitting", "us", "162.47500", "162.47500", false, false,
+        "US rules: channel 3: 162.47500 MHz belongs to NOAA Weather Radio, which is receive only: "
+        "the channel transmits there",
+        Field::Tx);
+    row("NOAA receiving", "us", "162.47500", "", true, true, "");
+    row("MURS 151.880 wide", "us", "151.88000", "151.88000", true, false,
+        "US rules: channel 3: 151.88000 MHz belongs to MURS, which is narrow only");
+    row("MURS 154.570 wide", "us", "154.57000", "154.57000", true, false, "");
+    row("MURS High", "us", "154.60000", "154.60000", false, true,
+        "US rules: channel 3: 154.60000 MHz belongs to MURS, limited to 2 W: High is over it",
+        Field::Power);
+    row("marine 70 in the US", "us", "156.52500", "156.52500", false, false,
+        "US rules: channel 3: 156.52500 MHz is marine channel 70, for digital selective calling "
+        "only: no voice",
+        Field::Tx);
+    row("marine 70 in China", "cn", "156.52500", "156.52500", false, false,
+        "China rules: channel 3: 156.52500 MHz is marine channel 70, for digital selective "
+        "calling only: no voice",
+        Field::Tx);
+    row("US marine 15", "us", "156.75000", "156.75000", false, false,
+        "US rules: channel 3: 156.75000 MHz belongs to marine VHF, which is receive only: the "
+        "channel transmits there",
+        Field::Tx);
+    row("marine 13 High", "us", "156.65000", "156.65000", false, true,
+        "US rules: channel 3: 156.65000 MHz belongs to marine VHF, limited to 1 W: High is over "
+        "it",
+        Field::Power);
+    row("marine 16 High and narrow", "us", "156.80000", "156.80000", false, true, "");
+    row("coast station transmitting", "eu", "161.60000", "161.60000", false, false,
+        "Europe (CEPT) rules: channel 3: 161.60000 MHz is a coast station's frequency: ships do "
+        "not transmit there",
+        Field::Tx);
+    row("marine duplex pair", "us", "161.60000", "157.00000", true, true, "");
+    row("business itinerant wide", "us", "464.50000", "464.50000", true, false,
+        "US rules: channel 3: 464.50000 MHz is a business frequency, where narrow (12.5 kHz) is "
+        "required since 2013");
+    row("China public band wide", "cn", "409.76250", "409.76250", true, false,
+        "China rules: channel 3: 409.76250 MHz belongs to China's public walkie-talkie band, "
+        "which is narrow only");
+    row("China public band High", "cn", "409.98750", "409.98750", false, true,
+        "China rules: channel 3: 409.98750 MHz belongs to China's public walkie-talkie band, "
+        "limited to 0.5 W: High is over it",
+        Field::Power);
+    row("China public band elsewhere", "au", "409.76250", "409.76250", true, true, "");
+    row("off every service", "us", "451.00000", "451.00000", true, true, "");
 }
 
+// Each rule in each region it holds in, and only there.
 void TestChannelPlans::serviceRules()
 {
+    QFETCH(QString, region);
     QFETCH(QString, rx);
     QFETCH(QString, tx);
     QFETCH(bool, wide);
+    QFETCH(bool, high);
     QFETCH(QString, said);
+    QFETCH(Field, field);
     Channel c = Channel::withDefaults(frequencyOf(rx));
     c.setTx(tx.isEmpty() ? Frequency() : frequencyOf(tx));
     c.setBandwidth(wide ? Channel::Bandwidth::Wide : Channel::Bandwidth::Narrow);
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(3, c);
+    c.setPower(high ? Channel::Power::High : Channel::Power::Low);
+    const QList<ServiceCheck::Warning> warnings =
+        ServiceCheck::check(3, c, *ServiceCheck::regionFromCode(region));
     QCOMPARE(warnings.size(), said.isEmpty() ? 0 : 1);
     if (!said.isEmpty()) {
         QCOMPARE(ServiceCheck::describe(warnings.first()), said);
-        QCOMPARE(warnings.first().field(),
-                 warnings.first().rule == Rule::NarrowOnly ? Field::Bandwidth : Field::Tx);
+        QCOMPARE(warnings.first().field(), field);
+        QVERIFY(!warnings.first().source.isEmpty());
     }
+}
+
+void TestChannelPlans::regionOfTheDesktop_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("region");
+    QTest::newRow("Chinese in China") << "zh_CN"
+                                      << "cn";
+    QTest::newRow("English in Britain") << "en_GB"
+                                        << "uk";
+    QTest::newRow("English in Australia") << "en_AU"
+                                          << "au";
+    QTest::newRow("English in New Zealand") << "en_NZ"
+                                            << "au";
+    QTest::newRow("German in Germany") << "de_DE"
+                                       << "eu";
+    QTest::newRow("Polish in Poland") << "pl_PL"
+                                      << "eu";
+    QTest::newRow("English in the US") << "en_US"
+                                       << "us";
+    QTest::newRow("no locale") << "C"
+                               << "us";
+}
+
+void TestChannelPlans::regionOfTheDesktop()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, region);
+    QCOMPARE(ServiceCheck::regionCode(ServiceCheck::regionForLocale(locale)), region);
+    QCOMPARE(ServiceCheck::regionFromCode(region.toUpper()), ServiceCheck::regionForLocale(locale));
+    QVERIFY(!ServiceCheck::regionFromCode(QStringLiteral("mars")));
 }
 
 QTEST_GUILESS_MAIN(TestChannelPlans)

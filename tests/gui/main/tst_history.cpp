@@ -1,6 +1,7 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
+#include "core/files/Preferences.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "core/values/ChannelChoice.h"
@@ -733,17 +734,25 @@ void TestHistory::importPreviewPlacesTickedRows()
     QCOMPARE(document()->channel(16).rx().toString(), QStringLiteral("462.98750"));
 }
 
-// A wide PMR446 channel and a transmitting weather channel: their cells say
-// why in the warning colour, and writing asks first, No being the default.
+// A wide PMR446 channel under Europe's rules: its cell says why in the
+// warning colour, and writing asks first, No being the default. Under the
+// US rules, chosen in Setup, the same channel breaks none.
 void TestHistory::serviceRulesWarnInTheGridAndBeforeWriting()
 {
     Channel pmr = Channel::withDefaults(frequencyOf("446.00625"));
     pmr.setBandwidth(Channel::Bandwidth::Wide);
+    pmr.setPower(Channel::Power::Low);
     document()->setChannel(2, pmr);
     const ChannelTableModel *model = editor()->tableModel();
     const QModelIndex bandwidth = model->indexOf(2, Field::Bandwidth);
-    QCOMPARE(bandwidth.data(Qt::ToolTipRole).toString(),
-             QStringLiteral("channel 2: 446.00625 MHz belongs to PMR446, which is narrow only"));
+    action("nRegionUs")->trigger();
+    QVERIFY(bandwidth.data(Qt::ToolTipRole).isNull());
+    action("nRegionEu")->trigger();
+    QVERIFY(action("nRegionEu")->isChecked() && !action("nRegionUs")->isChecked());
+    QCOMPARE(m_fixture->config()->preferences().value(Preferences::Region), QStringLiteral("eu"));
+    const QString said = QStringLiteral(
+        "Europe (CEPT) rules: channel 2: 446.00625 MHz belongs to PMR446, which is narrow only");
+    QCOMPARE(bandwidth.data(Qt::ToolTipRole).toString(), said);
     QVERIFY(bandwidth.data(Qt::BackgroundRole).value<QBrush>().color() != Qt::white);
     QVERIFY(model->indexOf(2, Field::Rx).data(Qt::ToolTipRole).isNull());
     QCOMPARE(model->indexOf(2, Field::Rx).data(Qt::BackgroundRole).value<QBrush>().color(),
@@ -753,10 +762,9 @@ void TestHistory::serviceRulesWarnInTheGridAndBeforeWriting()
     action("W2")->trigger();
     QCOMPARE(m_messages->shown().size(), 1);
     QCOMPARE(m_messages->shown()[0].kind, BoxKind::YesNoDefaultNo);
-    QCOMPARE(m_messages->shown()[0].text.split(u'\n'),
-             QStringList({message(Message::ServiceBreaksRules),
-                          "channel 2: 446.00625 MHz belongs to PMR446, which is narrow only",
-                          message(Message::WriteAnyway)}));
+    QCOMPARE(
+        m_messages->shown()[0].text.split(u'\n'),
+        QStringList({message(Message::ServiceBreaksRules), said, message(Message::WriteAnyway)}));
     // Narrow, the channel breaks no rule: Write goes straight to its dialog.
     pmr.setBandwidth(Channel::Bandwidth::Narrow);
     document()->setChannel(2, pmr);
