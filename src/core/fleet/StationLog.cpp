@@ -72,12 +72,16 @@ QString StationLog::header()
 
 QString StationLog::timeText(const QDateTime &time)
 {
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + offsetText(time);
+}
+
+QString StationLog::offsetText(const QDateTime &time)
+{
     const int offset = time.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return (offset < 0 ? u'-' : u'+') + QStringLiteral("%1:%2")
+                                            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString StationLog::row(const Record &record, const QString &planName, const QString &planChecksum)

@@ -32,6 +32,8 @@ QStringList columns();
 QString row(const Record &record, const QString &planName, const QString &planChecksum);
 // "2026-12-13T04:00:25+01:00"
 QString timeText(const QDateTime &time);
+// The time's offset from UTC: "+01:00", "-05:30".
+QString offsetText(const QDateTime &time);
 // The plan as the log names it: its file name, "untitled" without one.
 QString planName(const QString &fileName);
 // A checksum of the plan's data file with the save date left out, so that

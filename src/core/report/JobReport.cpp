@@ -207,12 +207,7 @@ QString JobReport::timeText(const QDateTime &time)
 
 QString JobReport::timeOfDayText(const QDateTime &time)
 {
-    const int offset = time.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return time.toString(QStringLiteral("HH:mm:ss ")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return time.toString(QStringLiteral("HH:mm:ss ")) + StationLog::offsetText(time);
 }
 
 QStringList JobReport::Input::checksums() const
