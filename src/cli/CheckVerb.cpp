@@ -38,6 +38,14 @@ QString ruleKey(ServiceCheck::Rule rule)
         return QStringLiteral("coast_station");
     case ServiceCheck::Rule::NarrowRequired:
         return QStringLiteral("narrow_required");
+    case ServiceCheck::Rule::EmergencyOnly:
+        return QStringLiteral("emergency_only");
+    case ServiceCheck::Rule::DataOnly:
+        return QStringLiteral("data_only");
+    case ServiceCheck::Rule::DuplexOnly:
+        return QStringLiteral("duplex_only");
+    case ServiceCheck::Rule::MarineNarrow:
+        return QStringLiteral("marine_narrow");
     }
     return QString();
 }
@@ -73,16 +81,19 @@ int Verbs::check(const QStringList &args, AppConfig *)
     RadioData data;
     if (Cli::openData(path, &data) != Cli::Success)
         return Trouble;
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data, Cli::region());
+    const QList<ServiceCheck::Warning> findings = ServiceCheck::check(data, Cli::region());
+    const QList<ServiceCheck::Warning> broken = ServiceCheck::brokenRules(findings);
     QByteArray output;
     if (verb.isSet("json")) {
-        QJsonArray findings;
-        for (const ServiceCheck::Warning &warning : warnings) {
-            findings.append(
+        QJsonArray list;
+        for (const ServiceCheck::Warning &warning : findings) {
+            list.append(
                 QJsonObject{{QStringLiteral("channel"), warning.channel},
                             {QStringLiteral("region"), ServiceCheck::regionCode(warning.region)},
                             {QStringLiteral("service"), ServiceCheck::serviceName(warning.service)},
                             {QStringLiteral("rule"), ruleKey(warning.rule)},
+                            {QStringLiteral("severity"),
+                             warning.isNote() ? QStringLiteral("note") : QStringLiteral("warning")},
                             {QStringLiteral("field"), fieldKey(warning.field())},
                             {QStringLiteral("frequency"), warning.frequency.toString()},
                             {QStringLiteral("limit"), warning.limit},
@@ -91,23 +102,24 @@ int Verbs::check(const QStringList &args, AppConfig *)
         }
         const QJsonObject root{{QStringLiteral("format"), 1},
                                {QStringLiteral("file"), path},
-                               {QStringLiteral("clean"), warnings.isEmpty()},
-                               {QStringLiteral("findings"), findings}};
+                               {QStringLiteral("clean"), broken.isEmpty()},
+                               {QStringLiteral("findings"), list}};
         output = QJsonDocument(root).toJson(QJsonDocument::Indented);
     } else {
-        for (const ServiceCheck::Warning &warning : warnings)
-            output += ServiceCheck::describe(warning).toUtf8() + '\n';
+        for (const ServiceCheck::Warning &warning : findings)
+            output += (warning.isNote() ? QStringLiteral("note: ") : QString()).toUtf8() +
+                      ServiceCheck::describe(warning).toUtf8() + '\n';
     }
     if (!output.isEmpty() && !Cli::writeStandardOutput(output))
         return Trouble;
-    if (warnings.isEmpty())
+    if (broken.isEmpty())
         Cli::note(QStringLiteral("%1: every channel keeps its service's rules").arg(path));
     else
         Cli::note(QStringLiteral("%1: %2 %3 the rules of %4 service")
                       .arg(path)
-                      .arg(warnings.size())
-                      .arg(warnings.size() == 1 ? QStringLiteral("channel breaks")
-                                                : QStringLiteral("channels break"),
-                           warnings.size() == 1 ? QStringLiteral("its") : QStringLiteral("their")));
-    return warnings.isEmpty() ? Clean : RulesBroken;
+                      .arg(broken.size())
+                      .arg(broken.size() == 1 ? QStringLiteral("finding breaks")
+                                              : QStringLiteral("findings break"),
+                           broken.size() == 1 ? QStringLiteral("its") : QStringLiteral("their")));
+    return broken.isEmpty() ? Clean : RulesBroken;
 }

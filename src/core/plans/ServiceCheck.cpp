@@ -11,10 +11,12 @@ namespace {
 // What on a channel breaks a rule.
 enum class When
 {
-    Wide,     // transmits wide
-    High,     // transmits at High power
-    Transmit, // transmits at all
-    Simplex,  // transmits on the frequency it receives
+    Wide,       // transmits wide
+    High,       // transmits at High power
+    Transmit,   // transmits at all
+    Simplex,    // transmits on the frequency it receives
+    Narrow,     // transmits narrow
+    NarrowHigh, // transmits narrow at High power
 };
 
 struct RuleEntry
@@ -42,6 +44,39 @@ QList<Frequency> one(const char *frequency)
     return steps(frequency, 1, 0);
 }
 
+// The services' frequencies. FRS 1-7 and 15-22 share the 462 MHz channels
+// with GMRS; 8-14 are the 467 MHz interstitials.
+QList<Frequency> frs462()
+{
+    return steps("462.5625", 7, 25000) + steps("462.5500", 8, 25000);
+}
+
+QList<Frequency> frs467()
+{
+    return steps("467.5625", 7, 25000);
+}
+
+QList<Frequency> pmr446()
+{
+    return steps("446.00625", 16, 12500);
+}
+
+QList<Frequency> chinaPublic()
+{
+    return steps("409.7500", 20, 12500);
+}
+
+// UHF CB: channels 1-40 every 25 kHz from 476.425 MHz, 41-80 between them.
+QList<Frequency> uhfCb()
+{
+    return steps("476.425", 40, 25000) + steps("476.4375", 40, 25000);
+}
+
+QList<Frequency> freenet()
+{
+    return steps("149.025", 3, 12500) + steps("149.0875", 3, 12500);
+}
+
 // The table of rules, each with the regulation it comes from.
 const QList<RuleEntry> &rules()
 {
@@ -51,13 +86,7 @@ const QList<RuleEntry> &rules()
         const QList<R> europe{R::Europe, R::UnitedKingdom};
         const QList<R> everywhere{R::UnitedStates, R::Europe, R::UnitedKingdom, R::China,
                                   R::AustraliaNewZealand};
-        // FRS 1-7 and 15-22 share the 462 MHz channels with GMRS; 8-14 are
-        // the 467 MHz interstitials.
-        const QList<Frequency> frs462 = steps("462.5625", 7, 25000) + steps("462.5500", 8, 25000);
-        const QList<Frequency> frs467 = steps("467.5625", 7, 25000);
-        const QList<Frequency> pmr446 = steps("446.00625", 16, 12500);
         const QList<Frequency> murs = steps("151.820", 3, 60000) + one("154.570") + one("154.600");
-        const QList<Frequency> chinaPublic = steps("409.7500", 20, 12500);
         // Business itinerant frequencies (47 CFR 90.35(b)(3)).
         const QList<Frequency> itinerant{*Frequency::parse(QStringLiteral("151.625")),
                                          *Frequency::parse(QStringLiteral("151.955")),
@@ -69,14 +98,25 @@ const QList<RuleEntry> &rules()
                                          *Frequency::parse(QStringLiteral("467.875")),
                                          *Frequency::parse(QStringLiteral("467.900")),
                                          *Frequency::parse(QStringLiteral("467.925"))};
-        // Coast stations transmit on the upper halves of the duplex pairs.
+        // Coast stations transmit on the upper halves of the duplex pairs;
+        // ships on 156.000-157.425 MHz.
         const QList<Frequency> coast = steps("160.600", 57, 25000);
+        const QList<Frequency> shipSide = steps("156.000", 58, 25000);
+        const QList<Frequency> cbRepeaterInputs =
+            steps("477.175", 8, 25000) + steps("477.1875", 8, 25000);
+        const QList<R> australia{R::AustraliaNewZealand};
+        const char *cbSource =
+            "AU Radiocommunications (Citizen Band Radio Stations) Class Licence 2015; NZ GURL for "
+            "CB radio";
         return QList<RuleEntry>{
-            {us, Service::Frs, Rule::NarrowOnly, When::Wide, frs467, "", "47 CFR 95.573"},
-            {us, Service::Frs, Rule::PowerLimit, When::High, frs467, "0.5 W ERP", "47 CFR 95.567"},
-            {us, Service::Frs, Rule::WideNeedsLicence, When::Wide, frs462, "",
+            {us, Service::Frs, Rule::NarrowOnly, When::Wide, frs467(), "", "47 CFR 95.573"},
+            {us, Service::Frs, Rule::PowerLimit, When::High, frs467(), "0.5 W ERP",
+             "47 CFR 95.567"},
+            {us, Service::Frs, Rule::WideNeedsLicence, When::Wide, frs462(), "",
              "47 CFR 95.573, 95.1773"},
-            {us, Service::Frs, Rule::PowerLimit, When::High, frs462, "2 W ERP", "47 CFR 95.567"},
+            // Wide on 462 MHz is GMRS, whose licence allows more power.
+            {us, Service::Frs, Rule::PowerLimit, When::NarrowHigh, frs462(), "2 W ERP",
+             "47 CFR 95.567"},
             {us, Service::Frs, Rule::RepeaterInput, When::Simplex, steps("467.5500", 8, 25000), "",
              "47 CFR 95.1763"},
             {us, Service::Murs, Rule::NarrowOnly, When::Wide, murs.mid(0, 3), "", "47 CFR 95.2773"},
@@ -93,22 +133,45 @@ const QList<RuleEntry> &rules()
              "ITU RR Appendix 18"},
             {everywhere, Service::MarineVhf, Rule::CoastStation, When::Transmit, coast, "",
              "ITU RR Appendix 18"},
-            {europe, Service::Pmr446, Rule::NarrowOnly, When::Wide, pmr446, "",
+            {everywhere, Service::MarineVhf, Rule::MarineNarrow, When::Narrow, shipSide, "",
+             "ITU RR Appendix 18; ITU-R M.489"},
+            {australia, Service::UhfCb, Rule::NarrowOnly, When::Wide, uhfCb(), "", cbSource},
+            {australia, Service::UhfCb, Rule::EmergencyOnly, When::Transmit,
+             one("476.525") + one("477.275"), "", cbSource},
+            {australia, Service::UhfCb, Rule::DataOnly, When::Transmit,
+             one("476.950") + one("476.975"), "", cbSource},
+            {australia, Service::UhfCb, Rule::DuplexOnly, When::Simplex, cbRepeaterInputs, "",
+             cbSource},
+            {{R::Europe},
+             Service::Freenet,
+             Rule::NarrowOnly,
+             When::Wide,
+             freenet(),
+             "",
+             "BNetzA Vfg. 45/2025"},
+            {{R::Europe},
+             Service::Freenet,
+             Rule::PowerLimit,
+             When::High,
+             freenet(),
+             "1 W ERP",
+             "BNetzA Vfg. 45/2025"},
+            {europe, Service::Pmr446, Rule::NarrowOnly, When::Wide, pmr446(), "",
              "ECC Decision (15)05"},
-            {europe, Service::Pmr446, Rule::PowerLimit, When::High, pmr446, "0.5 W e.r.p.",
+            {europe, Service::Pmr446, Rule::PowerLimit, When::High, pmr446(), "0.5 W e.r.p.",
              "ECC Decision (15)05"},
             {{R::China},
              Service::ChinaPublic,
              Rule::NarrowOnly,
              When::Wide,
-             chinaPublic,
+             chinaPublic(),
              "",
              "MIIT 2019 No. 52"},
             {{R::China},
              Service::ChinaPublic,
              Rule::PowerLimit,
              When::High,
-             chinaPublic,
+             chinaPublic(),
              "0.5 W",
              "MIIT 2019 No. 52"},
         };
@@ -147,6 +210,11 @@ bool applies(When when, const Channel &channel)
         return true;
     case When::Simplex:
         return channel.rx() == channel.tx();
+    case When::Narrow:
+        return channel.bandwidth() == Channel::Bandwidth::Narrow;
+    case When::NarrowHigh:
+        return channel.bandwidth() == Channel::Bandwidth::Narrow &&
+               channel.power() == Channel::Power::High;
     }
     return false;
 }
@@ -205,6 +273,7 @@ Channel::Field Warning::field() const
     case Rule::NarrowOnly:
     case Rule::WideNeedsLicence:
     case Rule::NarrowRequired:
+    case Rule::MarineNarrow:
         return Channel::Field::Bandwidth;
     case Rule::PowerLimit:
         return Channel::Field::Power;
@@ -212,9 +281,54 @@ Channel::Field Warning::field() const
     case Rule::RepeaterInput:
     case Rule::DscOnly:
     case Rule::CoastStation:
+    case Rule::EmergencyOnly:
+    case Rule::DataOnly:
+    case Rule::DuplexOnly:
         break;
     }
     return Channel::Field::Tx;
+}
+
+bool Warning::isNote() const
+{
+    return rule == Rule::WideNeedsLicence || rule == Rule::MarineNarrow;
+}
+
+QList<Warning> brokenRules(const QList<Warning> &findings)
+{
+    QList<Warning> broken = findings;
+    broken.removeIf([](const Warning &w) { return w.isNote(); });
+    return broken;
+}
+
+QList<Service> certifiedOnlyServices(const RadioData &data, Region region)
+{
+    using R = Region;
+    struct Band
+    {
+        QList<R> regions;
+        Service service;
+        QList<Frequency> frequencies;
+    };
+    static const QList<Band> bands{
+        {{R::UnitedStates}, Service::Frs, frs462() + frs467()},
+        {{R::Europe, R::UnitedKingdom}, Service::Pmr446, pmr446()},
+        {{R::China}, Service::ChinaPublic, chinaPublic()},
+        {{R::AustraliaNewZealand}, Service::UhfCb, uhfCb()},
+        {{R::Europe}, Service::Freenet, freenet()},
+    };
+    QList<Service> services;
+    for (int n = 1; n <= data.channelCount(); ++n) {
+        const Channel channel = data.channel(n);
+        if (!channel.isUsed() || channel.tx().isNull())
+            continue;
+        for (const Band &band : bands) {
+            if (band.regions.contains(region) && band.frequencies.contains(channel.tx()) &&
+                !services.contains(band.service))
+                services.append(band.service);
+        }
+    }
+    return services;
 }
 
 QList<Warning> check(int number, const Channel &channel, Region region)
@@ -268,6 +382,18 @@ QString describe(const Warning &warning, const Texts &texts)
     case Rule::NarrowRequired:
         format = texts.narrowRequired;
         break;
+    case Rule::EmergencyOnly:
+        format = texts.emergencyOnly;
+        break;
+    case Rule::DataOnly:
+        format = texts.dataOnly;
+        break;
+    case Rule::DuplexOnly:
+        format = texts.duplexOnly;
+        break;
+    case Rule::MarineNarrow:
+        format = texts.marineNarrow;
+        break;
     }
     const QStringList values{QString::number(warning.channel), warning.frequency.toString(),
                              serviceName(warning.service, texts), warning.limit};
@@ -290,9 +416,13 @@ QString serviceName(Service service, const Texts &texts)
     case Service::BusinessRadio:
         return texts.businessRadio;
     case Service::ChinaPublic:
+        return texts.chinaPublic;
+    case Service::UhfCb:
+        return texts.uhfCb;
+    case Service::Freenet:
         break;
     }
-    return texts.chinaPublic;
+    return texts.freenet;
 }
 
 QString regionName(Region region, const Texts &texts)

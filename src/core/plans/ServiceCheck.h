@@ -40,6 +40,8 @@ enum class Service
     MarineVhf,
     BusinessRadio,
     ChinaPublic, // China's public walkie-talkie band
+    UhfCb,       // Australia's and New Zealand's UHF CB
+    Freenet,     // Germany's 149 MHz hand-portable channels
 };
 
 enum class Rule
@@ -52,6 +54,10 @@ enum class Rule
     DscOnly,          // marine channel 70: digital selective calling only
     CoastStation,     // a coast station's frequency: ships do not transmit there
     NarrowRequired,   // wide on a business frequency, narrow since 2013
+    EmergencyOnly,    // UHF CB 5 and 35: emergencies only
+    DataOnly,         // UHF CB 22 and 23: telemetry and telecommand, no voice
+    DuplexOnly,       // a UHF CB repeater input: transmitted to only through the repeater
+    MarineNarrow,     // narrow on a marine channel: lawful, but others hear it weakly
 };
 
 struct Warning
@@ -65,10 +71,21 @@ struct Warning
     QString source;      // the regulation the rule comes from
     // The cell the rule is about: Bandwidth, Power or Tx.
     Channel::Field field() const;
+    // Worth knowing, but no rule broken (wide on 462 MHz is lawful with a
+    // GMRS licence; narrow on a marine channel is only weaker): a file with
+    // notes alone is clean.
+    bool isNote() const;
 };
 
 QList<Warning> check(int number, const Channel &channel, Region region = Region::UnitedStates);
 QList<Warning> check(const RadioData &data, Region region = Region::UnitedStates);
+// The findings that break a rule, the notes left out.
+QList<Warning> brokenRules(const QList<Warning> &findings);
+
+// The services of the region on whose frequencies a channel of the data
+// transmits and that allow only equipment certified for them (FRS, PMR446,
+// China's public band, UHF CB, Freenet).
+QList<Service> certifiedOnlyServices(const RadioData &data, Region region);
 
 // A warning in words, the region's rules named first. The rules' formats
 // take %1 channel, %2 MHz, %3 the service and %4 the limit.
@@ -92,6 +109,17 @@ struct Texts
         "channel %1: %2 MHz is a business frequency, where narrow (12.5 kHz) is required since "
         "2013");
     // The names where a language has its own.
+    QString emergencyOnly = QStringLiteral(
+        "channel %1: %2 MHz is UHF CB channel 5 or 35, kept for emergencies: transmit there only "
+        "in one");
+    QString dataOnly = QStringLiteral(
+        "channel %1: %2 MHz is UHF CB channel 22 or 23, for telemetry and telecommand: no voice");
+    QString duplexOnly = QStringLiteral(
+        "channel %1: %2 MHz is a %3 repeater input: transmit there only to the repeater, "
+        "receiving 750 kHz below, never simplex");
+    QString marineNarrow = QStringLiteral(
+        "channel %1: %2 MHz is a marine channel, where ships use 25 kHz: narrow is lawful, but "
+        "other stations hear it weakly");
     QStringList regionNames{QStringLiteral("US"), QStringLiteral("Europe (CEPT)"),
                             QStringLiteral("UK"), QStringLiteral("China"),
                             QStringLiteral("Australia/New Zealand")};
@@ -99,6 +127,8 @@ struct Texts
     QString marineVhf = QStringLiteral("marine VHF");
     QString businessRadio = QStringLiteral("business radio");
     QString chinaPublic = QStringLiteral("China's public walkie-talkie band");
+    QString uhfCb = QStringLiteral("UHF CB");
+    QString freenet = QStringLiteral("Freenet (Germany)");
 };
 QString describe(const Warning &warning, const Texts &texts = Texts());
 // The service's name: "PMR446", "FRS", "MURS", or the texts' name of the others.

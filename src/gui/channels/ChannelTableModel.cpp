@@ -109,7 +109,9 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         if (field == Field::Number)
             return QBrush(QApplication::palette().color(QPalette::Button));
-        return serviceWarnings(number, field).isEmpty() ? QBrush(Qt::white) : QBrush(WarningColour);
+        return ServiceCheck::brokenRules(serviceWarnings(number, field)).isEmpty()
+                   ? QBrush(Qt::white)
+                   : QBrush(WarningColour);
     case Qt::ToolTipRole: {
         QStringList said;
         for (const ServiceCheck::Warning &warning : serviceWarnings(number, field))

@@ -20,6 +20,7 @@ private slots:
     void everyPlanLoadsSavesAndChecksClean();
     void serviceRules_data();
     void serviceRules();
+    void bandsAndChannelCard();
     void regionOfTheDesktop_data();
     void regionOfTheDesktop();
 };
@@ -29,7 +30,7 @@ private slots:
 void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
 {
     const QList<ChannelPlans::Plan> &plans = ChannelPlans::all();
-    QCOMPARE(plans.size(), 9);
+    QCOMPARE(plans.size(), 13);
     QTemporaryDir dir;
     for (const ChannelPlans::Plan &plan : plans) {
         QVERIFY2(!plan.name.isEmpty() && !plan.chineseName.isEmpty() &&
@@ -46,7 +47,14 @@ void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
         const std::optional<ServiceCheck::Region> region =
             ServiceCheck::regionFromCode(plan.region);
         QVERIFY2(region, qPrintable(plan.id));
-        QVERIFY2(ServiceCheck::check(*data, *region).isEmpty(), qPrintable(plan.id));
+        QVERIFY2(ServiceCheck::brokenRules(ServiceCheck::check(*data, *region)).isEmpty(),
+                 qPrintable(plan.id));
+        // A card line for every channel, in both languages, and the band among those it fits.
+        QCOMPARE(plan.card.size(), data->usedChannels());
+        QCOMPARE(plan.chineseCard.size(), data->usedChannels());
+        QCOMPARE(ChannelPlans::card(plan, *data, true).size(), data->usedChannels());
+        QVERIFY2(ChannelPlans::fittingBands(plan).contains(data->band().trimmed()),
+                 qPrintable(plan.id));
         const BandEdges band = data->bandEdges();
         for (int n = 1; n <= data->channelCount(); ++n) {
             const Channel c = data->channel(n);
@@ -74,6 +82,40 @@ void TestChannelPlans::everyPlanLoadsSavesAndChecksClean()
     QCOMPARE(murs.channel(3).bandwidth(), Channel::Bandwidth::Narrow);
     QCOMPARE(murs.channel(4).bandwidth(), Channel::Bandwidth::Wide);
     QVERIFY(!ChannelPlans::find(QStringLiteral("nowhere")));
+}
+
+// A plan takes the band of the radio read last when it fits, else its own;
+// its card names only the channels that still hold the plan's frequencies.
+void TestChannelPlans::bandsAndChannelCard()
+{
+    const ChannelPlans::Plan &china = *ChannelPlans::find(QStringLiteral("china-public"));
+    QCOMPARE(ChannelPlans::fittingBands(china),
+             QStringList({QStringLiteral("400 - 420MHz"), QStringLiteral("400 - 470MHz")}));
+    QCOMPARE(ChannelPlans::load(china)->band(), QStringLiteral("400 - 470MHz"));
+    QCOMPARE(ChannelPlans::load(china, nullptr, QStringLiteral("400 - 420MHz"))->band(),
+             QStringLiteral("400 - 420MHz"));
+    QCOMPARE(ChannelPlans::load(china, nullptr, QStringLiteral("450 - 470MHz"))->band(),
+             QStringLiteral("400 - 470MHz"));
+    // PMR446 fits the default 450-470 band of the UHF model not at all.
+    const ChannelPlans::Plan &pmr = *ChannelPlans::find(QStringLiteral("pmr446"));
+    QVERIFY(!ChannelPlans::fittingBands(pmr).contains(QStringLiteral("450 - 470MHz")));
+
+    const ChannelPlans::Plan &marine = *ChannelPlans::find(QStringLiteral("marine-vhf"));
+    RadioData data = *ChannelPlans::load(marine);
+    QStringList card = ChannelPlans::card(marine, data, false);
+    QCOMPARE(card.first(), QStringLiteral("1 = marine 16 distress and calling"));
+    QCOMPARE(card.size(), 16);
+    Channel moved = data.channel(2);
+    moved.setRx(frequencyOf(QStringLiteral("156.55000")));
+    data.setChannel(2, moved);
+    card = ChannelPlans::card(marine, data, false);
+    QCOMPARE(card.size(), 15);
+    QCOMPARE(card.at(1), QStringLiteral("3 = marine 6 intership safety"));
+    const ChannelPlans::Plan &frs = *ChannelPlans::find(QStringLiteral("frs-8-22"));
+    QCOMPARE(ChannelPlans::card(frs, *ChannelPlans::load(frs), false).first(),
+             QStringLiteral("1 = FRS 8"));
+    // Another model's data has no card of the plan.
+    QVERIFY(ChannelPlans::card(frs, data, false).isEmpty());
 }
 
 void TestChannelPlans::serviceRules_data()
@@ -124,24 +166,51 @@ void TestChannelPlans::serviceRules_data()
     row("MURS High", "us", "154.60000", "154.60000", false, true,
         "US rules: channel 3: 154.60000 MHz belongs to MURS, limited to 2 W: High is over it",
         Field::Power);
-    row("marine 70 in the US", "us", "156.52500", "156.52500", false, false,
+    row("marine 70 in the US", "us", "156.52500", "156.52500", true, false,
         "US rules: channel 3: 156.52500 MHz is marine channel 70, for digital selective calling "
         "only: no voice",
         Field::Tx);
-    row("marine 70 in China", "cn", "156.52500", "156.52500", false, false,
+    row("marine 70 in China", "cn", "156.52500", "156.52500", true, false,
         "China rules: channel 3: 156.52500 MHz is marine channel 70, for digital selective "
         "calling only: no voice",
         Field::Tx);
-    row("US marine 15", "us", "156.75000", "156.75000", false, false,
+    row("US marine 15", "us", "156.75000", "156.75000", true, false,
         "US rules: channel 3: 156.75000 MHz belongs to marine VHF, which is receive only: the "
         "channel transmits there",
         Field::Tx);
-    row("marine 13 High", "us", "156.65000", "156.65000", false, true,
+    row("marine 13 High", "us", "156.65000", "156.65000", true, true,
         "US rules: channel 3: 156.65000 MHz belongs to marine VHF, limited to 1 W: High is over "
         "it",
         Field::Power);
-    row("marine 16 High and narrow", "us", "156.80000", "156.80000", false, true, "");
-    row("coast station transmitting", "eu", "161.60000", "161.60000", false, false,
+    row("marine 16 High and wide", "us", "156.80000", "156.80000", true, true, "");
+    row("marine 16 narrow is a note", "eu", "156.80000", "156.80000", false, false,
+        "Europe (CEPT) rules: channel 3: 156.80000 MHz is a marine channel, where ships use "
+        "25 kHz: narrow is lawful, but other stations hear it weakly");
+    row("GMRS main channel wide and High", "us", "462.55000", "462.55000", true, true,
+        "US rules: channel 3: 462.55000 MHz: FRS is narrow; wide needs a GMRS licence (47 CFR "
+        "95.1773)");
+    row("UHF CB emergency channel", "au", "476.52500", "476.52500", false, false,
+        "Australia/New Zealand rules: channel 3: 476.52500 MHz is UHF CB channel 5 or 35, kept "
+        "for emergencies: transmit there only in one",
+        Field::Tx);
+    row("UHF CB data channel", "au", "476.95000", "476.95000", false, false,
+        "Australia/New Zealand rules: channel 3: 476.95000 MHz is UHF CB channel 22 or 23, for "
+        "telemetry and telecommand: no voice",
+        Field::Tx);
+    row("UHF CB repeater input simplex", "au", "477.20000", "477.20000", false, false,
+        "Australia/New Zealand rules: channel 3: 477.20000 MHz is a UHF CB repeater input: "
+        "transmit there only to the repeater, receiving 750 kHz below, never simplex",
+        Field::Tx);
+    row("UHF CB repeater pair", "au", "476.45000", "477.20000", false, true, "");
+    row("UHF CB 80-channel wide", "au", "476.68750", "476.68750", true, false,
+        "Australia/New Zealand rules: channel 3: 476.68750 MHz belongs to UHF CB, which is "
+        "narrow only");
+    row("UHF CB elsewhere", "us", "476.52500", "476.52500", true, true, "");
+    row("Freenet High", "eu", "149.03750", "149.03750", false, true,
+        "Europe (CEPT) rules: channel 3: 149.03750 MHz belongs to Freenet (Germany), limited to 1 "
+        "W ERP: High is over it",
+        Field::Power);
+    row("coast station transmitting", "eu", "161.60000", "161.60000", true, false,
         "Europe (CEPT) rules: channel 3: 161.60000 MHz is a coast station's frequency: ships do "
         "not transmit there",
         Field::Tx);
@@ -179,6 +248,11 @@ void TestChannelPlans::serviceRules()
     QCOMPARE(warnings.size(), said.isEmpty() ? 0 : 1);
     if (!said.isEmpty()) {
         QCOMPARE(ServiceCheck::describe(warnings.first()), said);
+        // What a licence or only weaker reception covers is a note, no broken rule.
+        const bool note = said.contains(QStringLiteral("GMRS licence (")) ||
+                          said.contains(QStringLiteral("narrow is lawful"));
+        QCOMPARE(warnings.first().isNote(), note);
+        QCOMPARE(ServiceCheck::brokenRules(warnings).isEmpty(), note);
         QCOMPARE(warnings.first().field(), field);
         QVERIFY(!warnings.first().source.isEmpty());
     }
