@@ -155,6 +155,7 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
         return false;
     }
     Cli::warnServiceRules(input, settings.plan);
+    Cli::noticeCertifiedOnly(settings.plan);
     if (settings.plan.usedChannels() == 0 && !verb.isSet("allow-empty")) {
         Cli::err(QStringLiteral("%1 holds no used channel: every radio would be left without "
                                 "channels; give --allow-empty to write it all the same")

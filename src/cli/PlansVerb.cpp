@@ -1,6 +1,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/files/AppConfig.h"
 #include "core/plans/ChannelPlans.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -9,25 +10,27 @@ int Verbs::plans(const QStringList &args, AppConfig *)
 {
     Cli::Verb verb(QStringLiteral("Lists the channel plans that come with the program, one a "
                                   "line: its name for new --plan, the model, the channel count, "
-                                  "the name shown and what it holds."),
+                                  "the bands it fits, the name shown and what it holds."),
                    args, {});
     if (verb.done())
         return verb.status();
     for (const ChannelPlans::Plan &plan : ChannelPlans::all()) {
         const std::optional<RadioData> data = ChannelPlans::load(plan);
-        Cli::out(QStringLiteral("%1\t%2\t%3 channels\t%4: %5\n")
+        Cli::out(QStringLiteral("%1\t%2\t%3 channels\t%4\t%5: %6\n")
                      .arg(plan.id, plan.modelCode)
                      .arg(data ? data->usedChannels() : 0)
-                     .arg(plan.name, plan.description));
+                     .arg(ChannelPlans::fittingBands(plan).join(QStringLiteral(", ")), plan.name,
+                          plan.description));
     }
     return Cli::Success;
 }
 
-int Verbs::newDocument(const QStringList &args, AppConfig *)
+int Verbs::newDocument(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(QStringLiteral("Makes a data file from a channel plan that comes with the "
-                                  "program (see plans): its channels, its model and the band "
-                                  "that holds them, and the model's default settings."),
+                                  "program (see plans): its channels, its model, the model's "
+                                  "default settings, and the band of the radio read last when "
+                                  "the plan fits it, else the plan's own band."),
                    args,
                    {Cli::option("plan", "the plan's name, as plans lists it", "NAME"),
                     Cli::option("output", "data file to write; - for standard output", "FILE.dat"),
@@ -46,14 +49,21 @@ int Verbs::newDocument(const QStringList &args, AppConfig *)
         return Cli::Usage;
     }
     QString why;
-    const std::optional<RadioData> data = ChannelPlans::load(*plan, &why);
+    const QString radioBand = config->lastReadBand(plan->modelCode);
+    const std::optional<RadioData> data = ChannelPlans::load(*plan, &why, radioBand);
     if (!data) {
         Cli::err(why);
         return Cli::FileError;
     }
     if (!Cli::checkWritable(verb.value("output")))
         return Cli::FileError;
+    Cli::note(data->band() == radioBand
+                  ? QStringLiteral("%1: in the band of the radio read last, %2")
+                        .arg(plan->id, data->band().trimmed())
+                  : QStringLiteral("%1: in the plan's own band, %2")
+                        .arg(plan->id, data->band().trimmed()));
     // A plan keeps its own region's rules; in another region it may not.
     Cli::warnServiceRules(plan->id, *data);
+    Cli::noticeCertifiedOnly(*data);
     return Cli::saveData(verb.value("output"), *data);
 }

@@ -2,6 +2,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/files/AppConfig.h"
 #include "core/values/RadioModel.h"
 
 int Verbs::read(const QStringList &args, AppConfig *config)
@@ -30,7 +31,9 @@ int Verbs::read(const QStringList &args, AppConfig *config)
         Cli::err(session.failure());
         return status;
     }
-    if (session.identityUnreadable())
+    if (!session.identityUnreadable())
+        config->rememberReadRadio(session.readData().model().code(), session.readData().band());
+    else
         Cli::warn(QStringLiteral("the radio's identity block was blank or broken: the file names "
                                  "model %1, as the radio identified itself, and band %2; check "
                                  "the band before writing it back")

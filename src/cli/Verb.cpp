@@ -294,10 +294,28 @@ bool Cli::takeRegion(const Verb &verb)
 
 int Cli::warnServiceRules(const QString &path, const RadioData &data)
 {
-    const QList<ServiceCheck::Warning> warnings = ServiceCheck::check(data, rulesRegion);
-    for (const ServiceCheck::Warning &warning : warnings)
-        warn(QStringLiteral("%1: %2").arg(path, ServiceCheck::describe(warning)));
-    return int(warnings.size());
+    const QList<ServiceCheck::Warning> findings = ServiceCheck::check(data, rulesRegion);
+    for (const ServiceCheck::Warning &warning : findings) {
+        if (warning.isNote())
+            note(QStringLiteral("%1: %2").arg(path, ServiceCheck::describe(warning)));
+        else
+            warn(QStringLiteral("%1: %2").arg(path, ServiceCheck::describe(warning)));
+    }
+    return int(ServiceCheck::brokenRules(findings).size());
+}
+
+void Cli::noticeCertifiedOnly(const RadioData &data)
+{
+    const QList<ServiceCheck::Service> services =
+        ServiceCheck::certifiedOnlyServices(data, rulesRegion);
+    if (services.isEmpty())
+        return;
+    QStringList names;
+    for (const ServiceCheck::Service service : services)
+        names << ServiceCheck::serviceName(service);
+    warn(QStringLiteral("%1: lawful only in radios certified for this service; the radio's Low "
+                        "level may exceed the service's limit.")
+             .arg(names.join(QStringLiteral(", "))));
 }
 
 QStringList Cli::problems(const RadioData &data)

@@ -130,6 +130,9 @@ QStringList problems(const RadioData &data);
 // frequency belongs to, by the region's rules (--quiet keeps them); returns
 // how many there were.
 int warnServiceRules(const QString &path, const RadioData &data);
+// On standard error, when a channel transmits on a service that allows only
+// radios certified for it.
+void noticeCertifiedOnly(const RadioData &data);
 
 // Whose rules the service check applies: the windows' choice (or the
 // desktop's region) unless --region names another.

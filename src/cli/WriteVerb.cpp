@@ -96,6 +96,7 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         return Cli::FileError;
     }
     Cli::warnServiceRules(input, data);
+    Cli::noticeCertifiedOnly(data);
     if (data.usedChannels() == 0 && !verb.isSet("allow-empty")) {
         Cli::err(QStringLiteral("%1 holds no used channel: the radio would be left without "
                                 "channels; give --allow-empty to write it all the same")

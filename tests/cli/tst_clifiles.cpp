@@ -327,10 +327,28 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
 {
     const Result listed = cli({"plans"});
     QCOMPARE(listed.status, 0);
-    QCOMPARE(listed.out.count(u'\n'), 9);
-    QVERIFY(listed.out.contains("pmr446\t5520\t16 channels\tPMR446: "));
+    QCOMPARE(listed.out.count(u'\n'), 13);
+    QVERIFY2(listed.out.contains("pmr446\t5520\t16 channels\t400 - 470MHz, 440 - 480MHz\tPMR446: "),
+             qPrintable(listed.out));
     const QString plan = m_fixture->path("pmr.dat");
-    QCOMPARE(cli({"new", "--plan", "PMR446", "--output", plan}).status, 0);
+    const Result made = cli({"new", "--plan", "PMR446", "--output", plan, "--region", "eu"});
+    QCOMPARE(made.status, 0);
+    QVERIFY2(made.err.contains("pmr446: in the plan's own band, 400 - 470MHz"),
+             qPrintable(made.err));
+    QVERIFY2(made.err.contains("warning: PMR446: lawful only in radios certified for this "
+                               "service; the radio's Low level may exceed the service's limit."),
+             qPrintable(made.err));
+    // A GMRS plan: wide on the 462 MHz channels is a note, and the file is clean.
+    const QString gmrs = m_fixture->path("gmrs.dat");
+    QCOMPARE(cli({"new", "--plan", "gmrs", "--output", gmrs}).status, 0);
+    const Result noted = cli({"check", gmrs, "--json", "--region", "us"});
+    QCOMPARE(noted.status, 0);
+    const QJsonObject notes = QJsonDocument::fromJson(noted.out.toUtf8()).object();
+    QCOMPARE(notes.value("clean").toBool(), true);
+    QCOMPARE(notes.value("findings").toArray().size(), 8);
+    QCOMPARE(notes.value("findings").toArray().first().toObject().value("severity").toString(),
+             QStringLiteral("note"));
+    QVERIFY(cli({"check", gmrs, "--region", "us"}).out.startsWith("note: US rules: channel 1: "));
     const Result clean = cli({"check", plan});
     QCOMPARE(clean.status, 0);
     QVERIFY(clean.out.isEmpty());
@@ -366,6 +384,7 @@ void TestCliFiles::channelPlansAndTheServiceCheck()
     QCOMPARE(finding.value("region").toString(), QStringLiteral("eu"));
     QCOMPARE(finding.value("service").toString(), QStringLiteral("PMR446"));
     QCOMPARE(finding.value("rule").toString(), QStringLiteral("narrow_only"));
+    QCOMPARE(finding.value("severity").toString(), QStringLiteral("warning"));
     QCOMPARE(finding.value("field").toString(), QStringLiteral("bandwidth"));
     QCOMPARE(finding.value("text").toString(), said);
     QCOMPARE(cli({"check", plan, "--json"}).status, 0);

@@ -232,6 +232,20 @@ ServiceCheck::Region AppConfig::region() const
     return ServiceCheck::regionForLocale(m_systemLocale);
 }
 
+QString AppConfig::lastReadBand(const QString &modelCode) const
+{
+    if (m_preferences.value(Preferences::LastRadioModel) != modelCode)
+        return QString();
+    return m_preferences.value(Preferences::LastRadioBand);
+}
+
+void AppConfig::rememberReadRadio(const QString &modelCode, const QString &band)
+{
+    // A preference that cannot be saved only loses the suggestion.
+    m_preferences.setValue(Preferences::LastRadioModel, modelCode);
+    m_preferences.setValue(Preferences::LastRadioBand, band);
+}
+
 bool AppConfig::setRegion(ServiceCheck::Region region, QString *error)
 {
     return m_preferences.setValue(Preferences::Region, ServiceCheck::regionCode(region), error);

@@ -97,6 +97,10 @@ public:
     ServiceCheck::Region region() const;
     bool setRegion(ServiceCheck::Region region, QString *error = nullptr);
 
+    // The band of the radio read last, when it was of this model; empty otherwise.
+    QString lastReadBand(const QString &modelCode) const;
+    void rememberReadRadio(const QString &modelCode, const QString &band);
+
     // How long the radio sessions' waits are: 1 is the radio's real pace, 0 no
     // waits at all (tests against a simulated radio, which needs none).
     double sessionWaitScale() const { return m_sessionWaitScale; }

@@ -18,6 +18,9 @@ public:
     // Whose rules the service check applies: us, eu, uk, cn or au.
     static constexpr const char *Region = "Rules/Region";
     static constexpr const char *KeepCopyBeforeWrite = "Write/KeepCopyFirst";
+    // The model code and band of the radio read last, by the windows or the command line.
+    static constexpr const char *LastRadioModel = "Radio/LastModel";
+    static constexpr const char *LastRadioBand = "Radio/LastBand";
 
     // The user's settings file, unless tests name another.
     explicit Preferences(const QString &path = defaultPath());

@@ -46,6 +46,18 @@ public:
     TestFrequencies testFrequencies() const { return m_testFrequencies; }
     void setTestFrequencies(const TestFrequencies &frequencies);
 
+    // The shipped channel plan the document was made from, for its channel
+    // card; empty for any other. Cleared by whoever starts another document.
+    QString plan() const { return m_plan; }
+    void setPlan(const QString &id)
+    {
+        m_plan = id;
+        m_certifiedNoticeGiven = false;
+    }
+    // The notice that a service allows only certified radios is given once a document.
+    bool certifiedNoticeGiven() const { return m_certifiedNoticeGiven; }
+    void setCertifiedNoticeGiven() { m_certifiedNoticeGiven = true; }
+
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
     void markAsModified() { setModified(true); }
@@ -64,4 +76,6 @@ private:
     QString m_fileDate;
     TestFrequencies m_testFrequencies;
     bool m_modified = false;
+    QString m_plan;
+    bool m_certifiedNoticeGiven = false;
 };

@@ -23,15 +23,26 @@ struct Plan
     QString source;             // the published table it follows
     QString file;               // the channel list in the resources
     QString region;             // whose rules it keeps: us, eu ...
+    QString band;     // its own band; empty: the model's default, or the first that holds it
+    QStringList card; // what each radio channel is in the service ("FRS 8"), by channel
+    QStringList chineseCard;
 };
 
 // Every plan, in the order the index lists them.
 const QList<Plan> &all();
 // A plan by its id or its name, case ignored; none when there is no such plan.
 const Plan *find(const QString &idOrName);
-// The plan's channels as a new document's data: the model's default settings,
-// the band of the model that holds every channel. Empty when the list cannot
-// be read (why says so), which a shipped plan never is.
-std::optional<RadioData> load(const Plan &plan, QString *why = nullptr);
+// The plan's channels as a new document's data, with the model's default
+// settings, in the band asked for when it holds every channel, else in the
+// plan's own. Empty when the list cannot be read (why says so), which a
+// shipped plan never is.
+std::optional<RadioData> load(const Plan &plan, QString *why = nullptr,
+                              const QString &preferredBand = QString());
+// The bands of the plan's model that hold every channel of the plan.
+QStringList fittingBands(const Plan &plan);
+
+// The channel card of data made from the plan: "1 = FRS 8" for each channel
+// that still holds the plan's frequencies (an edited channel is left out).
+QStringList card(const Plan &plan, const RadioData &data, bool chinese);
 
 } // namespace ChannelPlans

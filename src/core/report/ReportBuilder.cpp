@@ -148,7 +148,7 @@ void appendChannels(ReportTables &report, const RadioData &data, const IniFile &
 } // namespace
 
 ReportTables ReportBuilder::build(const RadioData &data, const IniFile &languageFile,
-                                  const MessageCatalog &messages)
+                                  const MessageCatalog &messages, const QStringList &channelCard)
 {
     ReportTables report;
     const WindowTexts main(languageFile, "fMainFrm");
@@ -161,5 +161,8 @@ ReportTables ReportBuilder::build(const RadioData &data, const IniFile &language
                       data.band()});
     appendSettings(report, data.settings(), languageFile, messages);
     appendChannels(report, data, languageFile, messages);
+    const QString cardSection = messages.text(Message::ChannelCard);
+    for (const QString &line : channelCard)
+        report.append({ReportTables::CardSection, cardSection, line, {}, {}, {}});
     return report;
 }

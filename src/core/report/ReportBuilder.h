@@ -11,7 +11,8 @@ class RadioData;
 // that the command line's report and Print Preview print the same.
 namespace ReportBuilder {
 
+// A channel card ("1 = FRS 8" a line) prints as a section of its own after the channels.
 ReportTables build(const RadioData &data, const IniFile &languageFile,
-                   const MessageCatalog &messages);
+                   const MessageCatalog &messages, const QStringList &channelCard = {});
 
 } // namespace ReportBuilder

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,7 @@ class ReportTables
 public:
     static constexpr int SettingsSection = 9;
     static constexpr int ChannelSection = 8;
+    static constexpr int CardSection = 7;
     // Makes the record at an index.
     using Generator = std::function<ReportRecord(qsizetype index)>;
 

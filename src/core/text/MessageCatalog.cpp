@@ -134,6 +134,20 @@ const Entry Entries[] = {
     {"ServiceMarineVhf", "海事甚高频"},
     {"ServiceBusinessRadio", "商用无线电"},
     {"ServiceChinaPublic", "公众对讲机频段"},
+    {"ServiceEmergencyOnly",
+     "信道%1：%2 MHz 是 UHF CB 5 或 35 信道，留作紧急呼叫：只在紧急情况下发射"},
+    {"ServiceDataOnly", "信道%1：%2 MHz 是 UHF CB 22 或 23 信道，用于遥测和遥控：不可通话"},
+    {"ServiceDuplexOnly",
+     "信道%1：%2 MHz 是 %3 中继输入频率：只能经中继发射（接收频率低 750 kHz），不可单工"},
+    {"ServiceMarineNarrow",
+     "信道%1：%2 MHz 是海事信道，船舶使用 25 kHz：窄带合法，但其他电台听到的声音较弱"},
+    {"ServiceUhfCb", "UHF CB"},
+    {"ServiceFreenet", "Freenet（德国）"},
+    {"CertifiedOnly", "仅限经该业务认证的对讲机合法使用；本机的低功率档可能超过该业务的功率限值。"},
+    {"BandChange", "对讲机的频段是 %1；此方案的频段是 %2。仍然写入吗？"},
+    {"PlanBandOfRadio", "%1：采用最近读取的对讲机的频段 %2"},
+    {"PlanBandOwn", "%1：采用方案自身的频段 %2"},
+    {"ChannelCard", "信道卡"},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

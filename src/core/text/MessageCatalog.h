@@ -138,8 +138,19 @@ public:
         ServiceMarineVhf,
         ServiceBusinessRadio,
         ServiceChinaPublic,
+        ServiceEmergencyOnly,
+        ServiceDataOnly,
+        ServiceDuplexOnly,
+        ServiceMarineNarrow,
+        ServiceUhfCb,
+        ServiceFreenet,
+        CertifiedOnly,   // a plan of a service that allows only certified radios
+        BandChange,      // %1 the radio's band, %2 the data's
+        PlanBandOfRadio, // %1 plan, %2 band
+        PlanBandOwn,     // %1 plan, %2 band
+        ChannelCard,     // the report's section of a plan's channel card
     };
-    static constexpr int MessageCount = 115;
+    static constexpr int MessageCount = 126;
 
     // Every text is its built-in one.
     MessageCatalog();

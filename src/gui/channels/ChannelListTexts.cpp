@@ -81,6 +81,12 @@ ServiceCheck::Texts ChannelListTexts::serviceTexts(const AppConfig &config)
     texts.marineVhf = config.message(Message::ServiceMarineVhf);
     texts.businessRadio = config.message(Message::ServiceBusinessRadio);
     texts.chinaPublic = config.message(Message::ServiceChinaPublic);
+    texts.emergencyOnly = config.message(Message::ServiceEmergencyOnly);
+    texts.dataOnly = config.message(Message::ServiceDataOnly);
+    texts.duplexOnly = config.message(Message::ServiceDuplexOnly);
+    texts.marineNarrow = config.message(Message::ServiceMarineNarrow);
+    texts.uhfCb = config.message(Message::ServiceUhfCb);
+    texts.freenet = config.message(Message::ServiceFreenet);
     return texts;
 }
 

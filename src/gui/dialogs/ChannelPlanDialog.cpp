@@ -41,16 +41,16 @@ ChannelPlanDialog::ChannelPlanDialog(const AppConfig *config, QWidget *parent)
     setWindowTitle(QStringLiteral("New From Channel Plan"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    m_planColumns =
-        new LocalizedTexts(QStringLiteral("PlanColText"),
-                           QStringList{QStringLiteral("Plan"), QStringLiteral("Model"),
-                                       QStringLiteral("Channels"), QStringLiteral("What it holds")},
-                           this);
+    m_planColumns = new LocalizedTexts(
+        QStringLiteral("PlanColText"),
+        QStringList{QStringLiteral("Plan"), QStringLiteral("Model"), QStringLiteral("Channels"),
+                    QStringLiteral("What it holds"), QStringLiteral("Bands it fits")},
+        this);
     m_channelColumns = new LocalizedTexts(
         QStringLiteral("ChannelColText"),
         QStringList{QStringLiteral("Channel No."), QStringLiteral("RX Frequency"),
                     QStringLiteral("TX Frequency"), QStringLiteral("TX Power"),
-                    QStringLiteral("W/N")},
+                    QStringLiteral("W/N"), QStringLiteral("Service channel")},
         this);
     m_items = new LocalizedTexts(QStringLiteral("ItemText"),
                                  QStringList{QStringLiteral("Low"), QStringLiteral("High"),
@@ -115,7 +115,7 @@ void ChannelPlanDialog::fillPlans()
 {
     const bool chinese = m_config->languageLocale().startsWith(QLatin1String("zh"));
     const QList<ChannelPlans::Plan> &plans = ChannelPlans::all();
-    m_plans->setColumnCount(4);
+    m_plans->setColumnCount(5);
     m_plans->setHorizontalHeaderLabels(m_planColumns->items());
     m_plans->setRowCount(int(plans.size()));
     for (int row = 0; row < plans.size(); ++row) {
@@ -124,15 +124,17 @@ void ChannelPlanDialog::fillPlans()
         const std::optional<RadioData> planned = ChannelPlans::load(plan);
         const int used = planned ? planned->usedChannels() : 0;
         const QString description = chinese ? plan.chineseDescription : plan.description;
-        const QStringList cells{chinese ? plan.chineseName : plan.name,
-                                model ? model->displayName() : plan.modelCode,
-                                QString::number(used), description};
+        const QStringList cells{
+            chinese ? plan.chineseName : plan.name, model ? model->displayName() : plan.modelCode,
+            QString::number(used), description, ChannelPlans::fittingBands(plan).join(u'\n')};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setToolTip(c == 3 ? description + u'\n' + plan.source : cells[c]);
             m_plans->setItem(row, c, item);
         }
     }
+    // The bands come before the description, which takes the width left.
+    m_plans->horizontalHeader()->moveSection(4, 3);
     m_plans->resizeColumnsToContents();
     // The description takes the width left and wraps, so none is cut at 1024x768.
     m_plans->setWordWrap(true);
@@ -143,12 +145,16 @@ void ChannelPlanDialog::fillPlans()
 void ChannelPlanDialog::showChannels()
 {
     m_channels->clear();
-    m_channels->setColumnCount(5);
+    m_channels->setColumnCount(6);
     m_channels->setHorizontalHeaderLabels(m_channelColumns->items());
     const ChannelPlans::Plan *plan = ChannelPlans::find(chosenPlan());
     m_ok->setEnabled(plan != nullptr);
     const std::optional<RadioData> planned =
         plan ? ChannelPlans::load(*plan) : std::optional<RadioData>();
+    const bool chinese = m_config->languageLocale().startsWith(QLatin1String("zh"));
+    const QStringList card = plan && chinese ? plan->chineseCard
+                             : plan          ? plan->card
+                                             : QStringList();
     QList<QStringList> rows;
     for (int n = 1; planned && n <= planned->channelCount(); ++n) {
         const Channel c = planned->channel(n);
@@ -157,7 +163,8 @@ void ChannelPlanDialog::showChannels()
         rows.append({QString::number(n), c.rx().toString(),
                      c.tx().isNull() ? m_items->item(4) : c.tx().toString(),
                      m_items->item(c.power() == Channel::Power::Low ? 0 : 1),
-                     m_items->item(c.bandwidth() == Channel::Bandwidth::Wide ? 2 : 3)});
+                     m_items->item(c.bandwidth() == Channel::Bandwidth::Wide ? 2 : 3),
+                     card.value(n - 1)});
     }
     m_channels->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

@@ -5,6 +5,7 @@
 #include "core/image/Document.h"
 #include "core/image/DocumentCheck.h"
 #include "core/link/SerialPorts.h"
+#include "core/plans/ChannelPlans.h"
 #include "core/plans/ServiceCheck.h"
 #include "core/report/ReportBuilder.h"
 #include "core/values/ModelCatalogue.h"
@@ -355,7 +356,12 @@ void MainWindow::runGridCommand(void (ChannelEditor::*command)())
 
 ReportTables MainWindow::reportTables() const
 {
-    return ReportBuilder::build(m_document->data(), m_config->languageFile(), m_config->messages());
+    const ChannelPlans::Plan *plan =
+        m_document->plan().isEmpty() ? nullptr : ChannelPlans::find(m_document->plan());
+    const bool chinese = m_config->languageLocale().startsWith(QLatin1String("zh"));
+    return ReportBuilder::build(m_document->data(), m_config->languageFile(), m_config->messages(),
+                                plan ? ChannelPlans::card(*plan, m_document->data(), chinese)
+                                     : QStringList());
 }
 
 ReportPreview::Options MainWindow::printOptions() const
@@ -453,6 +459,9 @@ void MainWindow::readFromRadio()
         return;
     // One step like any other: Undo brings back what was open before the read.
     m_history->replaceData(dialog.readData(), QString(), {Message::UndoRead, {}, {}});
+    m_document->setPlan(QString());
+    if (!dialog.session()->identityUnreadable())
+        m_config->rememberReadRadio(dialog.readData().model().code(), dialog.readData().band());
     refreshStatus();
     keepBackup(dialog.readData());
 }
@@ -463,6 +472,7 @@ void MainWindow::writeToRadio()
     // What the radio would not accept is never sent to it.
     if (reportProblems(m_config->message(Message::NotWritten)) || !acceptServiceWarnings())
         return;
+    noticeCertifiedOnly();
     WriteRadioDialog dialog(m_document->data(), m_config, this);
     dialog.setKeepCopyFirst(m_config->preferences().flag(Preferences::KeepCopyBeforeWrite));
     dialog.exec();
@@ -472,7 +482,7 @@ void MainWindow::writeToRadio()
 bool MainWindow::acceptServiceWarnings()
 {
     const QList<ServiceCheck::Warning> warnings =
-        ServiceCheck::check(m_document->data(), m_config->region());
+        ServiceCheck::brokenRules(ServiceCheck::check(m_document->data(), m_config->region()));
     if (warnings.isEmpty())
         return true;
     const ServiceCheck::Texts texts = ChannelListTexts::serviceTexts(*m_config);
@@ -482,6 +492,16 @@ bool MainWindow::acceptServiceWarnings()
     lines << m_config->message(Message::WriteAnyway);
     return MessageBox::show(m_config->message(Message::Caution), lines.join(u'\n'),
                             BoxKind::YesNoDefaultNo) == BoxAnswer::Yes;
+}
+
+void MainWindow::noticeCertifiedOnly()
+{
+    if (m_document->certifiedNoticeGiven() ||
+        ServiceCheck::certifiedOnlyServices(m_document->data(), m_config->region()).isEmpty())
+        return;
+    m_document->setCertifiedNoticeGiven();
+    MessageBox::show(m_config->message(Message::Caution), m_config->message(Message::CertifiedOnly),
+                     BoxKind::Info);
 }
 
 void MainWindow::keepBackup(const RadioData &radioData)

@@ -151,6 +151,8 @@ private:
     // Channels that break the rules of their service: listed, and Yes (not
     // the default) writes all the same. True when there are none or on Yes.
     bool acceptServiceWarnings();
+    // Once a document: the service of its channels allows only radios certified for it.
+    void noticeCertifiedOnly();
     ProblemWords problemWords();
     // Says once which settings or language file could not be read.
     void noteUnreadFiles(bool withSettings);

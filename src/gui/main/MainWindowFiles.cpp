@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
 
 // The main window's file commands: new, open, save, and the channel lists
 // that other programs and spreadsheets read and write.
@@ -88,6 +89,7 @@ bool MainWindow::offerToSave()
 
 void MainWindow::startNewDocument(const RadioModel &model, const QString &band)
 {
+    m_document->setPlan(QString());
     m_document->setData(RadioData(model, band));
     m_document->setFileName(QString());
     refreshStatus();
@@ -109,15 +111,26 @@ void MainWindow::newFromChannelPlan()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ChannelPlans::Plan *plan = ChannelPlans::find(dialog.chosenPlan());
-    const std::optional<RadioData> planned =
-        plan ? ChannelPlans::load(*plan) : std::optional<RadioData>();
+    if (!plan)
+        return;
+    // The band of the radio read last, when the plan fits it: that radio is built for it.
+    const QString radioBand = m_config->lastReadBand(plan->modelCode);
+    const std::optional<RadioData> planned = ChannelPlans::load(*plan, nullptr, radioBand);
     if (!planned || !offerToSave())
         return;
     // An untitled document that is not saved yet: Save asks for a name.
     m_document->setData(*planned);
     m_document->setFileName(QString());
+    m_document->setPlan(plan->id);
     refreshStatus();
     m_history->startFresh(false);
+    const bool chinese = m_config->languageLocale().startsWith(QLatin1String("zh"));
+    const QString name = chinese ? plan->chineseName : plan->name;
+    statusBar()->showMessage(m_config
+                                 ->message(planned->band() == radioBand ? Message::PlanBandOfRadio
+                                                                        : Message::PlanBandOwn)
+                                 .arg(name, planned->band().trimmed()));
+    noticeCertifiedOnly();
 }
 
 void MainWindow::openDocument()
@@ -138,6 +151,7 @@ bool MainWindow::openFile(const QString &path)
     switch (loaded.status) {
     case DataFile::Loaded::Status::Loaded:
         m_document->setData(loaded.data);
+        m_document->setPlan(QString());
         m_document->setFileDate(loaded.savedAt);
         m_document->setFileName(path);
         m_history->startFresh(true);

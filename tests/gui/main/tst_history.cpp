@@ -4,6 +4,7 @@
 #include "core/files/Preferences.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/report/ReportTables.h"
 #include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -789,7 +791,7 @@ void TestHistory::newDocumentFromChannelPlan()
     onNextDialog([](QDialog *dialog) {
         auto *plans = qobject_cast<ChannelPlanDialog *>(dialog);
         QVERIFY(plans);
-        QCOMPARE(plans->planTable()->rowCount(), 9);
+        QCOMPARE(plans->planTable()->rowCount(), 13);
         plans->choosePlan(QStringLiteral("murs"));
         QCOMPARE(plans->chosenPlan(), QStringLiteral("murs"));
         QCOMPARE(plans->channelTable()->rowCount(), 5);
@@ -803,6 +805,31 @@ void TestHistory::newDocumentFromChannelPlan()
     QCOMPARE(document()->channel(1).rx().toString(), QStringLiteral("151.82000"));
     QVERIFY(document()->fileName().isEmpty());
     QVERIFY(document()->isModified());
+    QVERIFY(m_messages->shown().isEmpty());
+
+    // Freenet in Europe: the band of the radio read last, said in the status
+    // bar, and the notice that only certified radios may use it, once.
+    action("nRegionEu")->trigger();
+    m_fixture->config()->rememberReadRadio(QStringLiteral("5510"), QStringLiteral("136 - 150MHz"));
+    onNextDialog([](QDialog *dialog) {
+        auto *plans = qobject_cast<ChannelPlanDialog *>(dialog);
+        QVERIFY(plans);
+        plans->choosePlan(QStringLiteral("freenet"));
+        QCOMPARE(plans->channelTable()->item(0, 5)->text(), QStringLiteral("Freenet 1"));
+        dialog->findChild<QPushButton *>("btnOk")->click();
+    });
+    m_messages->answer({BoxAnswer::No}); // the current document is not saved
+    action("nNewPlan")->trigger();
+    QCOMPARE(document()->data().band(), QStringLiteral("136 - 150MHz"));
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             message(Message::PlanBandOfRadio)
+                 .arg(QStringLiteral("Freenet (Germany)"), QStringLiteral("136 - 150MHz")));
+    QCOMPARE(m_messages->shown().size(), 2);
+    QCOMPARE(m_messages->shown().last().text, message(Message::CertifiedOnly));
+    // The report carries the channel card.
+    const QList<ReportRecord> records = m_window->reportTables().records();
+    QCOMPARE(records.last().aField, QStringLiteral("6 = Freenet 6"));
+    QCOMPARE(records.last().section, ReportTables::CardSection);
 }
 
 // A list whose frequencies fit only the other model makes a document of that

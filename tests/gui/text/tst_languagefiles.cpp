@@ -463,11 +463,12 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     windows.push_back(&preview);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
     static const QStringList allowed{
-        "MHz",     "CTCSS",  "DCS",  "VOX",    "PTT",   "CSV",   "PDF", "Veltrax",  "UHF", "VHF",
-        "dialout", "brltty", "sha",  "Slot",   "HOTEL", "tty",   "dev", "pts",      "Com", "Ctrl",
-        "Shift",   "Alt",    "Del",  "Ins",    "Esc",   "Enter", "Tab", "Location", "log", "dat",
-        "csv",     "pdf",    "Ini",  "serial", "KHz",   "list",  "UTF", "ttyUSB",   "PMR", "FRS",
-        "GMRS",    "MURS",   "NOAA", "CEPT",   "CFR",   "DSC"};
+        "MHz",  "CTCSS",  "DCS",     "VOX",      "PTT",   "CSV",    "PDF",    "Veltrax",
+        "UHF",  "VHF",    "dialout", "brltty",   "sha",   "Slot",   "HOTEL",  "tty",
+        "dev",  "pts",    "Com",     "Ctrl",     "Shift", "Alt",    "Del",    "Ins",
+        "Esc",  "Enter",  "Tab",     "Location", "log",   "dat",    "csv",    "pdf",
+        "Ini",  "serial", "KHz",     "list",     "UTF",   "ttyUSB", "PMR",    "FRS",
+        "GMRS", "MURS",   "NOAA",    "CEPT",     "CFR",   "DSC",    "Freenet"};
     QStringList english;
     auto check = [&](const QString &where, const QString &text) {
         for (auto it = word.globalMatch(text); it.hasNext();) {
