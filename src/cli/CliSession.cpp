@@ -18,6 +18,8 @@ CliSession::CliSession(Task task, const QString &port, bool force)
 {
     m_options.readOnly = task == Task::Read;
     m_options.force = force;
+    // One radio written by a person: a band change is warned of, not refused.
+    m_options.otherBandAllowed = true;
     m_options.portName = port;
 }
 
@@ -154,6 +156,13 @@ int CliSession::run()
     QObject::connect(
         &job, &RadioJob::blocksMoved, &job,
         [this](RadioJob::Stage stage, int moved, int total) { progress(stage, moved, total); });
+    QObject::connect(&job, &RadioJob::otherBand, &job,
+                     [](const QString &radioBand, const QString &planBand) {
+                         Cli::warn(QStringLiteral("the radio is built for %1; this file is for "
+                                                  "%2: it is written anyway, and the radio "
+                                                  "will work in %2")
+                                       .arg(radioBand, planBand));
+                     });
     QEventLoop loop;
     RadioOutcome outcome;
     bool ended = false;

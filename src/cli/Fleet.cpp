@@ -88,6 +88,9 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     RadioJob::Options &job = settings.job;
     job.verify = verb.isSet("verify");
     job.force = verb.isSet("force");
+    // A bench writes hundreds of radios unattended: a band change needs --force.
+    // Several radios written once are a person's run, warned radio by radio.
+    job.otherBandAllowed = mode == CloneStation::Mode::Once;
     job.keepMessages = verb.isSet("keep-messages");
     settings.setPace(config->sessionWaitScale());
     if (verb.isSet("timeout") && !Cli::timeoutOption(verb, &job.timeoutSeconds))

@@ -41,8 +41,9 @@ QString unavailableText(const CloneStation::PortStatus &status)
 // The bench's words for a radio, with the command line's hint where one helps.
 QString reasonText(const RadioOutcome &outcome)
 {
-    return outcome.reason == RadioOutcome::Reason::OtherModel ? outcome.commandLineText()
-                                                              : outcome.reasonText();
+    const bool forceHelps = outcome.reason == RadioOutcome::Reason::OtherModel ||
+                            outcome.reason == RadioOutcome::Reason::OtherBand;
+    return forceHelps ? outcome.commandLineText() : outcome.reasonText();
 }
 
 } // namespace

@@ -26,7 +26,8 @@ int Verbs::station(const QStringList &args, AppConfig *config)
             Cli::option("input", "data file to write; - for standard input", "FILE.dat"),
             Cli::option("verify", "read each radio back and compare every block written "
                                   "(the station always does)"),
-            Cli::option("force", "write into radios of another model of the same size"),
+            Cli::option("force", "write into radios of another model of the same size, or "
+                                 "built for another band than the plan's"),
             Cli::option("count", "end after this many radios in all", "N"),
             Cli::option("log",
                         "append one CSV row per radio: Time, Port, Model, Result, Reason, "

@@ -30,6 +30,7 @@ private slots:
     void writeBothModels_data();
     void writeBothModels();
     void otherModelNeedsForce();
+    void bandOfTheRadioReadLast();
     void verifyFindsDifference();
     void radioFailures();
     void radioFallsSilent();
@@ -112,6 +113,31 @@ void TestCli::writeBothModels()
     QVERIFY(r.err.contains("verified 23 blocks"));
     const QByteArray expected = radioImageFromDataFile(m_fixture->readFile("source.dat"));
     QCOMPARE(radio.image().toHex(), expected.toHex());
+}
+
+// new --plan takes the band of the radio read last when the plan fits it;
+// write warns, naming both bands, when the radio is built for another.
+void TestCli::bandOfTheRadioReadLast()
+{
+    SimulatedRadio built440(imageOf(sampleData("5520", "440 - 480MHz")));
+    QVERIFY(built440.start());
+    QCOMPARE(
+        cli({"read", "--port", built440.devicePath(), "--output", m_fixture->path("r.dat")}).status,
+        0);
+    const QString plan = m_fixture->path("pmr.dat");
+    const Result made = cli({"new", "--plan", "pmr446", "--output", plan});
+    QCOMPARE(made.status, 0);
+    QVERIFY2(made.err.contains("pmr446: in the band of the radio read last, 440 - 480MHz"),
+             qPrintable(made.err));
+
+    SimulatedRadio built450(imageOf(sampleData("5520", "450 - 470MHz")));
+    QVERIFY(built450.start());
+    const Result written = cli({"write", "--port", built450.devicePath(), "--input", plan});
+    QCOMPARE(written.status, 0);
+    QVERIFY2(written.err.contains("warning: the radio is built for 450 - 470MHz; this file is for "
+                                  "440 - 480MHz: it is written anyway"),
+             qPrintable(written.err));
+    QCOMPARE(built450.image().toHex(), imageOf(DataFile::load(plan).data).toHex());
 }
 
 void TestCli::otherModelNeedsForce()

@@ -7,6 +7,7 @@
 CliFixture::CliFixture()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
 }
 
 QList<BackupStore::Entry> CliFixture::backups() const

@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 
 // A program folder for running the command line: the user's data folder,
-// where reads keep their copies, is the fixture's own.
+// where reads keep their copies, and settings folder are the fixture's own.
 class CliFixture : public ProgramFixture
 {
 public:

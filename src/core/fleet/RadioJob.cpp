@@ -44,6 +44,7 @@ void RadioJob::start()
     m_held = RadioData();
     m_identityUnreadable = false;
     m_failureNotice = SessionNotice();
+    m_otherBand.clear();
     m_copyName.clear();
     m_outcome = RadioOutcome();
     m_startedAt = m_clock.elapsedMs();
@@ -82,6 +83,16 @@ QList<int> RadioJob::differingBlocks(const QMap<int, Block> &written, const QMap
 
 BoxAnswer RadioJob::answer(const SessionNotice &notice)
 {
+    if (notice.type == SessionNotice::Type::OtherBand) {
+        m_otherBand = {notice.radioBand.trimmed(), notice.dataBand.trimmed()};
+        if (m_options.force || m_options.otherBandAllowed) {
+            emit otherBand(m_otherBand.value(0), m_otherBand.value(1));
+            return BoxAnswer::Yes;
+        }
+        m_failureNotice = notice;
+        m_failureNotice.outcome = SessionOutcome::BandDeclined;
+        return BoxAnswer::No;
+    }
     if (notice.type == SessionNotice::Type::OtherModel) {
         if (m_options.force)
             return BoxAnswer::Yes;
@@ -165,6 +176,8 @@ void RadioJob::stageEnded(SessionOutcome outcome)
         QStringList arguments;
         if (reason == Reason::OtherModel)
             arguments << m_modelCode;
+        else if (reason == Reason::OtherBand)
+            arguments = m_otherBand;
         else if (reason == Reason::PortUnavailable || reason == Reason::PortBusy)
             arguments << m_port->errorString();
         if (m_stage == Stage::Copying)
@@ -239,6 +252,9 @@ void RadioJob::verified()
     if (!m_modelCode.isEmpty() && m_modelCode != m_plan.model().code()) {
         reason = Reason::OtherModelForced;
         arguments << m_modelCode << m_plan.band();
+    } else if (!m_otherBand.isEmpty()) {
+        reason = Reason::OtherBandForced;
+        arguments = m_otherBand;
     }
     finish(Result::Completed, reason, arguments);
 }

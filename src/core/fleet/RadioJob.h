@@ -45,6 +45,10 @@ public:
         bool readOnly = false; // read the radio and write nothing
         bool verify = false;
         bool force = false;
+        // A radio built for another band than the plan's is written (and the
+        // outcome says so) even without force: one radio, written by a
+        // person who is told.
+        bool otherBandAllowed = false;
         // Read the radio first and write the plan with its own messages A and B.
         bool keepMessages = false;
         // The plan's message B is this radio's own stamp: kept messages keep only message A.
@@ -96,6 +100,8 @@ signals:
     void progress(RadioJob::Stage stage, int percent);
     // Blocks moved in this stage, out of every block the stage moves.
     void blocksMoved(RadioJob::Stage stage, int moved, int total);
+    // The radio is built for another band than the plan's, and is written anyway.
+    void otherBand(const QString &radioBand, const QString &planBand);
     void finished(const RadioOutcome &outcome);
 
 private:
@@ -112,6 +118,7 @@ private:
 
     PortAdapter *m_port;
     RadioData m_plan;
+    QStringList m_otherBand; // the radio's band and the plan's, when they differed
     Options m_options;
     Clock &m_clock;
     CopyKeeper m_keepCopy;

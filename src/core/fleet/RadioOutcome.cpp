@@ -63,6 +63,10 @@ QString RadioOutcome::reasonPattern(Reason reason)
     case Reason::NotVerified:
         return QStringLiteral("written, not verified: the radio stopped answering during the "
                               "check");
+    case Reason::OtherBand:
+        return QStringLiteral("the radio is built for %1, the plan for %2; Force writes it anyway");
+    case Reason::OtherBandForced:
+        return QStringLiteral("other band: a radio built for %1 holds a %2 plan");
     }
     return QString();
 }
@@ -116,6 +120,9 @@ QString RadioOutcome::commandLinePattern(Reason reason)
         return reasonPattern(reason) + QStringLiteral("; it cannot be written with this file");
     case Reason::OtherModel:
         return QStringLiteral("the radio is another model (%1); --force writes it anyway");
+    case Reason::OtherBand:
+        return QStringLiteral("the radio is built for %1, the plan for %2; --force writes it "
+                              "anyway");
     case Reason::Stopped:
         return QStringLiteral("interrupted; the radio was told the session ended");
     default:
@@ -145,6 +152,8 @@ RadioOutcome::Reason RadioOutcome::reasonFor(SessionOutcome outcome, PortFailure
         return Reason::ModelRefused;
     case SessionOutcome::ForceDeclined:
         return Reason::OtherModel;
+    case SessionOutcome::BandDeclined:
+        return Reason::OtherBand;
     }
     return Reason::LineError;
 }

@@ -42,6 +42,8 @@ struct RadioOutcome
         CopyNotKept,      // what the radio held could not be kept: argument why
         NotKept,          // read back, the radio did not hold what was written: argument the blocks
         NotVerified,      // written whole, but the radio stopped answering while read back
+        OtherBand,        // built for another band, not forced: arguments its band, the plan's
+        OtherBandForced,  // built for another band, written with Force: the same arguments
     };
     // Every reason, in the order the windows' language files list them.
     static constexpr Reason Reasons[] = {
@@ -50,7 +52,8 @@ struct RadioOutcome
         Reason::OtherModel,  Reason::OtherModelForced, Reason::PortUnavailable,
         Reason::PortBusy,    Reason::PortVanished,     Reason::VerifyFailed,
         Reason::Stopped,     Reason::Timeout,          Reason::CopyFailed,
-        Reason::CopyNotKept, Reason::NotKept,          Reason::NotVerified};
+        Reason::CopyNotKept, Reason::NotKept,          Reason::NotVerified,
+        Reason::OtherBand,   Reason::OtherBandForced};
 
     // Every result, in the order the windows' language files list them.
     static constexpr Result Results[] = {Result::Completed, Result::AlreadyHoldsPlan,

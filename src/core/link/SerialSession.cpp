@@ -2,6 +2,7 @@
 
 #include "core/link/RadioProtocol.h"
 #include "core/link/SerialPorts.h"
+#include "core/values/BandTable.h"
 #include "core/values/ModelCatalogue.h"
 
 using Wait = SessionTiming::Wait;
@@ -138,13 +139,15 @@ BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome
         notice.systemReason = m_port->errorString();
     }
     notice.port = m_portName;
+    notice.radioBand = m_radioBand;
+    notice.dataBand = m_dataToWrite.band();
     // A USB cable that is gone may have been taken by brltty.
     const bool gone =
         notice.portFailure == PortFailure::Missing || notice.portFailure == PortFailure::Vanished;
     notice.brltty = gone && SerialPorts::isUsbPort(m_portName) && SerialPorts::brlttyInstalled();
-    const bool failure = type != SessionNotice::Type::OtherModel &&
-                         type != SessionNotice::Type::ReadComplete &&
-                         type != SessionNotice::Type::WriteComplete;
+    const bool failure =
+        type != SessionNotice::Type::OtherModel && type != SessionNotice::Type::OtherBand &&
+        type != SessionNotice::Type::ReadComplete && type != SessionNotice::Type::WriteComplete;
     if (m_partlyWritten && failure) {
         notice.partlyWritten = true;
         m_partlyWrittenTold = true;
@@ -563,6 +566,10 @@ void SerialSession::beginTransfer(const QString &modelCode)
         const int channels = m_dataToWrite.model().channelCount();
         m_progressMaximum = channels <= 16 ? channels + 6 : channels + 10;
         encoded = writeSteps(m_dataToWrite, &m_steps);
+        // The band the radio is built for is in its identity block, read first.
+        m_radioBand.clear();
+        m_bandDeclined = false;
+        m_steps.prepend({m_dataToWrite.model().messageAddress() + 0x50, 0, {}});
         break;
     }
     }
@@ -681,13 +688,37 @@ void SerialSession::halfDone()
         m_blocksRead.insert(step.address, step.block);
     if (m_blockObserver)
         m_blockObserver(written, step.address, step.block);
-    advanceProgress();
+    if (m_kind == Kind::Write && !written) {
+        // The identity read before a write is no step of the write's progress.
+        if (!acceptRadioBand(step.block)) {
+            if (!m_closed && m_transferRunning) {
+                m_bandDeclined = true;
+                sendEnd();
+            }
+            return;
+        }
+    } else {
+        advanceProgress();
+    }
     ++m_stepIndex;
     m_half = 0;
     if (m_stepIndex < m_steps.size())
         sendRequest();
     else
         sendEnd();
+}
+
+bool SerialSession::acceptRadioBand(const Block &identity)
+{
+    QString code;
+    const QString band = BandTable::labelOf(MemoryCodec::decodeIdentity(identity, &code));
+    const RadioModel *radio = ModelCatalogue::findByCode(m_radioCode.trimmed());
+    // Another model was asked about already; a blank identity tells no band.
+    if (!radio || radio->code() != m_dataToWrite.model().code() || !radio->bands().contains(band) ||
+        band == m_dataToWrite.band())
+        return true;
+    m_radioBand = band;
+    return notify(SessionNotice::Type::OtherBand, SessionOutcome::Running) == BoxAnswer::Yes;
 }
 
 void SerialSession::advanceProgress()
@@ -818,6 +849,13 @@ void SerialSession::transferEnded(bool completed)
         break;
     }
     case Kind::Write:
+        if (completed && m_bandDeclined) {
+            // The radio was told the session ended; nothing was written.
+            endAttempt(SessionOutcome::BandDeclined);
+            setOkEnabled(true);
+            concludeAttempt(SessionOutcome::BandDeclined);
+            break;
+        }
         if (completed) {
             notify(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
             emit progressChanged(0);

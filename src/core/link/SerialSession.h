@@ -109,6 +109,9 @@ public:
     int attempts() const { return m_attempts; }
     // How the last attempt ended; Running while one is under way.
     SessionOutcome outcome() const { return m_outcome; }
+    // The band the radio was built for, as its identity block said before a
+    // write, when it differed from the data's; empty otherwise.
+    QString radioBand() const { return m_radioBand; }
     // A write began to store blocks and did not complete: the radio is partly programmed.
     bool radioPartlyWritten() const { return m_partlyWritten; }
     // The front end was told so already.
@@ -174,6 +177,9 @@ private:
     void sendRequest();
     void answerArrived();
     void halfDone();
+    // A write first reads the radio's identity block: a radio built for
+    // another band is written only when the front end says Yes.
+    bool acceptRadioBand(const Block &identity);
     void sendEnd();
     void checkEndDrained();
     void failTransfer();
@@ -252,6 +258,8 @@ private:
     bool m_handshakeSent = false;
     SessionOutcome m_outcome = SessionOutcome::Running;
     bool m_partlyWritten = false;
+    QString m_radioBand;
+    bool m_bandDeclined = false;
     bool m_partlyWrittenTold = false;
 
     // The wait under way and the step that follows it.

@@ -8,7 +8,8 @@ BoxKind SessionNotice::boxKind() const
     case Type::NoAnswer:
         return BoxKind::RetryCancel;
     case Type::OtherModel:
-        // Yes writes into a radio of another model.
+    case Type::OtherBand:
+        // Yes writes into a radio of another model, or built for another band.
         return BoxKind::YesNoDefaultNo;
     default:
         return BoxKind::Info;
@@ -35,6 +36,9 @@ QString noticeText(const SessionNotice &notice, const MessageCatalog &messages)
     case Type::OtherModel:
         message = Message::OtherModelQuestion;
         break;
+    case Type::OtherBand:
+        return messages.text(Message::BandChange)
+            .arg(notice.radioBand.trimmed(), notice.dataBand.trimmed());
     case Type::ReadComplete:
         message = Message::ReadComplete;
         break;

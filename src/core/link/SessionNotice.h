@@ -19,6 +19,7 @@ enum class SessionOutcome
     UnknownModel,    // read: the radio's model is not one the program knows
     ModelRefused,    // write: the radio is a model with another channel count
     ForceDeclined,   // write: the radio is another model and the user said No
+    BandDeclined,    // write: the radio is built for another band and the user said No
 };
 
 // What a session tells its front end: each front end puts it in its own words
@@ -34,6 +35,7 @@ struct SessionNotice
         UnknownModel,    // information
         ModelRefused,    // information
         OtherModel,      // Yes or No: write into a radio of another model?
+        OtherBand,       // Yes or No: write into a radio built for another band?
         ReadComplete,    // information
         WriteComplete,   // information
     };
@@ -48,6 +50,9 @@ struct SessionNotice
     QString port;
     // brltty is installed and may be what took a USB port away.
     bool brltty = false;
+    // For OtherBand: the band the radio is built for, and the band of the data.
+    QString radioBand;
+    QString dataBand;
 
     // The message box that shows the notice.
     BoxKind boxKind() const;

@@ -144,7 +144,8 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     auto *optionGrid = new QGridLayout(options);
     m_verifyCheck = new QCheckBox(QStringLiteral("&Verify each radio"), options);
     m_verifyCheck->setObjectName(QStringLiteral("cbVerify"));
-    m_forceCheck = new QCheckBox(QStringLiteral("&Force (radios of another model)"), options);
+    m_forceCheck =
+        new QCheckBox(QStringLiteral("&Force (radios of another model or band)"), options);
     m_forceCheck->setObjectName(QStringLiteral("cbForce"));
     m_keepMessagesCheck =
         new QCheckBox(QStringLiteral("Keep each radio's &messages A and B"), options);

@@ -86,6 +86,7 @@ private slots:
     void failureStaysUntilTheNextRadio();
     void pulledInTheMiddleIsPartlyProgrammed();
     void forcedOtherModelWarns();
+    void otherBandNeedsForce();
     void stampNumbersEachRadio();
     void keepMessagesAndCopies();
     void countEndsTheStation();
@@ -368,6 +369,43 @@ void TestStation::forcedOtherModelWarns()
     QCOMPARE(outcome.result, Result::Completed);
     QCOMPARE(outcome.reason, Reason::OtherModelForced);
     QCOMPARE(outcome.reasonText(), QStringLiteral("other model: 5510 holds a 450 - 470MHz plan"));
+}
+
+// A bench writes unattended: a radio built for another band than the plan's
+// is refused without Force, the radio unchanged, and the log says why;
+// with Force it is written and the log says that too.
+void TestStation::otherBandNeedsForce()
+{
+    const QByteArray otherBand =
+        imageOf(sampleData(QStringLiteral("5520"), QStringLiteral("400 - 470MHz")));
+    {
+        StationFixture bench;
+        SimulatedRadio *radio = bench.radio(QStringLiteral("5520"), otherBand);
+        bench.links.setRadio("ttyUSB0", radio);
+        bench.start();
+        QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+        const RadioOutcome &outcome = bench.records[0].outcome;
+        QCOMPARE(outcome.result, Result::Failed);
+        QCOMPARE(outcome.reason, Reason::OtherBand);
+        QCOMPARE(outcome.reasonText(),
+                 QStringLiteral("the radio is built for 400 - 470MHz, the plan for 450 - 470MHz; "
+                                "Force writes it anyway"));
+        QVERIFY(!outcome.radioChanged);
+        QCOMPARE(radio->writeRequests(), 0);
+        QCOMPARE(radio->image(), otherBand);
+    }
+    StationFixture bench;
+    bench.settings.job.force = true;
+    SimulatedRadio *radio = bench.radio(QStringLiteral("5520"), otherBand);
+    bench.links.setRadio("ttyUSB0", radio);
+    bench.start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    const RadioOutcome &outcome = bench.records[0].outcome;
+    QCOMPARE(outcome.result, Result::Completed);
+    QCOMPARE(outcome.reason, Reason::OtherBandForced);
+    QCOMPARE(
+        outcome.reasonText(),
+        QStringLiteral("other band: a radio built for 400 - 470MHz holds a 450 - 470MHz plan"));
 }
 
 // Each radio gets its own message B, numbered from --first; verify compares
@@ -914,9 +952,10 @@ void TestStation::silentWhileReadBackIsNotVerified()
     bench.links.setRadio("ttyUSB0", radio);
     bench.start();
     QVERIFY(bench.runUntil([&] { return radio->handshakes() == 1; }));
-    // The arrival ask's reads, then the write's 48 requests, then nothing.
+    // The arrival ask's reads, then the write's 50 requests (the identity
+    // block read for its band, then 48 halves written), then nothing.
     SimulatedRadio::Behaviour b;
-    b.answerRequests = 48;
+    b.answerRequests = 50;
     QVERIFY(
         bench.runUntil([&] { return radio->writeRequests() == 0 && radio->handshakes() == 2; }));
     radio->setBehaviour(b);

@@ -3,6 +3,7 @@
 #include "core/image/DataFile.h"
 #include "core/link/SerialPorts.h"
 #include "core/link/SessionNotice.h"
+#include "core/text/MessageCatalog.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 
@@ -34,6 +35,7 @@ const NoticeOutcome WriteDone{Type::WriteComplete};
 const NoticeOutcome NoAnswer{Type::NoAnswer};
 const NoticeOutcome UnknownModel{Type::UnknownModel};
 const NoticeOutcome OtherModel{Type::OtherModel};
+const NoticeOutcome OtherBand{Type::OtherBand};
 const NoticeOutcome PortUnavailable{Type::PortUnavailable};
 const NoticeOutcome NoAnswerPartlyWritten{Type::NoAnswer, true};
 
@@ -54,6 +56,7 @@ private slots:
     void readAndWriteOnARealLine();
     void modelCheck();
     void writeToOtherModelAsksFirst();
+    void writeToOtherBandAsksFirst();
     void unknownModelOnRead();
     void handshakeAcceptsAckAtPositionOne();
     void handshakeRefusedThenRetry();
@@ -261,6 +264,52 @@ void TestSession::writeToOtherModelAsksFirst()
         QVERIFY(!link.session.okEnabled());
         QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
     }
+}
+
+// A radio built for 450-470 MHz and data for 400-470 MHz: the radio's
+// identity block is read first and the dealer asked, No by default. No
+// leaves the radio as it was; Yes writes the data's band into it.
+void TestSession::writeToOtherBandAsksFirst()
+{
+    const QByteArray radioImage =
+        sampleImage(QStringLiteral("5520"), QStringLiteral("450 - 470MHz"));
+    const RadioData plan = sampleData(QStringLiteral("5520"), QStringLiteral("400 - 470MHz"));
+    {
+        LinkFixture link(Kind::Write, radioImage);
+        link.session.setDataToWrite(plan);
+        SessionNotice asked;
+        link.answer = [&asked](const SessionNotice &notice) {
+            if (notice.type == Type::OtherBand)
+                asked = notice;
+            return BoxAnswer::No;
+        };
+        QVERIFY(link.start());
+        QVERIFY(
+            link.runUntil([&] { return link.session.state() == SerialSession::State::Finished; }));
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>{OtherBand});
+        QCOMPARE(asked.boxKind(), BoxKind::YesNoDefaultNo);
+        QCOMPARE(noticeText(asked, MessageCatalog()),
+                 QStringLiteral("对讲机的频段是 450 - 470MHz；此方案的频段是 400 - 470MHz。"
+                                "仍然写入吗？"));
+        QCOMPARE(link.session.outcome(), SessionOutcome::BandDeclined);
+        QCOMPARE(link.radio.writeRequests(), 0);
+        QCOMPARE(link.radio.image(), radioImage);
+        QVERIFY(!link.session.radioPartlyWritten());
+    }
+    {
+        LinkFixture link(Kind::Write, radioImage);
+        link.session.setDataToWrite(plan);
+        QVERIFY(link.start());
+        QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
+        QCOMPARE(link.outcomes(), QList<NoticeOutcome>({OtherBand, WriteDone}));
+        QCOMPARE(link.radio.image(), imageOf(plan));
+    }
+    // The same band asks nothing.
+    LinkFixture link(Kind::Write, radioImage);
+    link.session.setDataToWrite(sampleData(QStringLiteral("5520"), QStringLiteral("450 - 470MHz")));
+    QVERIFY(link.start());
+    QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
+    QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
 }
 
 void TestSession::unknownModelOnRead()

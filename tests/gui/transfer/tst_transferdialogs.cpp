@@ -67,6 +67,7 @@ private slots:
     void writeThroughDialog();
     void writeKeepsACopyFirst();
     void failedCopyWritesNothing();
+    void writeAsksBeforeABandChange();
     void emptyLanguageTextsChangeNothing();
     void valuesTheRadioRefusesAreNotWritten();
     void cancelledWriteSaysRadioIsPartlyWritten();
@@ -319,6 +320,37 @@ void TestTransferDialogs::writeKeepsACopyFirst()
     QCOMPARE(copies[0].path, dialog.keptCopy());
     QCOMPARE(DataFile::load(copies[0].path).data, before);
     QCOMPARE(radio.image().toHex(), imageOf(next).toHex());
+    dialog.findChild<QPushButton *>("btnCancel")->click();
+}
+
+// A radio built for another band: the dealer is asked, No by default; No
+// leaves the radio as it was and Ok may try again, Yes writes.
+void TestTransferDialogs::writeAsksBeforeABandChange()
+{
+    const QByteArray held = imageOf(sampleData("5520", "450 - 470MHz"));
+    SimulatedRadio radio(held);
+    QVERIFY(radio.start());
+    m_fixture->config()->setPortName(radio.devicePath());
+    const RadioData plan = sampleData("5520", "400 - 470MHz");
+    WriteRadioDialog dialog(plan, m_fixture->config());
+    dialog.show();
+    const QString question =
+        message(Message::BandChange)
+            .arg(QStringLiteral("450 - 470MHz"), QStringLiteral("400 - 470MHz"));
+    m_messages->answer({BoxAnswer::No});
+    auto *ok = dialog.findChild<QPushButton *>("btnOk");
+    ok->click();
+    QVERIFY(waitUntil([&] { return ok->isEnabled() && !m_messages->shown().isEmpty(); }, 20000));
+    QCOMPARE(m_messages->texts(), QStringList{question});
+    QCOMPARE(m_messages->shown().first().kind, BoxKind::YesNoDefaultNo);
+    QCOMPARE(radio.image(), held);
+    m_messages->answer({BoxAnswer::Yes});
+    ok->click();
+    QVERIFY(waitUntil([&] { return m_messages->texts().contains(message(Message::WriteComplete)); },
+                      20000));
+    QCOMPARE(m_messages->texts(),
+             QStringList({question, question, message(Message::WriteComplete)}));
+    QCOMPARE(radio.image().mid(0x10, 0x3D0).toHex(), imageOf(plan).mid(0x10, 0x3D0).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
 }
 
