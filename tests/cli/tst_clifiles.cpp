@@ -170,6 +170,24 @@ void TestCliFiles::reportAsPdf()
     QCOMPARE(
         cli({"report", source, "--output", m_fixture->path("x.pdf"), "--paper", "legal"}).status,
         2);
+
+    // A file made from a plan prints the plan's channel card, on a page of its own.
+    const QString marine = m_fixture->path("marine.dat");
+    QCOMPARE(cli({"new", "--plan", "marine-vhf", "--output", marine}).status, 0);
+    QCOMPARE(
+        cli({"report", marine, "--plan", "marine-vhf", "--output", m_fixture->path("card.pdf")})
+            .status,
+        0);
+    QProcess cardText;
+    cardText.start("pdftotext", {m_fixture->path("card.pdf"), "-"});
+    QVERIFY(cardText.waitForFinished(20000));
+    const QString card = QString::fromUtf8(cardText.readAllStandardOutput());
+    QVERIFY2(card.contains("1 = marine 16 distress and calling"), qPrintable(card));
+    QVERIFY(card.contains("16 = marine 28 duplex"));
+    const Result none =
+        cli({"report", source, "--plan", "marine-vhf", "--output", m_fixture->path("none.pdf")});
+    QCOMPARE(none.status, 0);
+    QVERIFY(none.err.contains("no channel holds the marine-vhf plan's frequencies"));
 }
 
 void TestCliFiles::manyBadRowsAreCounted()
