@@ -11,12 +11,15 @@ cd "$root"
 packages=(
     build-essential cmake ninja-build git
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libxkbcommon-dev libgl-dev
+    libqt6sql6-sqlite libqt6sql6-psql
     qt6-qpa-plugins qt6-translations-l10n fonts-wqy-microhei
     xvfb xauth xdg-utils poppler-utils fp-utils clang-format
 )
 
 # A viewer for the compiled help, for the dealer who starts the program.
 [ "$mode" = start ] && packages+=(xchm)
+# The inventory's tests start a throwaway PostgreSQL cluster of their own.
+[ "$mode" = test ] && packages+=(postgresql)
 
 source scripts/install-packages.sh
 install_packages "${packages[@]}"
