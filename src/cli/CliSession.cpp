@@ -181,9 +181,18 @@ int CliSession::run()
         return Cli::FileError;
     }
 
+    m_record = StationLog::Record();
+    m_record.time = QDateTime::currentDateTime();
+    m_record.port = m_options.portName;
     job.start();
     if (!ended)
         loop.exec();
+    m_record.modelCode = outcome.modelCode;
+    m_record.outcome = outcome;
+    if (outcome.radioChanged)
+        m_record.written = job.planWritten();
+    if (m_task == Task::Read ? outcome.succeeded() : bool(m_keepCopy))
+        m_record.held = job.readData();
     m_endedIn = job.stage();
     m_written = job.blocksWritten();
     m_readBack = job.blocksReadBack();

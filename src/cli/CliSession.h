@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fleet/RadioJob.h"
+#include "core/fleet/StationLog.h"
 
 #include <QMap>
 #include <QString>
@@ -51,6 +52,9 @@ public:
     // The blocks written and those the verifying read brought back, by address.
     const QMap<int, Block> &blocksWritten() const { return m_written; }
     const QMap<int, Block> &blocksReadBack() const { return m_readBack; }
+    // The radio as the inventory records it: when, where, how it ended, what
+    // it was given and what it held.
+    const StationLog::Record &record() const { return m_record; }
 
 private:
     // The exit status of a notice's outcome; a port that failed or went away is a port error.
@@ -71,6 +75,7 @@ private:
     bool m_identityUnreadable = false;
     QMap<int, Block> m_written;
     QMap<int, Block> m_readBack;
+    StationLog::Record m_record;
     RadioJob::Stage m_endedIn = RadioJob::Stage::Reading;
     QString m_failure;
     RadioJob::Stage m_shownStage = RadioJob::Stage::Reading;

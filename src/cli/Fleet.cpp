@@ -8,6 +8,7 @@
 #include "core/fleet/StationLog.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
+#include "core/records/RecordStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ QList<QCommandLineOption> Fleet::options(CloneStation::Mode mode)
                     "A and B"),
         Cli::option("allow-empty", "write a plan that holds no used channel"),
         Cli::regionOption(),
+        Cli::recordsOption(),
+        Cli::option("job", "the customer and order the radios are for, in the inventory", "TEXT"),
     };
     if (mode == CloneStation::Mode::Continuous) {
         list << Cli::option("keep-copies",
@@ -83,6 +86,15 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     settings.ports = ports(verb);
     if (settings.ports.isEmpty()) {
         verb.fail(Cli::Usage);
+        return false;
+    }
+    settings.jobName = verb.value("job").trimmed();
+    // Nothing is programmed unrecorded: an inventory that cannot be opened touches no radio.
+    if (const std::unique_ptr<RecordStore> records = Cli::openRecords(verb, *config)) {
+        run->recordsUrl = verb.isSet("records") ? verb.value("records") : config->recordsUrl();
+    } else {
+        Cli::err(QStringLiteral("no radio was touched"));
+        verb.fail(Cli::FileError);
         return false;
     }
     RadioJob::Options &job = settings.job;
@@ -196,6 +208,13 @@ int Fleet::run(const Run &run)
         }
         station.setLog(std::move(log));
     }
+    auto records = std::make_unique<RecordStore>(run.recordsUrl);
+    if (QString why; !records->open(&why)) {
+        Cli::err(QStringLiteral("records: %1").arg(why));
+        Cli::err(QStringLiteral("no radio was touched"));
+        return Cli::FileError;
+    }
+    station.setRecords(std::move(records));
     StationConsole::Options options;
     options.terminal = continuous && isatty(STDERR_FILENO) != 0;
     options.json = run.json;

@@ -22,7 +22,8 @@ QList<QCommandLineOption> options(CloneStation::Mode mode);
 struct Run
 {
     CloneStation::Settings settings;
-    QString logPath; // empty for no log
+    QString logPath;    // empty for no log
+    QString recordsUrl; // the inventory, opened and checked before any radio
     bool countGiven = false;
     bool json = false;
 };

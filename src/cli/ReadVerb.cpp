@@ -3,6 +3,7 @@
 #include "cli/Verbs.h"
 
 #include "core/files/AppConfig.h"
+#include "core/records/RecordStore.h"
 #include "core/values/RadioModel.h"
 
 int Verbs::read(const QStringList &args, AppConfig *config)
@@ -13,7 +14,8 @@ int Verbs::read(const QStringList &args, AppConfig *config)
                        "backup folder the windows list under Program > Backups."),
         args,
         Cli::sessionOptions() << Cli::option("output", "data file to write; - for standard output",
-                                             "FILE.dat"));
+                                             "FILE.dat")
+                              << Cli::recordsOption());
     if (!verb.need("output"))
         return verb.status();
     const QString port = Cli::sessionPort(verb, *config);
@@ -26,7 +28,11 @@ int Verbs::read(const QStringList &args, AppConfig *config)
     const QString output = verb.value("output");
     if (!Cli::checkWritable(output))
         return Cli::FileError;
+    // Reading changes no radio: an inventory that cannot be opened is said, and the read goes on.
+    const std::unique_ptr<RecordStore> records = Cli::openRecords(verb, *config);
     const int status = session.run();
+    const int recorded =
+        records ? Cli::recordRadio(*records, session, QString(), nullptr) : Cli::FileError;
     if (status != Cli::Success) {
         Cli::err(session.failure());
         return status;
@@ -39,5 +45,6 @@ int Verbs::read(const QStringList &args, AppConfig *config)
                                  "the band before writing it back")
                       .arg(session.readData().model().code(), session.readData().band()));
     Cli::keepBackup(*config, session.readData());
-    return Cli::saveData(output, session.readData());
+    const int saved = Cli::saveData(output, session.readData());
+    return saved != Cli::Success ? saved : recorded;
 }

@@ -10,6 +10,7 @@
 #include "core/image/DocumentCheck.h"
 #include "core/link/SerialPorts.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/records/RecordStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -256,6 +257,40 @@ QCommandLineOption Cli::option(const char *name, const char *description, const 
     return value ? QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
                                       QString::fromLatin1(value))
                  : QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
+}
+
+QCommandLineOption Cli::recordsOption()
+{
+    return option("records",
+                  "the inventory of radios: sqlite:PATH, postgresql://USER@HOST:PORT/DB or off "
+                  "(default: as set in the windows, else records.sqlite in the data folder)",
+                  "URL");
+}
+
+std::unique_ptr<RecordStore> Cli::openRecords(const Verb &verb, const AppConfig &config)
+{
+    auto store = std::make_unique<RecordStore>(verb.isSet("records") ? verb.value("records")
+                                                                     : config.recordsUrl());
+    QString why;
+    if (!store->open(&why)) {
+        err(QStringLiteral("records: %1").arg(why));
+        return nullptr;
+    }
+    return store;
+}
+
+int Cli::recordRadio(RecordStore &store, const CliSession &session, const QString &planPath,
+                     const RadioData *plan)
+{
+    const RecordStore::Entry entry = StationLog::inventoryEntry(
+        session.record(),
+        plan ? StationLog::planName(isStandardStream(planPath) ? QString() : planPath) : QString(),
+        plan ? StationLog::planChecksum(*plan) : QString(), QString());
+    QString why;
+    if (store.add(entry, &why))
+        return Success;
+    err(QStringLiteral("records: %1; this radio is not in the inventory").arg(why));
+    return FileError;
 }
 
 QCommandLineOption Cli::regionOption()

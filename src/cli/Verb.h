@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class AppConfig;
 class CliSession;
 class RadioData;
+class RecordStore;
 
 // What every verb of the command line shares: its options, its messages and
 // exit statuses, and opening and saving files as the program does.
@@ -94,6 +97,8 @@ public:
     QString single();
     // Exactly `count` files; a message when there are other numbers.
     QStringList files(int count);
+    // The arguments that are no options, as given.
+    QStringList positional() const { return m_parser.positionalArguments(); }
 
 private:
     QCommandLineParser m_parser;
@@ -137,6 +142,14 @@ void noticeCertifiedOnly(const RadioData &data);
 // Whose rules the service check applies: the windows' choice (or the
 // desktop's region) unless --region names another.
 QCommandLineOption regionOption();
+// --records URL: the inventory each radio read or written goes to.
+QCommandLineOption recordsOption();
+// The inventory the verb names, or the one the windows use, opened; none,
+// said on standard error, when it cannot be opened (then no radio is touched).
+std::unique_ptr<RecordStore> openRecords(const Verb &verb, const AppConfig &config);
+// Adds the radio's row to the inventory; FileError, said, when it cannot.
+int recordRadio(RecordStore &store, const CliSession &session, const QString &planPath,
+                const RadioData *plan);
 void setRegion(ServiceCheck::Region region);
 ServiceCheck::Region region();
 // Takes --region when it is given; false, said, when it names no region.

@@ -23,5 +23,6 @@ int station(const QStringList &args, AppConfig *config);
 int plans(const QStringList &args, AppConfig *config);
 int newDocument(const QStringList &args, AppConfig *config);
 int check(const QStringList &args, AppConfig *config);
+int radios(const QStringList &args, AppConfig *config);
 
 } // namespace Verbs

@@ -5,6 +5,7 @@
 #include "cli/Verbs.h"
 
 #include "core/files/FileAccess.h"
+#include "core/records/RecordStore.h"
 
 #include <QElapsedTimer>
 
@@ -124,9 +125,16 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     }
     writing.setDataToWrite(data);
     writing.setVerify(verb.isSet("verify"));
+    // Nothing is programmed unrecorded.
+    const std::unique_ptr<RecordStore> records = Cli::openRecords(verb, *config);
+    if (!records) {
+        Cli::err(QStringLiteral("nothing was written"));
+        return Cli::FileError;
+    }
     QElapsedTimer clock;
     clock.start();
     const int status = writing.run();
+    const int recorded = Cli::recordRadio(*records, writing, input, &data);
     if (status != Cli::Success) {
         switch (writing.endedIn()) {
         case RadioJob::Stage::Copying:
@@ -154,5 +162,5 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     Cli::note(QStringLiteral("completed%1 in %2 s")
                   .arg(verified ? QStringLiteral(" and verified") : QString())
                   .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
-    return Cli::Success;
+    return recorded;
 }

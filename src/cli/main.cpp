@@ -45,6 +45,9 @@ const char *const Usage =
     "  plans                                  the channel plans that come with the program\n"
     "  new --plan NAME --output FILE.dat      a data file from a channel plan\n"
     "  check FILE.dat                         channels that break their service's rules\n"
+    "  radios [--job TEXT] [--plan FILE.dat | --not-plan FILE.dat] [--json]\n"
+    "                                         the inventory: every radio by its number\n"
+    "  radios show NUMBER [--json]            one radio's history, newest first\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"
@@ -67,7 +70,7 @@ const std::pair<const char *, VerbFunction> VerbTable[] = {
     {"simulate", Verbs::simulate},    {"diff", Verbs::diff},
     {"station", Verbs::station},      {"job-report", Verbs::jobReport},
     {"plans", Verbs::plans},          {"new", Verbs::newDocument},
-    {"check", Verbs::check},
+    {"check", Verbs::check},          {"radios", Verbs::radios},
 };
 
 // A standard stream the caller closed is held by /dev/null, opened so that

@@ -115,7 +115,7 @@ void TestCliUsage::completionKnowsEveryVerbAndOption()
         listed.sort();
         QCOMPARE(complete(QStringLiteral("veltrax-cli %1 --").arg(verb), 2), listed);
     }
-    QCOMPARE(verbs.size(), 17);
+    QCOMPARE(verbs.size(), 18);
 }
 
 // Each verb's help lists each of its arguments once, whole.
@@ -160,11 +160,12 @@ void TestCliUsage::strayArgumentsAndUnknownNames()
                                         "dump --help'\n"));
     const Result verb = cli({"frobnicate"});
     QCOMPARE(verb.status, 2);
-    QCOMPARE(verb.err,
-             QStringLiteral("veltrax-cli: unknown verb 'frobnicate'; the verbs are "
-                            "ports, read, write, dump, encode, export-csv, import-csv, "
-                            "report, simulate, diff, station, job-report, plans, new, check (see "
-                            "'veltrax-cli --help')\n"));
+    QCOMPARE(verb.err, QStringLiteral(
+                           "veltrax-cli: unknown verb 'frobnicate'; the verbs are "
+                           "ports, read, write, dump, encode, export-csv, import-csv, "
+                           "report, simulate, diff, station, job-report, plans, new, check, radios "
+                           "(see "
+                           "'veltrax-cli --help')\n"));
 }
 
 // --quiet is taken by every verb and drops only what is neither an error nor a warning.

@@ -4,8 +4,10 @@
 
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
+#include "core/records/RecordStore.h"
 #include "sim/SimulatedRadio.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -111,6 +113,7 @@ private slots:
     void blockedOutputNeverStopsTheBench_data();
     void blockedOutputNeverStopsTheBench();
     void stoppedWhileCopyingHasItsRow();
+    void inventoryOfAStationRun();
 
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
@@ -511,7 +514,7 @@ void TestFleet::fileSizeLimitIsNoCrash()
     const qint64 size = QFileInfo(log).size();
     const Result station =
         cliUnderFileSizeLimit({"station", "--port", radio->devicePath(), "--input", m_planPath,
-                               "--count", "1", "--log", log},
+                               "--count", "1", "--log", log, "--records", "off"},
                               size);
     QCOMPARE(station.status, 1);
     QVERIFY2(station.err.contains("File too large") &&
@@ -690,4 +693,56 @@ void TestFleet::stoppedWhileCopyingHasItsRow()
 }
 
 QTEST_GUILESS_MAIN(TestFleet)
+// Two radios stamped on two ports of a station run for a job named with
+// quotes and SQL: each has its row, found by number and by job, with the
+// image it was given; a plan changed since lists both as behind.
+void TestFleet::inventoryOfAStationRun()
+{
+    std::vector<std::unique_ptr<SimulatedRadio>> radios;
+    radios.push_back(radioOn());
+    radios.push_back(radioOn());
+    const QString records = QStringLiteral("sqlite:") + m_fixture->path("records.sqlite");
+    const QString job = QStringLiteral("Hotel \"Aurora\"'; DROP TABLE history; --");
+    const Result run =
+        cli(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
+                        "UNIT {n:3}", "--job", job, "--records", records}
+            << portArgs(radios));
+    QCOMPARE(run.status, 0);
+
+    const Result listed = cli({"radios", "--records", records, "--job", job, "--json"});
+    QCOMPARE(listed.status, 0);
+    const QJsonArray list =
+        QJsonDocument::fromJson(listed.out.toUtf8()).object().value("radios").toArray();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].toObject().value("number").toString(), QStringLiteral("UNIT 001"));
+    QCOMPARE(list[1].toObject().value("number").toString(), QStringLiteral("UNIT 002"));
+    QCOMPARE(list[0].toObject().value("job").toString(), job);
+    QCOMPARE(list[0].toObject().value("band").toString(), QStringLiteral("450 - 470MHz"));
+    QCOMPARE(list[0].toObject().value("last_result").toString(), QStringLiteral("completed"));
+
+    RecordStore store(records);
+    QString why;
+    QVERIFY2(store.open(&why), qPrintable(why));
+    const auto history = store.history(QStringLiteral("UNIT 002"), &why);
+    QCOMPARE(history->size(), 1);
+    const RadioData given = DataFile::decode(history->at(0).written).data;
+    QCOMPARE(given.channels(), m_plan.channels());
+    QCOMPARE(given.messages().messageB(), QStringLiteral("UNIT 002"));
+    QVERIFY(history->at(0).verified);
+
+    const Result shown = cli({"radios", "show", "UNIT 001", "--records", records});
+    QCOMPARE(shown.status, 0);
+    QVERIFY2(shown.out.contains("\t5520\t450 - 470MHz\t" + job + "\tplan.dat\tcompleted\n"),
+             qPrintable(shown.out));
+    QCOMPARE(cli({"radios", "show", "UNIT 404", "--records", records}).status, 1);
+
+    // The plan changes: both radios hold the old one.
+    RadioData next = m_plan;
+    next.setChannel(5, Channel::withDefaults(frequencyOf("455.00000")));
+    const QString nextPath = savePlan(next, "next.dat");
+    const Result behind = cli({"radios", "--records", records, "--not-plan", nextPath});
+    QCOMPARE(behind.out.count(u'\n'), 2);
+    QCOMPARE(cli({"radios", "--records", records, "--plan", nextPath}).out, QString());
+}
+
 #include "tst_fleet.moc"

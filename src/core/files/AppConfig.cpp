@@ -1,6 +1,7 @@
 #include "core/files/AppConfig.h"
 
 #include "core/link/SerialPorts.h"
+#include "core/records/RecordStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -230,6 +231,12 @@ ServiceCheck::Region AppConfig::region() const
     if (const auto chosen = ServiceCheck::regionFromCode(m_preferences.value(Preferences::Region)))
         return *chosen;
     return ServiceCheck::regionForLocale(m_systemLocale);
+}
+
+QString AppConfig::recordsUrl() const
+{
+    const QString url = m_preferences.value(Preferences::RecordsUrl).trimmed();
+    return url.isEmpty() ? RecordStore::defaultUrl() : url;
 }
 
 QString AppConfig::lastReadBand(const QString &modelCode) const

@@ -97,6 +97,10 @@ public:
     ServiceCheck::Region region() const;
     bool setRegion(ServiceCheck::Region region, QString *error = nullptr);
 
+    // Where the inventory of radios is kept: as set in the windows or
+    // Preferences.ini, else the SQLite file in the user's data folder.
+    QString recordsUrl() const;
+
     // The band of the radio read last, when it was of this model; empty otherwise.
     QString lastReadBand(const QString &modelCode) const;
     void rememberReadRadio(const QString &modelCode, const QString &band);

@@ -21,6 +21,8 @@ public:
     // The model code and band of the radio read last, by the windows or the command line.
     static constexpr const char *LastRadioModel = "Radio/LastModel";
     static constexpr const char *LastRadioBand = "Radio/LastBand";
+    // The inventory's address: sqlite:PATH or postgresql://USER@HOST:PORT/DB.
+    static constexpr const char *RecordsUrl = "Records/Url";
 
     // The user's settings file, unless tests name another.
     explicit Preferences(const QString &path = defaultPath());

@@ -53,6 +53,11 @@ void CloneStation::setLog(std::unique_ptr<StationLogFile> log)
     m_log = std::move(log);
 }
 
+void CloneStation::setRecords(std::unique_ptr<RecordStore> records)
+{
+    m_records = std::move(records);
+}
+
 void CloneStation::setMemory(const QHash<QString, PortMemory> &memory)
 {
     for (const auto &port : m_ports) {
@@ -198,6 +203,16 @@ void CloneStation::recordRadio(const StationLog::Record &record)
             m_logRetry.start(LogRetryMs);
         }
     }
+    if (m_records) {
+        QString why;
+        const RecordStore::Entry entry =
+            StationLog::inventoryEntry(record, m_planName, m_planChecksum, m_settings.jobName);
+        if (!m_records->add(entry, &why) && !m_logBlocked) {
+            m_logBlocked = true;
+            emit logFailed(m_records->displayUrl(), why);
+            m_logRetry.start(LogRetryMs);
+        }
+    }
     emit radioFinished(record);
     // The count reached, or the stamp's numbers used up: the station ends
     // once the last radio taken is done.
@@ -209,10 +224,8 @@ void CloneStation::recordRadio(const StationLog::Record &record)
 
 void CloneStation::retryLog()
 {
-    if (!m_log)
-        return;
     QString why;
-    if (!m_log->flush(&why)) {
+    if ((m_log && !m_log->flush(&why)) || (m_records && !m_records->flush(&why))) {
         m_logRetry.start(LogRetryMs);
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/fleet/StationLog.h"
 #include "core/image/RadioData.h"
 #include "core/link/PortAdapter.h"
+#include "core/records/RecordStore.h"
 
 #include <QHash>
 #include <QMap>
@@ -96,6 +97,7 @@ public:
         int firstNumber = 1; // the first radio's number for the stamp
         bool keepCopies = false;
         QString backupFolder;
+        QString jobName; // the customer and order every radio of the run is for
         Mode mode = Mode::Once;
         int count = 0;     // Continuous: radios in all before the station ends; 0 no limit
         int pollMs = 1000; // Continuous: how often a port is asked for a radio, start to start
@@ -111,6 +113,10 @@ public:
     // Rows go to this log as each radio ends; none without one.
     void setLog(std::unique_ptr<StationLogFile> log);
     StationLogFile *log() const { return m_log.get(); }
+    // Each radio's row goes to the inventory too; a row it cannot take stops
+    // the station taking radios, as the log does, until it is written.
+    void setRecords(std::unique_ptr<RecordStore> records);
+    RecordStore *records() const { return m_records.get(); }
     // What the ports knew of their cables at the end of an earlier run.
     void setMemory(const QHash<QString, PortMemory> &memory);
     QHash<QString, PortMemory> memory() const;
@@ -180,6 +186,7 @@ private:
     QString m_planName;
     QString m_planChecksum;
     std::unique_ptr<StationLogFile> m_log;
+    std::unique_ptr<RecordStore> m_records;
     std::vector<std::unique_ptr<StationPort>> m_ports;
     ClockTimer m_logRetry;
     bool m_logBlocked = false;

@@ -102,6 +102,40 @@ QString StationLog::row(const Record &record, const QString &planName, const QSt
         .join(u',');
 }
 
+RecordStore::Entry StationLog::inventoryEntry(const Record &record, const QString &planName,
+                                              const QString &planChecksum, const QString &job)
+{
+    const RadioOutcome &outcome = record.outcome;
+    RecordStore::Entry entry;
+    entry.time = record.time;
+    entry.bench = record.bench;
+    entry.port = record.port;
+    entry.model = record.modelCode;
+    entry.job = job;
+    entry.planName = planName;
+    entry.planChecksum = planChecksum;
+    entry.result = RadioOutcome::resultWord(outcome.result);
+    entry.reason = outcome.reasonText();
+    entry.verified = outcome.verified;
+    entry.seconds = double(outcome.milliseconds) / 1000.0;
+    entry.messageB = record.messageB;
+    // What the radio holds now: the plan when it took it, else what it held.
+    const RadioData *holds = outcome.succeeded() && record.written ? &*record.written
+                             : record.held                         ? &*record.held
+                                                                   : nullptr;
+    if (holds) {
+        entry.band = holds->band();
+        entry.messageA = holds->messages().messageA();
+        if (entry.messageB.isEmpty())
+            entry.messageB = holds->messages().messageB();
+    }
+    if (record.written)
+        DataFile::encode(*record.written, record.time, &entry.written);
+    if (record.held)
+        DataFile::encode(*record.held, record.time, &entry.held);
+    return entry;
+}
+
 QString StationLog::planName(const QString &fileName)
 {
     return fileName.isEmpty() ? QStringLiteral("untitled") : QFileInfo(fileName).fileName();

@@ -2,12 +2,15 @@
 
 #include "core/fleet/RadioOutcome.h"
 #include "core/image/RadioData.h"
+#include "core/records/RecordStore.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The log of a station: one CSV row per radio it took, so that a dealer can
 // show which radio got which plan, and when. The first line names the columns;
@@ -23,6 +26,10 @@ struct Record
     RadioOutcome outcome;
     QString messageB; // the stamp given to the radio; empty when none was
     QString backup;   // the copy kept of what the radio held; empty when none was
+    // For the inventory: what the radio was given (when any of it was
+    // written) and what it held when it was read first.
+    std::optional<RadioData> written;
+    std::optional<RadioData> held;
 };
 
 // "Time,Port,Model,Result,Reason,Verified,Seconds,Plan,Plan checksum,Bench,Message B,Backup"
@@ -32,6 +39,9 @@ QStringList columns();
 QString row(const Record &record, const QString &planName, const QString &planChecksum);
 // "2026-12-13T04:00:25+01:00"
 QString timeText(const QDateTime &time);
+// The inventory's row of a radio, as the log's row says it, with the images.
+RecordStore::Entry inventoryEntry(const Record &record, const QString &planName,
+                                  const QString &planChecksum, const QString &job);
 // The time's offset from UTC: "+01:00", "-05:30".
 QString offsetText(const QDateTime &time);
 // The plan as the log names it: its file name, "untitled" without one.

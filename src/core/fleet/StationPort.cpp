@@ -349,8 +349,10 @@ void StationPort::wholeRadioRead(const RadioOutcome &outcome)
     QMap<int, Block> identity = blocks;
     identity.remove(0x000);
     remember(true, outcome.modelCode, identity);
+    StationLog::Record row;
+    row.held = data;
     record(held, m_station.settings().stamp.isEmpty() ? QString() : data.messages().messageB(),
-           QString());
+           QString(), row);
     if (!m_running)
         return;
     if (m_finishing) {
@@ -446,7 +448,12 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
     QMap<int, Block> held = job.blocksReadBack();
     held.remove(0x000);
     remember(completed, outcome.modelCode, held);
-    record(outcome, completed ? m_messageB : QString(), job.copyName());
+    StationLog::Record row;
+    if (outcome.radioChanged)
+        row.written = job.planWritten();
+    if (!job.copyName().isEmpty() || m_station.settings().job.keepMessages)
+        row.held = job.readData();
+    record(outcome, completed ? m_messageB : QString(), job.copyName(), row);
     // The row may have been the count's last: the station stopped this port then.
     if (!m_running)
         return;
@@ -462,9 +469,8 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
 }
 
 void StationPort::record(const RadioOutcome &outcome, const QString &messageB,
-                         const QString &backup)
+                         const QString &backup, StationLog::Record record)
 {
-    StationLog::Record record;
     record.time = m_takenAt.isValid() ? m_takenAt : m_links.clock().currentDateTime();
     record.port = m_status.port;
     record.bench = m_status.bench;

@@ -56,7 +56,8 @@ private:
     void take();
     void jobProgress(RadioJob::Stage stage, int percent);
     void jobFinished(const RadioOutcome &outcome);
-    void record(const RadioOutcome &outcome, const QString &messageB, const QString &backup);
+    void record(const RadioOutcome &outcome, const QString &messageB, const QString &backup,
+                StationLog::Record record = {});
     // The radio just done stays on the cable: what the port knows it holds.
     void remember(bool succeeded, const QString &modelCode, const QMap<int, Block> &held);
     // Asks on until the radio remembered has gone, or another is in its place.

@@ -164,6 +164,8 @@ bool RecordStore::connect(QString *error)
 
 bool RecordStore::open(QString *error)
 {
+    if (isOff())
+        return true;
     QString why;
     if (!connect(&why) || !createOrMigrate(&why)) {
         if (error)
@@ -277,6 +279,8 @@ bool RecordStore::insert(const Entry &entry, QString *error)
 
 bool RecordStore::add(const Entry &entry, QString *error)
 {
+    if (isOff())
+        return true;
     m_pending.append(entry);
     return flush(error);
 }
@@ -298,6 +302,8 @@ bool RecordStore::flush(QString *error)
 std::optional<QList<RecordStore::Radio>> RecordStore::radios(const Filter &filter,
                                                              QString *error) const
 {
+    if (isOff())
+        return QList<Radio>();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     QString sql = QStringLiteral(
         "SELECT h.message_b, h.model, h.band, h.job, h.plan_name, h.plan_checksum, h.at_utc, "
@@ -341,6 +347,8 @@ std::optional<QList<RecordStore::Radio>> RecordStore::radios(const Filter &filte
 std::optional<QList<RecordStore::Entry>> RecordStore::history(const QString &number,
                                                               QString *error) const
 {
+    if (isOff())
+        return QList<Entry>();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT %1 FROM history WHERE message_b = ? ORDER BY id DESC")

@@ -61,7 +61,8 @@ public:
     };
 
     // "sqlite:PATH" or "postgresql://USER@HOST:PORT/DB" (a "host" query item
-    // names a socket folder); empty: the default store.
+    // names a socket folder); empty: the default store; "off": none, the
+    // dealer's choice, where every row is taken and nothing kept.
     explicit RecordStore(const QString &url = QString());
     ~RecordStore();
     RecordStore(const RecordStore &) = delete;
@@ -76,6 +77,7 @@ public:
     // A schema newer than this program's is refused, never altered.
     bool open(QString *error);
     bool isOpen() const;
+    bool isOff() const { return m_url == QLatin1String("off"); }
 
     // Adds one radio's row in one transaction; false with why when the store
     // cannot take it, and the row is kept for flush().

@@ -1,9 +1,11 @@
 #include "support/LinkFixture.h"
+#include "support/PostgresCluster.h"
 
 #include "core/files/BackupStore.h"
 #include "core/fleet/CloneStation.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
+#include "core/records/RecordStore.h"
 
 #include <QtTest>
 
@@ -87,6 +89,7 @@ private slots:
     void pulledInTheMiddleIsPartlyProgrammed();
     void forcedOtherModelWarns();
     void otherBandNeedsForce();
+    void lostInventoryHoldsTheBench();
     void stampNumbersEachRadio();
     void keepMessagesAndCopies();
     void countEndsTheStation();
@@ -531,6 +534,50 @@ void TestStation::logKeepsRowsItCannotWrite()
     QCOMPARE(rows[0].port, QStringLiteral("ttyUSB0"));
     QCOMPARE(rows[1].port, QStringLiteral("ttyUSB1"));
     station.stop();
+}
+
+// The inventory's server stops in the middle of a run: the radio's row is
+// kept, no radio more is taken, and once the server is back the rows go in
+// and the bench goes on; nothing is lost.
+void TestStation::lostInventoryHoldsTheBench()
+{
+    PostgresCluster server;
+    QString why;
+    QVERIFY2(server.start(&why), qPrintable(why));
+    StationFixture bench({"ttyUSB0", "ttyUSB1"});
+    bench.settings.stamp = MessageStamp(QStringLiteral("UNIT {n:3}"));
+    bench.settings.jobName = QStringLiteral("order 1182");
+    CloneStation station(bench.settings, bench.links);
+    auto store = std::make_unique<RecordStore>(server.url());
+    QVERIFY2(store->open(&why), qPrintable(why));
+    station.setRecords(std::move(store));
+    QStringList failures;
+    QObject::connect(&station, &CloneStation::logFailed,
+                     [&](const QString &, const QString &reason) { failures << reason; });
+    QList<StationLog::Record> records;
+    QObject::connect(&station, &CloneStation::radioFinished,
+                     [&](const StationLog::Record &record) { records << record; });
+    QVERIFY(server.stop(&why));
+    bench.links.setRadio("ttyUSB0", bench.radio());
+    station.start();
+    QVERIFY(bench.runUntil([&] { return records.size() == 1; }));
+    QCOMPARE(failures.size(), 1);
+    SimulatedRadio *waiting = bench.radio();
+    bench.links.setRadio("ttyUSB1", waiting);
+    bench.clock().advance(10000);
+    QCOMPARE(waiting->writeRequests(), 0);
+    QCOMPARE(station.records()->pendingCount(), 1);
+    QVERIFY2(server.start(&why), qPrintable(why));
+    QVERIFY(bench.runUntil([&] { return records.size() == 2; }, 20000));
+    station.stop();
+    RecordStore check(server.url());
+    QVERIFY2(check.open(&why), qPrintable(why));
+    const auto radios = check.radios({}, &why);
+    QVERIFY2(radios, qPrintable(why));
+    QCOMPARE(radios->size(), 2);
+    QCOMPARE(radios->at(0).number, QStringLiteral("UNIT 001"));
+    QCOMPARE(radios->at(0).job, QStringLiteral("order 1182"));
+    QCOMPARE(radios->at(1).number, QStringLiteral("UNIT 002"));
 }
 
 // Two stations appending to one log: every row of both, whole.
