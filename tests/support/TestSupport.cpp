@@ -74,6 +74,8 @@ void ProgramFixture::reload()
     // Copies of reads and the preferences go into the test's folder, never the user's.
     m_config->setBackupFolder(dir() + QStringLiteral("backups"));
     m_config->setPreferencesPath(dir() + QStringLiteral("Preferences.ini"));
+    m_config->preferences().setValue(Preferences::RecordsUrl, QStringLiteral("sqlite:") + dir() +
+                                                                  QStringLiteral("records.sqlite"));
     // A simulated radio needs no time between bytes; the deadlines stay real.
     m_config->setSessionWaitScale(0.0);
 }

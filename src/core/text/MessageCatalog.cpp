@@ -148,6 +148,7 @@ const Entry Entries[] = {
     {"PlanBandOfRadio", "%1：采用最近读取的对讲机的频段 %2"},
     {"PlanBandOwn", "%1：采用方案自身的频段 %2"},
     {"ChannelCard", "信道卡"},
+    {"RecordsFailed", "无法把这台对讲机的记录加入台账 %1："},
 };
 static_assert(std::size(Entries) == MessageCatalog::MessageCount);
 

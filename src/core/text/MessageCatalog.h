@@ -149,8 +149,9 @@ public:
         PlanBandOfRadio, // %1 plan, %2 band
         PlanBandOwn,     // %1 plan, %2 band
         ChannelCard,     // the report's section of a plan's channel card
+        RecordsFailed,   // %1 the inventory; the reason follows
     };
-    static constexpr int MessageCount = 126;
+    static constexpr int MessageCount = 127;
 
     // Every text is its built-in one.
     MessageCatalog();

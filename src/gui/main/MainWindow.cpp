@@ -7,6 +7,7 @@
 #include "core/link/SerialPorts.h"
 #include "core/plans/ChannelPlans.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/records/RecordStore.h"
 #include "core/report/ReportBuilder.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
@@ -460,6 +461,13 @@ void MainWindow::readFromRadio()
     // One step like any other: Undo brings back what was open before the read.
     m_history->replaceData(dialog.readData(), QString(), {Message::UndoRead, {}, {}});
     m_document->setPlan(QString());
+    StationLog::Record read;
+    read.time = QDateTime::currentDateTime();
+    read.port = m_config->portName();
+    read.modelCode = dialog.session()->radioCode().trimmed();
+    read.outcome.result = RadioOutcome::Result::Completed;
+    read.held = dialog.readData();
+    recordInInventory(read, nullptr);
     if (!dialog.session()->identityUnreadable())
         m_config->rememberReadRadio(dialog.readData().model().code(), dialog.readData().band());
     refreshStatus();
@@ -475,6 +483,25 @@ void MainWindow::writeToRadio()
     noticeCertifiedOnly();
     WriteRadioDialog dialog(m_document->data(), m_config, this);
     dialog.setKeepCopyFirst(m_config->preferences().flag(Preferences::KeepCopyBeforeWrite));
+    // Every attempt that reached the radio has its row: written, or partly.
+    const RadioData written = m_document->data();
+    connect(dialog.session(), &SerialSession::attemptEnded, this,
+            [this, &dialog, written](SessionOutcome outcome) {
+                SerialSession *session = dialog.session();
+                const bool completed = outcome == SessionOutcome::Completed;
+                if (!completed && !session->radioPartlyWritten())
+                    return;
+                StationLog::Record record;
+                record.time = QDateTime::currentDateTime();
+                record.port = m_config->portName();
+                record.modelCode = session->radioCode().trimmed();
+                record.outcome.result = completed ? RadioOutcome::Result::Completed
+                                                  : RadioOutcome::Result::PartlyProgrammed;
+                record.outcome.reason = RadioOutcome::reasonFor(outcome, PortFailure::None);
+                record.outcome.radioChanged = true;
+                record.written = written;
+                recordInInventory(record, &written);
+            });
     dialog.exec();
     m_config->preferences().setFlag(Preferences::KeepCopyBeforeWrite, dialog.keepsCopyFirst());
 }
@@ -492,6 +519,21 @@ bool MainWindow::acceptServiceWarnings()
     lines << m_config->message(Message::WriteAnyway);
     return MessageBox::show(m_config->message(Message::Caution), lines.join(u'\n'),
                             BoxKind::YesNoDefaultNo) == BoxAnswer::Yes;
+}
+
+void MainWindow::recordInInventory(const StationLog::Record &record, const RadioData *plan)
+{
+    RecordStore store(m_config->recordsUrl());
+    const RecordStore::Entry entry = StationLog::inventoryEntry(
+        record, plan ? StationLog::planName(m_document->fileName()) : QString(),
+        plan ? StationLog::planChecksum(*plan) : QString(), QString());
+    QString why;
+    if (store.open(&why) && store.add(entry, &why))
+        return;
+    MessageBox::show(m_config->message(Message::Caution),
+                     m_config->message(Message::RecordsFailed).arg(store.displayUrl()) + u'\n' +
+                         why,
+                     BoxKind::Info);
 }
 
 void MainWindow::noticeCertifiedOnly()

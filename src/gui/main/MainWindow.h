@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/plans/ServiceCheck.h"
 #include "gui/dialogs/ReportPreview.h"
@@ -153,6 +154,8 @@ private:
     bool acceptServiceWarnings();
     // Once a document: the service of its channels allows only radios certified for it.
     void noticeCertifiedOnly();
+    // Adds a radio read or written here to the inventory; a row it cannot take is said.
+    void recordInInventory(const StationLog::Record &record, const RadioData *plan);
     ProblemWords problemWords();
     // Says once which settings or language file could not be read.
     void noteUnreadFiles(bool withSettings);

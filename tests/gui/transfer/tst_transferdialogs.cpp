@@ -4,6 +4,7 @@
 #include "core/files/BackupStore.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/records/RecordStore.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
@@ -132,6 +133,16 @@ void TestTransferDialogs::readThroughMainWindow()
     QCOMPARE(window->findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
     QVERIFY(progress.size() > 10);
     QCOMPARE(*std::max_element(progress.begin(), progress.end()), 22);
+
+    // The inventory has the radio's row, with what it held.
+    RecordStore store(m_fixture->config()->recordsUrl());
+    QString why;
+    QVERIFY2(store.open(&why), qPrintable(why));
+    QVERIFY(!radioData.messages().messageB().isEmpty());
+    const auto history = store.history(radioData.messages().messageB(), &why);
+    QVERIFY2(history && history->size() == 1, qPrintable(why));
+    QCOMPARE(history->at(0).model, QStringLiteral("5510"));
+    QCOMPARE(DataFile::decode(history->at(0).held).data, radioData);
 
     // A copy of what the radio held is kept, and the Backups dialog opens it.
     const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
