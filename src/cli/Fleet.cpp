@@ -31,7 +31,10 @@ QList<QCommandLineOption> Fleet::options(CloneStation::Mode mode)
                     "stamp each radio's message B: {n} is the radio's number in this run, "
                     "{n:3} the same with 3 digits (blanks, digits and letters, 32 at most)",
                     "TEMPLATE"),
-        Cli::option("first", "the first radio's number for --message-b (default 1)", "N"),
+        Cli::option("first",
+                    "the first radio's number for --message-b; without it the inventory gives "
+                    "the next free numbers of the template, never one given before",
+                    "N"),
         Cli::option("keep-messages",
                     "read each radio first and write the plan with that radio's own messages "
                     "A and B"),
@@ -139,6 +142,9 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     }
     if (verb.isSet("message-b")) {
         settings.stamp = MessageStamp(verb.value("message-b"));
+        // Without --first the next free numbers of the inventory, shared by every bench.
+        settings.numbersFromRecords =
+            !verb.isSet("first") && run->recordsUrl != QLatin1String("off");
         const qint64 first = settings.firstNumber;
         const qint64 last = mode == CloneStation::Mode::Once ? first + settings.ports.size() - 1
                             : settings.count > 0             ? first + settings.count - 1

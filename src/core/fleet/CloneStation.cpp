@@ -149,7 +149,27 @@ bool CloneStation::claimRadio()
     if (m_settings.mode == Mode::Continuous && m_settings.count > 0 &&
         m_claimed >= m_settings.count)
         return false;
-    if (!m_settings.stamp.isEmpty() && m_returnedNumbers.isEmpty() &&
+    if (drawsNumbers() && m_returnedNumbers.isEmpty()) {
+        // A number from the inventory before the radio is taken; none: the
+        // station waits, as for a log, and asks again.
+        QString why;
+        const std::optional<qint64> number =
+            m_records->takeNumber(m_settings.stamp.pattern(), m_settings.firstNumber, &why);
+        if (!number || *number > m_settings.stamp.largestNumber()) {
+            if (number)
+                m_records->giveBackNumber(m_settings.stamp.pattern(), *number, &why);
+            if (number && !std::exchange(m_numbersUsedUp, true))
+                emit numbersUsedUp(m_settings.stamp.largestNumber());
+            if (!number && !m_logBlocked) {
+                m_logBlocked = true;
+                emit logFailed(m_records->displayUrl(), why);
+                m_logRetry.start(LogRetryMs);
+            }
+            return false;
+        }
+        m_returnedNumbers.append(int(*number));
+    }
+    if (!drawsNumbers() && !m_settings.stamp.isEmpty() && m_returnedNumbers.isEmpty() &&
         m_nextNumber > m_settings.stamp.largestNumber()) {
         if (!std::exchange(m_numbersUsedUp, true))
             emit numbersUsedUp(m_settings.stamp.largestNumber());
@@ -235,10 +255,23 @@ void CloneStation::retryLog()
         port->logWritten();
 }
 
+bool CloneStation::drawsNumbers() const
+{
+    return m_settings.numbersFromRecords && !m_settings.stamp.isEmpty() && m_records &&
+           !m_records->isOff();
+}
+
 void CloneStation::portStopped()
 {
     if (--m_portsRunning > 0)
         return;
+    // Numbers drawn and not stamped into any radio go back for the next run.
+    if (drawsNumbers()) {
+        QString why;
+        for (const int number : std::as_const(m_returnedNumbers))
+            m_records->giveBackNumber(m_settings.stamp.pattern(), number, &why);
+        m_returnedNumbers.clear();
+    }
     m_running = false;
     m_stopping = false;
     m_finishing = false;

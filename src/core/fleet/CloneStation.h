@@ -95,6 +95,9 @@ public:
         RadioJob::Options job;
         MessageStamp stamp;  // message B of each radio; empty to write the plan's
         int firstNumber = 1; // the first radio's number for the stamp
+        // The stamp's numbers come from the inventory (set with records):
+        // the next free one, shared with every bench of the same inventory.
+        bool numbersFromRecords = false;
         bool keepCopies = false;
         QString backupFolder;
         QString jobName; // the customer and order every radio of the run is for
@@ -180,6 +183,7 @@ private:
     void recordRadio(const StationLog::Record &record);
     void retryLog();
     void portStopped();
+    bool drawsNumbers() const;
 
     Settings m_settings;
     RadioLinks &m_links;

@@ -194,7 +194,9 @@ bool RecordStore::createOrMigrate(QString *error)
             QStringLiteral("CREATE INDEX history_number ON history (message_b, id)"),
             QStringLiteral("CREATE INDEX history_job ON history (job)"),
             QStringLiteral("CREATE TABLE counters (template TEXT PRIMARY KEY, next_number "
-                           "INTEGER NOT NULL)"),
+                           "BIGINT NOT NULL)"),
+            QStringLiteral("CREATE TABLE free_numbers (template TEXT NOT NULL, number BIGINT NOT "
+                           "NULL, PRIMARY KEY (template, number))"),
             QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(SchemaVersion),
         };
         if (!db.transaction()) {
@@ -295,6 +297,85 @@ bool RecordStore::flush(QString *error)
             return false;
         }
         m_pending.removeFirst();
+    }
+    return true;
+}
+
+std::optional<qint64> RecordStore::takeNumber(const QString &stamp, qint64 first, QString *error)
+{
+    QString why;
+    if (!connect(&why)) {
+        *error = why;
+        return std::nullopt;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    auto fail = [&](const QSqlError &sqlError) {
+        *error = failure(
+            QStringLiteral("cannot take a number from the records %1").arg(displayUrl()), sqlError);
+        query.exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    };
+    // SQLite locks the whole file for writing at once; PostgreSQL the counter's row.
+    if (!query.exec(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(query.lastError());
+    query.prepare(m_postgres ? QStringLiteral("INSERT INTO counters (template, next_number) "
+                                              "VALUES (?, ?) ON CONFLICT DO NOTHING")
+                             : QStringLiteral("INSERT OR IGNORE INTO counters (template, "
+                                              "next_number) VALUES (?, ?)"));
+    query.addBindValue(stamp);
+    query.addBindValue(first);
+    if (!query.exec())
+        return fail(query.lastError());
+    query.prepare(m_postgres
+                      ? QStringLiteral("SELECT next_number FROM counters WHERE template = ? FOR "
+                                       "UPDATE")
+                      : QStringLiteral("SELECT next_number FROM counters WHERE template = ?"));
+    query.addBindValue(stamp);
+    if (!query.exec() || !query.next())
+        return fail(query.lastError());
+    const qint64 counter = query.value(0).toLongLong();
+    query.finish();
+    query.prepare(QStringLiteral("SELECT MIN(number) FROM free_numbers WHERE template = ?"));
+    query.addBindValue(stamp);
+    if (!query.exec() || !query.next())
+        return fail(query.lastError());
+    const QVariant freed = query.value(0);
+    query.finish();
+    qint64 number = 0;
+    if (!freed.isNull()) {
+        number = freed.toLongLong();
+        query.prepare(QStringLiteral("DELETE FROM free_numbers WHERE template = ? AND number = ?"));
+        query.addBindValue(stamp);
+        query.addBindValue(number);
+    } else {
+        number = counter;
+        query.prepare(QStringLiteral("UPDATE counters SET next_number = ? WHERE template = ?"));
+        query.addBindValue(counter + 1);
+        query.addBindValue(stamp);
+    }
+    if (!query.exec())
+        return fail(query.lastError());
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(query.lastError());
+    return number;
+}
+
+bool RecordStore::giveBackNumber(const QString &stamp, qint64 number, QString *error)
+{
+    QString why;
+    if (!connect(&why)) {
+        *error = why;
+        return false;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO free_numbers (template, number) VALUES (?, ?)"));
+    query.addBindValue(stamp);
+    query.addBindValue(number);
+    if (!query.exec()) {
+        *error =
+            failure(QStringLiteral("cannot give back number %1").arg(number), query.lastError());
+        return false;
     }
     return true;
 }

@@ -86,6 +86,14 @@ public:
     bool flush(QString *error);
     qsizetype pendingCount() const { return m_pending.size(); }
 
+    // The next number of a stamp template that no bench sharing the store
+    // has given out: the smallest one given back, else the template's
+    // counter, which starts at `first`. Taken in a transaction that locks
+    // the counter, so two stations never get the same number.
+    std::optional<qint64> takeNumber(const QString &stamp, qint64 first, QString *error);
+    // A number taken for a radio that did not complete: the next radio gets it.
+    bool giveBackNumber(const QString &stamp, qint64 number, QString *error);
+
     // The radios with a number, as their last rows say, by number.
     std::optional<QList<Radio>> radios(const Filter &filter, QString *error) const;
     // A radio's rows, newest first.

@@ -90,6 +90,7 @@ private slots:
     void forcedOtherModelWarns();
     void otherBandNeedsForce();
     void lostInventoryHoldsTheBench();
+    void twoBenchesShareTheNumbers();
     void stampNumbersEachRadio();
     void keepMessagesAndCopies();
     void countEndsTheStation();
@@ -578,6 +579,50 @@ void TestStation::lostInventoryHoldsTheBench()
     QCOMPARE(radios->at(0).number, QStringLiteral("UNIT 001"));
     QCOMPARE(radios->at(0).job, QStringLiteral("order 1182"));
     QCOMPARE(radios->at(1).number, QStringLiteral("UNIT 002"));
+}
+
+// Two benches stamping from one inventory: each radio that completes has
+// its own number, and a radio that fails gives its number to the next.
+void TestStation::twoBenchesShareTheNumbers()
+{
+    const QString url = QStringLiteral("sqlite:") + m_fixture->path("shop.sqlite");
+    StationFixture bench({"ttyUSB0", "ttyUSB1"});
+    bench.settings.stamp = MessageStamp(QStringLiteral("UNIT {n:3}"));
+    bench.settings.numbersFromRecords = true;
+    bench.settings.count = 2;
+    std::vector<std::unique_ptr<CloneStation>> stations;
+    QList<StationLog::Record> records;
+    for (const char *port : {"ttyUSB0", "ttyUSB1"}) {
+        CloneStation::Settings settings = bench.settings;
+        settings.ports = {{QString::fromLatin1(port), QString()}};
+        stations.push_back(std::make_unique<CloneStation>(settings, bench.links));
+        auto store = std::make_unique<RecordStore>(url);
+        QString why;
+        QVERIFY2(store->open(&why), qPrintable(why));
+        stations.back()->setRecords(std::move(store));
+        QObject::connect(stations.back().get(), &CloneStation::radioFinished,
+                         [&](const StationLog::Record &record) { records << record; });
+    }
+    // The first bench's first radio is of another model and fails.
+    bench.links.setRadio("ttyUSB0", bench.radio(QStringLiteral("5510")));
+    bench.links.setRadio("ttyUSB1", bench.radio());
+    for (auto &station : stations)
+        station->start();
+    QVERIFY(bench.runUntil([&] { return records.size() == 2; }));
+    bench.links.setRadio("ttyUSB0", bench.radio());
+    bench.links.setRadio("ttyUSB1", bench.radio());
+    QVERIFY(bench.runUntil([&] { return records.size() == 4; }, 20000));
+    QStringList stamped;
+    for (const StationLog::Record &record : std::as_const(records)) {
+        if (record.outcome.result == Result::Completed)
+            stamped << record.messageB;
+        else
+            QVERIFY(record.messageB.isEmpty());
+    }
+    stamped.sort();
+    QCOMPARE(stamped, QStringList({"UNIT 001", "UNIT 002", "UNIT 003"}));
+    for (auto &station : stations)
+        station->stop();
 }
 
 // Two stations appending to one log: every row of both, whole.

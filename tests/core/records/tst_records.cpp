@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <thread>
+
 using Entry = RecordStore::Entry;
 
 namespace {
@@ -45,6 +47,8 @@ private slots:
     void historyAndRadios_data();
     void historyAndRadios();
     void newerSchemaIsLeftAlone();
+    void numbersAreNeverGivenTwice_data();
+    void numbersAreNeverGivenTwice();
     void lostServerKeepsRows();
 
 private:
@@ -116,6 +120,60 @@ void TestRecords::historyAndRadios()
     RecordStore later(url);
     QVERIFY2(later.open(&why), qPrintable(why));
     QCOMPARE(later.history(QStringLiteral("UNIT 002"), &why)->size(), 1);
+}
+
+void TestRecords::numbersAreNeverGivenTwice_data()
+{
+    historyAndRadios_data();
+}
+
+// Four benches draw numbers of one template at once, each on its own
+// connection: every number once, none missing; a number given back goes
+// to the next radio; another template counts on its own.
+void TestRecords::numbersAreNeverGivenTwice()
+{
+    QFETCH(QString, url);
+    const QString stamp = QStringLiteral("UNIT {n:3}");
+    {
+        RecordStore store(url);
+        QString why;
+        QVERIFY2(store.open(&why), qPrintable(why));
+    }
+    QList<qint64> drawn[4];
+    QString failures[4];
+    std::vector<std::thread> benches;
+    for (int b = 0; b < 4; ++b) {
+        benches.emplace_back([&, b] {
+            RecordStore store(url);
+            if (!store.open(&failures[b]))
+                return;
+            for (int i = 0; i < 25; ++i) {
+                const std::optional<qint64> n = store.takeNumber(stamp, 1, &failures[b]);
+                if (!n)
+                    return;
+                drawn[b].append(*n);
+            }
+        });
+    }
+    for (std::thread &bench : benches)
+        bench.join();
+    QList<qint64> all;
+    for (int b = 0; b < 4; ++b) {
+        QVERIFY2(failures[b].isEmpty(), qPrintable(failures[b]));
+        all += drawn[b];
+    }
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all.size(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(all[i], qint64(i + 1));
+
+    RecordStore store(url);
+    QString why;
+    QVERIFY(store.open(&why));
+    QVERIFY(store.giveBackNumber(stamp, 42, &why));
+    QCOMPARE(store.takeNumber(stamp, 1, &why), std::optional<qint64>(42));
+    QCOMPARE(store.takeNumber(stamp, 1, &why), std::optional<qint64>(101));
+    QCOMPARE(store.takeNumber(QStringLiteral("CAR {n}"), 7, &why), std::optional<qint64>(7));
 }
 
 void TestRecords::newerSchemaIsLeftAlone()
