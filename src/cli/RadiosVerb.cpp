@@ -1,7 +1,9 @@
+#include "cli/CliSession.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
 #include "core/fleet/StationLog.h"
+#include "core/image/DataFile.h"
 #include "core/image/RadioData.h"
 #include "core/records/RecordStore.h"
 
@@ -96,6 +98,108 @@ int showRadio(const QStringList &args, AppConfig *config)
     return printOut(out);
 }
 
+// The time --at names: ISO 8601 with or without its offset (local time then).
+std::optional<QDateTime> timeOption(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (!time.isValid())
+        time = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!time.isValid())
+        time = QDateTime(QDate::fromString(text.trimmed(), Qt::ISODate), QTime(23, 59, 59));
+    return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+}
+
+// What the radio held after a row: what it was given, else what was read of it.
+QByteArray imageAfter(const RecordStore::Entry &entry)
+{
+    const bool took = entry.result == QLatin1String("completed");
+    return took && !entry.written.isEmpty() ? entry.written : entry.held;
+}
+
+int restoreRadio(const QStringList &args, AppConfig *config)
+{
+    Cli::Verb verb(
+        QStringLiteral("Writes into a radio what it held at an earlier time, from the "
+                       "inventory: the last image kept before --at, else the one before its "
+                       "last programming. The radio keeps its number."),
+        args,
+        Cli::sessionOptions()
+            << Cli::option("at", "the time, such as 2026-12-01T09:00 or 2026-12-01 09:00", "TIME")
+            << Cli::option("verify", "read the radio back and compare every block written")
+            << Cli::recordsOption(),
+        {{QStringLiteral("NUMBER"), QStringLiteral("the radio's number (message B)")}});
+    if (verb.done())
+        return verb.status();
+    if (verb.positional().size() != 1) {
+        Cli::err(QStringLiteral("give the radio's number, as radios lists it"));
+        return Cli::Usage;
+    }
+    const QString number = verb.positional().constFirst();
+    std::optional<QDateTime> at;
+    if (verb.isSet("at") && !(at = timeOption(verb.value("at")))) {
+        Cli::err(QStringLiteral("--at: %1 is no time; give one such as 2026-12-01T09:00")
+                     .arg(verb.value("at")));
+        return Cli::Usage;
+    }
+    const std::unique_ptr<RecordStore> store = Cli::openRecords(verb, *config);
+    if (!store)
+        return Cli::FileError;
+    QString why;
+    const std::optional<QList<RecordStore::Entry>> history = store->history(number, &why);
+    if (!history) {
+        Cli::err(QStringLiteral("records: %1").arg(why));
+        return Cli::FileError;
+    }
+    // Newest first: the image of the time asked for, or the one before the last.
+    QByteArray image;
+    QDateTime heldSince;
+    bool skippedCurrent = false;
+    for (const RecordStore::Entry &entry : *history) {
+        const QByteArray after = imageAfter(entry);
+        if (after.isEmpty())
+            continue;
+        if (at ? entry.time <= *at : std::exchange(skippedCurrent, true)) {
+            image = after;
+            heldSince = entry.time;
+            break;
+        }
+    }
+    if (image.isEmpty()) {
+        Cli::err(at ? QStringLiteral("no image of radio %1 was kept before %2; nothing was "
+                                     "written")
+                          .arg(number, StationLog::timeText(*at))
+                    : QStringLiteral("no earlier image of radio %1 was kept; nothing was written")
+                          .arg(number));
+        return Cli::FileError;
+    }
+    const DataFile::Loaded loaded = DataFile::decode(image);
+    if (loaded.status != DataFile::Loaded::Status::Loaded) {
+        Cli::err(QStringLiteral("the image of radio %1 of %2 in the records is no data file; "
+                                "nothing was written")
+                     .arg(number, StationLog::timeText(heldSince)));
+        return Cli::FileError;
+    }
+    const QString port = Cli::sessionPort(verb, *config);
+    if (port.isEmpty())
+        return Cli::PortError;
+    CliSession writing(CliSession::Task::Write, port, false);
+    if (!Cli::configureSession(verb, writing, config))
+        return verb.status();
+    writing.setDataToWrite(loaded.data);
+    writing.setVerify(verb.isSet("verify"));
+    Cli::note(QStringLiteral("radio %1: writing what it held at %2")
+                  .arg(number, StationLog::timeText(heldSince)));
+    const int status = writing.run();
+    const int recorded = Cli::recordRadio(*store, writing, QString(), &loaded.data);
+    if (status != Cli::Success) {
+        Cli::err(writing.failure());
+        return status;
+    }
+    Cli::note(verb.isSet("verify") ? QStringLiteral("restored and verified")
+                                   : QStringLiteral("restored"));
+    return recorded;
+}
+
 } // namespace
 
 int Verbs::radios(const QStringList &args, AppConfig *config)
@@ -103,10 +207,14 @@ int Verbs::radios(const QStringList &args, AppConfig *config)
     // The verb's name comes first, as a program's name does.
     if (args.value(1) == QLatin1String("show"))
         return showRadio(QStringList{args.value(0)} + args.mid(2), config);
+    if (args.value(1) == QLatin1String("restore"))
+        return restoreRadio(QStringList{args.value(0)} + args.mid(2), config);
     Cli::Verb verb(
         QStringLiteral("Lists the radios of the inventory, one line each: its number (message "
                        "B), model, band, job, plan and checksum, when it was last programmed "
-                       "and how that ended. 'radios show NUMBER' prints one radio's history."),
+                       "and how that ended. 'radios show NUMBER' prints one radio's history; "
+                       "'radios restore NUMBER --port PORT [--at TIME]' writes back what it "
+                       "held."),
         args,
         {Cli::option("job", "only the radios of this job", "TEXT"),
          Cli::option("plan", "only the radios whose last plan is this data file's", "FILE.dat"),

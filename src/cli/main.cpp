@@ -48,6 +48,8 @@ const char *const Usage =
     "  radios [--job TEXT] [--plan FILE.dat | --not-plan FILE.dat] [--json]\n"
     "                                         the inventory: every radio by its number\n"
     "  radios show NUMBER [--json]            one radio's history, newest first\n"
+    "  radios restore NUMBER --port PORT [--at TIME] [--verify]\n"
+    "                                         write back what the radio held then\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"

@@ -31,6 +31,7 @@ private slots:
     void writeBothModels();
     void otherModelNeedsForce();
     void bandOfTheRadioReadLast();
+    void restoreFromTheInventory();
     void verifyFindsDifference();
     void radioFailures();
     void radioFallsSilent();
@@ -138,6 +139,43 @@ void TestCli::bandOfTheRadioReadLast()
                                   "440 - 480MHz: it is written anyway"),
              qPrintable(written.err));
     QCOMPARE(built450.image().toHex(), imageOf(DataFile::load(plan).data).toHex());
+}
+
+// A radio written twice is put back the way it was before the second
+// write, verified; a time before anything was kept is refused.
+void TestCli::restoreFromTheInventory()
+{
+    RadioData first = sampleData("5520", "450 - 470MHz");
+    EmbeddedMessages messages = first.messages();
+    messages.setMessageB(QStringLiteral("UNIT 117"));
+    first.setMessages(messages);
+    RadioData second = first;
+    second.setChannel(3, Channel::withDefaults(frequencyOf("455.12500")));
+    QVERIFY(DataFile::save(m_fixture->path("first.dat"), first));
+    QVERIFY(DataFile::save(m_fixture->path("second.dat"), second));
+    SimulatedRadio radio;
+    QVERIFY(radio.start());
+    for (const char *file : {"first.dat", "second.dat"})
+        QCOMPARE(
+            cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path(file)}).status,
+            0);
+    QCOMPARE(radio.image().toHex(), imageOf(second).toHex());
+
+    const Result early = cli({"radios", "restore", "UNIT 117", "--port", radio.devicePath(), "--at",
+                              "2001-01-01T00:00"});
+    QCOMPARE(early.status, 1);
+    QVERIFY2(early.err.contains("no image of radio UNIT 117 was kept before 2001-01-01T00:00"),
+             qPrintable(early.err));
+    QCOMPARE(radio.image().toHex(), imageOf(second).toHex());
+
+    const Result restored =
+        cli({"radios", "restore", "UNIT 117", "--port", radio.devicePath(), "--verify"});
+    QCOMPARE(restored.status, 0);
+    QVERIFY2(restored.err.contains("restored and verified"), qPrintable(restored.err));
+    QCOMPARE(radio.image().toHex(), imageOf(first).toHex());
+    // The restore is history too.
+    QCOMPARE(cli({"radios", "show", "UNIT 117"}).out.count(u'\n'), 3);
+    QCOMPARE(cli({"radios", "restore", "UNIT 404", "--port", radio.devicePath()}).status, 1);
 }
 
 void TestCli::otherModelNeedsForce()
