@@ -386,10 +386,17 @@ std::optional<QList<RecordStore::Radio>> RecordStore::radios(const Filter &filte
     if (isOff())
         return QList<Radio>();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    QString sql = QStringLiteral(
-        "SELECT h.message_b, h.model, h.band, h.job, h.plan_name, h.plan_checksum, h.at_utc, "
-        "h.utc_offset, h.result FROM history h JOIN (SELECT message_b, MAX(id) AS last FROM "
-        "history WHERE message_b <> '' GROUP BY message_b) l ON h.id = l.last WHERE 1 = 1");
+    // Each radio's last row: PostgreSQL walks the (message_b, id) index once.
+    const QString last =
+        m_postgres ? QStringLiteral("SELECT DISTINCT ON (message_b) * FROM history WHERE "
+                                    "message_b <> '' ORDER BY message_b, id DESC")
+                   : QStringLiteral("SELECT h.* FROM history h JOIN (SELECT message_b, MAX(id) "
+                                    "AS last FROM history WHERE message_b <> '' GROUP BY "
+                                    "message_b) l ON h.id = l.last");
+    QString sql = QStringLiteral("SELECT h.message_b, h.model, h.band, h.job, h.plan_name, "
+                                 "h.plan_checksum, h.at_utc, h.utc_offset, h.result FROM (%1) h "
+                                 "WHERE 1 = 1")
+                      .arg(last);
     QVariantList values;
     if (!filter.job.isEmpty()) {
         sql += QStringLiteral(" AND h.job = ?");
