@@ -2,11 +2,13 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
+#include "core/files/AppConfig.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/RadioData.h"
 #include "core/records/RecordStore.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,6 +202,75 @@ int restoreRadio(const QStringList &args, AppConfig *config)
     return recorded;
 }
 
+int importLogs(const QStringList &args, AppConfig *config)
+{
+    Cli::Verb verb(
+        QStringLiteral("Fills the inventory from station logs kept so far, with the "
+                       "copy each row's Backup names from the backup folder; a row "
+                       "imported before is not added again."),
+        args,
+        {Cli::option("job", "the job the logs' radios were for", "TEXT"), Cli::recordsOption()},
+        {{QStringLiteral("LOG.csv"), QStringLiteral("station logs, one or more")}});
+    if (verb.done())
+        return verb.status();
+    if (verb.positional().isEmpty()) {
+        Cli::err(QStringLiteral("give one station log or more"));
+        return Cli::Usage;
+    }
+    const std::unique_ptr<RecordStore> store = Cli::openRecords(verb, *config);
+    if (!store)
+        return Cli::FileError;
+    const QDir backups(config->backupFolder());
+    int added = 0;
+    int present = 0;
+    for (const QString &path : verb.positional()) {
+        QByteArray bytes;
+        if (const int status = Cli::readInput(path, 256LL * 1024 * 1024, &bytes);
+            status != Cli::Success)
+            return status;
+        QList<StationLog::Row> rows;
+        QString why;
+        if (!StationLog::parse(bytes, &rows, &why)) {
+            Cli::err(QStringLiteral("%1: %2; nothing of it was imported").arg(path, why));
+            return Cli::FileError;
+        }
+        for (const StationLog::Row &row : std::as_const(rows)) {
+            RecordStore::Entry entry;
+            entry.time = row.time;
+            entry.bench = row.bench;
+            entry.port = row.port;
+            entry.model = row.model;
+            entry.messageB = row.messageB;
+            entry.job = verb.value("job");
+            entry.planName = row.plan;
+            entry.planChecksum = row.checksum;
+            entry.result = row.result;
+            entry.reason = row.reason;
+            entry.verified = row.verified;
+            entry.seconds = row.seconds;
+            if (!row.backup.isEmpty()) {
+                const DataFile::Loaded held = DataFile::load(backups.filePath(row.backup));
+                if (held.status == DataFile::Loaded::Status::Loaded) {
+                    DataFile::encode(held.data, row.time, &entry.held);
+                    entry.band = held.data.band();
+                    entry.messageA = held.data.messages().messageA();
+                }
+            }
+            bool isNew = false;
+            if (!store->addOnce(entry, &isNew, &why)) {
+                Cli::err(QStringLiteral("records: %1").arg(why));
+                return Cli::FileError;
+            }
+            ++(isNew ? added : present);
+        }
+    }
+    Cli::note(QStringLiteral("%1 rows imported into %2; %3 were there already")
+                  .arg(added)
+                  .arg(store->displayUrl())
+                  .arg(present));
+    return Cli::Success;
+}
+
 } // namespace
 
 int Verbs::radios(const QStringList &args, AppConfig *config)
@@ -207,6 +278,8 @@ int Verbs::radios(const QStringList &args, AppConfig *config)
     // The verb's name comes first, as a program's name does.
     if (args.value(1) == QLatin1String("show"))
         return showRadio(QStringList{args.value(0)} + args.mid(2), config);
+    if (args.value(1) == QLatin1String("import"))
+        return importLogs(QStringList{args.value(0)} + args.mid(2), config);
     if (args.value(1) == QLatin1String("restore"))
         return restoreRadio(QStringList{args.value(0)} + args.mid(2), config);
     Cli::Verb verb(
@@ -214,7 +287,7 @@ int Verbs::radios(const QStringList &args, AppConfig *config)
                        "B), model, band, job, plan and checksum, when it was last programmed "
                        "and how that ended. 'radios show NUMBER' prints one radio's history; "
                        "'radios restore NUMBER --port PORT [--at TIME]' writes back what it "
-                       "held."),
+                       "held; 'radios import LOG.csv...' fills the inventory from station logs."),
         args,
         {Cli::option("job", "only the radios of this job", "TEXT"),
          Cli::option("plan", "only the radios whose last plan is this data file's", "FILE.dat"),

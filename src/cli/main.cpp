@@ -50,6 +50,7 @@ const char *const Usage =
     "  radios show NUMBER [--json]            one radio's history, newest first\n"
     "  radios restore NUMBER --port PORT [--at TIME] [--verify]\n"
     "                                         write back what the radio held then\n"
+    "  radios import LOG.csv... [--job TEXT]  fill the inventory from station logs\n"
     "\n"
     "A file given as - is standard input or standard output. Without --port, read and\n"
     "write use the port the windows saved in SysInfo.Ini.\n"

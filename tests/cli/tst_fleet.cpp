@@ -114,6 +114,7 @@ private slots:
     void blockedOutputNeverStopsTheBench();
     void stoppedWhileCopyingHasItsRow();
     void inventoryOfAStationRun();
+    void importOfALogOnce();
 
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
@@ -743,6 +744,35 @@ void TestFleet::inventoryOfAStationRun()
     const Result behind = cli({"radios", "--records", records, "--not-plan", nextPath});
     QCOMPARE(behind.out.count(u'\n'), 2);
     QCOMPARE(cli({"radios", "--records", records, "--plan", nextPath}).out, QString());
+}
+
+// A log kept before the inventory existed goes in once: imported again,
+// nothing is doubled.
+void TestFleet::importOfALogOnce()
+{
+    std::vector<std::unique_ptr<SimulatedRadio>> radios;
+    radios.push_back(radioOn());
+    radios.push_back(radioOn());
+    const QString log = m_fixture->path("old.log.csv");
+    QCOMPARE((cli(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
+                              "CAR {n}", "--first", "5", "--log", log, "--records", "off"}
+                  << portArgs(radios))
+                  .status),
+             0);
+    const QString records = QStringLiteral("sqlite:") + m_fixture->path("shop.sqlite");
+    const Result first =
+        cli({"radios", "import", log, "--records", records, "--job", "fleet of 2025"});
+    QCOMPARE(first.status, 0);
+    QVERIFY2(first.err.contains("2 rows imported into " + records + "; 0 were there already"),
+             qPrintable(first.err));
+    const Result again = cli({"radios", "import", log, "--records", records});
+    QVERIFY2(again.err.contains("0 rows imported into " + records + "; 2 were there already"),
+             qPrintable(again.err));
+    const Result listed = cli({"radios", "--records", records, "--job", "fleet of 2025"});
+    QCOMPARE(listed.out.count(u'\n'), 2);
+    QVERIFY(listed.out.startsWith("CAR 5\t5520\t"));
+    m_fixture->writeFile("bad.csv", "not,a,log\n");
+    QCOMPARE(cli({"radios", "import", m_fixture->path("bad.csv"), "--records", records}).status, 1);
 }
 
 #include "tst_fleet.moc"

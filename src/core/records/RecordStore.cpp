@@ -287,6 +287,35 @@ bool RecordStore::add(const Entry &entry, QString *error)
     return flush(error);
 }
 
+bool RecordStore::addOnce(const Entry &entry, bool *added, QString *error)
+{
+    *added = false;
+    if (isOff())
+        return true;
+    QString why;
+    if (!connect(&why)) {
+        *error = why;
+        return false;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM history WHERE at_utc = ? AND port = ? AND "
+                                 "message_b = ? AND plan_checksum = ? AND result = ?"));
+    for (const QString &value :
+         {utcText(entry.time), entry.port, entry.messageB, entry.planChecksum, entry.result})
+        query.addBindValue(value);
+    if (!query.exec() || !query.next()) {
+        *error = failure(QStringLiteral("cannot read the records"), query.lastError());
+        return false;
+    }
+    if (query.value(0).toInt() > 0)
+        return true;
+    query.finish();
+    if (!insert(entry, error))
+        return false;
+    *added = true;
+    return true;
+}
+
 bool RecordStore::flush(QString *error)
 {
     QString why;

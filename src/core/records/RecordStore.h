@@ -82,6 +82,9 @@ public:
     // Adds one radio's row in one transaction; false with why when the store
     // cannot take it, and the row is kept for flush().
     bool add(const Entry &entry, QString *error);
+    // Adds the row unless one of the same time, port, number, plan and
+    // result is there already (a log imported twice); added says which.
+    bool addOnce(const Entry &entry, bool *added, QString *error);
     // Writes the rows kept; true when none are left.
     bool flush(QString *error);
     qsizetype pendingCount() const { return m_pending.size(); }
