@@ -5,8 +5,11 @@
 #include "core/files/AppConfig.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
+#include "core/records/RecordStore.h"
 #include "core/report/JobReport.h"
 #include "report/ReportRenderer.h"
+
+#include <QBuffer>
 
 int Verbs::jobReport(const QStringList &args, AppConfig *config)
 {
@@ -25,10 +28,13 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
                            "print without the channels of a plan that is not beside the log, "
                            "or changed after the job")
             << Cli::option("job", "the customer and order, as the report names them", "TEXT")
-            << Cli::option("dealer", "who programmed the radios", "TEXT"),
+            << Cli::option("dealer", "who programmed the radios", "TEXT") << Cli::recordsOption(),
         {{QStringLiteral("LOG.csv"),
-          QStringLiteral("a station log (station --log, Clone Station); - for standard input")}});
-    const QString path = verb.single();
+          QStringLiteral("a station log (station --log, Clone Station); - for standard input; "
+                         "without it, the rows of --job in the inventory")}});
+    // No log: the job's rows from the inventory, as a log of them.
+    const bool fromRecords = verb.positional().isEmpty() && verb.isSet("job");
+    const QString path = fromRecords ? QString() : verb.single();
     QPageSize::PageSizeId paper = QPageSize::Letter;
     if (!ReportOutput::prepare(verb, config, &paper))
         return verb.status();
@@ -36,7 +42,30 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
     input.job = verb.value("job");
     input.dealer = verb.value("dealer");
     QString error;
-    if (!JobReport::read(path, &input, &error)) {
+    if (fromRecords) {
+        const std::unique_ptr<RecordStore> store = Cli::openRecords(verb, *config);
+        if (!store)
+            return Cli::FileError;
+        const auto rows = store->jobRows(input.job, &error);
+        if (!rows) {
+            Cli::err(QStringLiteral("records: %1").arg(error));
+            return Cli::FileError;
+        }
+        if (rows->isEmpty()) {
+            Cli::err(QStringLiteral("no radio of the job \"%1\" in the inventory %2")
+                         .arg(input.job, store->displayUrl()));
+            return Cli::FileError;
+        }
+        QByteArray log = StationLog::header().toUtf8() + '\n';
+        for (const RecordStore::Entry &entry : *rows)
+            log += StationLog::rowOf(entry).toUtf8() + '\n';
+        QBuffer buffer(&log);
+        buffer.open(QIODevice::ReadOnly);
+        if (!JobReport::read(&buffer, store->displayUrl(), QString(), &input, &error)) {
+            Cli::err(QStringLiteral("records: %1").arg(error));
+            return Cli::FileError;
+        }
+    } else if (!JobReport::read(path, &input, &error)) {
         Cli::err(QStringLiteral("%1: %2").arg(path, error));
         return Cli::FileError;
     }

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -744,6 +745,19 @@ void TestFleet::inventoryOfAStationRun()
     const Result behind = cli({"radios", "--records", records, "--not-plan", nextPath});
     QCOMPARE(behind.out.count(u'\n'), 2);
     QCOMPARE(cli({"radios", "--records", records, "--plan", nextPath}).out, QString());
+
+    // The job's report from the inventory, as from a log.
+    const QString pdf = m_fixture->path("job.pdf");
+    const Result report = cli(
+        {"job-report", "--job", job, "--records", records, "--plan", m_planPath, "--output", pdf});
+    QCOMPARE(report.status, 0);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains("UNIT 001") && printed.contains("UNIT 002"), qPrintable(printed));
+    QCOMPARE(cli({"job-report", "--job", "nobody", "--records", records, "--output", pdf}).status,
+             1);
 }
 
 // A log kept before the inventory existed goes in once: imported again,

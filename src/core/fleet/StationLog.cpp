@@ -102,6 +102,21 @@ QString StationLog::row(const Record &record, const QString &planName, const QSt
         .join(u',');
 }
 
+QString StationLog::rowOf(const RecordStore::Entry &entry)
+{
+    Record record;
+    record.time = entry.time;
+    record.port = entry.port;
+    record.bench = entry.bench;
+    record.modelCode = entry.model;
+    RadioOutcome::resultOf(entry.result, &record.outcome.result);
+    RadioOutcome::reasonOf(entry.reason, &record.outcome.reason, &record.outcome.arguments);
+    record.outcome.verified = entry.verified;
+    record.outcome.milliseconds = qint64(entry.seconds * 1000.0 + 0.5);
+    record.messageB = entry.messageB;
+    return row(record, entry.planName, entry.planChecksum);
+}
+
 RecordStore::Entry StationLog::inventoryEntry(const Record &record, const QString &planName,
                                               const QString &planChecksum, const QString &job)
 {

@@ -99,6 +99,8 @@ public:
 
     // The radios with a number, as their last rows say, by number.
     std::optional<QList<Radio>> radios(const Filter &filter, QString *error) const;
+    // Every row of a job, oldest first, images left out.
+    std::optional<QList<Entry>> jobRows(const QString &job, QString *error) const;
     // A radio's rows, newest first.
     std::optional<QList<Entry>> history(const QString &number, QString *error) const;
 
