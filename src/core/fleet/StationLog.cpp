@@ -57,6 +57,11 @@ QString systemError()
 
 } // namespace
 
+QString StationLog::csvField(const QString &text)
+{
+    return field(text);
+}
+
 QStringList StationLog::columns()
 {
     return {QStringLiteral("Time"),    QStringLiteral("Port"),      QStringLiteral("Model"),

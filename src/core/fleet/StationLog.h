@@ -39,6 +39,9 @@ QStringList columns();
 QString row(const Record &record, const QString &planName, const QString &planChecksum);
 // "2026-12-13T04:00:25+01:00"
 QString timeText(const QDateTime &time);
+// A CSV field of free text as the log writes it: a text a spreadsheet would
+// run as a formula gets a leading apostrophe; quoted where it needs to be.
+QString csvField(const QString &text);
 // The log's row of an inventory's row, as the station wrote it.
 QString rowOf(const RecordStore::Entry &entry);
 // The inventory's row of a radio, as the log's row says it, with the images.

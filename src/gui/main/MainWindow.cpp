@@ -25,6 +25,7 @@
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/HelpLauncher.h"
+#include "gui/records/RadiosDialog.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
@@ -567,6 +568,13 @@ void MainWindow::keepBackup(const RadioData &radioData)
         m_config->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
             u'\n' + error,
         BoxKind::Info);
+}
+
+void MainWindow::showRadios()
+{
+    finishCellEdit();
+    RadiosDialog dialog(m_config, this);
+    dialog.exec();
 }
 
 void MainWindow::showBackups()

@@ -88,6 +88,7 @@ public slots:
     void readFromRadio();
     void writeToRadio();
     void showBackups();
+    void showRadios();
     // The differences between the document and a data file the dealer picks.
     void compareWithFile();
     // Reads the radio into a copy and shows how it differs from the document.

@@ -129,6 +129,7 @@ void MainWindow::createMenus()
     command(program, "nCloneStation", "&Clone Station...", &MainWindow::openCloneStation);
     program->addSeparator();
     command(program, "nBackups", "&Backups...", &MainWindow::showBackups);
+    command(program, "nRadios", "Ra&dios...", &MainWindow::showRadios);
 
     QMenu *setup = menu("nSetup", "&Setup");
     command(setup, "N4", "&Model Information", &MainWindow::chooseModel);

@@ -1,0 +1,231 @@
+#include "gui/records/RadiosDialog.h"
+
+#include "core/files/AppConfig.h"
+#include "core/files/FileAccess.h"
+#include "core/fleet/StationLog.h"
+#include "core/records/RecordStore.h"
+#include "gui/dialogs/ScreenFit.h"
+#include "gui/text/FileDialogs.h"
+#include "gui/text/LocalizedTexts.h"
+#include "gui/text/Localizer.h"
+#include "gui/text/MessageBox.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// How often the list follows what other benches add.
+constexpr int RefreshMs = 5000;
+
+QTableView *makeTable(const char *name, QAbstractItemModel *model, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    Localizer::setTag(table, Localizer::NeverLocalised);
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
+    return table;
+}
+
+} // namespace
+
+RadiosDialog::RadiosDialog(const AppConfig *config, QWidget *parent)
+    : QDialog(parent), m_config(config), m_radioModel(new QStandardItemModel(this)),
+      m_historyModel(new QStandardItemModel(this)), m_shown(new QSortFilterProxyModel(this)),
+      m_refresh(new QTimer(this))
+{
+    setObjectName(QStringLiteral("fRadios"));
+    setWindowTitle(QStringLiteral("Radios"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_columns = new LocalizedTexts(
+        QStringLiteral("RadioColText"),
+        QStringList{QStringLiteral("Number"), QStringLiteral("Model"), QStringLiteral("Band"),
+                    QStringLiteral("Job"), QStringLiteral("Plan"),
+                    QStringLiteral("Last programmed"), QStringLiteral("Last result")},
+        this);
+    m_historyColumns = new LocalizedTexts(
+        QStringLiteral("HistoryColText"),
+        QStringList{QStringLiteral("Time"), QStringLiteral("Bench"), QStringLiteral("Job"),
+                    QStringLiteral("Plan"), QStringLiteral("Result"), QStringLiteral("Reason")},
+        this);
+    m_words = new LocalizedTexts(QStringLiteral("RadiosText"),
+                                 QStringList{QStringLiteral("%1 radios in %2"),
+                                             QStringLiteral("Export Radios"),
+                                             QStringLiteral("CSV files (*.csv)")},
+                                 this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *filterRow = new QHBoxLayout;
+    auto *filterCaption = new QLabel(QStringLiteral("&Filter:"), this);
+    filterCaption->setObjectName(QStringLiteral("lFilter"));
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("eFilter"));
+    filterCaption->setBuddy(m_filter);
+    filterRow->addWidget(filterCaption);
+    filterRow->addWidget(m_filter, 1);
+    layout->addLayout(filterRow);
+
+    auto *radiosCaption = new QLabel(QStringLiteral("&Radios:"), this);
+    radiosCaption->setObjectName(QStringLiteral("lRadios"));
+    layout->addWidget(radiosCaption);
+    m_shown->setSourceModel(m_radioModel);
+    m_shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_shown->setFilterKeyColumn(-1); // every column
+    m_shown->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_radios = makeTable("gvRadios", m_shown, this);
+    m_radios->setSortingEnabled(true);
+    m_radios->sortByColumn(0, Qt::AscendingOrder);
+    radiosCaption->setBuddy(m_radios);
+    layout->addWidget(m_radios, 3);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("stStatus"));
+    m_status->setProperty("staticText", true);
+    layout->addWidget(m_status);
+
+    auto *historyCaption = new QLabel(QStringLiteral("&History of the radio:"), this);
+    historyCaption->setObjectName(QStringLiteral("lHistory"));
+    layout->addWidget(historyCaption);
+    m_history = makeTable("gvHistory", m_historyModel, this);
+    historyCaption->setBuddy(m_history);
+    layout->addWidget(m_history, 2);
+
+    auto *buttons = new QHBoxLayout;
+    auto *exportButton = new QPushButton(QStringLiteral("&Export CSV..."), this);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    auto *refreshButton = new QPushButton(QStringLiteral("Re&fresh"), this);
+    refreshButton->setObjectName(QStringLiteral("btnRefresh"));
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setDefault(true);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(refreshButton);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    connect(m_filter, &QLineEdit::textChanged, m_shown,
+            &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_radios->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RadiosDialog::showHistory);
+    connect(exportButton, &QPushButton::clicked, this, &RadiosDialog::chooseExport);
+    connect(refreshButton, &QPushButton::clicked, this, &RadiosDialog::refresh);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_refresh, &QTimer::timeout, this, &RadiosDialog::refresh);
+
+    Localizer::localize(this, m_config->languageFile(), true);
+    refresh();
+    m_refresh->start(RefreshMs);
+    ScreenFit::resize(this, 900, 640);
+}
+
+bool RadiosDialog::refresh()
+{
+    RecordStore store(m_config->recordsUrl());
+    QString why;
+    std::optional<QList<RecordStore::Radio>> radios;
+    if (store.open(&why))
+        radios = store.radios({}, &why);
+    if (!radios) {
+        m_status->setText(
+            m_config->message(MessageCatalog::Message::RecordsFailed).arg(store.displayUrl()) +
+            u' ' + why);
+        return false;
+    }
+    // The radio chosen stays chosen across a refresh.
+    const QString chosen =
+        m_radios->currentIndex().isValid()
+            ? m_shown->data(m_shown->index(m_radios->currentIndex().row(), 0)).toString()
+            : QString();
+    m_radioModel->clear();
+    m_radioModel->setHorizontalHeaderLabels(m_columns->items());
+    for (const RecordStore::Radio &radio : *radios) {
+        QList<QStandardItem *> row;
+        for (const QString &text :
+             {radio.number, radio.model, radio.band, radio.job, radio.planName,
+              StationLog::timeText(radio.lastTime), radio.lastResult})
+            row.append(new QStandardItem(text));
+        m_radioModel->appendRow(row);
+    }
+    m_radios->resizeColumnsToContents();
+    m_status->setText(m_words->item(0).arg(radios->size()).arg(store.displayUrl()));
+    for (int r = 0; r < m_shown->rowCount(); ++r) {
+        if (!chosen.isEmpty() && m_shown->index(r, 0).data().toString() == chosen)
+            m_radios->setCurrentIndex(m_shown->index(r, 0));
+    }
+    return true;
+}
+
+QString RadiosDialog::statusText() const
+{
+    return m_status->text();
+}
+
+void RadiosDialog::showHistory()
+{
+    m_historyModel->clear();
+    m_historyModel->setHorizontalHeaderLabels(m_historyColumns->items());
+    const QModelIndex current = m_radios->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString number = m_shown->index(current.row(), 0).data().toString();
+    RecordStore store(m_config->recordsUrl());
+    QString why;
+    if (!store.open(&why))
+        return;
+    const auto history = store.history(number, &why);
+    for (const RecordStore::Entry &e : history.value_or(QList<RecordStore::Entry>())) {
+        QList<QStandardItem *> row;
+        for (const QString &text :
+             {StationLog::timeText(e.time), e.bench.isEmpty() ? e.port : e.bench, e.job, e.planName,
+              e.result, e.reason})
+            row.append(new QStandardItem(text));
+        m_historyModel->appendRow(row);
+    }
+    m_history->resizeColumnsToContents();
+}
+
+bool RadiosDialog::exportCsv(const QString &path, QString *error) const
+{
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < m_shown->columnCount(); ++c)
+        header << StationLog::csvField(m_shown->headerData(c, Qt::Horizontal).toString());
+    lines << header.join(u',');
+    for (int r = 0; r < m_shown->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m_shown->columnCount(); ++c)
+            cells << StationLog::csvField(m_shown->index(r, c).data().toString());
+        lines << cells.join(u',');
+    }
+    return FileAccess::writeFile(path, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n", error);
+}
+
+void RadiosDialog::chooseExport()
+{
+    QFileDialog dialog(this, m_words->item(1), QString(), m_words->item(2));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("radios.csv"));
+    FileDialogs::prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString why;
+    if (!exportCsv(dialog.selectedFiles().constFirst(), &why))
+        MessageBox::show(m_config->message(MessageCatalog::Message::Caution), why, BoxKind::Info);
+}
