@@ -220,6 +220,17 @@ QStringList JobReport::Input::checksums() const
     return all;
 }
 
+QString JobReport::resultText(const IniFile &languageFile, const QString &logged)
+{
+    Result result;
+    return RadioOutcome::resultOf(logged, &result) ? Texts(languageFile).result(result) : logged;
+}
+
+QString JobReport::reasonText(const IniFile &languageFile, const QString &logged)
+{
+    return Texts(languageFile).reason(logged);
+}
+
 bool JobReport::addPlan(Input *input, const RadioData &plan)
 {
     const QString checksum = StationLog::planChecksum(plan);

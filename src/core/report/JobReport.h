@@ -78,6 +78,11 @@ bool read(QIODevice *device, const QString &logName, const QString &folder, Inpu
 // Takes the plan the radios got, when it is one the log names; false otherwise.
 bool addPlan(Input *input, const RadioData &plan);
 
+// A logged result word and reason in the language file's words; as logged
+// where the text is none this program writes.
+QString resultText(const IniFile &languageFile, const QString &logged);
+QString reasonText(const IniFile &languageFile, const QString &logged);
+
 // The tables to print, in the language file's words (the Clone Station
 // window's), with built-in English where a key is missing.
 ReportTables build(const Input &input, const IniFile &languageFile);

@@ -4,6 +4,7 @@
 #include "core/files/FileAccess.h"
 #include "core/fleet/StationLog.h"
 #include "core/records/RecordStore.h"
+#include "core/report/JobReport.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/text/FileDialogs.h"
 #include "gui/text/LocalizedTexts.h"
@@ -37,6 +38,7 @@ QTableView *makeTable(const char *name, QAbstractItemModel *model, QWidget *pare
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
@@ -108,7 +110,7 @@ RadiosDialog::RadiosDialog(const AppConfig *config, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     auto *exportButton = new QPushButton(QStringLiteral("&Export CSV..."), this);
     exportButton->setObjectName(QStringLiteral("btnExport"));
-    auto *refreshButton = new QPushButton(QStringLiteral("Re&fresh"), this);
+    auto *refreshButton = new QPushButton(QStringLiteral("Refre&sh"), this);
     refreshButton->setObjectName(QStringLiteral("btnRefresh"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
@@ -158,7 +160,8 @@ bool RadiosDialog::refresh()
         QList<QStandardItem *> row;
         for (const QString &text :
              {radio.number, radio.model, radio.band, radio.job, radio.planName,
-              StationLog::timeText(radio.lastTime), radio.lastResult})
+              StationLog::timeText(radio.lastTime),
+              JobReport::resultText(m_config->languageFile(), radio.lastResult)})
             row.append(new QStandardItem(text));
         m_radioModel->appendRow(row);
     }
@@ -193,7 +196,8 @@ void RadiosDialog::showHistory()
         QList<QStandardItem *> row;
         for (const QString &text :
              {StationLog::timeText(e.time), e.bench.isEmpty() ? e.port : e.bench, e.job, e.planName,
-              e.result, e.reason})
+              JobReport::resultText(m_config->languageFile(), e.result),
+              JobReport::reasonText(m_config->languageFile(), e.reason)})
             row.append(new QStandardItem(text));
         m_historyModel->appendRow(row);
     }
