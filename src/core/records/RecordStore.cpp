@@ -464,43 +464,34 @@ std::optional<QList<RecordStore::Radio>> RecordStore::radios(const Filter &filte
 std::optional<QList<RecordStore::Entry>> RecordStore::jobRows(const QString &job,
                                                               QString *error) const
 {
-    if (isOff())
-        return QList<Entry>();
     QStringList names = columns();
     // The images are not needed for a report: NULL in their place.
     names.replaceInStrings(QStringLiteral("image_written"), QStringLiteral("NULL"));
     names.replaceInStrings(QStringLiteral("image_read"), QStringLiteral("NULL"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM history WHERE job = ? ORDER BY id")
-                           .arg(names.join(u',')))) {
-        *error = failure(QStringLiteral("cannot read the records"), query.lastError());
-        return std::nullopt;
-    }
-    query.addBindValue(job);
-    if (!query.exec()) {
-        *error = failure(QStringLiteral("cannot read the records"), query.lastError());
-        return std::nullopt;
-    }
-    QList<Entry> list;
-    while (query.next())
-        list.append(entryOf(query));
-    return list;
+    return entries(names, QStringLiteral("job = ? ORDER BY id"), job, error);
 }
 
 std::optional<QList<RecordStore::Entry>> RecordStore::history(const QString &number,
+                                                              QString *error) const
+{
+    return entries(columns(), QStringLiteral("message_b = ? ORDER BY id DESC"), number, error);
+}
+
+std::optional<QList<RecordStore::Entry>> RecordStore::entries(const QStringList &names,
+                                                              const QString &where,
+                                                              const QString &value,
                                                               QString *error) const
 {
     if (isOff())
         return QList<Entry>();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM history WHERE message_b = ? ORDER BY id DESC")
-                           .arg(columns().join(u',')))) {
+    if (!query.prepare(
+            QStringLiteral("SELECT %1 FROM history WHERE %2").arg(names.join(u','), where))) {
         *error = failure(QStringLiteral("cannot read the records"), query.lastError());
         return std::nullopt;
     }
-    query.addBindValue(number);
+    query.addBindValue(value);
     if (!query.exec()) {
         *error = failure(QStringLiteral("cannot read the records"), query.lastError());
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -108,6 +109,9 @@ private:
     bool connect(QString *error);
     bool createOrMigrate(QString *error);
     bool insert(const Entry &entry, QString *error);
+    // The rows the condition (with one value bound) picks, in the columns named.
+    std::optional<QList<Entry>> entries(const QStringList &names, const QString &where,
+                                        const QString &value, QString *error) const;
 
     QString m_url;
     QString m_connection;
