@@ -190,8 +190,26 @@ int CloneStation::takeNumber()
 
 void CloneStation::returnNumber(int number)
 {
+    if (drawsNumbers()) {
+        QString why;
+        if (m_records->giveBackNumber(m_settings.stamp.pattern(), number, &why))
+            return;
+        // The store cannot take it now: it goes back when the station stops.
+    }
     const auto at = std::lower_bound(m_returnedNumbers.begin(), m_returnedNumbers.end(), number);
     m_returnedNumbers.insert(at, number);
+}
+
+bool CloneStation::keepsNumber(qint64 number)
+{
+    if (!drawsNumbers())
+        return false;
+    if (const qsizetype at = m_returnedNumbers.indexOf(int(number)); at >= 0) {
+        m_returnedNumbers.removeAt(at);
+        return true;
+    }
+    QString why;
+    return m_records->isNumberGivenOut(m_settings.stamp.pattern(), number, &why).value_or(false);
 }
 
 RadioData CloneStation::planFor(int number) const

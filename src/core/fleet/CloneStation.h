@@ -178,7 +178,12 @@ private:
     // radio which did not complete gave back, else the next.
     int takeNumber();
     // A radio that did not complete holds no number: the next radio gets it.
+    // A number from the inventory goes back there, for every bench.
     void returnNumber(int number);
+    // Whether a radio that came stamped with this number keeps it: the
+    // inventory gave it out (or this station took it back from a radio that
+    // did not complete). A number kept that way is no longer free.
+    bool keepsNumber(qint64 number);
     RadioData planFor(int number) const;
     void recordRadio(const StationLog::Record &record);
     void retryLog();

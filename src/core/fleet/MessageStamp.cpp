@@ -99,3 +99,40 @@ bool MessageStamp::check(qint64 first, qint64 last, QString *why) const
     }
     return true;
 }
+
+std::optional<qint64> MessageStamp::numberIn(const QString &message) const
+{
+    // The template turned into a pattern: the text as it stands, and a run
+    // of digits, at least as many as the width, for each placeholder.
+    QString pattern = QStringLiteral("^");
+    qsizetype at = 0;
+    int placeholders = 0;
+    QRegularExpressionMatchIterator it = placeholder().globalMatch(m_pattern);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        pattern += QRegularExpression::escape(m_pattern.mid(at, match.capturedStart() - at));
+        const int width = match.captured(1).isEmpty() ? 1 : std::max(1, match.captured(1).toInt());
+        pattern += QStringLiteral("(\\d{%1,10})").arg(width);
+        at = match.capturedEnd();
+        ++placeholders;
+    }
+    if (placeholders == 0)
+        return std::nullopt;
+    pattern += QRegularExpression::escape(m_pattern.mid(at)) + u'$';
+    QString text = message;
+    while (text.endsWith(u' ')) // the radio pads its messages with blanks
+        text.chop(1);
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint64 number = match.captured(1).toLongLong();
+    for (int i = 1; i <= placeholders; ++i) {
+        if (match.captured(i).toLongLong() != number)
+            return std::nullopt;
+    }
+    // The radio holds it only as this template writes it: "UNIT 0042" is
+    // not number 42 of "UNIT {n:3}".
+    if (number > std::numeric_limits<int>::max() || messageFor(int(number)) != text)
+        return std::nullopt;
+    return number;
+}

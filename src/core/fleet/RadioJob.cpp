@@ -51,7 +51,8 @@ void RadioJob::start()
     if (m_options.readOnly)
         runStage(Stage::Reading);
     else
-        runStage(m_options.keepMessages || m_keepCopy ? Stage::Copying : Stage::Writing);
+        runStage(m_options.keepMessages || m_keepCopy || m_adjustPlan ? Stage::Copying
+                                                                      : Stage::Writing);
 }
 
 void RadioJob::stop()
@@ -223,6 +224,8 @@ void RadioJob::copied()
             messages.setMessageB(m_plan.messages().messageB());
         m_plan.setMessages(messages);
     }
+    if (m_adjustPlan)
+        m_adjustPlan(m_held, m_plan);
     if (m_keepCopy) {
         QString why;
         if (!m_keepCopy(m_held, &m_copyName, &why)) {

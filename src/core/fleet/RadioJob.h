@@ -66,7 +66,12 @@ public:
              QObject *parent = nullptr);
     ~RadioJob() override;
 
+    // Looks at what the radio held, read first, and may change what it is
+    // given (a radio that comes back keeps its own number).
+    using PlanAdjuster = std::function<void(const RadioData &held, RadioData &plan)>;
+
     void setCopyKeeper(CopyKeeper keeper) { m_keepCopy = std::move(keeper); }
+    void setPlanAdjuster(PlanAdjuster adjuster) { m_adjustPlan = std::move(adjuster); }
     void start();
     // Ends the job at once: the radio hears the end byte; finished() follows.
     void stop();
@@ -122,6 +127,7 @@ private:
     Options m_options;
     Clock &m_clock;
     CopyKeeper m_keepCopy;
+    PlanAdjuster m_adjustPlan;
     Stage m_stage = Stage::Writing;
     std::unique_ptr<SerialSession> m_session;
     std::unique_ptr<SerialSession> m_endedSession;

@@ -378,6 +378,7 @@ void StationPort::take()
     m_takenAt = m_links.clock().currentDateTime();
     const CloneStation::Settings &settings = m_station.settings();
     m_number = settings.stamp.isEmpty() ? -1 : m_station.takeNumber();
+    m_numberKept = false;
     const RadioData plan = m_station.planFor(m_number);
     m_messageB = settings.stamp.isEmpty() ? QString() : plan.messages().messageB();
     RadioJob::Options options = settings.job;
@@ -411,6 +412,23 @@ void StationPort::take()
             return true;
         });
     }
+    // A radio that comes back stamped with a number the inventory gave it
+    // keeps that number, and the one drawn goes to the next radio.
+    if (m_station.drawsNumbers()) {
+        m_job->setPlanAdjuster([this](const RadioData &held, RadioData &given) {
+            const std::optional<qint64> own =
+                m_station.settings().stamp.numberIn(held.messages().messageB());
+            if (!own || *own == m_number || !m_station.keepsNumber(*own))
+                return;
+            m_station.returnNumber(m_number);
+            m_number = int(*own);
+            m_numberKept = true;
+            EmbeddedMessages messages = given.messages();
+            messages.setMessageB(m_station.settings().stamp.messageFor(m_number));
+            given.setMessages(messages);
+            m_messageB = messages.messageB();
+        });
+    }
     connect(m_job.get(), &RadioJob::progress, this, &StationPort::jobProgress);
     connect(m_job.get(), &RadioJob::finished, this, &StationPort::jobFinished);
     m_status.modelCode.clear();
@@ -439,9 +457,11 @@ void StationPort::jobFinished(const RadioOutcome &outcome)
     const bool completed = outcome.result == Result::Completed;
     // A number is used up only by a radio that holds it; the next radio gets
     // the number of one that did not complete.
-    if (m_number >= 0 && !completed)
+    // A radio that kept its own number still holds it, whatever happened.
+    if (m_number >= 0 && !completed && !m_numberKept)
         m_station.returnNumber(m_number);
     m_number = -1;
+    m_numberKept = false;
     // What the radio holds, as far as the port knows it: all of it when it
     // was read back, else what it learns while the radio stays. Known before
     // the row, which may stop the port, so that Start knows it too.

@@ -98,5 +98,6 @@ private:
     bool m_finishing = false;
     QDateTime m_takenAt;
     QString m_messageB;
-    int m_number = -1; // the stamp number the radio being written was given
+    int m_number = -1;         // the stamp number the radio being written was given
+    bool m_numberKept = false; // the radio came stamped with it, and keeps it
 };

@@ -409,6 +409,49 @@ bool RecordStore::giveBackNumber(const QString &stamp, qint64 number, QString *e
     return true;
 }
 
+QByteArray RecordStore::imageAfter(const Entry &entry)
+{
+    const bool took = entry.result == QLatin1String("completed");
+    return took && !entry.written.isEmpty() ? entry.written : entry.held;
+}
+
+std::optional<RecordStore::Restore> RecordStore::imageToRestore(const QList<Entry> &history,
+                                                                const std::optional<QDateTime> &at)
+{
+    bool skippedCurrent = false;
+    for (const Entry &entry : history) {
+        const QByteArray after = imageAfter(entry);
+        if (after.isEmpty())
+            continue;
+        if (at ? entry.time <= *at : std::exchange(skippedCurrent, true))
+            return Restore{after, entry.time};
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> RecordStore::isNumberGivenOut(const QString &stamp, qint64 number,
+                                                  QString *error)
+{
+    QString why;
+    if (!connect(&why)) {
+        *error = why;
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("SELECT (SELECT next_number FROM counters WHERE template = ?), "
+                       "(SELECT COUNT(*) FROM free_numbers WHERE template = ? AND number = ?)"));
+    query.addBindValue(stamp);
+    query.addBindValue(stamp);
+    query.addBindValue(number);
+    if (!query.exec() || !query.next()) {
+        *error = failure(QStringLiteral("cannot look up number %1").arg(number), query.lastError());
+        return std::nullopt;
+    }
+    const QVariant counter = query.value(0);
+    return !counter.isNull() && number < counter.toLongLong() && query.value(1).toLongLong() == 0;
+}
+
 std::optional<QList<RecordStore::Radio>> RecordStore::radios(const Filter &filter,
                                                              QString *error) const
 {

@@ -54,6 +54,21 @@ public:
         QString lastResult;
     };
 
+    // An image to write back into a radio, and since when the radio held it.
+    struct Restore
+    {
+        QByteArray image;
+        QDateTime since;
+    };
+    // What the radio held after a row: what it was given when it took it,
+    // else what was read of it; empty when neither was kept.
+    static QByteArray imageAfter(const Entry &entry);
+    // From a radio's rows, newest first: the image it held at `at` (the last
+    // kept at or before it), or without a time the one it held before its
+    // last programming; none when no such image was kept.
+    static std::optional<Restore> imageToRestore(const QList<Entry> &history,
+                                                 const std::optional<QDateTime> &at);
+
     struct Filter
     {
         QString job;             // empty: every job
@@ -97,6 +112,10 @@ public:
     std::optional<qint64> takeNumber(const QString &stamp, qint64 first, QString *error);
     // A number taken for a radio that did not complete: the next radio gets it.
     bool giveBackNumber(const QString &stamp, qint64 number, QString *error);
+    // Whether the number was given out for the template and is held by a
+    // radio that completed: below the counter and not given back. A radio
+    // that comes back stamped with it keeps it.
+    std::optional<bool> isNumberGivenOut(const QString &stamp, qint64 number, QString *error);
 
     // The radios with a number, as their last rows say, by number.
     std::optional<QList<Radio>> radios(const Filter &filter, QString *error) const;

@@ -91,6 +91,9 @@ private slots:
     void otherBandNeedsForce();
     void lostInventoryHoldsTheBench();
     void twoBenchesShareTheNumbers();
+    void radioComingBackKeepsItsNumber();
+    void stampNumberInAMessage_data();
+    void stampNumberInAMessage();
     void stampNumbersEachRadio();
     void keepMessagesAndCopies();
     void countEndsTheStation();
@@ -623,6 +626,91 @@ void TestStation::twoBenchesShareTheNumbers()
     QCOMPARE(stamped, QStringList({"UNIT 001", "UNIT 002", "UNIT 003"}));
     for (auto &station : stations)
         station->stop();
+}
+
+// A radio stamped with a number the inventory gave keeps it when it comes
+// back; one stamped with a number the inventory never gave gets a new one.
+void TestStation::radioComingBackKeepsItsNumber()
+{
+    const QString url = QStringLiteral("sqlite:") + m_fixture->path("returns.sqlite");
+    const QString stamp = QStringLiteral("UNIT {n:3}");
+    QString why;
+    {
+        RecordStore store(url);
+        QVERIFY2(store.open(&why), qPrintable(why));
+        QCOMPARE(store.takeNumber(stamp, 1, &why), 1); // radio A's, at an earlier job
+    }
+    auto stampedRadio = [](const QString &message) {
+        RadioData data = emptyData("5520");
+        EmbeddedMessages messages;
+        messages.setMessageB(message);
+        data.setMessages(messages);
+        return imageOf(data);
+    };
+    StationFixture bench;
+    bench.settings.stamp = MessageStamp(stamp);
+    bench.settings.numbersFromRecords = true;
+    bench.settings.count = 2;
+    SimulatedRadio *a = bench.radio("5520", stampedRadio(QStringLiteral("UNIT 001")));
+    SimulatedRadio *b = bench.radio("5520", stampedRadio(QStringLiteral("UNIT 005")));
+    bench.station = std::make_unique<CloneStation>(bench.settings, bench.links);
+    auto store = std::make_unique<RecordStore>(url);
+    QVERIFY2(store->open(&why), qPrintable(why));
+    bench.station->setRecords(std::move(store));
+    QObject::connect(bench.station.get(), &CloneStation::radioFinished,
+                     [&](const StationLog::Record &record) { bench.records << record; });
+    bench.links.setRadio("ttyUSB0", a);
+    bench.station->start();
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 1; }));
+    bench.clock().advance(2000);
+    bench.links.setRadio("ttyUSB0", b);
+    QVERIFY(bench.runUntil([&] { return bench.records.size() == 2; }));
+    QCOMPARE(bench.records[0].messageB, QStringLiteral("UNIT 001"));
+    QCOMPARE(a->image().mid(0x3A0, 8), QByteArray("UNIT 001"));
+    QCOMPARE(bench.records[1].messageB, QStringLiteral("UNIT 002"));
+    QCOMPARE(b->image().mid(0x3A0, 8), QByteArray("UNIT 002"));
+    RecordStore after(url);
+    QVERIFY2(after.open(&why), qPrintable(why));
+    QCOMPARE(after.takeNumber(stamp, 1, &why), 3); // nothing given twice, nothing lost
+    QCOMPARE(after.history(QStringLiteral("UNIT 001"), &why)->size(), 1);
+}
+
+void TestStation::stampNumberInAMessage_data()
+{
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qint64>("number"); // -1: not one of the template's stamps
+
+    QTest::newRow("padded") << "UNIT {n:3}"
+                            << "UNIT 042" << qint64(42);
+    QTest::newRow("trailing blanks") << "UNIT {n:3}"
+                                     << "UNIT 042   " << qint64(42);
+    QTest::newRow("wider than the width") << "UNIT {n:3}"
+                                          << "UNIT 1042" << qint64(1042);
+    QTest::newRow("not as the template pads") << "UNIT {n:3}"
+                                              << "UNIT 0042" << qint64(-1);
+    QTest::newRow("too narrow") << "UNIT {n:3}"
+                                << "UNIT 42" << qint64(-1);
+    QTest::newRow("other text") << "UNIT {n:3}"
+                                << "CAR 042" << qint64(-1);
+    QTest::newRow("unpadded") << "R{n}"
+                              << "R7" << qint64(7);
+    QTest::newRow("twice, the same") << "{n:2} BAY {n:2}"
+                                     << "07 BAY 07" << qint64(7);
+    QTest::newRow("twice, differing") << "{n:2} BAY {n:2}"
+                                      << "07 BAY 08" << qint64(-1);
+    QTest::newRow("no placeholder") << "FIXED"
+                                    << "FIXED" << qint64(-1);
+    QTest::newRow("regex-like text") << "A.B {n}"
+                                     << "AxB 3" << qint64(-1);
+}
+
+void TestStation::stampNumberInAMessage()
+{
+    QFETCH(QString, stamp);
+    QFETCH(QString, message);
+    QFETCH(qint64, number);
+    QCOMPARE(MessageStamp(stamp).numberIn(message).value_or(-1), number);
 }
 
 // Two stations appending to one log: every row of both, whole.
