@@ -56,9 +56,7 @@ int Verbs::jobReport(const QStringList &args, AppConfig *config)
                          .arg(input.job, store->displayUrl()));
             return Cli::FileError;
         }
-        QByteArray log = StationLog::header().toUtf8() + '\n';
-        for (const RecordStore::Entry &entry : *rows)
-            log += StationLog::rowOf(entry).toUtf8() + '\n';
+        QByteArray log = StationLog::logOf(*rows);
         QBuffer buffer(&log);
         buffer.open(QIODevice::ReadOnly);
         if (!JobReport::read(&buffer, store->displayUrl(), QString(), &input, &error)) {

@@ -111,13 +111,6 @@ std::optional<QDateTime> timeOption(const QString &text)
     return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
-// What the radio held after a row: what it was given, else what was read of it.
-QByteArray imageAfter(const RecordStore::Entry &entry)
-{
-    const bool took = entry.result == QLatin1String("completed");
-    return took && !entry.written.isEmpty() ? entry.written : entry.held;
-}
-
 int restoreRadio(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(
@@ -152,21 +145,8 @@ int restoreRadio(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("records: %1").arg(why));
         return Cli::FileError;
     }
-    // Newest first: the image of the time asked for, or the one before the last.
-    QByteArray image;
-    QDateTime heldSince;
-    bool skippedCurrent = false;
-    for (const RecordStore::Entry &entry : *history) {
-        const QByteArray after = imageAfter(entry);
-        if (after.isEmpty())
-            continue;
-        if (at ? entry.time <= *at : std::exchange(skippedCurrent, true)) {
-            image = after;
-            heldSince = entry.time;
-            break;
-        }
-    }
-    if (image.isEmpty()) {
+    const std::optional<RecordStore::Restore> restore = RecordStore::imageToRestore(*history, at);
+    if (!restore) {
         Cli::err(at ? QStringLiteral("no image of radio %1 was kept before %2; nothing was "
                                      "written")
                           .arg(number, StationLog::timeText(*at))
@@ -174,7 +154,8 @@ int restoreRadio(const QStringList &args, AppConfig *config)
                           .arg(number));
         return Cli::FileError;
     }
-    const DataFile::Loaded loaded = DataFile::decode(image);
+    const QDateTime heldSince = restore->since;
+    const DataFile::Loaded loaded = DataFile::decode(restore->image);
     if (loaded.status != DataFile::Loaded::Status::Loaded) {
         Cli::err(QStringLiteral("the image of radio %1 of %2 in the records is no data file; "
                                 "nothing was written")
