@@ -26,6 +26,7 @@
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/HelpLauncher.h"
 #include "gui/records/RadiosDialog.h"
+#include "gui/records/RecordsDialog.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
@@ -462,13 +463,7 @@ void MainWindow::readFromRadio()
     // One step like any other: Undo brings back what was open before the read.
     m_history->replaceData(dialog.readData(), QString(), {Message::UndoRead, {}, {}});
     m_document->setPlan(QString());
-    StationLog::Record read;
-    read.time = QDateTime::currentDateTime();
-    read.port = m_config->portName();
-    read.modelCode = dialog.session()->radioCode().trimmed();
-    read.outcome.result = RadioOutcome::Result::Completed;
-    read.held = dialog.readData();
-    recordInInventory(read, nullptr);
+    recordRead(dialog);
     if (!dialog.session()->identityUnreadable())
         m_config->rememberReadRadio(dialog.readData().model().code(), dialog.readData().band());
     refreshStatus();
@@ -520,6 +515,17 @@ bool MainWindow::acceptServiceWarnings()
     lines << m_config->message(Message::WriteAnyway);
     return MessageBox::show(m_config->message(Message::Caution), lines.join(u'\n'),
                             BoxKind::YesNoDefaultNo) == BoxAnswer::Yes;
+}
+
+void MainWindow::recordRead(const ReadRadioDialog &dialog)
+{
+    StationLog::Record read;
+    read.time = QDateTime::currentDateTime();
+    read.port = m_config->portName();
+    read.modelCode = dialog.session()->radioCode().trimmed();
+    read.outcome.result = RadioOutcome::Result::Completed;
+    read.held = dialog.readData();
+    recordInInventory(read, nullptr);
 }
 
 void MainWindow::recordInInventory(const StationLog::Record &record, const RadioData *plan)
@@ -574,6 +580,23 @@ void MainWindow::showRadios()
 {
     finishCellEdit();
     RadiosDialog dialog(m_config, this);
+    if (dialog.exec() != QDialog::Accepted || !offerToSave())
+        return;
+    // What the radio held opens as a new document, as a kept copy does, and
+    // goes to the radio through the write window and its checks.
+    m_document->setData(dialog.restoreData());
+    m_document->setPlan(QString());
+    m_document->setFileName(QString());
+    m_history->startFresh(true);
+    refreshStatus();
+    statusBar()->showMessage(dialog.restoreNote());
+    writeToRadio();
+}
+
+void MainWindow::chooseRecords()
+{
+    finishCellEdit();
+    RecordsDialog dialog(m_config, this);
     dialog.exec();
 }
 

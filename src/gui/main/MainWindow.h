@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class ReadRadioDialog;
 class HelpLauncher;
 class QTimer;
 class QtTranslation;
@@ -102,6 +103,7 @@ public slots:
     void chooseLanguage();
     // The service check applies this region's rules from now on, remembered.
     void chooseRegion(ServiceCheck::Region region);
+    void chooseRecords();
     // The message boxes' buttons in the language of the windows.
     void nameMessageButtons();
     void showHelp();
@@ -157,6 +159,8 @@ private:
     void noticeCertifiedOnly();
     // Adds a radio read or written here to the inventory; a row it cannot take is said.
     void recordInInventory(const StationLog::Record &record, const RadioData *plan);
+    // A radio read (Read From Radio, Verify Radio) has its row, with what it held.
+    void recordRead(const ReadRadioDialog &dialog);
     ProblemWords problemWords();
     // Says once which settings or language file could not be read.
     void noteUnreadFiles(bool withSettings);

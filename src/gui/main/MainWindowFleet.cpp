@@ -76,6 +76,7 @@ void MainWindow::verifyRadio()
     dialog.exec();
     if (!dialog.readDone())
         return;
+    recordRead(dialog);
     keepBackup(dialog.readData());
     QString port = m_config->portName();
     if (port.startsWith(QLatin1String("/dev/")))

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -52,6 +53,21 @@ void runNextTransfer(std::function<bool()> finished, QList<int> *progressSeen = 
     });
 }
 
+// The same once the transfer window is the modal one: a window that opens
+// it from another dialog's button has closed that dialog first.
+void runTransferWhenShown(std::function<bool()> finished)
+{
+    auto *wait = new QTimer;
+    QObject::connect(wait, &QTimer::timeout, [wait, finished] {
+        if (!qobject_cast<TransferDialog *>(QApplication::activeModalWidget()))
+            return;
+        wait->deleteLater();
+        wait->stop();
+        runNextTransfer(finished);
+    });
+    wait->start(5);
+}
+
 } // namespace
 
 class TestTransferDialogs : public QObject
@@ -72,6 +88,7 @@ private slots:
     void emptyLanguageTextsChangeNothing();
     void valuesTheRadioRefusesAreNotWritten();
     void cancelledWriteSaysRadioIsPartlyWritten();
+    void restoreFromTheRadiosWindow();
 
 private:
     QString message(Message m) const { return m_fixture->config()->message(m); }
@@ -457,6 +474,53 @@ void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
     QVERIFY(waitUntil([&] { return radio.writeRequests() >= 6; }, 20000));
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QCOMPARE(m_messages->texts(), QStringList{message(Message::PartWritten)});
+}
+
+// Program > Radios..., a radio chosen, Restore To Radio: what it held
+// before its last programming opens as a new document and goes back into
+// the radio through the write window, and the inventory has that row too.
+void TestTransferDialogs::restoreFromTheRadiosWindow()
+{
+    const RadioData before = sampleData();
+    SimulatedRadio radio(imageOf(before));
+    QVERIFY(radio.start());
+    auto window = openWindow();
+    m_fixture->config()->setPortName(radio.devicePath());
+    runNextTransfer(
+        [this] { return m_messages->texts().contains(message(Message::ReadComplete)); });
+    window->findChild<QAction *>("R1")->trigger();
+    window->history()->setChannel(3, Channel::withDefaults(frequencyOf("455.00000")),
+                                  {Message::UndoChannel, {"3"}, {}});
+    const RadioData changed = window->document()->data();
+    runNextTransfer(
+        [this] { return m_messages->texts().contains(message(Message::WriteComplete)); });
+    window->findChild<QAction *>("W2")->trigger();
+    QCOMPARE(radio.image().toHex(), imageOf(changed).toHex());
+
+    m_messages->clear();
+    m_messages->answer({BoxAnswer::No}); // the changed document is not saved
+    const QString number = before.messages().messageB();
+    onNextDialog([this, number](QDialog *dialog) {
+        auto *radios = dialog->findChild<QTableView *>("gvRadios");
+        QCOMPARE(radios->model()->rowCount(), 1);
+        QCOMPARE(radios->model()->index(0, 0).data().toString(), number);
+        radios->setCurrentIndex(radios->model()->index(0, 0));
+        QCOMPARE(dialog->findChild<QTableView *>("gvHistory")->model()->rowCount(), 2);
+        runTransferWhenShown(
+            [this] { return m_messages->texts().contains(message(Message::WriteComplete)); });
+        dialog->findChild<QPushButton *>("btnRestore")->click();
+    });
+    window->findChild<QAction *>("nRadios")->trigger();
+    QVERIFY(m_messages->texts().contains(message(Message::WriteComplete)));
+    QCOMPARE(window->document()->data(), before);
+    QCOMPARE(window->document()->fileName(), QString());
+    QCOMPARE(radio.image().mid(0x10, 0x3D0).toHex(), imageOf(before).mid(0x10, 0x3D0).toHex());
+    RecordStore store(m_fixture->config()->recordsUrl());
+    QString why;
+    QVERIFY2(store.open(&why), qPrintable(why));
+    const auto history = store.history(number, &why);
+    QVERIFY2(history && history->size() == 3, qPrintable(why));
+    QCOMPARE(DataFile::decode(history->at(0).written).data, before);
 }
 
 QTEST_MAIN(TestTransferDialogs)
