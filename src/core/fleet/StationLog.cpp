@@ -107,6 +107,14 @@ QString StationLog::row(const Record &record, const QString &planName, const QSt
         .join(u',');
 }
 
+QByteArray StationLog::logOf(const QList<RecordStore::Entry> &entries)
+{
+    QByteArray log = header().toUtf8() + '\n';
+    for (const RecordStore::Entry &entry : entries)
+        log += rowOf(entry).toUtf8() + '\n';
+    return log;
+}
+
 QString StationLog::rowOf(const RecordStore::Entry &entry)
 {
     Record record;

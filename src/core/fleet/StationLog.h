@@ -44,6 +44,8 @@ QString timeText(const QDateTime &time);
 QString csvField(const QString &text);
 // The log's row of an inventory's row, as the station wrote it.
 QString rowOf(const RecordStore::Entry &entry);
+// A log of inventory rows, header first, as a job report reads one.
+QByteArray logOf(const QList<RecordStore::Entry> &entries);
 // The inventory's row of a radio, as the log's row says it, with the images.
 RecordStore::Entry inventoryEntry(const Record &record, const QString &planName,
                                   const QString &planChecksum, const QString &job);

@@ -4,6 +4,7 @@
 #include "core/files/FileAccess.h"
 #include "core/files/Preferences.h"
 #include "core/link/SessionNotice.h"
+#include "core/records/RecordStore.h"
 #include "core/report/JobReport.h"
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/dialogs/ScreenFit.h"
@@ -84,6 +85,9 @@ enum Sentence
     LogIsDataFile,
     LogOtherFirstLine,
     LogReadOnly,
+    NextFree,
+    RecordsFailed,
+    RecordsRefused,
 };
 
 // Radios written per hour over the last ten written, or the last 15 minutes
@@ -163,7 +167,9 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     firstCaption->setObjectName(QStringLiteral("lFirst"));
     m_firstNumber = new QSpinBox(options);
     m_firstNumber->setObjectName(QStringLiteral("seFirst"));
-    m_firstNumber->setRange(0, 999999);
+    // Below the first number: the inventory gives each radio the next number
+    // no bench has given, and a radio coming back keeps its own.
+    m_firstNumber->setRange(-1, 999999);
     firstCaption->setBuddy(m_firstNumber);
     // The customer's record names the job and who did it.
     auto *jobCaption = new QLabel(QStringLiteral("&Job:"), options);
@@ -331,7 +337,12 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
             QStringLiteral("not a regular file"),
             QStringLiteral("this is a data file, not a log"),
             QStringLiteral("its first line is not this log's header: %1"),
-            QStringLiteral("the file is read-only")},
+            QStringLiteral("the file is read-only"),
+            QStringLiteral("next free"),
+            QStringLiteral("The inventory %1 cannot be written (%2). The row is kept, and no "
+                           "radio is taken until it is written."),
+            QStringLiteral("The inventory %1 cannot be opened (%2). No radio is taken; choose "
+                           "another under Setup > Records..., or \"off\" to keep none.")},
         this);
 
     Preferences &preferences = m_config->preferences();
@@ -348,7 +359,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_keepCopiesCheck->setChecked(preferences.flag(qPrintable(preferenceKey("KeepCopies"))));
     m_stampEdit->setText(preferences.value(qPrintable(preferenceKey("Stamp"))));
     m_firstNumber->setValue(
-        preferences.value(qPrintable(preferenceKey("NextNumber")), QStringLiteral("1")).toInt());
+        preferences.value(qPrintable(preferenceKey("NextNumber")), QStringLiteral("-1")).toInt());
     m_addedPorts =
         preferences.value(qPrintable(preferenceKey("AddedPorts"))).split(u'|', Qt::SkipEmptyParts);
 
@@ -413,6 +424,7 @@ void CloneStationDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     Localizer::localize(this, m_config->languageFile(), true);
+    m_firstNumber->setSpecialValueText(message(NextFree));
     for (PortTile *tile : std::as_const(m_tiles))
         tile->setBenchPlaceholder(message(BenchPlaceholder));
     m_logText->setText(message(LogLine).arg(QDir::toNativeSeparators(m_logPath)));
@@ -716,7 +728,9 @@ void CloneStationDialog::start()
                                                        BoxKind::YesNoDefaultNo) != BoxAnswer::Yes)
         return;
     settings.stamp = MessageStamp(m_stampEdit->text().trimmed());
-    settings.firstNumber = m_firstNumber->value();
+    settings.numbersFromRecords = m_firstNumber->value() < 0;
+    settings.firstNumber = std::max(1, m_firstNumber->value());
+    settings.jobName = m_jobEdit->text().trimmed();
     QString why;
     if (!settings.stamp.isEmpty() && !settings.stamp.check(settings.firstNumber, -1, &why)) {
         MessageBox::show(confirmation, message(StampRefused).arg(why), BoxKind::Info);
@@ -744,6 +758,13 @@ void CloneStationDialog::start()
         m_logPath = other;
         m_logText->setText(message(LogLine).arg(QDir::toNativeSeparators(m_logPath)));
     }
+    // Every radio has its row in the inventory as well as in the log.
+    auto records = std::make_unique<RecordStore>(m_config->recordsUrl());
+    if (!records->open(&why)) {
+        MessageBox::show(confirmation, message(RecordsRefused).arg(records->displayUrl(), why),
+                         BoxKind::Info);
+        return;
+    }
     settings.plan = m_plan;
     settings.planPath = m_planPath;
     settings.mode = CloneStation::Mode::Continuous;
@@ -762,6 +783,7 @@ void CloneStationDialog::start()
     m_station = std::make_unique<CloneStation>(settings, m_config->links());
     m_station->setMemory(m_memory);
     m_station->setLog(std::move(log));
+    m_station->setRecords(std::move(records));
     connect(m_station.get(), &CloneStation::portChanged, this, &CloneStationDialog::showStatus);
     connect(m_station.get(), &CloneStation::radioFinished, this, &CloneStationDialog::addRecord);
     connect(m_station.get(), &CloneStation::logFailed, this, &CloneStationDialog::logFailed);
@@ -797,7 +819,7 @@ void CloneStationDialog::stopNow()
 void CloneStationDialog::stationFinished()
 {
     m_memory = m_station->memory();
-    if (!m_station->settings().stamp.isEmpty()) {
+    if (!m_station->settings().stamp.isEmpty() && !m_station->settings().numbersFromRecords) {
         m_firstNumber->setValue(
             int(std::min<qint64>(m_station->nextNumber(), m_firstNumber->maximum())));
         rememberSettings();
@@ -889,8 +911,12 @@ void CloneStationDialog::addRecord(const StationLog::Record &record)
 void CloneStationDialog::logFailed(const QString &path, const QString &why)
 {
     QApplication::beep();
+    const bool inventory =
+        m_station && m_station->records() && path == m_station->records()->displayUrl();
     MessageBox::show(m_config->message(Message::Confirmation),
-                     message(LogFailed).arg(QDir::toNativeSeparators(path), why), BoxKind::Info);
+                     inventory ? message(RecordsFailed).arg(path, why)
+                               : message(LogFailed).arg(QDir::toNativeSeparators(path), why),
+                     BoxKind::Info);
 }
 
 void CloneStationDialog::updateCounters()

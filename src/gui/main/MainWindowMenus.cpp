@@ -136,6 +136,7 @@ void MainWindow::createMenus()
     setup->addSeparator();
     command(setup, "C2", "&Communication Port", &MainWindow::choosePort);
     command(setup, "nLanguage", "Language File Setup", &MainWindow::chooseLanguage);
+    command(setup, "nRecords", "R&ecords...", &MainWindow::chooseRecords);
     // Whose rules the service check applies, one region ticked.
     QMenu *regions = setup->addMenu(QStringLiteral("Service Rules &Region"));
     regions->setObjectName(QStringLiteral("nRegion"));

@@ -1,9 +1,11 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
+#include "core/files/Preferences.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/records/RecordStore.h"
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
 #include "gui/fleet/PortTile.h"
@@ -16,8 +18,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -125,6 +129,7 @@ private slots:
     void verifyRadioLeavesTheDocument();
     void stopAfterTheseRadiosOrNow();
     void sixteenPortsFitASmallScreen();
+    void stationKeepsTheInventory();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -617,6 +622,56 @@ void TestFleetWindows::sixteenPortsFitASmallScreen()
              qPrintable(QStringLiteral("the log shows %1 px, rows of %2")
                             .arg(log->viewport()->height())
                             .arg(rowHeight)));
+}
+
+// Each radio of a run has its row in the inventory, with the job as the
+// dealer typed it (quotes and SQL are text); numbers come from it by
+// default. An inventory that cannot be opened stops Start before any radio.
+void TestFleetWindows::stationKeepsTheInventory()
+{
+    const QString job = QStringLiteral("Hotel \"Aurora\"; DROP TABLE history;--");
+    {
+        StationWindow bench(m_fixture.get(), {"ttyUSB0", "ttyUSB1"}, sampleData("5520"));
+        auto *first = bench.dialog->findChild<QSpinBox *>("seFirst");
+        QCOMPARE(first->value(), -1);
+        QCOMPARE(first->text(), QStringLiteral("next free"));
+        bench.dialog->findChild<QLineEdit *>("edStamp")->setText(QStringLiteral("UNIT {n:3}"));
+        bench.dialog->findChild<QLineEdit *>("edJob")->setText(job);
+        bench.radio("ttyUSB0");
+        bench.radio("ttyUSB1");
+        bench.tickAll();
+        bench.start();
+        QVERIFY(bench.runUntil([&] { return bench.rows() == 2; }));
+        QVERIFY(m_messages->shown().isEmpty());
+        bench.dialog->findChild<QPushButton *>("btnStop")->click();
+        QVERIFY(bench.runUntil([&] { return !bench.dialog->isRunning(); }));
+        QCOMPARE(first->value(), -1); // the inventory keeps counting, not the window
+    }
+    RecordStore store(m_fixture->config()->recordsUrl());
+    QString why;
+    QVERIFY2(store.open(&why), qPrintable(why));
+    RecordStore::Filter filter;
+    filter.job = job;
+    const auto radios = store.radios(filter, &why);
+    QVERIFY2(radios, qPrintable(why));
+    QCOMPARE(radios->size(), 2);
+    QCOMPARE(radios->at(0).number, QStringLiteral("UNIT 001"));
+    QCOMPARE(radios->at(1).number, QStringLiteral("UNIT 002"));
+    QCOMPARE(radios->at(0).job, job);
+
+    m_fixture->writeFile("blocked", "a file, not a folder");
+    m_fixture->config()->preferences().setValue(
+        Preferences::RecordsUrl, QStringLiteral("sqlite:") + m_fixture->path("blocked/r.sqlite"));
+    StationWindow bench(m_fixture.get(), {"ttyUSB0"}, sampleData("5520"));
+    SimulatedRadio *radio = bench.radio("ttyUSB0");
+    bench.tickAll();
+    bench.start();
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY2(m_messages->shown()[0].text.startsWith(QStringLiteral("The inventory sqlite:")),
+             qPrintable(m_messages->shown()[0].text));
+    QVERIFY(!bench.dialog->isRunning());
+    bench.pass(5000);
+    QCOMPARE(radio->image(), QByteArray(SimulatedRadio::ImageSize, char(0xFF)));
 }
 
 QTEST_MAIN(TestFleetWindows)
