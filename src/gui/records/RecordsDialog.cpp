@@ -37,8 +37,7 @@ enum Sentence
 
 } // namespace
 
-RecordsDialog::RecordsDialog(AppConfig *config, QWidget *parent)
-    : QDialog(parent), m_config(config)
+RecordsDialog::RecordsDialog(AppConfig *config, QWidget *parent) : QDialog(parent), m_config(config)
 {
     setObjectName(QStringLiteral("fRecords"));
     setWindowTitle(QStringLiteral("Records"));
