@@ -3,15 +3,19 @@
 #include "cli/Verbs.h"
 
 #include "core/files/AppConfig.h"
+#include "core/files/BackupStore.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/RadioData.h"
 #include "core/records/RecordStore.h"
+#include "core/values/RadioModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -187,15 +191,19 @@ int importLogs(const QStringList &args, AppConfig *config)
 {
     Cli::Verb verb(
         QStringLiteral("Fills the inventory from station logs kept so far, with the "
-                       "copy each row's Backup names from the backup folder; a row "
+                       "copy each row's Backup names from the backup folder, and with "
+                       "--backups from every copy kept of a radio read; a row "
                        "imported before is not added again."),
         args,
-        {Cli::option("job", "the job the logs' radios were for", "TEXT"), Cli::recordsOption()},
+        {Cli::option("job", "the job the logs' radios were for", "TEXT"),
+         Cli::option("backups", "add each copy in the backup folder that no log names, as "
+                                "a read of the radio it was kept of"),
+         Cli::recordsOption()},
         {{QStringLiteral("LOG.csv"), QStringLiteral("station logs, one or more")}});
     if (verb.done())
         return verb.status();
-    if (verb.positional().isEmpty()) {
-        Cli::err(QStringLiteral("give one station log or more"));
+    if (verb.positional().isEmpty() && !verb.isSet("backups")) {
+        Cli::err(QStringLiteral("give one station log or more, or --backups"));
         return Cli::Usage;
     }
     const std::unique_ptr<RecordStore> store = Cli::openRecords(verb, *config);
@@ -204,6 +212,17 @@ int importLogs(const QStringList &args, AppConfig *config)
     const QDir backups(config->backupFolder());
     int added = 0;
     int present = 0;
+    QSet<QString> named; // the copies the logs' rows name
+    auto add = [&](const RecordStore::Entry &entry) {
+        bool isNew = false;
+        QString why;
+        if (!store->addOnce(entry, &isNew, &why)) {
+            Cli::err(QStringLiteral("records: %1").arg(why));
+            return false;
+        }
+        ++(isNew ? added : present);
+        return true;
+    };
     for (const QString &path : verb.positional()) {
         QByteArray bytes;
         if (const int status = Cli::readInput(path, 256LL * 1024 * 1024, &bytes);
@@ -230,6 +249,7 @@ int importLogs(const QStringList &args, AppConfig *config)
             entry.verified = row.verified;
             entry.seconds = row.seconds;
             if (!row.backup.isEmpty()) {
+                named.insert(row.backup);
                 const DataFile::Loaded held = DataFile::load(backups.filePath(row.backup));
                 if (held.status == DataFile::Loaded::Status::Loaded) {
                     DataFile::encode(held.data, row.time, &entry.held);
@@ -237,13 +257,32 @@ int importLogs(const QStringList &args, AppConfig *config)
                     entry.messageA = held.data.messages().messageA();
                 }
             }
-            bool isNew = false;
-            if (!store->addOnce(entry, &isNew, &why)) {
-                Cli::err(QStringLiteral("records: %1").arg(why));
+            if (!add(entry))
                 return Cli::FileError;
-            }
-            ++(isNew ? added : present);
         }
+    }
+    // A copy no log names was kept by a read (the windows', or the command
+    // line's before it wrote): the radio as it was read then.
+    const QList<BackupStore::Entry> copies =
+        verb.isSet("backups") ? BackupStore(backups.path()).list() : QList<BackupStore::Entry>();
+    for (const BackupStore::Entry &copy : copies) {
+        const QString name = QFileInfo(copy.path).fileName();
+        const DataFile::Loaded held = DataFile::load(copy.path);
+        if (named.contains(name) || held.status != DataFile::Loaded::Status::Loaded)
+            continue;
+        RecordStore::Entry entry;
+        entry.time = copy.when;
+        // A station's copy is labelled with its port first.
+        entry.port = copy.label.section(QStringLiteral(", "), 0, 0);
+        entry.model = held.data.model().code();
+        entry.band = held.data.band();
+        entry.messageA = held.data.messages().messageA();
+        entry.messageB = held.data.messages().messageB();
+        entry.job = verb.value("job");
+        entry.result = RadioOutcome::resultWord(RadioOutcome::Result::Completed);
+        DataFile::encode(held.data, copy.when, &entry.held);
+        if (!add(entry))
+            return Cli::FileError;
     }
     Cli::note(QStringLiteral("%1 rows imported into %2; %3 were there already")
                   .arg(added)

@@ -787,6 +787,21 @@ void TestFleet::importOfALogOnce()
     QVERIFY(listed.out.startsWith("CAR 5\t5520\t"));
     m_fixture->writeFile("bad.csv", "not,a,log\n");
     QCOMPARE(cli({"radios", "import", m_fixture->path("bad.csv"), "--records", records}).status, 1);
+
+    // The copies kept of radios read join as reads, once.
+    RadioData read = sampleData();
+    EmbeddedMessages messages = read.messages();
+    messages.setMessageB(QStringLiteral("TRUCK 9"));
+    read.setMessages(messages);
+    BackupStore kept(m_fixture->path(QStringLiteral("data/Veltrax/backups")));
+    QVERIFY(!kept.keep(read, QDateTime(QDate(2026, 11, 2), QTime(8, 0))).isEmpty());
+    for (const char *said : {"1 rows imported", "0 rows imported"}) {
+        const Result copies = cli({"radios", "import", "--backups", "--records", records});
+        QCOMPARE(copies.status, 0);
+        QVERIFY2(copies.err.contains(QLatin1String(said)), qPrintable(copies.err));
+    }
+    const Result shown = cli({"radios", "show", "TRUCK 9", "--records", records, "--json"});
+    QVERIFY2(shown.out.contains("\"result\": \"completed\""), qPrintable(shown.out));
 }
 
 #include "tst_fleet.moc"

@@ -298,11 +298,13 @@ bool RecordStore::addOnce(const Entry &entry, bool *added, QString *error)
         return false;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM history WHERE at_utc = ? AND port = ? AND "
-                                 "message_b = ? AND plan_checksum = ? AND result = ?"));
+    // A text left out may be stored as NULL: compared as empty.
+    query.prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM history WHERE at_utc = ? AND COALESCE(port, '') = ? AND "
+        "COALESCE(message_b, '') = ? AND COALESCE(plan_checksum, '') = ? AND result = ?"));
     for (const QString &value :
          {utcText(entry.time), entry.port, entry.messageB, entry.planChecksum, entry.result})
-        query.addBindValue(value);
+        query.addBindValue(value.isNull() ? QStringLiteral("") : value);
     if (!query.exec() || !query.next()) {
         *error = failure(QStringLiteral("cannot read the records"), query.lastError());
         return false;
