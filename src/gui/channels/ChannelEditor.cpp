@@ -74,6 +74,7 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
 
     m_grid = new ChannelGridView(this);
     m_grid->setObjectName(QStringLiteral("gvData"));
+    m_grid->setAccessibleName(QStringLiteral("Channels"));
     Localizer::setTag(m_grid, Localizer::NeverLocalised);
     m_model = new ChannelTableModel(m_document, this);
     m_grid->setModel(m_model);

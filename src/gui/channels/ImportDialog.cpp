@@ -130,6 +130,7 @@ ImportDialog::ImportDialog(const QString &path, const ChannelCsv::Import &import
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("gvRows"));
+    m_table->setAccessibleName(QStringLiteral("Channels to import"));
     Localizer::setTag(m_table, Localizer::NeverLocalised);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -113,6 +113,9 @@ TonePickerDialog::TonePickerDialog(const AppConfig *config, QWidget *parent)
     m_ctcssTable = makeGrid(m_pages, "gvCtcss", 15, 9, 24);
     m_dcsNormalTable = makeGrid(m_pages, "gvDcsN", 16, 11, 20);
     m_dcsInvertedTable = makeGrid(m_pages, "gvDcsI", 16, 11, 20);
+    m_ctcssTable->setAccessibleName(QStringLiteral("CTCSS tones"));
+    m_dcsNormalTable->setAccessibleName(QStringLiteral("DCS codes, normal"));
+    m_dcsInvertedTable->setAccessibleName(QStringLiteral("DCS codes, inverted"));
     for (QTableWidget *grid : {m_ctcssTable, m_dcsNormalTable, m_dcsInvertedTable}) {
         m_pages->addWidget(grid);
         connect(grid, &QTableWidget::cellDoubleClicked, this,

@@ -42,6 +42,7 @@ AboutDialog::AboutDialog(const AppConfig *config, QWidget *parent)
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setAccessibleName(QStringLiteral("About the program"));
     m_memo->setGeometry(5, 140, 398, 125);
     m_memo->setReadOnly(true);
 

@@ -64,6 +64,7 @@ BackupsDialog::BackupsDialog(const QString &folder, const AppConfig *config, QWi
 
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("gvCopies"));
+    m_table->setAccessibleName(QStringLiteral("Kept copies"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Model"),
                                         QStringLiteral("Band"), QStringLiteral("Used Channels"),
                                         QStringLiteral("Label")});

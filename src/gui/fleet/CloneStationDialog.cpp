@@ -258,6 +258,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
 
     m_logTable = new QTableWidget(0, LogColumnCount, this);
     m_logTable->setObjectName(QStringLiteral("gvLog"));
+    m_logTable->setAccessibleName(QStringLiteral("Log"));
     m_logTable->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Port"),
                                            QStringLiteral("Bench"), QStringLiteral("Model"),
                                            QStringLiteral("Result"), QStringLiteral("Reason"),

@@ -40,6 +40,8 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
     m_tick->setProperty("port", port.name);
     m_bench = new QLineEdit(this);
     m_bench->setObjectName(QStringLiteral("bench:") + port.name);
+    // Named with its port by the tile, not by the language file: it holds data.
+    m_bench->setProperty("staticText", true);
     m_bench->setMaxLength(32);
     // Every tile is as high as a line of result, two of reason and one of
     // activity, so that 16 of them fit a small screen; what does not fit is
@@ -109,6 +111,8 @@ void PortTile::setBenchName(const QString &name)
 void PortTile::setBenchPlaceholder(const QString &text)
 {
     m_bench->setPlaceholderText(text);
+    // Said with the port, so that the tiles' fields are told apart.
+    m_bench->setAccessibleName(QStringLiteral("%1, %2").arg(text, m_port.name));
 }
 
 void PortTile::setPort(const SerialPorts::Port &port, const QString &problem)

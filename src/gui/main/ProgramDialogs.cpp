@@ -17,6 +17,8 @@
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
 #include "gui/main/DocumentHistory.h"
+#include "gui/records/RadiosDialog.h"
+#include "gui/records/RecordsDialog.h"
 #include "gui/transfer/PortDialog.h"
 #include "gui/transfer/TestFrequencyDialog.h"
 #include "gui/transfer/TransferDialog.h"
@@ -50,5 +52,7 @@ std::vector<ProgramDialog> createProgramDialogs(DocumentHistory *history, AppCon
     add(new ChannelPlanDialog(config), false);
     add(new CloneStationDialog(data, QString(), config), false);
     add(new DifferencesDialog({}, DifferencesDialog::Other::File, QString(), config), false);
+    add(new RadiosDialog(config), false);
+    add(new RecordsDialog(config), false);
     return dialogs;
 }

@@ -78,6 +78,7 @@ RecordsDialog::RecordsDialog(AppConfig *config, QWidget *parent) : QDialog(paren
 
     auto *forms = new QLabel(this);
     forms->setObjectName(QStringLiteral("stForms"));
+    forms->setProperty("staticText", true); // worded from RecordsText, with the path
     forms->setWordWrap(true);
     forms->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(forms);
@@ -93,6 +94,7 @@ RecordsDialog::RecordsDialog(AppConfig *config, QWidget *parent) : QDialog(paren
     layout->addLayout(testRow);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("stResult"));
+    m_result->setProperty("staticText", true);
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_result);
@@ -112,7 +114,9 @@ RecordsDialog::RecordsDialog(AppConfig *config, QWidget *parent) : QDialog(paren
     connect(testButton, &QPushButton::clicked, this, &RecordsDialog::test);
     connect(buttons, &QDialogButtonBox::accepted, this, &RecordsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_address, &QLineEdit::textEdited, m_result, &QLabel::clear);
+    // The result shows once there is one: an empty line is nothing to read.
+    m_result->hide();
+    connect(m_address, &QLineEdit::textEdited, m_result, &QLabel::hide);
 
     Localizer::localize(this, m_config->languageFile(), true);
     forms->setText(m_words->item(Forms).arg(RecordStore::defaultUrl()));
@@ -151,26 +155,32 @@ bool RecordsDialog::checkAddress(QString *why) const
     return false;
 }
 
+void RecordsDialog::showResult(const QString &text)
+{
+    m_result->setText(text);
+    m_result->setVisible(!text.isEmpty());
+}
+
 bool RecordsDialog::test()
 {
     QString why;
     if (!checkAddress(&why)) {
-        m_result->setText(why);
+        showResult(why);
         return false;
     }
     RecordStore store(address().isEmpty() ? RecordStore::defaultUrl() : address());
     if (store.isOff()) {
-        m_result->setText(m_words->item(KeepsNone));
+        showResult(m_words->item(KeepsNone));
         return true;
     }
     std::optional<QList<RecordStore::Radio>> radios;
     if (store.open(&why))
         radios = store.radios({}, &why);
     if (!radios) {
-        m_result->setText(m_words->item(CannotOpen).arg(store.displayUrl(), why));
+        showResult(m_words->item(CannotOpen).arg(store.displayUrl(), why));
         return false;
     }
-    m_result->setText(m_words->item(Holds).arg(radios->size()).arg(store.displayUrl()));
+    showResult(m_words->item(Holds).arg(radios->size()).arg(store.displayUrl()));
     return true;
 }
 

@@ -33,6 +33,7 @@ private:
     void chooseFile();
     // The address as it is kept: empty for the built-in inventory.
     QString address() const;
+    void showResult(const QString &text);
 
     AppConfig *m_config;
     QLineEdit *m_address;

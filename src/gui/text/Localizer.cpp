@@ -4,6 +4,7 @@
 #include "gui/text/LocalizedTexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -38,6 +40,12 @@ template <typename TextFn> void visitComponent(QObject *object, bool combos, Tex
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
         return; // Qt's own parts of a widget
     const QString caption = name + QStringLiteral(".Caption");
+    // The name a screen reader says for a control no label names.
+    if (auto *widget = qobject_cast<QWidget *>(object);
+        widget && !widget->accessibleName().isEmpty() &&
+        !widget->property("namedByLabel").toBool() && !widget->property("staticText").toBool())
+        widget->setAccessibleName(
+            text(name + QStringLiteral(".AccessibleName"), widget->accessibleName()));
     if (auto *texts = qobject_cast<LocalizedTexts *>(object)) {
         if (!texts->isList()) {
             texts->setText(text(caption, texts->text()));
@@ -160,6 +168,37 @@ void Localizer::localize(QWidget *window, const IniFile &languageFile, bool loca
     visitWindow(window, localiseCombos, [&](const QString &key, const QString &current) {
         return languageFile.value(section, key, current);
     });
+    nameListsByLabels(window);
+}
+
+QString Localizer::spokenCaption(const QString &caption)
+{
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i; // "&&" is one ampersand; "&R" marks the mnemonic
+        spoken += caption[i];
+    }
+    // A Chinese caption's mnemonic stands in brackets after it: "对讲机(&R)".
+    static const QRegularExpression mnemonic(QStringLiteral("\\([A-Za-z]\\)"));
+    spoken.remove(mnemonic);
+    while (spoken.endsWith(u':') || spoken.endsWith(QChar(0xFF1A)) || spoken.endsWith(u' '))
+        spoken.chop(1);
+    return spoken;
+}
+
+void Localizer::nameListsByLabels(QWidget *window)
+{
+    // Qt names a line edit or a box by the label whose buddy it is, but not
+    // a list or a table: those take the label's words as their name.
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        auto *view = qobject_cast<QAbstractItemView *>(label->buddy());
+        if (view && (view->property("namedByLabel").toBool() || view->accessibleName().isEmpty())) {
+            view->setAccessibleName(spokenCaption(label->text()));
+            view->setProperty("namedByLabel", true);
+        }
+    }
 }
 
 QList<std::pair<QString, QString>> Localizer::localizableTexts(QWidget *window, bool localiseCombos)

@@ -21,6 +21,10 @@ constexpr int NeverLocalised = -2;
 constexpr int FirstItemOnly = -3;
 
 void localize(QWidget *window, const IniFile &languageFile, bool localiseCombos);
+// A caption as a screen reader says it: without its mnemonic and colon.
+QString spokenCaption(const QString &caption);
+// Lists and tables take their label's words as their accessible name.
+void nameListsByLabels(QWidget *window);
 
 // Every key a window's components would be localised by, with the text each
 // shows now, in component order.

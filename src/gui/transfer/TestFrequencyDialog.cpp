@@ -72,6 +72,7 @@ TestFrequencyDialog::TestFrequencyDialog(const TestFrequencies &frequencies,
 
     m_grid = new QTableWidget(TestFrequencies::SlotCount, 3, this);
     m_grid->setObjectName(QStringLiteral("gvData"));
+    m_grid->setAccessibleName(QStringLiteral("Test frequencies"));
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(22);

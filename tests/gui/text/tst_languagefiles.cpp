@@ -177,7 +177,7 @@ void TestLanguageFiles::everyComponentHasItsKeyInBothFiles()
     const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, m_fixture->config());
     for (const ProgramDialog &d : dialogs)
         windows.push_back({d.window.get(), d.localiseCombos});
-    QCOMPARE(windows.size(), size_t(19));
+    QCOMPARE(windows.size(), size_t(21));
 
     for (const char *language : {"English", "Chinese"}) {
         const IniFile ini(Shipped + u'/' + QLatin1String(language) + QStringLiteral(".Ini"));
@@ -485,6 +485,7 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
             if (!w->isVisibleTo(window) || w->property("staticText").toBool())
                 continue;
             const QString where = name + u'.' + w->objectName();
+            check(where, w->accessibleName()); // what a screen reader says
             if (auto *b = qobject_cast<QAbstractButton *>(w))
                 check(where, b->text());
             else if (auto *l = qobject_cast<QLabel *>(w))
