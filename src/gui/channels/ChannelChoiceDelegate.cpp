@@ -2,6 +2,7 @@
 
 #include "core/values/Channel.h"
 #include "core/values/Tones.h"
+#include "gui/channels/BrokenRuleMark.h"
 #include "gui/channels/ChannelFields.h"
 #include "gui/channels/ChannelTableModel.h"
 
@@ -278,4 +279,11 @@ bool ChannelChoiceDelegate::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return text ? false : QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void ChannelChoiceDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                            const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    markBrokenRule(option, index);
 }

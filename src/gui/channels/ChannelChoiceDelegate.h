@@ -53,6 +53,9 @@ public:
     // a refused tone, given back to be put right.
     void setPendingText(const QString &text) { m_pendingText = text; }
 
+    // The cell as painted: a cell that breaks a rule shows the sign before its value.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 signals:
     // A finished tone names no tone the radio holds: nothing was stored. The
     // editor stays open (Enter, Tab) or is about to close (a click elsewhere).

@@ -122,6 +122,7 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
     m_powerTexts = new LocalizedTexts(QStringLiteral("cbfsgl"), items.power, this);
     m_bandwidthTexts = new LocalizedTexts(QStringLiteral("cbkz"), items.bandwidth, this);
     m_yesNoTexts = new LocalizedTexts(QStringLiteral("cbHave"), items.yesNo, this);
+    m_emptyText = new LocalizedTexts(QStringLiteral("EmptyCell"), QStringLiteral("empty"), this);
     m_columns = new LocalizedTexts(QStringLiteral("BColText"), ColumnDefinitions, this);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -214,6 +215,7 @@ void ChannelEditor::applyTexts(bool resizeWindow)
         }
     }
     texts.none = noneText();
+    texts.empty = m_emptyText->text();
     texts.power = m_powerTexts->items();
     texts.bandwidth = m_bandwidthTexts->items();
     texts.yesNo = m_yesNoTexts->items();

@@ -114,6 +114,7 @@ private:
     LocalizedTexts *m_powerTexts = nullptr;
     LocalizedTexts *m_bandwidthTexts = nullptr;
     LocalizedTexts *m_yesNoTexts = nullptr;
+    LocalizedTexts *m_emptyText; // what a screen reader says for an empty cell
     // Column titles, widths and alignment codes: three groups of ten.
     LocalizedTexts *m_columns = nullptr;
 };

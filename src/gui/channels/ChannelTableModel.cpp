@@ -106,20 +106,32 @@ QVariant ChannelTableModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case BrokenRuleRole:
+        return field != Field::Number &&
+               !ServiceCheck::brokenRules(serviceWarnings(number, field)).isEmpty();
+    // Colours from the palette, so that a dark or high-contrast desktop
+    // keeps its contrast; the warning's amber carries its own dark text.
     case Qt::BackgroundRole:
         if (field == Field::Number)
             return QBrush(QApplication::palette().color(QPalette::Button));
-        return ServiceCheck::brokenRules(serviceWarnings(number, field)).isEmpty()
-                   ? QBrush(Qt::white)
-                   : QBrush(WarningColour);
-    case Qt::ToolTipRole: {
+        return data(index, BrokenRuleRole).toBool() ? QVariant(QBrush(WarningColour)) : QVariant();
+    case Qt::ForegroundRole:
+        if (field == Field::Number)
+            return QBrush(QApplication::palette().color(QPalette::ButtonText));
+        return data(index, BrokenRuleRole).toBool() ? QVariant(QBrush(Qt::black)) : QVariant();
+    // A screen reader says the value, "empty" for nothing, and why a cell
+    // breaks its service's rules.
+    case Qt::AccessibleTextRole: {
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? m_texts.empty : shown;
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
         QStringList said;
         for (const ServiceCheck::Warning &warning : serviceWarnings(number, field))
             said << ServiceCheck::describe(warning, m_texts.service);
         return said.isEmpty() ? QVariant() : QVariant(said.join(u'\n'));
     }
-    case Qt::ForegroundRole:
-        return QBrush(Qt::black);
     default:
         return {};
     }

@@ -22,6 +22,9 @@ public:
     {
         // A tone cell's tone text ("" for none), a list cell's item position.
         ChoiceRole = Qt::UserRole + 1,
+        // True for a cell that breaks a rule of its channel's service: the
+        // grid marks it in text beside the colour, for every eye.
+        BrokenRuleRole,
     };
 
     // The shown texts of the grid, in the window's language.
@@ -30,6 +33,7 @@ public:
         QStringList titles;
         QList<int> alignment; // 1 left, 2 centre, 3 right; others the default
         QString none = QStringLiteral("None");
+        QString empty = QStringLiteral("empty"); // what a screen reader says for an empty cell
         QStringList power{QStringLiteral("Low"), QStringLiteral("High")};
         QStringList bandwidth{QStringLiteral("Wide"), QStringLiteral("Narrow")};
         QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};

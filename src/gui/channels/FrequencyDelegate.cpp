@@ -1,5 +1,6 @@
 #include "gui/channels/FrequencyDelegate.h"
 
+#include "gui/channels/BrokenRuleMark.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/CharFilterValidator.h"
 
@@ -34,4 +35,11 @@ void FrequencyDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     auto *line = static_cast<QLineEdit *>(editor);
     line->setText(index.data(Qt::EditRole).toString());
     line->selectAll();
+}
+
+void FrequencyDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    markBrokenRule(option, index);
 }

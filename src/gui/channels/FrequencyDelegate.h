@@ -20,6 +20,9 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
 
+    // The cell as painted: a cell that breaks a rule shows the sign before its value.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     ChannelTableModel *m_model = nullptr;
 };

@@ -3,7 +3,9 @@
 
 #include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/plans/ServiceCheck.h"
 #include "gui/channels/ChannelEditor.h"
+#include "gui/channels/ChannelTableModel.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
@@ -49,6 +51,8 @@ private slots:
     void cleanup();
     void everyControlHasAName_data();
     void everyControlHasAName();
+    void gridCellsSayValueAndWarning_data();
+    void gridCellsSayValueAndWarning();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -103,6 +107,42 @@ void TestAccessibility::everyControlHasAName()
         window->hide();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+}
+
+void TestAccessibility::gridCellsSayValueAndWarning_data()
+{
+    everyControlHasAName_data();
+}
+
+// The grid as a screen reader walks it: named, each cell its value or
+// "empty", and a cell that breaks its service's rule says why in words.
+void TestAccessibility::gridCellsSayValueAndWarning()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(language, name);
+    config->setRegion(ServiceCheck::Region::Europe);
+    MainWindow main(config);
+    main.show();
+    Channel pmr = Channel::withDefaults(frequencyOf("446.00625"));
+    pmr.setBandwidth(Channel::Bandwidth::Wide);
+    main.document()->setChannel(1, pmr);
+    QWidget *grid = main.channelEditor()->findChild<QWidget *>("gvData");
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(access && access->tableInterface());
+    QCOMPARE(access->text(QAccessible::Name),
+             config->languageFile().value("fChInfo", "gvData.AccessibleName"));
+    QAccessibleTableInterface *table = access->tableInterface();
+    auto cell = [table](int row, Channel::Field field) { return table->cellAt(row, int(field)); };
+    QCOMPARE(cell(0, Channel::Field::Rx)->text(QAccessible::Name), QStringLiteral("446.00625"));
+    QCOMPARE(cell(1, Channel::Field::Rx)->text(QAccessible::Name),
+             config->languageFile().value("fChInfo", "EmptyCell.Caption"));
+    QCOMPARE(cell(0, Channel::Field::DecodeTone)->text(QAccessible::Name),
+             main.channelEditor()->tableModel()->texts().none);
+    const QString why = cell(0, Channel::Field::Bandwidth)->text(QAccessible::Description);
+    QVERIFY2(why.contains(QStringLiteral("PMR446")), qPrintable(why));
+    QVERIFY(cell(0, Channel::Field::Rx)->text(QAccessible::Description).isEmpty());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -8,6 +8,7 @@
 #include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
+#include "gui/channels/ChannelChoiceDelegate.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelGridView.h"
 #include "gui/channels/ChannelTableModel.h"
@@ -755,10 +756,22 @@ void TestHistory::serviceRulesWarnInTheGridAndBeforeWriting()
     const QString said = QStringLiteral(
         "Europe (CEPT) rules: channel 2: 446.00625 MHz belongs to PMR446, which is narrow only");
     QCOMPARE(bandwidth.data(Qt::ToolTipRole).toString(), said);
-    QVERIFY(bandwidth.data(Qt::BackgroundRole).value<QBrush>().color() != Qt::white);
+    QVERIFY(bandwidth.data(Qt::BackgroundRole).value<QBrush>().color().isValid());
+    QVERIFY(bandwidth.data(ChannelTableModel::BrokenRuleRole).toBool());
+    QCOMPARE(bandwidth.data(Qt::AccessibleDescriptionRole).toString(), said);
+    // Beside the colour, the cell shows a sign in text; its value stays as it is.
+    QStyleOptionViewItem option;
+    auto *view = editor()->findChild<QAbstractItemView *>("gvData");
+    qobject_cast<ChannelChoiceDelegate *>(view->itemDelegateForIndex(bandwidth))
+        ->initStyleOption(&option, bandwidth);
+    QVERIFY2(option.text.startsWith(QChar(0x26A0)), qPrintable(option.text));
+    QCOMPARE(bandwidth.data().toString(), QStringLiteral("Wide"));
     QVERIFY(model->indexOf(2, Field::Rx).data(Qt::ToolTipRole).isNull());
-    QCOMPARE(model->indexOf(2, Field::Rx).data(Qt::BackgroundRole).value<QBrush>().color(),
-             QColor(Qt::white));
+    // A cell that breaks nothing takes the palette's colours.
+    QVERIFY(model->indexOf(2, Field::Rx).data(Qt::BackgroundRole).isNull());
+    QVERIFY(!model->indexOf(2, Field::Rx).data(ChannelTableModel::BrokenRuleRole).toBool());
+    QCOMPARE(model->indexOf(3, Field::Rx).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("empty"));
 
     m_messages->answer({BoxAnswer::No});
     action("W2")->trigger();
