@@ -2,6 +2,7 @@
 
 #include "gui/fleet/ElidedLabel.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -26,11 +27,26 @@ const char *styleOf(PortTile::Colour colour)
     return "PortTile { background: palette(base); }";
 }
 
+// A tile is a group to a screen reader, as a group box is: named by its
+// port and bench, its state in words as its description.
+QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PortTile") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
 } // namespace
 
 PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(parent), m_port(port)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tileAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("tile:") + port.name);
+    setProperty("staticText", true); // named by its port and bench, which are data
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
@@ -84,6 +100,7 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
 
     connect(m_tick, &QCheckBox::toggled, this, &PortTile::tickedChanged);
     connect(m_bench, &QLineEdit::editingFinished, this, &PortTile::benchNameEdited);
+    connect(m_bench, &QLineEdit::textChanged, this, &PortTile::refresh);
     setPort(port, QString());
     show(QString(), QString(), QString(), Colour::Neutral);
 }
@@ -152,6 +169,16 @@ void PortTile::refresh()
     const QString whole = details.join(u'\n');
     setToolTip(whole);
     m_tick->setToolTip(whole);
+    // What a screen reader says: the port and bench, then how the last radio
+    // ended and what the port does now, in words and never by colour alone.
+    const QString bench = m_bench->text().trimmed();
+    const QString named =
+        bench.isEmpty() ? m_port.name : m_port.name + QStringLiteral(", ") + bench;
+    const QString state = QStringList(details.mid(1)).join(QStringLiteral(". "));
+    setAccessibleName(named);
+    setAccessibleDescription(state);
+    m_tick->setAccessibleName(named);
+    m_tick->setAccessibleDescription(state);
 }
 
 void PortTile::setEditable(bool editable)

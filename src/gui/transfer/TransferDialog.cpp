@@ -90,6 +90,8 @@ void TransferDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     Localizer::localize(this, m_config->languageFile(), false);
+    // A screen reader says what the bar counts, then how far it is.
+    m_progressBar->setAccessibleName(windowTitle());
     m_session->openPort();
 }
 
@@ -235,6 +237,7 @@ void WriteRadioDialog::copyEnded()
 void WriteRadioDialog::showPhase(int phase)
 {
     m_phase->setText(m_phaseTexts->item(phase));
+    progressBar()->setAccessibleName(m_phase->text());
     m_phase->show();
 }
 

@@ -29,6 +29,7 @@ public:
 protected:
     // The port the dialog's session opens when the dialog is shown.
     PortAdapter *port() const { return m_port.get(); }
+    QProgressBar *progressBar() const { return m_progressBar; }
     TransferDialog(SerialSession::Kind kind, const char *objectName, const char *caption,
                    const AppConfig *config, QWidget *parent);
     void showEvent(QShowEvent *event) override;

@@ -6,6 +6,7 @@
 #include "core/plans/ServiceCheck.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
+#include "gui/fleet/PortTile.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
@@ -53,6 +54,7 @@ private slots:
     void everyControlHasAName();
     void gridCellsSayValueAndWarning_data();
     void gridCellsSayValueAndWarning();
+    void tileSaysItsStateInWords();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -143,6 +145,30 @@ void TestAccessibility::gridCellsSayValueAndWarning()
     const QString why = cell(0, Channel::Field::Bandwidth)->text(QAccessible::Description);
     QVERIFY2(why.contains(QStringLiteral("PMR446")), qPrintable(why));
     QVERIFY(cell(0, Channel::Field::Rx)->text(QAccessible::Description).isEmpty());
+}
+
+// A Clone Station tile is a group named by its port and bench; how its
+// last radio ended is words in its description, not its colour alone.
+void TestAccessibility::tileSaysItsStateInWords()
+{
+    SerialPorts::Port port;
+    port.name = QStringLiteral("ttyUSB0");
+    PortTile tile(port);
+    tile.setBenchName(QStringLiteral("Slot 1"));
+    tile.show(QStringLiteral("Failed"), QStringLiteral("the radio did not answer"),
+              QStringLiteral("Waiting for a radio"), PortTile::Colour::Failed);
+    tile.QWidget::show();
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&tile);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Grouping);
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("ttyUSB0, Slot 1"));
+    QCOMPARE(access->text(QAccessible::Description),
+             QStringLiteral("Failed. the radio did not answer. Waiting for a radio"));
+    // The tick, which Tab reaches, says the same.
+    QAccessibleInterface *tick =
+        QAccessible::queryAccessibleInterface(tile.findChild<QWidget *>("port:ttyUSB0"));
+    QCOMPARE(tick->text(QAccessible::Name), QStringLiteral("ttyUSB0, Slot 1"));
+    QVERIFY(tick->text(QAccessible::Description).startsWith(QStringLiteral("Failed")));
 }
 
 QTEST_MAIN(TestAccessibility)
