@@ -13,8 +13,7 @@
 
 using Reason = RadioOutcome::Reason;
 
-CliSession::CliSession(Task task, const QString &port, bool force)
-    : m_task(task), m_terminal(isatty(STDERR_FILENO) != 0)
+CliSession::CliSession(Task task, const QString &port, bool force) : m_task(task)
 {
     m_options.readOnly = task == Task::Read;
     m_options.force = force;
@@ -92,16 +91,27 @@ void CliSession::progress(RadioJob::Stage stage, int value, int maximum)
         return;
     // Each stage is a bar of its own.
     if (stage != m_shownStage) {
-        if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
+        if (Cli::drawsOnTerminal() && m_lastShown >= 0 && m_lastShown < m_maximum)
             std::fputc('\n', stderr);
         m_shownStage = stage;
         m_lastShown = -1;
     }
     if (value == m_lastShown)
         return;
+    // Plain lines come at each quarter, not at every block: a braille line
+    // or a screen reader keeps up, and a log stays short.
+    const bool drawn = Cli::drawsOnTerminal();
+    const int quarter = 4 * std::min(value, maximum) / maximum;
+    const int lastQuarter = m_lastShown < 0 ? 0 : 4 * std::min(m_lastShown, maximum) / maximum;
+    if (!drawn && quarter <= lastQuarter && m_lastShown >= 0)
+        return;
+    if (!drawn && quarter == 0) {
+        m_lastShown = value;
+        return;
+    }
     m_maximum = maximum;
     m_lastShown = value;
-    if (m_terminal) {
+    if (drawn) {
         const int width = 30;
         const int done = width * std::min(value, maximum) / maximum;
         std::fprintf(stderr, "\r[%s%s] %d/%d", QByteArray(done, '#').constData(),
@@ -200,7 +210,7 @@ int CliSession::run()
         m_readData = job.readData();
         m_identityUnreadable = job.identityUnreadable();
     }
-    if (m_terminal && m_lastShown >= 0 && m_lastShown < m_maximum)
+    if (Cli::drawsOnTerminal() && m_lastShown >= 0 && m_lastShown < m_maximum)
         std::fputc('\n', stderr);
     return conclude(outcome, job.failureNotice(), signalNumber);
 }

@@ -81,6 +81,5 @@ private:
     RadioJob::Stage m_shownStage = RadioJob::Stage::Reading;
     int m_maximum = 0;
     int m_lastShown = -1;
-    bool m_terminal = false;
     bool m_quiet = false;
 };

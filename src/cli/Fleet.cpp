@@ -222,7 +222,7 @@ int Fleet::run(const Run &run)
     }
     station.setRecords(std::move(records));
     StationConsole::Options options;
-    options.terminal = continuous && isatty(STDERR_FILENO) != 0;
+    options.terminal = continuous && Cli::drawsOnTerminal();
     options.json = run.json;
     options.continuous = continuous;
 

@@ -71,6 +71,23 @@ void Cli::setQuiet(bool quiet)
     quietMessages = quiet;
 }
 
+namespace {
+bool plainLines = false;
+} // namespace
+
+void Cli::setPlain(bool plain)
+{
+    plainLines = plain;
+}
+
+bool Cli::drawsOnTerminal()
+{
+    if (plainLines || qEnvironmentVariableIsSet("NO_COLOR") || isatty(STDERR_FILENO) == 0)
+        return false;
+    const QByteArray term = qgetenv("TERM");
+    return !term.isEmpty() && term != "dumb";
+}
+
 bool Cli::isQuiet()
 {
     return quietMessages;
@@ -170,6 +187,9 @@ Cli::Verb::Verb(const QString &description, const QStringList &arguments,
         hasQuiet = hasQuiet || o.names().contains(QStringLiteral("quiet"));
     if (!hasQuiet)
         m_parser.addOption(option("quiet", "say nothing but errors and warnings"));
+    m_parser.addOption(option("plain", "plain lines on standard error: no cursor-control codes, "
+                                       "progress at 25, 50, 75 and 100 % (as with TERM=dumb or "
+                                       "NO_COLOR)"));
     for (const Argument &a : positional)
         m_parser.addPositionalArgument(a.name, a.description);
     const QString seeHelp = QStringLiteral("see 'veltrax-cli %1 --help'").arg(m_name);
@@ -199,6 +219,7 @@ Cli::Verb::Verb(const QString &description, const QStringList &arguments,
         m_status = Success;
     }
     setQuiet(m_parser.isSet(QStringLiteral("quiet")));
+    setPlain(m_parser.isSet(QStringLiteral("plain")));
     // A verb that takes --region applies it before anything is checked.
     if (m_status < 0 && m_parser.optionNames().contains(QStringLiteral("region")) &&
         !takeRegion(*this))

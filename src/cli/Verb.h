@@ -43,6 +43,12 @@ void warn(const QString &text);
 void note(const QString &text);
 void setQuiet(bool quiet);
 bool isQuiet();
+// Whether standard error may take cursor-control codes: a terminal that can
+// move its cursor (not TERM=dumb), with neither NO_COLOR nor --plain set.
+// Otherwise lines are printed one after the other, as a braille display or
+// a screen reader's terminal can follow them.
+bool drawsOnTerminal();
+void setPlain(bool plain);
 void out(const QString &text);
 // Bytes onto standard output; false once it failed (a full disk, a closed
 // stream), and nothing more is written there after that.

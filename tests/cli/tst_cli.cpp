@@ -16,7 +16,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestCli : public QObject
 {
@@ -27,6 +30,8 @@ private slots:
     void cleanup();
     void readBothModels_data();
     void readBothModels();
+    void plainLinesOnATerminal_data();
+    void plainLinesOnATerminal();
     void writeBothModels_data();
     void writeBothModels();
     void otherModelNeedsForce();
@@ -86,6 +91,9 @@ void TestCli::readBothModels()
     QCOMPARE(r.status, 0);
     // Every block the read moves is counted: block 0, 16 channels, 4 messages, 3 settings.
     QVERIFY(r.err.contains("progress 24/24"));
+    // Off a terminal, plain lines at each quarter, and no cursor-control codes.
+    QCOMPARE(r.err.count(QStringLiteral("progress ")), 4);
+    QVERIFY(!r.err.contains(u'\r') && !r.err.contains(u'\x1b'));
     QCOMPARE(withoutDate(m_fixture->readFile("read.dat")).toHex(), withoutDate(file).toHex());
     // A copy is kept where the windows find it.
     const QList<BackupStore::Entry> copies = m_fixture->backups();
@@ -424,4 +432,71 @@ void TestCli::writeWithBackupStopsWhenTheReadFails()
 }
 
 QTEST_MAIN(TestCli)
+void TestCli::plainLinesOnATerminal_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("noColor");
+    QTest::addColumn<bool>("plainOption");
+    QTest::addColumn<bool>("drawn"); // the bar redrawn in place
+
+    QTest::newRow("a terminal") << "xterm"
+                                << "" << false << true;
+    QTest::newRow("TERM=dumb") << "dumb"
+                               << "" << false << false;
+    QTest::newRow("NO_COLOR") << "xterm"
+                              << "1" << false << false;
+    QTest::newRow("--plain") << "xterm"
+                             << "" << true << false;
+}
+
+// Standard error on a terminal: the bar is drawn in place, unless the
+// terminal cannot move its cursor (a braille console, Emacs) or plain
+// lines are asked for; then one line at each quarter, no control codes.
+void TestCli::plainLinesOnATerminal()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, noColor);
+    QFETCH(bool, plainOption);
+    QFETCH(bool, drawn);
+    const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
+    SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
+    QVERIFY(radio.start());
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray shown;
+    auto drain = [&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            shown.append(buffer, n);
+    };
+    QStringList args{"read", "--port", radio.devicePath(), "--output", m_fixture->path("r.dat")};
+    if (plainOption)
+        args << "--plain";
+    const Result r = cli(
+        args, {},
+        [&](QProcess &process) {
+            QProcessEnvironment env = process.processEnvironment();
+            env.insert("TERM", term);
+            if (noColor.isEmpty())
+                env.remove("NO_COLOR");
+            else
+                env.insert("NO_COLOR", noColor);
+            process.setProcessEnvironment(env);
+            process.setStandardErrorFile(terminal);
+        },
+        drain);
+    drain();
+    ::close(master);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(shown.contains("24/24"), shown.constData());
+    QCOMPARE(shown.contains('\r') && shown.contains("[####"), drawn);
+    if (!drawn) {
+        QCOMPARE(shown.count("progress "), 4);
+        QVERIFY(!shown.contains('\x1b'));
+    }
+}
+
 #include "tst_cli.moc"
