@@ -76,9 +76,14 @@ struct PortWords
         QStringLiteral("port %1 went away during the session; was the cable pulled?");
     QString other = QStringLiteral("cannot open port %1");
     QString brltty =
-        QStringLiteral("the braille display daemon brltty is installed: it takes CH340/CH341 "
-                       "cables as soon as they are plugged in; remove it (sudo apt remove "
-                       "brltty) or disable its udev rule (85-brltty.rules)");
+        QStringLiteral("the braille display daemon brltty is installed and takes CH340/CH341 "
+                       "cables (USB id 1a86:7523) as soon as they are plugged in. To keep a "
+                       "braille display working, stop brltty's udev rule from claiming that "
+                       "id: sudo sh -c \"sed '/1a86/s/^/#/' "
+                       "/usr/lib/udev/rules.d/85-brltty.rules > "
+                       "/etc/udev/rules.d/85-brltty.rules\", then sudo udevadm control "
+                       "--reload-rules, and plug the cable in again. Without a braille "
+                       "display, removing brltty (sudo apt remove brltty) does it too");
     QString system = QStringLiteral("system: %1");
 
     static PortWords of(const MessageCatalog &messages);

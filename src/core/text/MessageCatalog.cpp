@@ -91,9 +91,13 @@ const Entry Entries[] = {
     {"PortBusy", "端口 %1 被其他程序占用；请关闭该程序后重试"},
     {"PortDenied", "没有打开端口 %1 的权限"},
     {"PortVanished", "端口 %1 在通信过程中消失了；写频线被拔出了吗？"},
-    {"PortBrltty",
-     "已安装盲文显示守护程序 brltty：它会在 CH340/CH341 写频线插入时立即占用端口；请卸载它（sudo "
-     "apt remove brltty）或禁用其 udev 规则（85-brltty.rules）"},
+    {"PortBrltty", "已安装盲文显示守护程序 brltty：CH340/CH341 写频线(USB 标识 "
+                   "1a86:7523)一插入就被它占用。如需继续使用盲文显示器，请让 brltty 的 udev "
+                   "规则不再占用该标识：sudo sh -c "
+                   "\"sed '/1a86/s/^/#/' /usr/lib/udev/rules.d/85-brltty.rules > "
+                   "/etc/udev/rules.d/85-brltty.rules\"，然后执行 sudo udevadm control "
+                   "--reload-rules，再重新插入写频线。不使用盲文显示器时，也可以卸载 brltty(sudo "
+                   "apt remove brltty)"},
     {"NoteDefaulted", "%1：未给出，使用 %3"},
     {"NoteNotPower",
      "%1：“%2”：此对讲机只有低、高两档功率，也可写瓦数（2 W 及以下为低，以上为高）"},

@@ -511,8 +511,9 @@ void TestLanguageFiles::chineseWindowsShowNoEnglish()
     // Every message a box, a status line or a step of the history shows.
     // Some quote what the dealer types as it stands: a list's column names
     // and duplex values, shell commands.
-    const QStringList quoted{"Frequency", "Duplex", "split",  "off",  "sudo", "adduser",
-                             "USER",      "apt",    "remove", "udev", "rules"};
+    const QStringList quoted{"Frequency", "Duplex",  "split",   "off",    "sudo", "adduser", "USER",
+                             "apt",       "remove",  "udev",    "rules",  "sed",  "usr",     "lib",
+                             "etc",       "udevadm", "control", "reload", "USB"};
     const QStringList asItStands = allowed + quoted;
     for (Message m : MessageCatalog::all()) {
         const QString text = config->messages().text(m);
