@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -65,6 +67,29 @@ protected:
             selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     }
 
+    // The Menu key and Shift+F10 open the grid's menu at the current cell,
+    // not where the pointer happens to rest.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard &&
+            currentIndex().isValid()) {
+            openMenuAtCurrentCell();
+            return true;
+        }
+        return QTableView::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier &&
+            currentIndex().isValid()) {
+            openMenuAtCurrentCell();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         m_pointer = event->position().toPoint();
@@ -85,6 +110,12 @@ protected:
     }
 
 private:
+    void openMenuAtCurrentCell()
+    {
+        scrollTo(currentIndex());
+        emit customContextMenuRequested(visualRect(currentIndex()).center());
+    }
+
     QPoint m_pointer;
     bool m_mouseDown = false;
     QList<int> m_editedWhenCurrent;

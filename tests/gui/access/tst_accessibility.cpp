@@ -11,9 +11,13 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -55,6 +59,10 @@ private slots:
     void gridCellsSayValueAndWarning_data();
     void gridCellsSayValueAndWarning();
     void tileSaysItsStateInWords();
+    void gridMenuByKeyboard_data();
+    void gridMenuByKeyboard();
+    void escapeClosesEveryDialogWithCancel_data();
+    void escapeClosesEveryDialogWithCancel();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -169,6 +177,81 @@ void TestAccessibility::tileSaysItsStateInWords()
         QAccessible::queryAccessibleInterface(tile.findChild<QWidget *>("port:ttyUSB0"));
     QCOMPARE(tick->text(QAccessible::Name), QStringLiteral("ttyUSB0, Slot 1"));
     QVERIFY(tick->text(QAccessible::Description).startsWith(QStringLiteral("Failed")));
+}
+
+void TestAccessibility::gridMenuByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The grid's menu opens from the keyboard at the current cell, for the
+// channel of that cell, as a right click opens it for the channel clicked.
+void TestAccessibility::gridMenuByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MainWindow main(m_fixture->config());
+    main.show();
+    main.document()->setData(sampleData());
+    auto *grid = main.channelEditor()->findChild<QTableView *>("gvData");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(4, int(Channel::Field::Power)));
+    QString opened;
+    QList<int> chosen;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            opened = menu->objectName();
+            chosen = main.channelEditor()->selectedChannels();
+            menu->close();
+        }
+    });
+    if (key == Qt::Key_Menu) {
+        // What the platform sends for the Menu key.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(grid, &event);
+    } else {
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(opened, QStringLiteral("gridMenu"));
+    QCOMPARE(chosen, QList<int>{5});
+}
+
+void TestAccessibility::escapeClosesEveryDialogWithCancel_data()
+{
+    everyControlHasAName_data();
+}
+
+// Esc closes every dialog that has a Cancel (or only a Close): no dialog
+// keeps a keyboard user in.
+void TestAccessibility::escapeClosesEveryDialogWithCancel()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(language, name);
+    Document document;
+    document.setData(sampleData());
+    DocumentHistory history(&document);
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, config);
+    QStringList kept;
+    for (const ProgramDialog &d : dialogs) {
+        auto *dialog = qobject_cast<QDialog *>(d.window.get());
+        if (!dialog)
+            continue;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::setActiveWindow(dialog);
+        QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        if (dialog->isVisible()) {
+            kept << dialog->objectName();
+            dialog->hide();
+        }
+    }
+    QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u' ')));
 }
 
 QTEST_MAIN(TestAccessibility)
