@@ -368,14 +368,18 @@ void ImportDialog::fillTable()
             QTableWidgetItem *item = m_table->item(r, c);
             if (!item)
                 item = set(c, QString());
-            if (rowColour.isValid())
+            // A light colour carries dark text, whatever the desktop's palette.
+            if (rowColour.isValid()) {
                 item->setBackground(rowColour);
+                item->setForeground(Qt::black);
+            }
         }
         for (const ChannelCsv::Note &note : row.notes) {
             if (note.field == Field::Number)
                 continue;
             QTableWidgetItem *item = m_table->item(r, columnOf(note.field));
             item->setBackground(note.refuses() ? RefusedValueColour : ChangedColour);
+            item->setForeground(Qt::black);
             if (note.refuses() && item->text().isEmpty())
                 item->setText(note.from);
             item->setToolTip(ChannelListTexts::describe(*m_config, note));

@@ -1,11 +1,14 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
+#include "core/exchange/ChannelCsv.h"
 #include "core/files/AppConfig.h"
 #include "core/image/Document.h"
 #include "core/plans/ServiceCheck.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
+#include "gui/channels/ImportDialog.h"
+#include "gui/channels/TonePickerDialog.h"
 #include "gui/fleet/PortTile.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
@@ -17,7 +20,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -45,6 +50,50 @@ QStringList unnamedControls(QWidget *window)
     return unnamed;
 }
 
+// The contrast of two colours as WCAG 2 counts it: 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each cell's text and background as a view paints them: the model's
+// colours, else the palette's.
+QStringList lowContrastCells(const QAbstractItemModel *model, const QPalette &palette,
+                             const QString &where)
+{
+    QStringList low;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (index.data().toString().isEmpty())
+                continue;
+            const QVariant fg = index.data(Qt::ForegroundRole);
+            const QVariant bg = index.data(Qt::BackgroundRole);
+            const QColor text =
+                fg.isValid() ? fg.value<QBrush>().color() : palette.color(QPalette::Text);
+            const QColor back =
+                bg.isValid() ? bg.value<QBrush>().color() : palette.color(QPalette::Base);
+            if (contrast(text, back) < 4.5)
+                low << QStringLiteral("%1 %2,%3 %4 on %5 (%6)")
+                           .arg(where)
+                           .arg(r)
+                           .arg(c)
+                           .arg(text.name(), back.name())
+                           .arg(contrast(text, back), 0, 'f', 2);
+        }
+    }
+    return low;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -63,6 +112,8 @@ private slots:
     void gridMenuByKeyboard();
     void escapeClosesEveryDialogWithCancel_data();
     void escapeClosesEveryDialogWithCancel();
+    void textKeepsItsContrast_data();
+    void textKeepsItsContrast();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -252,6 +303,86 @@ void TestAccessibility::escapeClosesEveryDialogWithCancel()
         }
     }
     QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u' ')));
+}
+
+void TestAccessibility::textKeepsItsContrast_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("button");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(0xef, 0xef, 0xef);
+    QTest::newRow("dark") << QColor(0x1e, 0x1e, 0x1e) << QColor(0xee, 0xee, 0xee)
+                          << QColor(0x35, 0x35, 0x35);
+    QTest::newRow("high contrast") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+}
+
+// Under the desktop's light, dark or high-contrast palette every text of
+// the grid, the import preview, the tone lists and the tiles keeps a
+// contrast of at least 4.5:1 with what is behind it.
+void TestAccessibility::textKeepsItsContrast()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, button);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Window, base);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    QApplication::setPalette(palette);
+    AppConfig *config = m_fixture->config();
+    config->setRegion(ServiceCheck::Region::Europe);
+    QStringList low;
+    {
+        MainWindow main(config);
+        main.show();
+        main.document()->setData(sampleData());
+        Channel pmr = Channel::withDefaults(frequencyOf("446.00625"));
+        pmr.setBandwidth(Channel::Bandwidth::Wide);
+        main.document()->setChannel(3, pmr);
+        low << lowContrastCells(main.channelEditor()->tableModel(), palette, "grid");
+
+        // A list with a changed value, a refused row and a skipped one.
+        const QByteArray list = "Channel,RX Frequency,TX Frequency,QT/DQT Dec\n"
+                                "1,462.5625,462.5625,67.0\n2,462.58751,,\n3,999,,\n";
+        const ChannelCsv::Import import =
+            ChannelCsv::read(list, main.document()->model(), main.document()->data().bandEdges(),
+                             {main.channelEditor()->vocabulary()});
+        ImportDialog preview(QStringLiteral("list.csv"), import, main.channelEditor()->vocabulary(),
+                             config);
+        low << lowContrastCells(preview.findChild<QTableWidget *>("gvRows")->model(), palette,
+                                "import");
+    }
+    TonePickerDialog tones(config);
+    tones.show();
+    for (const char *name : {"gvCtcss", "gvDcsN", "gvDcsI"})
+        low << lowContrastCells(tones.findChild<QTableWidget *>(name)->model(), palette,
+                                QString::fromLatin1(name));
+    tones.hide();
+    SerialPorts::Port port;
+    port.name = QStringLiteral("ttyUSB0");
+    for (const auto colour : {PortTile::Colour::Neutral, PortTile::Colour::Done,
+                              PortTile::Colour::Warning, PortTile::Colour::Failed}) {
+        PortTile tile(port);
+        tile.show(QStringLiteral("Done"), QStringLiteral("why"), QStringLiteral("now"), colour);
+        tile.QWidget::show();
+        QApplication::processEvents();
+        auto *result = tile.findChild<QWidget *>("state:ttyUSB0");
+        const QImage shot = tile.grab().toImage();
+        const QColor behind = shot.pixelColor(2 + tile.frameWidth(), shot.height() - 3);
+        const QColor ink = result->palette().color(QPalette::WindowText);
+        if (contrast(ink, behind) < 4.5)
+            low << QStringLiteral("tile %1: %2 on %3")
+                       .arg(int(colour))
+                       .arg(ink.name(), behind.name());
+    }
+    QApplication::setPalette(before);
+    QVERIFY2(low.isEmpty(), qPrintable(low.join(u'\n')));
 }
 
 QTEST_MAIN(TestAccessibility)
