@@ -23,6 +23,8 @@ public:
     static constexpr const char *LastRadioBand = "Radio/LastBand";
     // The inventory's address: sqlite:PATH or postgresql://USER@HOST:PORT/DB.
     static constexpr const char *RecordsUrl = "Records/Url";
+    // The grid's and the tiles' size in percent (Ctrl+= and Ctrl+-); 100 by default.
+    static constexpr const char *Zoom = "View/Zoom";
 
     // The user's settings file, unless tests name another.
     explicit Preferences(const QString &path = defaultPath());

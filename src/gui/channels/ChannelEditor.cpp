@@ -17,6 +17,8 @@
 #include "gui/text/MessageBox.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -75,6 +77,7 @@ ChannelEditor::ChannelEditor(DocumentHistory *history, const AppConfig *config, 
     m_grid = new ChannelGridView(this);
     m_grid->setObjectName(QStringLiteral("gvData"));
     m_grid->setAccessibleName(QStringLiteral("Channels"));
+    m_gridFont = m_grid->font();
     Localizer::setTag(m_grid, Localizer::NeverLocalised);
     m_model = new ChannelTableModel(m_document, this);
     m_grid->setModel(m_model);
@@ -200,6 +203,20 @@ void ChannelEditor::showEvent(QShowEvent *event)
     }
 }
 
+void ChannelEditor::setZoom(int percent)
+{
+    const double before = m_zoom;
+    m_zoom = percent;
+    QFont font = m_gridFont;
+    font.setPointSizeF(m_gridFont.pointSizeF() * percent / 100.0);
+    m_grid->setFont(font);
+    m_grid->horizontalHeader()->setFont(font);
+    m_grid->verticalHeader()->setDefaultSectionSize(
+        std::max(RowHeight * percent / 100, QFontMetrics(font).height() + 4));
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_grid->setColumnWidth(c, int(m_grid->columnWidth(c) * percent / before));
+}
+
 void ChannelEditor::applyTexts(bool resizeWindow)
 {
     ChannelTableModel::Texts texts;
@@ -209,7 +226,7 @@ void ChannelEditor::applyTexts(bool resizeWindow)
         texts.titles.append(m_columns->item(c));
         texts.alignment.append(m_columns->item(20 + c).toInt());
         if (resizeWindow) {
-            const int width = m_columns->item(10 + c).toInt();
+            const int width = m_columns->item(10 + c).toInt() * m_zoom / 100;
             m_grid->setColumnWidth(c, width);
             sum += width;
         }

@@ -41,6 +41,9 @@ public:
 
     // Takes the texts of the language now in use.
     void relocalize();
+    // The grid's text, rows and columns at this size, in percent.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
     // Commits a pending cell edit and closes its editor.
     void closeEditors();
     // The channel number of the grid's current row, 1 when there is none.
@@ -115,6 +118,8 @@ private:
     LocalizedTexts *m_bandwidthTexts = nullptr;
     LocalizedTexts *m_yesNoTexts = nullptr;
     LocalizedTexts *m_emptyText; // what a screen reader says for an empty cell
+    int m_zoom = 100;
+    QFont m_gridFont; // the grid's font at 100 %
     // Column titles, widths and alignment codes: three groups of ten.
     LocalizedTexts *m_columns = nullptr;
 };

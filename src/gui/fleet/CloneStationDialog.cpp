@@ -13,6 +13,7 @@
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
+#include "gui/text/ZoomSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -364,6 +366,19 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_addedPorts =
         preferences.value(qPrintable(preferenceKey("AddedPorts"))).split(u'|', Qt::SkipEmptyParts);
 
+    // Ctrl+= and Ctrl+- size the tiles as they size the grid, and the size is kept.
+    m_zoom = ZoomSteps::clamped(preferences.value(Preferences::Zoom).toInt());
+    for (PortTile *tile : std::as_const(m_tiles))
+        tile->setZoom(m_zoom);
+    const std::pair<const char *, std::function<int(int)>> zooms[] = {
+        {"Ctrl+=", ZoomSteps::larger},
+        {"Ctrl+-", ZoomSteps::smaller},
+        {"Ctrl+0", [](int) { return ZoomSteps::Normal; }}};
+    for (const auto &[keys, step] : zooms) {
+        auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step] { setTilesZoom(step(m_zoom)); });
+    }
     connect(m_addPortButton, &QPushButton::clicked, this, &CloneStationDialog::askForPort);
     connect(m_removePortButton, &QPushButton::clicked, this, &CloneStationDialog::showRemoveMenu);
     connect(m_startButton, &QPushButton::clicked, this, &CloneStationDialog::start);
@@ -517,6 +532,7 @@ void CloneStationDialog::refreshPorts()
             continue;
         }
         tile = new PortTile(port, m_tileArea);
+        tile->setZoom(m_zoom);
         tile->setBenchPlaceholder(message(BenchPlaceholder));
         // A cable is ticked and named again by its own id, never a pseudo-terminal
         // or a USB port without one that happens to take a name used before.
@@ -651,6 +667,14 @@ void CloneStationDialog::rememberSettings()
     preferences.setValue(qPrintable(preferenceKey("Dealer")), m_dealerEdit->text());
     preferences.setValue(qPrintable(preferenceKey("NextNumber")),
                          QString::number(m_firstNumber->value()));
+}
+
+void CloneStationDialog::setTilesZoom(int percent)
+{
+    m_zoom = percent;
+    for (PortTile *tile : std::as_const(m_tiles))
+        tile->setZoom(percent);
+    m_config->preferences().setValue(Preferences::Zoom, QString::number(percent));
 }
 
 bool CloneStationDialog::isRunning() const

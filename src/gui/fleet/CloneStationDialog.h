@@ -51,6 +51,9 @@ public:
     void removePort(const QString &path);
     // Ticks, bench names and the options into Preferences.ini.
     void rememberSettings();
+    // Every tile's texts at this size, in percent; remembered for the grid too.
+    void setTilesZoom(int percent);
+    int tilesZoom() const { return m_zoom; }
     // Looks at the system's ports again: new cables appear, pulled ones go.
     void refreshPorts();
     void start();
@@ -131,4 +134,5 @@ private:
     LocalizedTexts *m_counterText = nullptr;
     LocalizedTexts *m_logFilter = nullptr;
     LocalizedTexts *m_messages = nullptr;
+    int m_zoom = 100;
 };

@@ -66,19 +66,12 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
     m_result = new ElidedLabel(this);
     m_result->setObjectName(QStringLiteral("state:") + port.name);
     m_result->setProperty("staticText", true);
-    QFont large = m_result->font();
-    large.setPointSizeF(large.pointSizeF() * 1.25);
-    large.setBold(true);
-    m_result->setFont(large);
-    m_result->setFixedHeight(QFontMetrics(large).lineSpacing());
     m_reason = new ElidedLabel(this);
     m_reason->setObjectName(QStringLiteral("reason:") + port.name);
     m_reason->setProperty("staticText", true);
     m_activity = new ElidedLabel(this);
     m_activity->setObjectName(QStringLiteral("activity:") + port.name);
     m_activity->setProperty("staticText", true);
-    const int big = QFontMetrics(large).lineSpacing();
-    const int small = QFontMetrics(m_activity->font()).lineSpacing();
     // The port's name and the bench name share the first line half and half.
     m_tick->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_tick->setMinimumWidth(40);
@@ -95,14 +88,34 @@ PortTile::PortTile(const SerialPorts::Port &port, QWidget *parent) : QFrame(pare
     layout->addWidget(m_activity, 3, 0, 1, 2);
     layout->setColumnStretch(0, 11);
     layout->setColumnStretch(1, 9);
-    const int header = std::max(m_tick->sizeHint().height(), m_bench->sizeHint().height());
-    setFixedHeight(header + big + 2 * small + 3 * layout->verticalSpacing() + 8 + 2 * frameWidth());
+    m_normalFont = font();
+    setZoom(100);
 
     connect(m_tick, &QCheckBox::toggled, this, &PortTile::tickedChanged);
     connect(m_bench, &QLineEdit::editingFinished, this, &PortTile::benchNameEdited);
     connect(m_bench, &QLineEdit::textChanged, this, &PortTile::refresh);
     setPort(port, QString());
     show(QString(), QString(), QString(), Colour::Neutral);
+}
+
+void PortTile::setZoom(int percent)
+{
+    QFont normal = m_normalFont;
+    normal.setPointSizeF(m_normalFont.pointSizeF() * percent / 100.0);
+    for (QWidget *part : {static_cast<QWidget *>(m_tick), static_cast<QWidget *>(m_bench),
+                          static_cast<QWidget *>(m_reason), static_cast<QWidget *>(m_activity)})
+        part->setFont(normal);
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.25);
+    large.setBold(true);
+    m_result->setFont(large);
+    m_result->setFixedHeight(QFontMetrics(large).lineSpacing());
+    const int big = QFontMetrics(large).lineSpacing();
+    const int small = QFontMetrics(normal).lineSpacing();
+    const int header = std::max(m_tick->sizeHint().height(), m_bench->sizeHint().height());
+    const int spacing = static_cast<QGridLayout *>(layout())->verticalSpacing();
+    setFixedHeight(header + big + 2 * small + 3 * spacing + 8 + 2 * frameWidth());
+    refresh();
 }
 
 bool PortTile::isTicked() const

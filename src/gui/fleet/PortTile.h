@@ -3,6 +3,7 @@
 #include "core/fleet/CloneStation.h"
 #include "core/link/SerialPorts.h"
 
+#include <QFont>
 #include <QFrame>
 
 class ElidedLabel;
@@ -38,6 +39,8 @@ public:
     // Ticking and naming are for a stopped station.
     void setEditable(bool editable);
     void setBenchPlaceholder(const QString &text);
+    // Every text of the tile at this size, in percent; the tile grows with it.
+    void setZoom(int percent);
     // The large text (how the last radio ended), why, and what the port does now.
     void show(const QString &result, const QString &reason, const QString &activity, Colour colour);
     Colour colour() const { return m_colour; }
@@ -65,4 +68,5 @@ private:
     ElidedLabel *m_activity = nullptr;
     QString m_problem;
     Colour m_colour = Colour::Neutral;
+    QFont m_normalFont;
 };

@@ -31,6 +31,7 @@
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 #include "gui/text/QtTranslation.h"
+#include "gui/text/ZoomSteps.h"
 #include "gui/transfer/PortDialog.h"
 #include "gui/transfer/TestFrequencyDialog.h"
 #include "gui/transfer/TransferDialog.h"
@@ -276,6 +277,8 @@ void MainWindow::showChannelWindow()
 {
     if (!m_channelEditor) {
         m_channelEditor = new ChannelEditor(m_history, m_config);
+        m_channelEditor->setZoom(
+            ZoomSteps::clamped(m_config->preferences().value(Preferences::Zoom).toInt()));
         QList<QAction *> menu{m_undo, m_redo, nullptr};
         menu += m_channelActions.mid(0, 4);
         menu << nullptr << m_channelActions[4] << m_channelActions[5];
@@ -591,6 +594,27 @@ void MainWindow::showRadios()
     refreshStatus();
     statusBar()->showMessage(dialog.restoreNote());
     writeToRadio();
+}
+
+void MainWindow::zoomIn()
+{
+    setZoom(ZoomSteps::larger(m_channelEditor->zoom()));
+}
+
+void MainWindow::zoomOut()
+{
+    setZoom(ZoomSteps::smaller(m_channelEditor->zoom()));
+}
+
+void MainWindow::zoomReset()
+{
+    setZoom(ZoomSteps::Normal);
+}
+
+void MainWindow::setZoom(int percent)
+{
+    m_channelEditor->setZoom(percent);
+    m_config->preferences().setValue(Preferences::Zoom, QString::number(percent));
 }
 
 void MainWindow::chooseRecords()

@@ -104,6 +104,10 @@ public slots:
     // The service check applies this region's rules from now on, remembered.
     void chooseRegion(ServiceCheck::Region region);
     void chooseRecords();
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void setZoom(int percent);
     // The message boxes' buttons in the language of the windows.
     void nameMessageButtons();
     void showHelp();

@@ -164,6 +164,13 @@ void MainWindow::createMenus()
     toolbar->setChecked(true);
     connect(toolbar, &QAction::triggered, this,
             [this](bool on) { m_toolBarPanel->setVisible(on); });
+    // The grid larger or smaller for eyes that need it; the size is kept.
+    view->addSeparator();
+    command(view, "nZoomIn", "Zoom &In", &MainWindow::zoomIn, Key(QStringLiteral("Ctrl+=")));
+    command(view, "nZoomOut", "Zoom &Out", &MainWindow::zoomOut, Key(QStringLiteral("Ctrl+-")));
+    command(view, "nZoomReset", "&Actual Size", &MainWindow::zoomReset,
+            Key(QStringLiteral("Ctrl+0")));
+    view->addSeparator();
     QAction *status = addAction(view, "nBar", "&Status bar");
     status->setCheckable(true);
     status->setChecked(true);

@@ -3,12 +3,14 @@
 
 #include "core/exchange/ChannelCsv.h"
 #include "core/files/AppConfig.h"
+#include "core/files/Preferences.h"
 #include "core/image/Document.h"
 #include "core/plans/ServiceCheck.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/ImportDialog.h"
 #include "gui/channels/TonePickerDialog.h"
+#include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/PortTile.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
@@ -18,6 +20,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -114,6 +117,7 @@ private slots:
     void escapeClosesEveryDialogWithCancel();
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
+    void zoomSizesGridAndTilesAndIsKept();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -383,6 +387,45 @@ void TestAccessibility::textKeepsItsContrast()
     }
     QApplication::setPalette(before);
     QVERIFY2(low.isEmpty(), qPrintable(low.join(u'\n')));
+}
+
+// Ctrl+= and Ctrl+- size the grid and Clone Station's tiles, Ctrl+0 takes
+// them back; the size is kept for the next start.
+void TestAccessibility::zoomSizesGridAndTilesAndIsKept()
+{
+    AppConfig *config = m_fixture->config();
+    qreal normal = 0;
+    {
+        MainWindow main(config);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *grid = main.channelEditor()->findChild<QTableView *>("gvData");
+        normal = grid->font().pointSizeF();
+        const int row = grid->verticalHeader()->defaultSectionSize();
+        QTest::keyClick(grid, Qt::Key_Equal, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(grid->font().pointSizeF(), normal * 1.25);
+        QVERIFY(grid->verticalHeader()->defaultSectionSize() > row);
+        QCOMPARE(config->preferences().value(Preferences::Zoom), QStringLiteral("125"));
+    }
+    MainWindow again(config);
+    again.show();
+    QCOMPARE(again.channelEditor()->findChild<QTableView *>("gvData")->font().pointSizeF(),
+             normal * 1.25);
+
+    again.hide();
+    CloneStationDialog station(sampleData(), QString(), config);
+    station.show();
+    QApplication::setActiveWindow(&station);
+    QVERIFY(QTest::qWaitForWindowActive(&station));
+    PortTile *tile = station.findChildren<PortTile *>().value(0);
+    QVERIFY(tile);
+    const int tall = tile->height();
+    QTest::keyClick(&station, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(station.tilesZoom(), 110);
+    QVERIFY(tile->height() < tall);
+    QTest::keyClick(&station, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(config->preferences().value(Preferences::Zoom), QStringLiteral("100"));
 }
 
 QTEST_MAIN(TestAccessibility)
