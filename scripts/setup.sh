@@ -20,6 +20,8 @@ packages=(
 [ "$mode" = start ] && packages+=(xchm)
 # The inventory's tests start a throwaway PostgreSQL cluster of their own.
 [ "$mode" = test ] && packages+=(postgresql)
+# One test walks the windows over the real accessibility bus, as Orca does.
+[ "$mode" = test ] && packages+=(at-spi2-core python3-pyatspi dbus)
 
 source scripts/install-packages.sh
 install_packages "${packages[@]}"

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -193,6 +194,9 @@ void Localizer::nameListsByLabels(QWidget *window)
     // a list or a table: those take the label's words as their name.
     const QList<QLabel *> labels = window->findChildren<QLabel *>();
     for (QLabel *label : labels) {
+        // An editable box's text field is a control of its own on the bus.
+        if (auto *box = qobject_cast<QComboBox *>(label->buddy()); box && box->lineEdit())
+            box->lineEdit()->setAccessibleName(spokenCaption(label->text()));
         auto *view = qobject_cast<QAbstractItemView *>(label->buddy());
         if (view && (view->property("namedByLabel").toBool() || view->accessibleName().isEmpty())) {
             view->setAccessibleName(spokenCaption(label->text()));

@@ -39,11 +39,10 @@ QStringList unnamedControls(QWidget *window)
     QStringList unnamed;
     const QList<QWidget *> children = window->findChildren<QWidget *>();
     for (QWidget *widget : children) {
+        // A control that hands its focus on is named where the focus lands
+        // (an editable box's text field is a control of its own on the bus).
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(window) ||
             widget->focusProxy())
-            continue;
-        // The inner parts of a control are named by the control.
-        if (widget->parentWidget() && widget->parentWidget()->focusProxy() == widget)
             continue;
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
         if (!access || access->text(QAccessible::Name).trimmed().isEmpty())
