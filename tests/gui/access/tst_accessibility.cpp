@@ -21,9 +21,11 @@
 #include <QAccessibleInterface>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -117,6 +119,8 @@ private slots:
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
     void zoomSizesGridAndTilesAndIsKept();
+    void everyLabelAndMenuHasAKey_data();
+    void everyLabelAndMenuHasAKey();
 
 private:
     std::unique_ptr<ProgramFixture> m_fixture;
@@ -425,6 +429,61 @@ void TestAccessibility::zoomSizesGridAndTilesAndIsKept()
     QVERIFY(tile->height() < tall);
     QTest::keyClick(&station, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(config->preferences().value(Preferences::Zoom), QStringLiteral("100"));
+}
+
+void TestAccessibility::everyLabelAndMenuHasAKey_data()
+{
+    everyControlHasAName_data();
+}
+
+// Alt and a letter reach every labelled field and every menu command, and
+// no two in one window or menu share the letter.
+void TestAccessibility::everyLabelAndMenuHasAKey()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(language, name);
+    MainWindow main(config);
+    main.show();
+    Document document;
+    document.setData(sampleData());
+    DocumentHistory history(&document);
+    const std::vector<ProgramDialog> dialogs = createProgramDialogs(&history, config);
+    auto mnemonic = [](const QString &text) {
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        return at < 0 ? QChar() : text.at(at + 1).toUpper();
+    };
+    QStringList missing;
+    auto checkMenu = [&](QMenu *menu) {
+        QHash<QChar, QString> taken;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QChar key = mnemonic(action->text());
+            if (key.isNull())
+                missing << menu->objectName() + u' ' + action->text();
+            else if (taken.contains(key))
+                missing << QStringLiteral("%1: %2 and %3")
+                               .arg(menu->objectName(), taken[key], action->text());
+            else
+                taken.insert(key, action->text());
+        }
+    };
+    for (QMenu *menu : main.menuBar()->findChildren<QMenu *>())
+        checkMenu(menu);
+    std::vector<QWidget *> windows;
+    for (const ProgramDialog &d : dialogs)
+        windows.push_back(d.window.get());
+    for (QWidget *window : windows) {
+        window->show();
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->buddy() && label->isVisibleTo(window) && mnemonic(label->text()).isNull())
+                missing << window->objectName() + u' ' + label->objectName() + u' ' + label->text();
+        }
+        window->hide();
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
 }
 
 QTEST_MAIN(TestAccessibility)
