@@ -38,6 +38,9 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     m_okButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
+    // Enter starts the transfer, as a click on Ok does, wherever the focus
+    // rests; while it runs Ok is disabled and Enter does nothing.
+    m_okButton->setDefault(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,4 +1,5 @@
 #include "support/GuiSupport.h"
+#include "support/LinkFixture.h"
 #include "support/TestSupport.h"
 
 #include "core/exchange/ChannelCsv.h"
@@ -15,6 +16,7 @@
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/ProgramDialogs.h"
+#include "gui/transfer/TransferDialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
@@ -116,6 +119,7 @@ private slots:
     void gridMenuByKeyboard();
     void escapeClosesEveryDialogWithCancel_data();
     void escapeClosesEveryDialogWithCancel();
+    void enterStartsATransfer();
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
     void zoomSizesGridAndTilesAndIsKept();
@@ -310,6 +314,26 @@ void TestAccessibility::escapeClosesEveryDialogWithCancel()
         }
     }
     QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u' ')));
+}
+
+// Enter in the read window starts the read wherever the focus rests, as
+// Orca's user expects of Ok; before, only Space on Ok did.
+void TestAccessibility::enterStartsATransfer()
+{
+    SimulatedRadio radio(imageOf(sampleData()));
+    QVERIFY(radio.start());
+    m_fixture->config()->setPortName(radio.devicePath());
+    ReadRadioDialog dialog(m_fixture->config());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *ok = dialog.findChild<QPushButton *>("btnOk");
+    QVERIFY(ok->isEnabled());
+    dialog.findChild<QPushButton *>("btnCancel")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!ok->isEnabled()); // the read is under way
+    QVERIFY(dialog.isVisible());
+    dialog.reject();
 }
 
 void TestAccessibility::textKeepsItsContrast_data()
