@@ -248,6 +248,13 @@ bool ChannelChoiceDelegate::eventFilter(QObject *watched, QEvent *event)
         if (undoKey && editor->lineEdit() && !editor->lineEdit()->isUndoAvailable() &&
             !editor->lineEdit()->isRedoAvailable())
             return true;
+        // Alt+Down and Alt+Up open the editor's list, as in any box: while an
+        // editor is open they are not Move Down and Move Up.
+        if (key->keyCombination() == QKeyCombination(Qt::ALT | Qt::Key_Down) ||
+            key->keyCombination() == QKeyCombination(Qt::ALT | Qt::Key_Up)) {
+            event->accept();
+            return true;
+        }
         break;
     }
     case QEvent::KeyPress: {

@@ -21,9 +21,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -120,6 +122,8 @@ private slots:
     void escapeClosesEveryDialogWithCancel_data();
     void escapeClosesEveryDialogWithCancel();
     void enterStartsATransfer();
+    void channelAndSettingsByKeyboard_data();
+    void channelAndSettingsByKeyboard();
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
     void zoomSizesGridAndTilesAndIsKept();
@@ -334,6 +338,82 @@ void TestAccessibility::enterStartsATransfer()
     QVERIFY(!ok->isEnabled()); // the read is under way
     QVERIFY(dialog.isVisible());
     dialog.reject();
+}
+
+void TestAccessibility::channelAndSettingsByKeyboard_data()
+{
+    everyControlHasAName_data();
+}
+
+// A channel (RX, a tone, the power) and Function Setting edited with the
+// keyboard alone: arrows move between cells, typing edits a frequency, a
+// tone or list cell opens its editor as it becomes current, Alt+Down opens
+// its list, Enter stores; Alt and a letter reach a setting, Enter accepts.
+void TestAccessibility::channelAndSettingsByKeyboard()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    AppConfig *config = m_fixture->config();
+    config->setLanguage(language, name);
+    MainWindow main(config);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto *grid = main.channelEditor()->findChild<QTableView *>("gvData");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, int(Channel::Field::Rx)));
+    // F2 opens the frequency's editor; the keys typed go there.
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *frequency = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(frequency);
+    QTest::keyClicks(frequency, QStringLiteral("462.5625"));
+    QTest::keyClick(frequency, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits an edit ended with Enter from its loop
+    QCOMPARE(main.document()->channel(1).rx().toString(), QStringLiteral("462.56250"));
+
+    // Right twice: the decode tone's editor opens as the cell becomes current.
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QComboBox *tone = main.channelEditor()->visibleEditor();
+    QVERIFY(tone && tone->isEditable());
+    tone->lineEdit()->selectAll();
+    QTest::keyClicks(tone->lineEdit(), QStringLiteral("D023N"));
+    QTest::keyClick(tone->lineEdit(), Qt::Key_Return);
+    QCOMPARE(main.document()->channel(1).decodeTone().toString(), QStringLiteral("D023N"));
+
+    // On to the power: Alt+Down opens its list, Up and Enter choose Low.
+    QCOMPARE(main.document()->channel(1).power(), Channel::Power::High);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, int(Channel::Field::EncodeTone)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QComboBox *power = main.channelEditor()->visibleEditor();
+    QVERIFY(power);
+    QTest::keyClick(power, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(power->view()->isVisible());
+    QTest::keyClick(power->view(), Qt::Key_Up);
+    QTest::keyClick(power->view(), Qt::Key_Return);
+    QTest::keyClick(power, Qt::Key_Return);
+    QCOMPARE(main.document()->channel(1).power(), Channel::Power::Low);
+
+    // Function Setting: Alt and the squelch's letter, Down, Enter.
+    const int squelch = main.document()->data().settings().value(RadioSettings::Setting::Squelch);
+    bool changed = false;
+    onNextDialog([&](QDialog *dialog) {
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClick(dialog, Qt::Key_Q, Qt::AltModifier);
+        auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Return);
+        changed = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    main.findChild<QAction *>("E12")->trigger();
+    QVERIFY(changed);
+    QVERIFY(main.document()->data().settings().value(RadioSettings::Setting::Squelch) != squelch);
+    main.document()->setModified(false);
 }
 
 void TestAccessibility::textKeepsItsContrast_data()
