@@ -207,6 +207,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     auto *portBoxLayout = new QVBoxLayout(portBox);
     auto *scroll = new QScrollArea(portBox);
     m_tileScroll = scroll;
+    scroll->setFocusPolicy(Qt::NoFocus); // the tiles inside take the focus
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -237,6 +238,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_jobReportButton->setObjectName(QStringLiteral("btnJobReport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
+    m_closeButton = close;
     for (QPushButton *button : {m_addPortButton, m_removePortButton, m_startButton, m_stopButton,
                                 m_stopNowButton, m_saveLogButton, m_jobReportButton, close}) {
         button->setAutoDefault(false);
@@ -252,6 +254,9 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
 
     m_counters = new QLabel(this);
     m_counters->setObjectName(QStringLiteral("stCounters"));
+    // Tab reaches the counters, so that a screen reader reads them on demand.
+    m_counters->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_counters->setFocusPolicy(Qt::StrongFocus); // after the flags, which set their own
     m_counters->setProperty("staticText", true);
     QFont counterFont = m_counters->font();
     counterFont.setBold(true);
@@ -581,6 +586,20 @@ void CloneStationDialog::arrangeTiles()
     const int rows = std::min(4, int(m_order.size() + columns - 1) / columns);
     const int tileHeight = m_order.isEmpty() ? 0 : m_tiles.value(m_order.first())->minimumHeight();
     m_tileScroll->setFixedHeight(std::max(rows, 1) * (tileHeight + m_tileGrid->spacing()) + 2);
+    orderTabs();
+}
+
+void CloneStationDialog::orderTabs()
+{
+    // Tab follows the window: the options, each tile's tick and bench in the
+    // tiles' order, the buttons beside them, then the counters and the log.
+    QList<QWidget *> chain{m_dealerEdit};
+    for (const QString &port : std::as_const(m_order))
+        chain += m_tiles.value(port)->focusChain();
+    chain += {m_addPortButton, m_removePortButton, m_startButton, m_stopButton, m_stopNowButton,
+              m_saveLogButton, m_jobReportButton,  m_closeButton, m_counters,   m_logTable};
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 bool CloneStationDialog::addPort(const QString &path)

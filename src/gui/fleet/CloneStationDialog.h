@@ -51,6 +51,7 @@ public:
     void removePort(const QString &path);
     // Ticks, bench names and the options into Preferences.ini.
     void rememberSettings();
+    void orderTabs();
     // Every tile's texts at this size, in percent; remembered for the grid too.
     void setTilesZoom(int percent);
     int tilesZoom() const { return m_zoom; }
@@ -123,6 +124,7 @@ private:
     QLineEdit *m_jobEdit = nullptr;
     QLineEdit *m_dealerEdit = nullptr;
     QPushButton *m_saveLogButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
     QPushButton *m_jobReportButton = nullptr;
     QLabel *m_counters = nullptr;
     QTableWidget *m_logTable = nullptr;

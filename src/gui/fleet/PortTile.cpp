@@ -118,6 +118,11 @@ void PortTile::setZoom(int percent)
     refresh();
 }
 
+QList<QWidget *> PortTile::focusChain() const
+{
+    return {m_tick, m_bench};
+}
+
 bool PortTile::isTicked() const
 {
     return m_tick->isChecked();

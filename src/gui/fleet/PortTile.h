@@ -41,6 +41,8 @@ public:
     void setBenchPlaceholder(const QString &text);
     // Every text of the tile at this size, in percent; the tile grows with it.
     void setZoom(int percent);
+    // The tile's controls in the order Tab reaches them.
+    QList<QWidget *> focusChain() const;
     // The large text (how the last radio ended), why, and what the port does now.
     void show(const QString &result, const QString &reason, const QString &activity, Colour colour);
     Colour colour() const { return m_colour; }

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -124,6 +125,7 @@ private slots:
     void enterStartsATransfer();
     void channelAndSettingsByKeyboard_data();
     void channelAndSettingsByKeyboard();
+    void cloneStationByTab();
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
     void zoomSizesGridAndTilesAndIsKept();
@@ -414,6 +416,47 @@ void TestAccessibility::channelAndSettingsByKeyboard()
     QVERIFY(changed);
     QVERIFY(main.document()->data().settings().value(RadioSettings::Setting::Squelch) != squelch);
     main.document()->setModified(false);
+}
+
+// Tab walks Clone Station through its options, every tile's tick and
+// bench, Start and Stop, the counters and the log, and comes round again:
+// nothing is out of reach and nothing keeps the focus.
+void TestAccessibility::cloneStationByTab()
+{
+    m_fixture->config()->setPortNames({"ttyS0", "ttyS1"});
+    CloneStationDialog station(sampleData(), QString(), m_fixture->config());
+    station.show();
+    QApplication::setActiveWindow(&station);
+    QVERIFY(QTest::qWaitForWindowActive(&station));
+    // A ticked port makes Start one of the controls.
+    station.findChild<QCheckBox *>("port:ttyS0")->setChecked(true);
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first);
+    QStringList reached;
+    QWidget *at = first;
+    for (int step = 0; step < 100; ++step) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first)
+            break;
+        reached << at->objectName();
+    }
+
+    QCOMPARE(QApplication::focusWidget(), first); // round again, not trapped
+    // In the window's order: the tiles, the buttons beside them, the counters, the log.
+    reached.prepend(first->objectName());
+    QVERIFY2(reached.indexOf("port:ttyS0") < reached.indexOf("port:ttyS1") &&
+                 reached.indexOf("port:ttyS1") < reached.indexOf("btnStart") &&
+                 reached.indexOf("btnStart") < reached.indexOf("stCounters") &&
+                 reached.indexOf("stCounters") < reached.indexOf("gvLog"),
+             qPrintable(reached.join(u' ')));
+    QVERIFY(!reached.contains(QString()));
+    for (const char *control : {"port:ttyS0", "bench:ttyS0", "port:ttyS1", "btnStart", "stCounters",
+                                "gvLog", "edJob", "btnClose"})
+        QVERIFY2(reached.contains(QLatin1String(control)) ||
+                     first->objectName() == QLatin1String(control),
+                 qPrintable(QLatin1String(control) + QStringLiteral(" not reached: ") +
+                            reached.join(u' ')));
 }
 
 void TestAccessibility::textKeepsItsContrast_data()
