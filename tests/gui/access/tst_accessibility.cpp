@@ -23,6 +23,7 @@
 #include <QAccessibleInterface>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -583,8 +584,8 @@ void TestAccessibility::everyLabelAndMenuHasAKey_data()
     everyControlHasAName_data();
 }
 
-// Alt and a letter reach every labelled field and every menu command, and
-// no two in one window or menu share the letter.
+// Alt and a letter reach every labelled field, check box, button and menu
+// command, and no two in one window or menu share the letter.
 void TestAccessibility::everyLabelAndMenuHasAKey()
 {
     QFETCH(int, language);
@@ -624,9 +625,34 @@ void TestAccessibility::everyLabelAndMenuHasAKey()
         windows.push_back(d.window.get());
     for (QWidget *window : windows) {
         window->show();
+        // Labelled fields, check boxes and buttons; radio buttons go by
+        // their group's arrows, data (a port's tick) has no key.
+        QHash<QChar, QString> taken;
+        auto take = [&](QWidget *control, const QString &text) {
+            if (!control->isVisibleTo(window) || control->property("staticText").toBool())
+                return;
+            const QChar key = mnemonic(text);
+            const QString what = window->objectName() + u' ' + control->objectName();
+            if (key.isNull())
+                missing << what + u' ' + text;
+            else if (taken.contains(key))
+                missing << QStringLiteral("%1: %2 and %3 share %4")
+                               .arg(window->objectName(), taken[key], control->objectName())
+                               .arg(key);
+            else
+                taken.insert(key, control->objectName());
+        };
         for (QLabel *label : window->findChildren<QLabel *>()) {
-            if (label->buddy() && label->isVisibleTo(window) && mnemonic(label->text()).isNull())
-                missing << window->objectName() + u' ' + label->objectName() + u' ' + label->text();
+            if (label->buddy())
+                take(label, label->text());
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            // A standard button of a button box is reached by Enter or Esc.
+            auto *box = qobject_cast<QDialogButtonBox *>(button->parentWidget());
+            if (box && box->standardButton(button) != QDialogButtonBox::NoButton)
+                continue;
+            if (qobject_cast<QCheckBox *>(button) || qobject_cast<QPushButton *>(button))
+                take(button, button->text());
         }
         window->hide();
     }
