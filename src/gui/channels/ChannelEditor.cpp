@@ -203,9 +203,15 @@ void ChannelEditor::showEvent(QShowEvent *event)
     }
 }
 
+int ChannelEditor::zoomedColumnWidth(int column) const
+{
+    // The language file's width at this size: taken from there each time,
+    // so that zooming in and out again lands where it started.
+    return m_columns->item(10 + column).toInt() * m_zoom / 100;
+}
+
 void ChannelEditor::setZoom(int percent)
 {
-    const double before = m_zoom;
     m_zoom = percent;
     QFont font = m_gridFont;
     font.setPointSizeF(m_gridFont.pointSizeF() * percent / 100.0);
@@ -213,8 +219,9 @@ void ChannelEditor::setZoom(int percent)
     m_grid->horizontalHeader()->setFont(font);
     m_grid->verticalHeader()->setDefaultSectionSize(
         std::max(RowHeight * percent / 100, QFontMetrics(font).height() + 4));
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->setColumnWidth(c, int(m_grid->columnWidth(c) * percent / before));
+    const int columns = std::min<int>(int(m_columns->items().size()) / 3, Channel::FieldCount);
+    for (int c = 0; c < columns; ++c)
+        m_grid->setColumnWidth(c, zoomedColumnWidth(c));
 }
 
 void ChannelEditor::applyTexts(bool resizeWindow)
@@ -226,7 +233,7 @@ void ChannelEditor::applyTexts(bool resizeWindow)
         texts.titles.append(m_columns->item(c));
         texts.alignment.append(m_columns->item(20 + c).toInt());
         if (resizeWindow) {
-            const int width = m_columns->item(10 + c).toInt() * m_zoom / 100;
+            const int width = zoomedColumnWidth(c);
             m_grid->setColumnWidth(c, width);
             sum += width;
         }

@@ -85,6 +85,7 @@ protected:
 private:
     // Hands the localised titles, widths, alignments and list texts to the grid.
     void applyTexts(bool resizeWindow);
+    int zoomedColumnWidth(int column) const;
     void fitRowsToWindow();
 
     void cellPressed(const QModelIndex &index);
