@@ -1,5 +1,6 @@
 #include "core/fleet/RadioOutcome.h"
 
+#include "core/image/MemoryMap.h"
 #include "core/link/PortAdapter.h"
 #include "core/link/SessionNotice.h"
 #include "core/values/RadioModel.h"
@@ -78,8 +79,8 @@ QString RadioOutcome::blockNames(const QList<int> &addresses, const RadioModel &
     QStringList others;
     for (const int address : addresses) {
         const int offset = address - messageAddress;
-        if (address >= 0x10 && address <= 0x10 * model.channelCount())
-            channels << QString::number(address / 0x10);
+        if (const int channel = MemoryMap::channelAt(model, address))
+            channels << QString::number(channel);
         else if (offset == 0x00 || offset == 0x10)
             others << QStringLiteral("message A");
         else if (offset == 0x20 || offset == 0x30)

@@ -1,5 +1,6 @@
 #include "core/link/SerialSession.h"
 
+#include "core/image/MemoryMap.h"
 #include "core/link/RadioProtocol.h"
 #include "core/link/SerialPorts.h"
 #include "core/values/BandTable.h"
@@ -24,7 +25,7 @@ QList<int> readAddresses(const RadioModel &model)
     QList<int> addresses{0x000};
     const int channels = model.channelCount();
     for (int i = 1; i <= channels; ++i)
-        addresses.append(0x10 * i);
+        addresses.append(MemoryMap::channelAddress(i));
     for (int i = 0; i < 6; ++i)
         addresses.append(model.messageAddress() + 0x10 * i);
     addresses.append(ExtendedSettingsAddress);
@@ -427,7 +428,7 @@ bool SerialSession::writeSteps(const RadioData &data, QList<Step> *steps)
     QString used, scanned;
     for (int i = 1; i <= channels; ++i) {
         const Channel channel = data.channel(i);
-        step.address = 0x10 * i;
+        step.address = MemoryMap::channelAddress(i);
         if (!channel.isUsed()) {
             MemoryCodec::fillBlank(step.block);
             used += u'0';
@@ -768,7 +769,7 @@ RadioData SerialSession::decodeRead(bool *identityUnreadable) const
     const int channels = model->channelCount();
     for (int i = 1; i <= channels; ++i) {
         if (const std::optional<Channel> channel =
-                MemoryCodec::decodeChannel(m_blocksRead.value(0x10 * i)))
+                MemoryCodec::decodeChannel(m_blocksRead.value(MemoryMap::channelAddress(i))))
             data.setChannel(i, *channel);
     }
     int address = model->messageAddress();

@@ -2,6 +2,8 @@
 
 #include "core/files/AppConfig.h"
 #include "core/files/BackupStore.h"
+#include "core/image/MemoryMap.h"
+#include "core/values/ModelCatalogue.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
@@ -49,6 +51,11 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_progressBar);
     m_layout->addLayout(buttons);
+    // A screen reader hears which channel the bar has reached, not a bare percentage.
+    m_channelTexts = new LocalizedTexts(QStringLiteral("ChannelText"),
+                                        QStringList{QStringLiteral("Reading channel %1 of %2"),
+                                                    QStringLiteral("Writing channel %1 of %2")},
+                                        this);
 
     m_port = m_config->links().createPort();
     m_session = new SerialSession(kind, m_port.get(), m_config->links().clock(), this);
@@ -73,6 +80,20 @@ void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
             &QProgressBar::setMaximum);
     connect(session, &SerialSession::progressChanged, m_progressBar, &QProgressBar::setValue);
     connect(session, &SerialSession::okEnabledChanged, m_okButton, &QWidget::setEnabled);
+    session->setBlockObserver([this, session](bool written, int address, const Block &) {
+        const RadioModel *model = ModelCatalogue::findByCode(session->radioCode().trimmed());
+        const int channel = model ? MemoryMap::channelAt(*model, address) : 0;
+        m_progressBar->setAccessibleName(
+            channel == 0
+                ? m_progressName
+                : m_channelTexts->item(written ? 1 : 0).arg(channel).arg(model->channelCount()));
+    });
+}
+
+void TransferDialog::setProgressName(const QString &name)
+{
+    m_progressName = name;
+    m_progressBar->setAccessibleName(name);
 }
 
 void TransferDialog::startTransfer()
@@ -94,7 +115,7 @@ void TransferDialog::showEvent(QShowEvent *event)
         return;
     Localizer::localize(this, m_config->languageFile(), false);
     // A screen reader says what the bar counts, then how far it is.
-    m_progressBar->setAccessibleName(windowTitle());
+    setProgressName(windowTitle());
     m_session->openPort();
 }
 
@@ -126,6 +147,7 @@ void ReadRadioDialog::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_atOnceCaption.isEmpty())
         return;
     setWindowTitle(m_atOnceCaption);
+    setProgressName(m_atOnceCaption);
     // A port that did not open was said already, and the dialog closes itself.
     if (port()->isOpen())
         startTransfer();
@@ -240,7 +262,7 @@ void WriteRadioDialog::copyEnded()
 void WriteRadioDialog::showPhase(int phase)
 {
     m_phase->setText(m_phaseTexts->item(phase));
-    progressBar()->setAccessibleName(m_phase->text());
+    setProgressName(m_phase->text());
     m_phase->show();
 }
 

@@ -42,6 +42,8 @@ protected:
     void setQuietOnCompletion(bool quiet) { m_quietOnCompletion = quiet; }
     const AppConfig *config() const { return m_config; }
     QVBoxLayout *contentLayout() const { return m_layout; }
+    // What the bar is counting, as a screen reader names it between channels.
+    void setProgressName(const QString &name);
 
 private:
     const AppConfig *m_config = nullptr;
@@ -51,6 +53,8 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    LocalizedTexts *m_channelTexts = nullptr;
+    QString m_progressName;
     bool m_quietOnCompletion = false;
 };
 
