@@ -24,7 +24,9 @@ const char *styleOf(PortTile::Colour colour)
     case PortTile::Colour::Neutral:
         break;
     }
-    return "PortTile { background: palette(base); }";
+    // The window's own colour: a check box's box is drawn in the base colour,
+    // and on a base-coloured tile a dark theme left it all but invisible.
+    return "PortTile { background: palette(window); }";
 }
 
 // A tile is a group to a screen reader, as a group box is: named by its
