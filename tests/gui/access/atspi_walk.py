@@ -88,11 +88,14 @@ def check_names(top, where):
 
 def press(item):
     # A menu item that opens a dialog answers only when the dialog closes:
-    # the call is left to time out while the dialog is walked.
+    # the call is left to time out (after 0.8 s) while the dialog is walked.
+    Atspi.set_timeout(800, 800)
     try:
         Atspi.Action.do_action(item, 0)
     except GLib.Error:
         pass
+    finally:
+        Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
 
 
 def menu_item(application, name):
@@ -126,11 +129,10 @@ def open_and_check(application, item_name, role, title, check=None):
 
 
 def check_grid(main):
-    grids = [n for n in walk(main) if n.get_role() == Atspi.Role.TABLE and n.get_name() == "Channels"]
-    if not grids:
-        fail("main window: no table named Channels")
-        return
-    first = Atspi.Table.get_accessible_at(grids[0], 0, 1).get_name()
+    grid = wait_for("a table named Channels in the main window",
+                    lambda: next((n for n in walk(main) if n.get_role() == Atspi.Role.TABLE
+                                  and n.get_name() == "Channels"), None))
+    first = Atspi.Table.get_accessible_at(grid, 0, 1).get_name()
     if first != "462.56250":
         fail(f"channel 1's RX cell says {first!r}")
     print(f"grid: channel 1 RX says {first!r} ({time.monotonic() - START:.1f} s)")
@@ -142,12 +144,13 @@ def check_station(dialog):
 
 
 START = time.monotonic()
+# How long a call to the program may take: long, so that a machine busy with
+# other work does not make a control seem missing.
+CALL_TIMEOUT_MS = 10000
 
 
 def main():
-    # A call the program does not answer at once (a menu item that opens a
-    # modal dialog) gives up after 0.8 s; the dialog is there meanwhile.
-    Atspi.set_timeout(800, 800)
+    Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
     application = wait_for("the program on the bus", program)
     main_window = wait_for("the main window",
                            lambda: next((w for w in children(application)
