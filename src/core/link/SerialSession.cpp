@@ -555,17 +555,13 @@ void SerialSession::beginTransfer(const QString &modelCode)
         const RadioModel *model = ModelCatalogue::findByCode(modelCode);
         for (const int address : readAddresses(*model))
             m_steps.append({address, 0, {}});
-        m_progressMaximum = model->channelCount() + 6;
         break;
     }
     case Kind::Probe:
         for (const int address : std::as_const(m_blocksToRead))
             m_steps.append({address, 0, {}});
-        m_progressMaximum = int(m_steps.size());
         break;
     case Kind::Write: {
-        const int channels = m_dataToWrite.model().channelCount();
-        m_progressMaximum = channels <= 16 ? channels + 6 : channels + 10;
         encoded = writeSteps(m_dataToWrite, &m_steps);
         // The band the radio is built for is in its identity block, read first.
         m_radioBand.clear();
@@ -574,6 +570,10 @@ void SerialSession::beginTransfer(const QString &modelCode)
         break;
     }
     }
+    // The bar counts every block the transfer stores or reads for keeps, so
+    // it fills as the last one is done; the identity read before a write is
+    // no block of the write's.
+    m_progressMaximum = int(m_steps.size()) - (m_kind == Kind::Write ? 1 : 0);
     if (!encoded) {
         // Nothing is written of data the codec cannot hold.
         failTransfer();

@@ -39,6 +39,27 @@ const NoticeOutcome OtherBand{Type::OtherBand};
 const NoticeOutcome PortUnavailable{Type::PortUnavailable};
 const NoticeOutcome NoAnswerPartlyWritten{Type::NoAnswer, true};
 
+// The values the bar took, with a repeat of one value dropped: every block
+// the transfer keeps moves the bar on by one, from 0 to its maximum.
+QList<int> progressSteps(const QSignalSpy &progress)
+{
+    QList<int> steps;
+    for (const QList<QVariant> &signal : progress) {
+        const int value = signal.first().toInt();
+        if (steps.isEmpty() || steps.last() != value)
+            steps << value;
+    }
+    return steps;
+}
+
+QList<int> countTo(int maximum)
+{
+    QList<int> values;
+    for (int value = 0; value <= maximum; ++value)
+        values << value;
+    return values;
+}
+
 } // namespace
 
 class TestSession : public QObject
@@ -115,6 +136,7 @@ void TestSession::completeRead()
     b.identCode = radioCode;
     link.radio.setBehaviour(b);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
+    QSignalSpy maximum(&link.session, &SerialSession::progressMaximumChanged);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
 
@@ -128,8 +150,9 @@ void TestSession::completeRead()
     QCOMPARE(read.settings().value(RadioSettings::Setting::TxTimeout), 10);
     QCOMPARE(link.radio.readRequests(), 48);
     QCOMPARE(link.radio.endCommands(), 1);
-    QVERIFY(progress.size() > 20);
-    QCOMPARE(progress.last().first().toInt(), 22);
+    // 24 blocks, each of two requests; the bar is full as the last is read.
+    QCOMPARE(maximum.last().first().toInt(), 24);
+    QCOMPARE(progressSteps(progress), countTo(24));
 
     // Everything read goes back into the same image, byte for byte.
     QCOMPARE(read.channel(2).tx(), Frequency());
@@ -180,12 +203,15 @@ void TestSession::completeWrite()
     link.session.setDataToWrite(data);
     QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
+    QSignalSpy maximum(&link.session, &SerialSession::progressMaximumChanged);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
 
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
     QVERIFY(link.session.okEnabled());
-    QCOMPARE(progress.last().first().toInt(), 0);
+    // 24 blocks written fill the bar; then it stands at 0 for the next radio.
+    QCOMPARE(maximum.last().first().toInt(), 24);
+    QCOMPARE(progressSteps(progress), countTo(24) << 0);
     QCOMPARE(link.radio.writeRequests(), 48);
     QCOMPARE(link.radio.endCommands(), 1);
     // The gap is never written; everything else is the document.

@@ -149,7 +149,7 @@ void TestTransferDialogs::readThroughMainWindow()
     QCOMPARE(document->fileName(), QString());
     QCOMPARE(window->findChild<QLabel *>("stModel")->text(), QStringLiteral("Veltrax(VHF)"));
     QVERIFY(progress.size() > 10);
-    QCOMPARE(*std::max_element(progress.begin(), progress.end()), 22);
+    QCOMPARE(*std::max_element(progress.begin(), progress.end()), 24);
 
     // The inventory has the radio's row, with what it held.
     RecordStore store(m_fixture->config()->recordsUrl());
@@ -311,7 +311,7 @@ void TestTransferDialogs::writeThroughDialog()
     QVERIFY(dialog.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(dialog.findChild<QProgressBar *>("pBar")->value(), 0);
-    QVERIFY(progress.contains(22));
+    QVERIFY(progress.contains(dialog.findChild<QProgressBar *>("pBar")->maximum()));
     QCOMPARE(radio.image().mid(0x10, 0x100).toHex(), expected.mid(0x10, 0x100).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!dialog.isVisible());
