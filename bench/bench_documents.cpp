@@ -1,9 +1,9 @@
 // Documents: open, save and dump of a data file, and a language switch with
 // every window of the program localised, each repeated 1,000 times.
 #include "core/exchange/DocumentText.h"
-#include "core/files/AppConfig.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/main/MainWindow.h"

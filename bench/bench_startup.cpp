@@ -6,7 +6,7 @@
 // as ratios to that anchor. The driver starts itself as a child for each run.
 // On the platform of QT_QPA_PLATFORM, offscreen when it is not set; under
 // xvfb-run with QT_QPA_PLATFORM=xcb it measures on an X server.
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/main/MainWindow.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/main/ApplicationIdentity.h"
 #include "gui/main/MainWindow.h"
 

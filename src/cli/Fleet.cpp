@@ -3,12 +3,12 @@
 #include "cli/SignalWatcher.h"
 #include "cli/StationConsole.h"
 #include "cli/Verb.h"
-#include "core/files/AppConfig.h"
-#include "core/files/BackupStore.h"
 #include "core/fleet/StationLog.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
+#include "core/records/BackupStore.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/records/RecordStore.h"
 #include "core/report/JobReport.h"
+#include "core/settings/AppConfig.h"
 #include "report/ReportRenderer.h"
 
 #include <QBuffer>

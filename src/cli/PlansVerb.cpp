@@ -1,8 +1,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/plans/ChannelPlans.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 

@@ -1,8 +1,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/link/SerialPorts.h"
+#include "core/settings/AppConfig.h"
 
 int Verbs::ports(const QStringList &args, AppConfig *config)
 {

@@ -2,12 +2,12 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
-#include "core/files/BackupStore.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/RadioData.h"
+#include "core/records/BackupStore.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/RadioModel.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/RadioModel.h"
 
 int Verbs::read(const QStringList &args, AppConfig *config)

@@ -2,10 +2,10 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/RadioData.h"
 #include "core/plans/ChannelPlans.h"
 #include "core/report/ReportBuilder.h"
+#include "core/settings/AppConfig.h"
 
 int Verbs::report(const QStringList &args, AppConfig *config)
 {

@@ -2,15 +2,15 @@
 
 #include "cli/CliSession.h"
 #include "cli/OutputQueue.h"
-#include "core/files/AppConfig.h"
-#include "core/files/BackupStore.h"
 #include "core/files/FileAccess.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/DocumentCheck.h"
 #include "core/link/SerialPorts.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/records/BackupStore.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

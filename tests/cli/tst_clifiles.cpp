@@ -2,9 +2,9 @@
 #include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
-#include "core/files/BackupStore.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
+#include "core/records/BackupStore.h"
 #include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 

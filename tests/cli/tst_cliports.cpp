@@ -2,8 +2,8 @@
 #include "support/CliFixture.h"
 #include "support/LinkFixture.h"
 
-#include "core/files/BackupStore.h"
 #include "core/image/DataFile.h"
+#include "core/records/BackupStore.h"
 #include "core/values/RadioModel.h"
 #include "sim/SimulatedRadio.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/BackupStore.h"
+#include "core/records/BackupStore.h"
 #include "support/TestSupport.h"
 
 // A program folder for running the command line: the user's data folder,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/files/AppConfig.h"
 #include "core/image/RadioData.h"
+#include "core/settings/AppConfig.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "core/fleet/StationPort.h"
 
-#include "core/files/BackupStore.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialSession.h"
+#include "core/records/BackupStore.h"
 #include "core/values/RadioModel.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/files/BackupStore.h"
+#include "core/records/BackupStore.h"
 
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"

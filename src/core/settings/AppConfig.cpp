@@ -1,4 +1,4 @@
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 
 #include "core/link/SerialPorts.h"
 #include "core/records/RecordStore.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/files/IniFile.h"
-#include "core/files/Preferences.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialPorts.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/settings/Preferences.h"
 #include "core/text/MessageCatalog.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "core/files/Preferences.h"
+#include "core/settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

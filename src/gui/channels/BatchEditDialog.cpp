@@ -1,9 +1,9 @@
 #include "gui/channels/BatchEditDialog.h"
 #include "ui_BatchEditDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
 #include "core/image/DocumentCheck.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ChannelText.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelFields.h"

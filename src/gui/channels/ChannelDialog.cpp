@@ -2,8 +2,8 @@
 #include "gui/channels/ChannelListTexts.h"
 #include "ui_ChannelDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "gui/channels/ChannelFields.h"

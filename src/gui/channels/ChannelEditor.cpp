@@ -1,7 +1,7 @@
 #include "gui/channels/ChannelEditor.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ChannelChoice.h"
 #include "core/values/ChannelText.h"
 #include "core/values/Tones.h"

@@ -1,7 +1,7 @@
 #include "gui/channels/ChannelEditor.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "gui/channels/ChannelGridView.h"
 #include "gui/channels/ChannelListTexts.h"
 #include "gui/channels/ChannelTableModel.h"

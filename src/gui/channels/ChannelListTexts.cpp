@@ -1,6 +1,6 @@
 #include "gui/channels/ChannelListTexts.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 
 #include <algorithm>
 

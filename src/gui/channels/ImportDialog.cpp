@@ -1,6 +1,6 @@
 #include "gui/channels/ImportDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ChannelChoice.h"
 #include "gui/channels/ChannelListTexts.h"
 #include "gui/dialogs/ScreenFit.h"

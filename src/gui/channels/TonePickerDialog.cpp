@@ -2,7 +2,7 @@
 
 #include "gui/dialogs/ScreenFit.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/Tones.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/AboutDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/BackupsDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/BackupStore.h"
+#include "core/records/BackupStore.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "gui/dialogs/ChannelPlanDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/plans/ChannelPlans.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"
 #include "gui/dialogs/ScreenFit.h"

@@ -1,7 +1,7 @@
 #include "gui/dialogs/EmbeddedMessageDialog.h"
 #include "ui_EmbeddedMessageDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/channels/CharFilterValidator.h"
 #include "gui/text/Localizer.h"
 

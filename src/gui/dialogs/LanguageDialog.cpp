@@ -1,7 +1,7 @@
 #include "gui/dialogs/LanguageDialog.h"
 #include "ui_LanguageDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>

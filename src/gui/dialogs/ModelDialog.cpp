@@ -1,7 +1,7 @@
 #include "gui/dialogs/ModelDialog.h"
 #include "ui_ModelDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
 #include "gui/text/Localizer.h"
 

@@ -1,7 +1,7 @@
 #include "gui/dialogs/RadioSettingsDialog.h"
 #include "ui_RadioSettingsDialog.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>

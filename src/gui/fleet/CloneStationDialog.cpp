@@ -1,11 +1,11 @@
 #include "gui/fleet/CloneStationDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/files/FileAccess.h"
-#include "core/files/Preferences.h"
 #include "core/link/SessionNotice.h"
 #include "core/records/RecordStore.h"
 #include "core/report/JobReport.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Preferences.h"
 #include "gui/dialogs/ReportPreview.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/fleet/PortTile.h"

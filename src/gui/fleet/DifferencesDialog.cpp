@@ -1,7 +1,7 @@
 #include "gui/fleet/DifferencesDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/RadioData.h"
+#include "core/settings/AppConfig.h"
 #include "gui/dialogs/RadioSettingsDialog.h"
 #include "gui/dialogs/ScreenFit.h"
 #include "gui/text/LocalizedTexts.h"

@@ -1,6 +1,6 @@
 #include "gui/main/HelpLauncher.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "gui/main/MainWindow.h"
 
 #include "core/exchange/ChannelCsv.h"
-#include "core/files/AppConfig.h"
 #include "core/files/FileAccess.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "core/plans/ChannelPlans.h"
+#include "core/settings/AppConfig.h"
 #include "core/text/MessageCatalog.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"

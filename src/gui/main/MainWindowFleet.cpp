@@ -1,9 +1,9 @@
 #include "gui/main/MainWindow.h"
 
-#include "core/files/AppConfig.h"
 #include "core/fleet/RadioDiff.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
 #include "gui/text/FileDialogs.h"

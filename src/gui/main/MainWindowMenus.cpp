@@ -1,7 +1,7 @@
 #include "gui/main/MainWindow.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/main/DocumentHistory.h"
 #include "gui/text/LocalizedTexts.h"

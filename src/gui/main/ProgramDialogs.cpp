@@ -1,7 +1,7 @@
 #include "gui/main/ProgramDialogs.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/BatchEditDialog.h"
 #include "gui/channels/ChannelDialog.h"

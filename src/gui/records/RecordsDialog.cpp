@@ -1,8 +1,8 @@
 #include "gui/records/RecordsDialog.h"
 
-#include "core/files/AppConfig.h"
-#include "core/files/Preferences.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Preferences.h"
 #include "gui/text/FileDialogs.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"

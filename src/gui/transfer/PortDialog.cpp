@@ -1,8 +1,8 @@
 #include "gui/transfer/PortDialog.h"
 #include "ui_PortDialog.h"
 
-#include "core/files/AppConfig.h"
 #include "core/link/SerialPorts.h"
+#include "core/settings/AppConfig.h"
 #include "gui/text/Localizer.h"
 
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #include "gui/transfer/TestFrequencyDialog.h"
 #include "gui/channels/ChannelListTexts.h"
 
-#include "core/files/AppConfig.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ChannelText.h"
 #include "gui/channels/CharFilterValidator.h"
 #include "gui/text/LocalizedTexts.h"

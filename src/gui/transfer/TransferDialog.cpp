@@ -1,8 +1,8 @@
 #include "gui/transfer/TransferDialog.h"
 
-#include "core/files/AppConfig.h"
-#include "core/files/BackupStore.h"
 #include "core/image/MemoryMap.h"
+#include "core/records/BackupStore.h"
+#include "core/settings/AppConfig.h"
 #include "core/values/ModelCatalogue.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"

@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "core/files/BackupStore.h"
 #include "core/files/FileAccess.h"
 #include "core/files/IniFile.h"
 #include "core/image/DataFile.h"
+#include "core/records/BackupStore.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "support/LinkFixture.h"
 #include "support/PostgresCluster.h"
 
-#include "core/files/BackupStore.h"
 #include "core/fleet/CloneStation.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
+#include "core/records/BackupStore.h"
 #include "core/records/RecordStore.h"
 
 #include <QtTest>

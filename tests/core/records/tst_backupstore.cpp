@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/files/BackupStore.h"
 #include "core/image/DataFile.h"
+#include "core/records/BackupStore.h"
 #include "core/values/RadioModel.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "core/files/AppConfig.h"
 #include "core/files/IniFile.h"
+#include "core/settings/AppConfig.h"
 
 #include <QDir>
 #include <QFile>

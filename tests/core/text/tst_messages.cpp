@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "core/files/AppConfig.h"
 #include "core/files/IniFile.h"
 #include "core/link/SessionNotice.h"
+#include "core/settings/AppConfig.h"
 #include "core/text/MessageCatalog.h"
 
 #include <QtTest>

@@ -3,10 +3,10 @@
 #include "support/TestSupport.h"
 
 #include "core/exchange/ChannelCsv.h"
-#include "core/files/AppConfig.h"
-#include "core/files/Preferences.h"
 #include "core/image/Document.h"
 #include "core/plans/ServiceCheck.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Preferences.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/channels/ChannelTableModel.h"
 #include "gui/channels/ImportDialog.h"

@@ -2,9 +2,9 @@
 #include "support/LinkFixture.h"
 #include "support/TestSupport.h"
 
-#include "core/files/AppConfig.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/settings/AppConfig.h"
 #include "gui/channels/ChannelEditor.h"
 #include "gui/main/MainWindow.h"
 

@@ -1,11 +1,11 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
-#include "core/files/Preferences.h"
 #include "core/fleet/StationLog.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/Preferences.h"
 #include "gui/fleet/CloneStationDialog.h"
 #include "gui/fleet/DifferencesDialog.h"
 #include "gui/fleet/PortTile.h"

@@ -1,10 +1,10 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/files/Preferences.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
 #include "core/report/ReportTables.h"
+#include "core/settings/Preferences.h"
 #include "core/values/ChannelChoice.h"
 #include "core/values/ModelCatalogue.h"
 #include "core/values/RadioModel.h"

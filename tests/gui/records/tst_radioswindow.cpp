@@ -1,10 +1,10 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
-#include "core/files/AppConfig.h"
-#include "core/files/Preferences.h"
 #include "core/image/DataFile.h"
 #include "core/records/RecordStore.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Preferences.h"
 #include "gui/records/RadiosDialog.h"
 #include "gui/records/RecordsDialog.h"
 

@@ -1,9 +1,9 @@
 #include "support/GuiSupport.h"
 #include "support/LinkFixture.h"
 
-#include "core/files/BackupStore.h"
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
+#include "core/records/BackupStore.h"
 #include "core/records/RecordStore.h"
 #include "core/values/RadioModel.h"
 #include "gui/channels/ChannelEditor.h"
