@@ -73,7 +73,7 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &dat
            bool silent = false)
 {
     SerialPortAdapter port;
-    SerialSession session(kind, &port);
+    SerialSession session(kind, &port, Clock::system());
     session.setPortName(radio.devicePath());
     session.setDataToWrite(data);
     QElapsedTimer clock;

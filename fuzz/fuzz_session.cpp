@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     FuzzPort port;
     SerialSession session(data[0] & 1 ? SerialSession::Kind::Write : SerialSession::Kind::Read,
-                          &port);
+                          &port, Clock::system());
     session.timing().setWaitScale(0.0);
     session.setPortName(QStringLiteral("fuzz"));
     session.setNoticeHandler([](const SessionNotice &notice) {

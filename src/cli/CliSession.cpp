@@ -35,7 +35,7 @@ int CliSession::exitStatus(const SessionNotice &notice)
     case Reason::UnknownModel:
     case Reason::ModelRefused:
     case Reason::OtherModel:
-        return Cli::ModelRefused;
+        return Cli::WrongModel;
     default:
         return Cli::NoAnswer;
     }
@@ -145,7 +145,7 @@ int CliSession::conclude(const RadioOutcome &outcome, const SessionNotice &notic
         return Cli::NoAnswer;
     case Reason::OtherModel:
         m_failure = outcome.commandLineText();
-        return Cli::ModelRefused;
+        return Cli::WrongModel;
     case Reason::CopyNotKept:
         m_failure = outcome.reasonText();
         return Cli::FileError;

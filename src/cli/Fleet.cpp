@@ -107,7 +107,7 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     // Several radios written once are a person's run, warned radio by radio.
     job.otherBandAllowed = mode == CloneStation::Mode::Once;
     job.keepMessages = verb.isSet("keep-messages");
-    settings.setPace(config->sessionWaitScale());
+    settings.setWaitScale(config->sessionWaitScale());
     if (verb.isSet("timeout") && !Cli::timeoutOption(verb, &job.timeoutSeconds))
         return false;
     run->json = mode == CloneStation::Mode::Continuous && verb.isSet("json");

@@ -29,7 +29,7 @@ enum Exit
     Usage = 2,
     PortError = 3,
     NoAnswer = 4,
-    ModelRefused = 5,
+    WrongModel = 5, // an unknown model, or one the data does not fit and not forced
     VerifyFailed = 6,
     SomeRadiosFailed = 7, // several radios: not every one completed
     Interrupted = 130,    // SIGINT

@@ -53,8 +53,9 @@ private:
 };
 
 // Runs the event loop until `done` holds or the time is up; whether it holds.
-// Unlike QTRY_VERIFY, which sleeps between looks, the loop wakes at once for
-// every event, so that a conversation of many small steps runs at its own pace.
+// It looks every millisecond and handles events in between, never sleeping
+// the thread as QTRY_VERIFY does, so a conversation on a real line runs at
+// the line's pace. For real devices only: in memory, move a VirtualClock.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 
 // The names in a folder, hidden ones too: what a failed save must not leave behind.

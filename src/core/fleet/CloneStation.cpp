@@ -12,7 +12,7 @@ constexpr int LogRetryMs = 2000;
 
 } // namespace
 
-void CloneStation::Settings::setPace(double waitScale)
+void CloneStation::Settings::setWaitScale(double waitScale)
 {
     job.waitScale = waitScale;
     pollMs = int(1000 * std::clamp(waitScale, 0.0, 1.0));

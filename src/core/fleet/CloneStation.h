@@ -107,7 +107,7 @@ public:
 
         // The sessions' waits scaled (1 the radio's pace, 0 none for a
         // simulated radio), and the asking with them: once a second at most.
-        void setPace(double waitScale);
+        void setWaitScale(double waitScale);
     };
 
     CloneStation(const Settings &settings, RadioLinks &links, QObject *parent = nullptr);

@@ -39,8 +39,6 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName);
     // The save date of the data file last opened, as its header has it.
-    QString fileDate() const { return m_fileDate; }
-    void setFileDate(const QString &date) { m_fileDate = date; }
 
     // Kept for the run; New, Open and a read leave them as they are.
     TestFrequencies testFrequencies() const { return m_testFrequencies; }
@@ -73,7 +71,6 @@ signals:
 private:
     RadioData m_data;
     QString m_fileName;
-    QString m_fileDate;
     TestFrequencies m_testFrequencies;
     bool m_modified = false;
     QString m_plan;

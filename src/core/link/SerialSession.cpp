@@ -34,10 +34,6 @@ QList<int> readAddresses(const RadioModel &model)
 
 } // namespace
 
-SerialSession::SerialSession(Kind kind, PortAdapter *port, QObject *parent)
-    : SerialSession(kind, port, Clock::system(), parent)
-{}
-
 SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent)
     : QObject(parent), m_kind(kind), m_port(port), m_timing(clock), m_stepTimer(clock),
       m_handshakeTimer(clock), m_answerTimer(clock), m_restartTimer(clock), m_closeTimer(clock),
@@ -46,7 +42,7 @@ SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject
     connect(&m_stepTimer, &ClockTimer::timeout, this, [this] {
         if (const auto next = std::exchange(m_afterStep, {}))
             next();
-        // What the port brought during the wait is taken now, as after a pause of the thread.
+        // What the port brought during the wait is taken now that the wait is over.
         if (!m_stepTimer.isActive() && m_port && !m_closed) {
             if (std::exchange(m_dataDeferred, false))
                 onDataAvailable();
@@ -360,7 +356,7 @@ void SerialSession::onDataAvailable()
     if (m_state == State::Transfer && !m_answerDue)
         return;
     for (const char byte : bytes) {
-        if (m_receiveIndex <= BufferSize - 1) {
+        if (m_receiveIndex <= LongestAnswer - 1) {
             m_receiveBuffer[size_t(m_receiveIndex)] = quint8(byte);
             --m_expectedCount;
             ++m_receiveIndex;
@@ -544,7 +540,7 @@ void SerialSession::beginTransfer(const QString &modelCode)
     m_transferModel = modelCode;
     m_steps.clear();
     m_stepIndex = 0;
-    m_half = 0;
+    m_halfOffset = 0;
     m_progress = 0;
     if (m_kind == Kind::Read)
         setOkEnabled(false);
@@ -604,7 +600,7 @@ void SerialSession::sendAcknowledge(Pending pending)
 void SerialSession::sendRequest()
 {
     const Step &step = m_steps[m_stepIndex];
-    const int half = step.address + m_half;
+    const int half = step.address + m_halfOffset;
     QByteArray frame;
     frame.append(char(step.command == 0 ? ReadCommand : step.command));
     frame.append(char(half >> 8 & 0xFF));
@@ -620,7 +616,7 @@ void SerialSession::sendRequest()
         m_pending = Pending::WriteHalf;
         m_expectedCount = 1;
         m_answerHeader.clear();
-        frame.append(reinterpret_cast<const char *>(step.block.data()) + m_half, 8);
+        frame.append(reinterpret_cast<const char *>(step.block.data()) + m_halfOffset, 8);
         // Block 0 is blank filler nothing reads: the radio is changed from the first block after
         // it.
         if (step.address != 0x000)
@@ -651,7 +647,7 @@ void SerialSession::answerArrived()
     case Pending::ReadHalf: {
         Block &block = m_steps[m_stepIndex].block;
         for (int i = 0; i < 8; ++i)
-            block[size_t(m_half + i)] = m_receiveBuffer[size_t(4 + i)];
+            block[size_t(m_halfOffset + i)] = m_receiveBuffer[size_t(4 + i)];
         sendAcknowledge(Pending::AckAfterRead);
         break;
     }
@@ -678,8 +674,8 @@ void SerialSession::answerArrived()
 
 void SerialSession::halfDone()
 {
-    if (m_half == 0) {
-        m_half = 8;
+    if (m_halfOffset == 0) {
+        m_halfOffset = 8;
         sendRequest();
         return;
     }
@@ -702,7 +698,7 @@ void SerialSession::halfDone()
         advanceProgress();
     }
     ++m_stepIndex;
-    m_half = 0;
+    m_halfOffset = 0;
     if (m_stepIndex < m_steps.size())
         sendRequest();
     else
@@ -814,10 +810,10 @@ void SerialSession::transferEnded(bool completed)
     m_answerDue = false;
     m_drainTimer.stop();
     // After a read's line error its restart, or the timeout that follows a second one, speaks.
-    const bool laterWord =
+    const bool failureToldLater =
         m_kind == Kind::Read && (m_answerTimer.isActive() || m_restartTimer.isActive());
     if (!completed) {
-        if (!laterWord) {
+        if (!failureToldLater) {
             endAttempt(SessionOutcome::LineError);
             if (!std::exchange(m_failureShown, true))
                 notify(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
@@ -833,7 +829,7 @@ void SerialSession::transferEnded(bool completed)
         break;
     case Kind::Read: {
         if (!completed) {
-            if (!laterWord)
+            if (!failureToldLater)
                 concludeAttempt(SessionOutcome::LineError);
             return;
         }

@@ -69,9 +69,10 @@ public:
     // Sees every block read or written.
     using BlockObserver = std::function<void(bool written, int address, const Block &block)>;
 
-    static constexpr int BufferSize = 49;
+    // The longest answer the radio gives: a block half read, its command,
+    // address and length, then 8 bytes. Bytes beyond it are ignored.
+    static constexpr int LongestAnswer = 12;
 
-    SerialSession(Kind kind, PortAdapter *port, QObject *parent = nullptr);
     SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent = nullptr);
     ~SerialSession() override;
 
@@ -217,7 +218,7 @@ private:
     // Bytes still missing from the current answer; may go below zero.
     int m_expectedCount = 0;
     int m_receiveIndex = 0;
-    std::array<quint8, BufferSize> m_receiveBuffer{};
+    std::array<quint8, LongestAnswer> m_receiveBuffer{};
     // A failure message was shown for this attempt; later ones and the timeouts keep quiet.
     bool m_failureShown = false;
     // A line error woke the transfer's pending request; a completed read's dialog stays open.
@@ -245,7 +246,7 @@ private:
     bool m_transferRunning = false;
     QList<Step> m_steps;
     int m_stepIndex = 0;
-    int m_half = 0;
+    int m_halfOffset = 0; // the byte of the block the half under way starts at: 0 or 8
     Pending m_pending = Pending::None;
     QString m_transferModel;
     int m_progress = 0;

@@ -57,8 +57,9 @@ int SessionTiming::ms(Wait wait) const
 
 int SessionTiming::ms(Deadline deadline) const
 {
-    // A deadline never falls to nothing: an answer always has a moment to arrive.
-    return std::max(1, realMs(deadline));
+    // Deadlines keep their length whatever the waits' scale: an answer
+    // always has its moment to arrive.
+    return realMs(deadline);
 }
 
 int SessionTiming::take(Wait wait)

@@ -817,7 +817,7 @@ void CloneStationDialog::start()
     settings.job.keepMessages = m_keepMessagesCheck->isChecked();
     settings.keepCopies = m_keepCopiesCheck->isChecked();
     settings.backupFolder = m_config->backupFolder();
-    settings.setPace(m_config->sessionWaitScale());
+    settings.setWaitScale(m_config->sessionWaitScale());
     rememberSettings();
 
     if (m_station) {

@@ -157,10 +157,10 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     // An undone model change brings back another model and band.
     connect(m_document, &Document::dataReplaced, this, &MainWindow::refreshStatus);
 
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
-    m_clock->start();
+    m_statusClockTimer = new QTimer(this);
+    m_statusClockTimer->setInterval(1000);
+    connect(m_statusClockTimer, &QTimer::timeout, this, &MainWindow::updateClock);
+    m_statusClockTimer->start();
 
     m_help = new HelpLauncher(m_config, this);
     connect(m_help, &HelpLauncher::nothingOpened, this, [this](const QString &path) {

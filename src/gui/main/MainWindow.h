@@ -187,6 +187,7 @@ private:
     bool m_shown = false;
     bool m_backupFailureTold = false;
     QAction *m_undo = nullptr;
+    QAction *m_verifyRadio = nullptr;
     QAction *m_redo = nullptr;
     LocalizedTexts *m_undoCaption = nullptr;
     LocalizedTexts *m_redoCaption = nullptr;
@@ -212,6 +213,6 @@ private:
     QLabel *m_bandText = nullptr;
     LocalizedTexts *m_portCaption = nullptr;
     QLabel *m_panels[5] = {};
-    QTimer *m_clock = nullptr;
+    QTimer *m_statusClockTimer = nullptr;
     HelpLauncher *m_help = nullptr;
 };

@@ -152,7 +152,6 @@ bool MainWindow::openFile(const QString &path)
     case DataFile::Loaded::Status::Loaded:
         m_document->setData(loaded.data);
         m_document->setPlan(QString());
-        m_document->setFileDate(loaded.savedAt);
         m_document->setFileName(path);
         m_history->startFresh(true);
         refreshStatus();

@@ -72,7 +72,7 @@ void MainWindow::verifyRadio()
     // The radio is read into a copy: the open document stays as it is.
     ReadRadioDialog dialog(m_config, this);
     // It reads at once: the command said what to do.
-    dialog.readAtOnce(findChild<QAction *>(QStringLiteral("nVerifyRadio"))->text().remove(u'&'));
+    dialog.readAtOnce(m_verifyRadio->text().remove(u'&'));
     dialog.exec();
     if (!dialog.readDone())
         return;

@@ -125,7 +125,7 @@ void MainWindow::createMenus()
     program->addSeparator();
     // Testing a radio on line has no function behind it; its entry stays hidden.
     addAction(program, "T1", "&Test Online")->setVisible(false);
-    command(program, "nVerifyRadio", "&Verify Radio", &MainWindow::verifyRadio);
+    m_verifyRadio = command(program, "nVerifyRadio", "&Verify Radio", &MainWindow::verifyRadio);
     command(program, "nCloneStation", "&Clone Station...", &MainWindow::openCloneStation);
     program->addSeparator();
     command(program, "nBackups", "&Backups...", &MainWindow::showBackups);

@@ -25,7 +25,7 @@ public:
     {
         settings.plan = sampleData("5520", "450 - 470MHz");
         settings.mode = CloneStation::Mode::Continuous;
-        settings.setPace(0.0);
+        settings.setWaitScale(0.0);
         settings.pollMs = 1000; // the bench's pace of asking
         for (const QString &port : ports) {
             settings.ports.append({port, QString()});
@@ -168,7 +168,7 @@ void TestStation::radioOnTheCableIsWrittenOnce()
 void TestStation::atTheRadiosPace()
 {
     StationFixture bench;
-    bench.settings.setPace(1.0);
+    bench.settings.setWaitScale(1.0);
     SimulatedRadio *radio = bench.radio();
     bench.start();
     bench.clock().advance(5000);

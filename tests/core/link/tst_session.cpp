@@ -371,10 +371,13 @@ void TestSession::handshakeRefusedThenRetry()
     SimulatedRadio::Behaviour refusing;
     refusing.handshakeReply = 0x15;
     link.radio.setBehaviour(refusing);
+    link.session.timing().setWaitScale(1.0);
     QList<Wait> waitsWhenAsked;
+    qint64 askedAt = -1;
     link.answer = [&](const SessionNotice &notice) {
         if (notice.boxKind() == BoxKind::RetryCancel) {
             waitsWhenAsked = link.session.timing().waitsMade();
+            askedAt = link.clock.elapsedMs();
             link.radio.setBehaviour(SimulatedRadio::Behaviour{});
             return BoxAnswer::Retry;
         }
@@ -393,9 +396,10 @@ void TestSession::handshakeRefusedThenRetry()
         Wait::BetweenProgramBytes, Wait::BetweenProgramBytes, Wait::BetweenProgramBytes,
         Wait::BeforeFailureNotice};
     QCOMPARE(waitsWhenAsked, expected);
-    QCOMPARE(SessionTiming::realMs(Wait::BeforeReadHandshake), 500);
-    QCOMPARE(SessionTiming::realMs(SessionTiming::Deadline::Handshake), 500);
-    QCOMPARE(SessionTiming::realMs(Wait::BeforeFailureNotice), 2500);
+    // At the radio's pace the question comes 3.5 s after Ok: half a second
+    // before the handshake (the line settles meanwhile), half a second for
+    // the radio to answer it (the letters go out within it), 2.5 s more.
+    QCOMPARE(askedAt, 3500);
     QCOMPARE(link.radio.handshakes(), 2);
 }
 

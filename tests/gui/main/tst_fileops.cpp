@@ -223,7 +223,6 @@ void TestFileOperations::newAndOpenAndSave()
     QVERIFY(m_messages->shown().isEmpty());
     QCOMPARE(document->data(), sampleData());
     QCOMPARE(document->fileName(), path);
-    QVERIFY(document->fileDate().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
 }
 
 void TestFileOperations::saveAsCancelledLeavesNoFileName()
