@@ -33,7 +33,7 @@ public:
     bool write(const QByteArray &bytes) override;
     QByteArray readAll() override;
     void clear() override;
-    qint64 bytesToWrite() const override { return 0; }
+    qint64 bytesToWrite() const override { return m_outputHeld ? 1 : 0; }
     QString errorString() const override { return m_error; }
     PortFailure failure() const override { return m_failure; }
     bool vanished() override { return m_failure == PortFailure::Vanished; }
@@ -42,6 +42,8 @@ public:
     void pull();
     // The answer to the next request is lost to a line error (noise on the line).
     void garbleNextAnswer() { m_garbleNext = true; }
+    // The line holds what was written: the port has bytes to write until released.
+    void holdOutput(bool held) { m_outputHeld = held; }
     // Answers arrive this long after the request that asked for them.
     void setAnswerDelay(int ms) { m_answerDelay = ms; }
     QString name() const { return m_name; }
@@ -60,6 +62,7 @@ private:
     bool m_open = false;
     bool m_pulled = false;
     bool m_garbleNext = false;
+    bool m_outputHeld = false;
     int m_answerDelay = 0;
     QList<QByteArray> m_batches;
     QByteArray m_pending;

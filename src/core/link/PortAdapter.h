@@ -37,8 +37,6 @@ public:
     virtual qint64 bytesToWrite() const = 0;
     virtual QString errorString() const = 0;
     virtual PortFailure failure() const { return PortFailure::Other; }
-    // Waits until what was written has left, at most msecs.
-    virtual void waitForWritten(int msecs) { Q_UNUSED(msecs); }
     // Whether the device went away while open (a cable pulled, its node gone),
     // though no error said so yet; the port is then closed and failure() tells.
     virtual bool vanished() { return false; }

@@ -144,17 +144,6 @@ qint64 SerialPortAdapter::bytesToWrite() const
     return pending;
 }
 
-void SerialPortAdapter::waitForWritten(int msecs)
-{
-    if (m_port.isOpen() && m_port.bytesToWrite() > 0)
-        m_port.waitForBytesWritten(msecs);
-#ifdef Q_OS_UNIX
-    // The bytes are with the driver; let them reach the line before the port closes.
-    if (m_port.isOpen())
-        ::tcdrain(int(m_port.handle()));
-#endif
-}
-
 bool SerialPortAdapter::vanished()
 {
     if (m_failure == PortFailure::Vanished)

@@ -28,7 +28,6 @@ public:
     QString errorString() const override { return m_error; }
     PortFailure failure() const override { return m_failure; }
     bool vanished() override;
-    void waitForWritten(int msecs) override;
 
     // The radio's line: 9600 baud, 8 data bits, no parity, 2 stop bits, no flow control.
     static void configureLine(QSerialPort &port);

@@ -76,6 +76,9 @@ void SerialSession::listen(bool on)
 SerialSession::~SerialSession()
 {
     close();
+    // An end byte still on its way goes with the port's close.
+    if (std::exchange(m_closingPort, false) && m_port)
+        m_port->close();
 }
 
 int SerialSession::transferBlocks(Kind kind, const RadioModel &model)
@@ -100,6 +103,13 @@ void SerialSession::close()
 {
     if (m_closed)
         return;
+    endSession();
+    if (m_port && !m_portHeldOpen)
+        m_port->close();
+}
+
+void SerialSession::endSession()
+{
     m_closed = true;
     stopTimers();
     m_closeTimer.stop();
@@ -107,8 +117,6 @@ void SerialSession::close()
     m_transferRunning = false;
     m_answerDue = false;
     listen(false);
-    if (m_port && !m_portHeldOpen)
-        m_port->close();
 }
 
 void SerialSession::abort()
@@ -116,14 +124,21 @@ void SerialSession::abort()
     if (m_closed)
         return;
     stopTimers();
-    m_state = State::Finished;
-    m_transferRunning = false;
     // A radio that heard the handshake waits in programming mode until it hears the end.
-    if (m_handshakeSent && m_port && m_port->isOpen()) {
+    const bool endDue = m_handshakeSent && m_port && m_port->isOpen();
+    if (endDue)
         m_port->write(QByteArray(1, char(EndCommand)));
-        m_port->waitForWritten(1000);
+    if (!endDue || m_portHeldOpen || m_port->bytesToWrite() == 0) {
+        close();
+        return;
     }
-    close();
+    // The session is over at once; the port closes when the end byte has
+    // left it, looked at every 50 ms for 5 s at most, so that nothing waits
+    // for the line on the thread that called.
+    endSession();
+    m_closingPort = true;
+    m_drainChecksLeft = 100;
+    startDeadline(m_drainTimer, Deadline::EndDrainCheck);
 }
 
 BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
@@ -223,6 +238,7 @@ void SerialSession::portFailed()
 bool SerialSession::openPort()
 {
     m_closed = false;
+    m_closingPort = false;
     listen(true);
     m_failureShown = false;
     m_lineErrorFlag = false;
@@ -738,6 +754,16 @@ void SerialSession::sendEnd()
 
 void SerialSession::checkEndDrained()
 {
+    if (m_closingPort) {
+        if (m_drainChecksLeft > 0 && m_port->isOpen() && m_port->bytesToWrite() > 0) {
+            --m_drainChecksLeft;
+            startDeadline(m_drainTimer, Deadline::EndDrainCheck);
+            return;
+        }
+        m_closingPort = false;
+        m_port->close();
+        return;
+    }
     if (!m_transferRunning)
         return;
     if (m_drainChecksLeft > 0 && m_port && m_port->isOpen() && m_port->bytesToWrite() > 0) {

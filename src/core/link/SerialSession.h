@@ -130,7 +130,8 @@ public:
     // Ends the session: the port closes and any transfer stops where it stands.
     void close();
     // Ends the session at once and takes the radio out of programming mode:
-    // whatever was under way stops, the end byte is sent and the port closes.
+    // whatever was under way stops and the end byte is sent. It never waits
+    // for the line: the port closes as soon as the byte has left it.
     void abort();
 
     static ModelCheck checkModel(const QString &radioCode, const RadioModel &current);
@@ -166,6 +167,8 @@ private:
     void pause(SessionTiming::Wait wait, std::function<void()> next);
     void pauseMs(int ms, std::function<void()> next);
     void stopTimers();
+    // The session's part of closing, the port left as it is.
+    void endSession();
     void startAttempt();
     void beginHandshake();
     void sendHandshake();
@@ -277,4 +280,5 @@ private:
     // The next look whether the end byte has left the port, and how many are left.
     ClockTimer m_drainTimer;
     int m_drainChecksLeft = 0;
+    bool m_closingPort = false; // ended by abort(): the port closes once its end byte is out
 };

@@ -99,6 +99,7 @@ private slots:
     void outcomesDoNotDependOnTexts();
     void cancelEndsEveryWaitAtOnce_data();
     void cancelEndsEveryWaitAtOnce();
+    void abortLeavesTheEndByteToTheLine();
     void modemManagerNamedOnlyWithoutTheRule_data();
     void modemManagerNamedOnlyWithoutTheRule();
 
@@ -824,6 +825,35 @@ void TestSession::modemManagerNamedOnlyWithoutTheRule()
         QVERIFY(rule.open(QIODevice::WriteOnly));
     }
     QCOMPARE(SerialPorts::modemManagerMayProbeCables(root.path()), warned);
+}
+
+// Abort never waits for the line: the session is over at once, and the port
+// closes when its end byte has left, or after 5 s of a line that holds it.
+void TestSession::abortLeavesTheEndByteToTheLine()
+{
+    for (const bool released : {true, false}) {
+        LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
+        QVERIFY(link.start());
+        QVERIFY(link.runUntil([&] { return link.radio.readRequests() > 4; }));
+        link.memoryPort()->holdOutput(true);
+        link.session.abort();
+        QCOMPARE(link.session.state(), SerialSession::State::Finished);
+        QVERIFY(link.memoryPort()->sent().endsWith('E'));
+        link.pass(200);
+        QVERIFY(link.port().isOpen());
+        if (released) {
+            link.memoryPort()->holdOutput(false);
+            link.pass(50);
+            QVERIFY(!link.port().isOpen());
+        } else {
+            link.pass(4700);
+            QVERIFY(link.port().isOpen());
+            link.pass(200);
+            QVERIFY(!link.port().isOpen());
+        }
+        QCOMPARE(link.clock.armed(), 0);
+        QCOMPARE(link.radio.endCommands(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSession)
