@@ -362,7 +362,8 @@ void TestMainWindow::secondHelpOpensNoSecondViewer()
     window.helpLauncher()->setCompiledHelpCheck([] { return true; });
     window.show();
     window.findChild<QAction *>("nHelpTopics")->trigger();
-    QTRY_VERIFY(QFile::exists(log));
+    // The shell makes the log before it writes the line: wait for the line.
+    QVERIFY(waitUntil([&] { return m_fixture->readFile("viewer.log").endsWith('\n'); }));
     window.findChild<QAction *>("nHelpTopics")->trigger();
     // The first viewer still runs: the second command starts none.
     QCOMPARE(window.helpLauncher()->viewersStarted(), 1);
@@ -451,8 +452,9 @@ void TestMainWindow::backupsShowTheirFolder()
     QVERIFY(dialog.findChild<QLabel *>("lKept")->text().contains(QStringLiteral("200")));
     dialog.findChild<QPushButton *>("btnShow")->click();
     QVERIFY(QFileInfo(folder).isDir());
-    QTRY_VERIFY(QFile::exists(log));
-    QTRY_COMPARE(m_fixture->readFile("folder.log"), (folder + u'\n').toUtf8());
+    // The shell makes the log before it writes the line: wait for the line.
+    QVERIFY(waitUntil([&] { return m_fixture->readFile("folder.log").endsWith('\n'); }));
+    QCOMPARE(m_fixture->readFile("folder.log"), (folder + u'\n').toUtf8());
 }
 
 void TestMainWindow::showFolderWithoutFileManagerNamesIt_data()
