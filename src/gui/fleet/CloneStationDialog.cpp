@@ -1,4 +1,5 @@
 #include "gui/fleet/CloneStationDialog.h"
+#include "ui_CloneStationDialog.h"
 
 #include "core/files/FileAccess.h"
 #include "core/link/SessionNotice.h"
@@ -21,21 +22,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using Message = MessageCatalog::Message;
 using Activity = CloneStation::Activity;
@@ -120,165 +116,47 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
                                        AppConfig *config, QWidget *parent)
     : QDialog(parent), m_plan(plan), m_planPath(planPath), m_config(config)
 {
-    setObjectName(QStringLiteral("fCloneStation"));
-    setWindowTitle(QStringLiteral("Clone Station"));
+    Ui::CloneStationDialog form;
+    form.setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_verifyCheck = form.cbVerify;
+    m_forceCheck = form.cbForce;
+    m_keepMessagesCheck = form.chKeepMessages;
+    m_keepCopiesCheck = form.chKeepCopies;
+    m_stampEdit = form.edStamp;
+    m_firstNumber = form.seFirst;
+    m_jobEdit = form.edJob;
+    m_dealerEdit = form.edDealer;
+    m_logText = form.stLog;
+    m_tileScroll = form.tileScroll;
+    m_tileArea = form.tileArea;
+    m_tileGrid = form.tileGrid;
+    m_noPorts = form.lNoPorts;
+    m_addPortButton = form.btnAddPort;
+    m_removePortButton = form.btnRemovePort;
+    m_startButton = form.btnStart;
+    m_stopButton = form.btnStop;
+    m_stopNowButton = form.btnStopNow;
+    m_saveLogButton = form.btnSaveLog;
+    m_jobReportButton = form.btnJobReport;
+    m_closeButton = form.btnClose;
+    m_counters = form.stCounters;
+    m_logTable = form.gvLog;
 
     const QFileInfo planFile(planPath);
     m_logPath = planFile.dir().filePath(planFile.completeBaseName() + QStringLiteral(".log.csv"));
+    form.stPlan->setText(StationLog::planLabel(planPath, plan));
 
-    auto *layout = new QVBoxLayout(this);
-    auto *planRow = new QHBoxLayout;
-    auto *planCaption = new QLabel(QStringLiteral("Plan:"), this);
-    planCaption->setObjectName(QStringLiteral("lPlan"));
-    auto *planText = new QLabel(StationLog::planLabel(planPath, plan), this);
-    planText->setObjectName(QStringLiteral("stPlan"));
-    planText->setProperty("staticText", true);
-    planText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_logText = new QLabel(this);
-    m_logText->setObjectName(QStringLiteral("stLog"));
-    m_logText->setProperty("staticText", true);
-    m_logText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    planRow->addWidget(planCaption);
-    planRow->addWidget(planText);
-    planRow->addSpacing(16);
-    planRow->addWidget(m_logText, 1);
-    layout->addLayout(planRow);
-
-    auto *options = new QGroupBox(QStringLiteral("Each radio"), this);
-    options->setObjectName(QStringLiteral("gbOptions"));
-    auto *optionGrid = new QGridLayout(options);
-    m_verifyCheck = new QCheckBox(QStringLiteral("&Verify each radio"), options);
-    m_verifyCheck->setObjectName(QStringLiteral("cbVerify"));
-    m_forceCheck =
-        new QCheckBox(QStringLiteral("&Force (radios of another model or band)"), options);
-    m_forceCheck->setObjectName(QStringLiteral("cbForce"));
-    m_keepMessagesCheck =
-        new QCheckBox(QStringLiteral("Keep each radio's &messages A and B"), options);
-    m_keepMessagesCheck->setObjectName(QStringLiteral("chKeepMessages"));
-    m_keepCopiesCheck = new QCheckBox(QStringLiteral("Keep a &copy of each radio first"), options);
-    m_keepCopiesCheck->setObjectName(QStringLiteral("chKeepCopies"));
-    auto *stampCaption = new QLabel(QStringLiteral("Stamp message &B:"), options);
-    stampCaption->setObjectName(QStringLiteral("lStamp"));
-    m_stampEdit = new QLineEdit(options);
-    m_stampEdit->setObjectName(QStringLiteral("edStamp"));
-    m_stampEdit->setPlaceholderText(QStringLiteral("FLEET {n:3}"));
-    m_stampEdit->setMaxLength(64);
-    stampCaption->setBuddy(m_stampEdit);
-    auto *firstCaption = new QLabel(QStringLiteral("&Next number:"), options);
-    firstCaption->setObjectName(QStringLiteral("lFirst"));
-    m_firstNumber = new QSpinBox(options);
-    m_firstNumber->setObjectName(QStringLiteral("seFirst"));
-    // Below the first number: the inventory gives each radio the next number
-    // no bench has given, and a radio coming back keeps its own.
-    m_firstNumber->setRange(-1, 999999);
-    firstCaption->setBuddy(m_firstNumber);
-    // The customer's record names the job and who did it.
-    auto *jobCaption = new QLabel(QStringLiteral("&Job:"), options);
-    jobCaption->setObjectName(QStringLiteral("lJob"));
-    m_jobEdit = new QLineEdit(options);
-    m_jobEdit->setObjectName(QStringLiteral("edJob"));
-    m_jobEdit->setMaxLength(100);
-    jobCaption->setBuddy(m_jobEdit);
-    auto *dealerCaption = new QLabel(QStringLiteral("&Dealer:"), options);
-    dealerCaption->setObjectName(QStringLiteral("lDealer"));
-    m_dealerEdit = new QLineEdit(options);
-    m_dealerEdit->setObjectName(QStringLiteral("edDealer"));
-    m_dealerEdit->setMaxLength(100);
-    dealerCaption->setBuddy(m_dealerEdit);
-    optionGrid->addWidget(jobCaption, 0, 4);
-    optionGrid->addWidget(m_jobEdit, 0, 5);
-    optionGrid->addWidget(dealerCaption, 1, 4);
-    optionGrid->addWidget(m_dealerEdit, 1, 5);
-    optionGrid->setColumnStretch(5, 1);
-    optionGrid->addWidget(m_verifyCheck, 0, 0);
-    optionGrid->addWidget(m_forceCheck, 1, 0);
-    optionGrid->addWidget(m_keepMessagesCheck, 0, 1);
-    optionGrid->addWidget(m_keepCopiesCheck, 1, 1);
-    optionGrid->addWidget(stampCaption, 0, 2);
-    optionGrid->addWidget(m_stampEdit, 0, 3);
-    optionGrid->addWidget(firstCaption, 1, 2);
-    optionGrid->addWidget(m_firstNumber, 1, 3);
-    optionGrid->setColumnStretch(3, 1);
-
-    auto *middle = new QHBoxLayout;
-    auto *portBox = new QGroupBox(QStringLiteral("Ports"), this);
-    portBox->setObjectName(QStringLiteral("gbPorts"));
-    auto *portBoxLayout = new QVBoxLayout(portBox);
-    auto *scroll = new QScrollArea(portBox);
-    m_tileScroll = scroll;
-    scroll->setFocusPolicy(Qt::NoFocus); // the tiles inside take the focus
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tileArea = new QWidget(scroll);
-    m_tileGrid = new QGridLayout(m_tileArea);
-    m_tileGrid->setContentsMargins(0, 0, 0, 0);
-    m_tileGrid->setSpacing(4);
-    scroll->setWidget(m_tileArea);
-    m_noPorts = new QLabel(QStringLiteral("No serial port was found."), portBox);
-    m_noPorts->setObjectName(QStringLiteral("lNoPorts"));
-    portBoxLayout->addWidget(m_noPorts);
-    portBoxLayout->addWidget(scroll, 1);
-
-    auto *buttons = new QVBoxLayout;
-    m_addPortButton = new QPushButton(QStringLiteral("&Add Port..."), this);
-    m_addPortButton->setObjectName(QStringLiteral("btnAddPort"));
-    m_removePortButton = new QPushButton(QStringLiteral("&Remove Port..."), this);
-    m_removePortButton->setObjectName(QStringLiteral("btnRemovePort"));
-    m_startButton = new QPushButton(QStringLiteral("&Start"), this);
-    m_startButton->setObjectName(QStringLiteral("btnStart"));
-    m_stopButton = new QPushButton(QStringLiteral("S&top After These Radios"), this);
-    m_stopButton->setObjectName(QStringLiteral("btnStop"));
-    m_stopNowButton = new QPushButton(QStringLiteral("Stop &Now..."), this);
-    m_stopNowButton->setObjectName(QStringLiteral("btnStopNow"));
-    m_saveLogButton = new QPushButton(QStringLiteral("Save &Log..."), this);
-    m_saveLogButton->setObjectName(QStringLiteral("btnSaveLog"));
-    m_jobReportButton = new QPushButton(QStringLiteral("Print &Job Report..."), this);
-    m_jobReportButton->setObjectName(QStringLiteral("btnJobReport"));
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    m_closeButton = close;
-    for (QPushButton *button : {m_addPortButton, m_removePortButton, m_startButton, m_stopButton,
-                                m_stopNowButton, m_saveLogButton, m_jobReportButton, close}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->insertSpacing(2, 12);
-    buttons->addStretch();
-    middle->addWidget(portBox, 1);
-    middle->addLayout(buttons);
-
-    layout->addWidget(options);
-    layout->addLayout(middle);
-
-    m_counters = new QLabel(this);
-    m_counters->setObjectName(QStringLiteral("stCounters"));
-    // Tab reaches the counters, so that a screen reader reads them on demand.
-    m_counters->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    m_counters->setFocusPolicy(Qt::StrongFocus); // after the flags, which set their own
-    m_counters->setProperty("staticText", true);
-    QFont counterFont = m_counters->font();
-    counterFont.setBold(true);
-    m_counters->setFont(counterFont);
-    layout->addWidget(m_counters);
-
-    m_logTable = new QTableWidget(0, LogColumnCount, this);
-    m_logTable->setObjectName(QStringLiteral("gvLog"));
-    m_logTable->setAccessibleName(QStringLiteral("Log"));
+    m_logTable->setColumnCount(LogColumnCount);
     m_logTable->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Port"),
                                            QStringLiteral("Bench"), QStringLiteral("Model"),
                                            QStringLiteral("Result"), QStringLiteral("Reason"),
                                            QStringLiteral("Verified"), QStringLiteral("Seconds"),
                                            QStringLiteral("Message B"), QStringLiteral("Backup")});
-    m_logTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_logTable->setTabKeyNavigation(false);
-    m_logTable->verticalHeader()->hide();
     // Rows as high as their text, so that a small screen shows five of them under 16 tiles.
     m_logTable->verticalHeader()->setDefaultSectionSize(m_logTable->fontMetrics().height() + 6);
     m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_logTable->horizontalHeader()->setSectionResizeMode(ReasonColumn, QHeaderView::Stretch);
-    layout->addWidget(m_logTable, 1);
 
     m_activityTexts = new LocalizedTexts(
         QStringLiteral("ActivityText"),
@@ -391,7 +269,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     connect(m_stopNowButton, &QPushButton::clicked, this, &CloneStationDialog::stopNow);
     connect(m_saveLogButton, &QPushButton::clicked, this, &CloneStationDialog::chooseLogFile);
     connect(m_jobReportButton, &QPushButton::clicked, this, &CloneStationDialog::showJobReport);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(&m_portWatch, &QTimer::timeout, this, &CloneStationDialog::refreshPorts);
     connect(&m_rateWatch, &QTimer::timeout, this, &CloneStationDialog::updateCounters);
     // Cables plugged in and pulled appear and go within two seconds.
