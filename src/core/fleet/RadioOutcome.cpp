@@ -159,20 +159,22 @@ RadioOutcome::Reason RadioOutcome::reasonFor(SessionOutcome outcome, PortFailure
     return Reason::LineError;
 }
 
-QString RadioOutcome::commandLineText() const
+QString RadioOutcome::textFrom(const QString &pattern) const
 {
-    QString text = commandLinePattern(reason);
+    QString text = pattern;
     for (const QString &argument : arguments)
         text = text.arg(argument);
     return text;
 }
 
+QString RadioOutcome::commandLineText() const
+{
+    return textFrom(commandLinePattern(reason));
+}
+
 QString RadioOutcome::reasonText() const
 {
-    QString text = reasonPattern(reason);
-    for (const QString &argument : arguments)
-        text = text.arg(argument);
-    return text;
+    return textFrom(reasonPattern(reason));
 }
 
 bool RadioOutcome::resultOf(const QString &word, Result *result)

@@ -78,6 +78,8 @@ struct RadioOutcome
     static QString resultWord(Result result);
     // The English reason, with its arguments; empty for none.
     QString reasonText() const;
+    // The reason in another wording of its pattern (a language file's), with its arguments.
+    QString textFrom(const QString &pattern) const;
     // The same as the command line says it (--force, not Force).
     QString commandLineText() const;
     // The reason's English words with %1, %2 where its arguments go, as the log keeps them.
