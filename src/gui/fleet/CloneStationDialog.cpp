@@ -1,6 +1,8 @@
 #include "gui/fleet/CloneStationDialog.h"
 #include "ui_CloneStationDialog.h"
 
+#include "gui/fleet/CloneStationParts.h"
+
 #include "core/files/FileAccess.h"
 #include "core/link/SessionNotice.h"
 #include "core/records/RecordStore.h"
@@ -23,10 +25,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -34,83 +34,10 @@
 #include <QTableWidget>
 
 using Message = MessageCatalog::Message;
+using namespace CloneStationParts;
 using Activity = CloneStation::Activity;
 using Result = RadioOutcome::Result;
 using Reason = RadioOutcome::Reason;
-
-namespace {
-
-enum LogColumn
-{
-    TimeColumn,
-    PortColumn,
-    BenchColumn,
-    ModelColumn,
-    ResultColumn,
-    ReasonColumn,
-    VerifiedColumn,
-    SecondsColumn,
-    MessageBColumn,
-    BackupColumn,
-    LogColumnCount,
-};
-
-// The window's own sentences, by their place in the list StationText.
-enum Sentence
-{
-    CloseWhileWriting,
-    EmptyPlan,
-    LogRefused,
-    LogFailed,
-    BenchPlaceholder,
-    AddPortPrompt,
-    NoDevice,
-    LogLine,
-    StampRefused,
-    PortAdded,
-    WriteAgain,
-    JobReportRefused,
-    LogNotHeader,
-    LogNotRow,
-    LogOpenQuote,
-    LogTooLarge,
-    SameCable,
-    NoRadioPort,
-    StopNowQuestion,
-    PlanNotAtHand,
-    LogIsThePlan,
-    LogNotRegular,
-    LogIsDataFile,
-    LogOtherFirstLine,
-    LogReadOnly,
-    NextFree,
-    RecordsFailed,
-    RecordsRefused,
-};
-
-// Radios written per hour over the last ten written, or the last 15 minutes
-// when fewer were written in that time; falls as the bench sits idle.
-QString perHour(const QList<StationLog::Record> &records, const QDateTime &now)
-{
-    QList<QDateTime> recent;
-    for (auto it = records.crbegin(); it != records.crend() && recent.size() < 10; ++it) {
-        if (it->outcome.result == RadioOutcome::Result::Completed &&
-            it->time.secsTo(now) <= 15 * 60)
-            recent.append(it->time);
-    }
-    if (recent.isEmpty())
-        return QStringLiteral("-");
-    const qint64 seconds = std::max<qint64>(60, recent.last().secsTo(now));
-    return QString::number(double(recent.size()) * 3600.0 / double(seconds), 'f', 0);
-}
-
-QString preferenceKey(const char *name, const QString &port = QString())
-{
-    return QStringLiteral("Station/") + QLatin1String(name) +
-           (port.isEmpty() ? QString() : QStringLiteral(".") + port);
-}
-
-} // namespace
 
 CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &planPath,
                                        AppConfig *config, QWidget *parent)
@@ -158,78 +85,7 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     m_logTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_logTable->horizontalHeader()->setSectionResizeMode(ReasonColumn, QHeaderView::Stretch);
 
-    m_activityTexts = new LocalizedTexts(
-        QStringLiteral("ActivityText"),
-        QStringList{
-            QStringLiteral("Stopped"), QStringLiteral("Port unavailable: %1"),
-            QStringLiteral("Waiting for a radio"), QStringLiteral("Reading what the radio holds"),
-            QStringLiteral("Copying what the radio held %1 %"), QStringLiteral("Writing %1 %"),
-            QStringLiteral("Verifying %1 %"), QStringLiteral("Waiting for the radio to go"),
-            QStringLiteral("Waiting: the log must take the last row first")},
-        this);
-    m_resultTexts = new LocalizedTexts(
-        QStringLiteral("ResultText"),
-        QStringList{QStringLiteral("Done: %1"), QStringLiteral("Already holds this plan"),
-                    QStringLiteral("Failed"), QStringLiteral("Stopped"),
-                    QStringLiteral("Partly programmed")},
-        this);
-    QStringList reasonPatterns;
-    for (const Reason reason : RadioOutcome::Reasons)
-        reasonPatterns << RadioOutcome::reasonPattern(reason);
-    m_reasonTexts = new LocalizedTexts(QStringLiteral("ReasonText"), reasonPatterns, this);
-    QStringList resultWords;
-    for (const RadioOutcome::Result result : RadioOutcome::Results)
-        resultWords << RadioOutcome::resultWord(result);
-    m_resultWords = new LocalizedTexts(QStringLiteral("ResultWord"), resultWords, this);
-    m_verifiedTexts =
-        new LocalizedTexts(QStringLiteral("VerifiedText"),
-                           QStringList{QStringLiteral("yes"), QStringLiteral("no")}, this);
-    m_counterText = new LocalizedTexts(
-        QStringLiteral("CounterText"),
-        QStringLiteral(
-            "Written: %1    Held the plan already: %2    Failed: %3    Written per hour: %4"),
-        this);
-    m_logFilter =
-        new LocalizedTexts(QStringLiteral("LogFilter"), QStringLiteral("Log files (*.csv)"), this);
-    m_messages = new LocalizedTexts(
-        QStringLiteral("StationText"),
-        QStringList{
-            QStringLiteral("Radios being written: %1. Stop them now and close? Each must be "
-                           "written again."),
-            QStringLiteral("The plan holds no used channel: every radio would be left without "
-                           "channels. Write it anyway?"),
-            QStringLiteral("%1 cannot be the log (%2). The log goes to %3 instead."),
-            QStringLiteral("The log %1 cannot be written (%2). The row is kept, and no radio is "
-                           "taken until it is written."),
-            QStringLiteral("Bench name"),
-            QStringLiteral("The port's path (a link in /dev/serial/by-id, a pseudo-terminal):"),
-            QStringLiteral("There is no device %1."),
-            QStringLiteral("Log: %1"),
-            QStringLiteral("The stamp cannot be used: %1"),
-            QStringLiteral("Add Port"),
-            QStringLiteral("Write it again: %1"),
-            QStringLiteral("%1 cannot be printed: %2"),
-            QStringLiteral("line %1 is not a station log's header: %2"),
-            QStringLiteral("line %1 is not a station log's row: %2"),
-            QStringLiteral("the file ends inside a quoted field"),
-            QStringLiteral("it is too large for a station log"),
-            QStringLiteral("%1 and %2 are one cable (%3). Tick it once."),
-            QStringLiteral("%1 cannot be a radio's port: %2"),
-            QStringLiteral("Stop now? Radios being written: %1. Each is cut off and must be "
-                           "written again."),
-            QStringLiteral("The log names plans that are not beside it, or that changed after "
-                           "the job: %1. Their channels are not printed."),
-            QStringLiteral("this is the plan itself, not a log"),
-            QStringLiteral("not a regular file"),
-            QStringLiteral("this is a data file, not a log"),
-            QStringLiteral("its first line is not this log's header: %1"),
-            QStringLiteral("the file is read-only"),
-            QStringLiteral("next free"),
-            QStringLiteral("The inventory %1 cannot be written (%2). The row is kept, and no "
-                           "radio is taken until it is written."),
-            QStringLiteral("The inventory %1 cannot be opened (%2). No radio is taken; choose "
-                           "another under Setup > Records..., or \"off\" to keep none.")},
-        this);
+    createTexts();
 
     Preferences &preferences = m_config->preferences();
     // The station reads back every radio it leaves on its cable: a radio that
@@ -289,34 +145,6 @@ CloneStationDialog::~CloneStationDialog()
     }
 }
 
-QString CloneStationDialog::message(int index) const
-{
-    return m_messages->item(index);
-}
-
-QString CloneStationDialog::logRefusalText(StationLogFile::Refusal refusal,
-                                           const QString &systemText,
-                                           const QString &firstLine) const
-{
-    using Refusal = StationLogFile::Refusal;
-    switch (refusal) {
-    case Refusal::ThePlan:
-        return message(LogIsThePlan);
-    case Refusal::NotRegular:
-        return message(LogNotRegular);
-    case Refusal::DataFile:
-        return message(LogIsDataFile);
-    case Refusal::OtherFirstLine:
-        return message(LogOtherFirstLine).arg(firstLine);
-    case Refusal::ReadOnly:
-        return message(LogReadOnly);
-    case Refusal::None:
-    case Refusal::System:
-        break;
-    }
-    return systemText;
-}
-
 void CloneStationDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -337,206 +165,6 @@ void CloneStationDialog::showEvent(QShowEvent *event)
         }
     }
     updateCounters();
-}
-
-QString CloneStationDialog::portProblem(const SerialPorts::Port &port) const
-{
-    if (port.isAvailable())
-        return QString();
-    SessionNotice notice;
-    notice.port = port.name;
-    notice.portFailure = port.failure;
-    notice.systemReason = port.systemReason;
-    notice.brltty = SerialPorts::isUsbPort(port.name) && SerialPorts::brlttyInstalled() &&
-                    port.failure == PortFailure::Missing;
-    return portCause(notice, PortWords::of(m_config->messages()));
-}
-
-QString CloneStationDialog::cableKey(const QString &port)
-{
-    // The id's own name: no slashes in a preference key.
-    return SerialPorts::cableId(port).section(u'/', -1);
-}
-
-QStringList CloneStationDialog::rememberedCables() const
-{
-    return m_config->preferences()
-        .value(qPrintable(preferenceKey("Ports")))
-        .split(u'|', Qt::SkipEmptyParts);
-}
-
-void CloneStationDialog::refreshPorts()
-{
-    QList<SerialPorts::Port> ports = m_config->ports();
-    QStringList names;
-    for (const SerialPorts::Port &port : std::as_const(ports))
-        names.append(port.name);
-    // Ports named by their path: added here, or the simulated radio SysInfo.Ini names.
-    QStringList paths = m_addedPorts;
-    if (SerialPorts::isConfiguredDevicePath(m_config->portName()) &&
-        !paths.contains(m_config->portName()))
-        paths.append(m_config->portName());
-    for (const QString &path : std::as_const(paths)) {
-        if (names.contains(path) || !QFileInfo::exists(path))
-            continue;
-        SerialPorts::Port port;
-        port.name = path;
-        ports.append(port);
-        names.append(path);
-    }
-    const bool running = isRunning();
-    QStringList runningPorts;
-    if (m_station) {
-        for (const CloneStation::Port &port : m_station->settings().ports)
-            runningPorts.append(port.name);
-    }
-    bool changed = false;
-    // Cables pulled go, but never while the station runs: tiles keep their
-    // places under the dealer's hand (a port it works on says it is gone).
-    for (const QString &name : QStringList(m_order)) {
-        if (names.contains(name) || running)
-            continue;
-        delete m_tiles.take(name);
-        m_order.removeAll(name);
-        changed = true;
-    }
-    Preferences &preferences = m_config->preferences();
-    for (const SerialPorts::Port &port : std::as_const(ports)) {
-        PortTile *tile = m_tiles.value(port.name);
-        const bool held = running && runningPorts.contains(port.name);
-        if (tile) {
-            // A port this station holds is busy to the system: its state is the station's.
-            if (!held) {
-                tile->setPort(port, portProblem(port));
-                if (!tile->isTicked() || !running)
-                    tile->show(tile->resultText(), tile->reasonText(), portProblem(port),
-                               tile->colour());
-            }
-            continue;
-        }
-        tile = new PortTile(port, m_tileArea);
-        tile->setZoom(m_zoom);
-        tile->setBenchPlaceholder(message(BenchPlaceholder));
-        // A cable is ticked and named again by its own id, never a pseudo-terminal
-        // or a USB port without one that happens to take a name used before.
-        const QString cable = cableKey(port.name);
-        if (!cable.isEmpty()) {
-            tile->setBenchName(preferences.value(qPrintable(preferenceKey("Bench", cable))));
-            tile->setTicked(rememberedCables().contains(cable));
-        }
-        tile->show(QString(), QString(), portProblem(port), PortTile::Colour::Neutral);
-        connect(tile, &PortTile::tickedChanged, this, [this] {
-            updateButtons();
-            rememberSettings();
-        });
-        connect(tile, &PortTile::benchNameEdited, this, &CloneStationDialog::rememberSettings);
-        // A port added by its path can be taken off again from its tile.
-        if (m_addedPorts.contains(port.name)) {
-            tile->setContextMenuPolicy(Qt::ActionsContextMenu);
-            auto *remove = new QAction(
-                m_removePortButton->text().remove(u'&').remove(QStringLiteral("...")), tile);
-            remove->setObjectName(QStringLiteral("actionRemovePort"));
-            connect(remove, &QAction::triggered, this,
-                    [this, name = port.name] { removePort(name); });
-            tile->addAction(remove);
-        }
-        m_tiles.insert(port.name, tile);
-        m_order.append(port.name);
-        changed = true;
-    }
-    if (changed) {
-        arrangeTiles();
-        updateButtons();
-    }
-}
-
-void CloneStationDialog::arrangeTiles()
-{
-    for (PortTile *tile : std::as_const(m_tiles))
-        m_tileGrid->removeWidget(tile);
-    const int columns = m_order.size() <= 4 ? std::max<int>(1, int(m_order.size())) : 4;
-    for (qsizetype i = 0; i < m_order.size(); ++i)
-        m_tileGrid->addWidget(m_tiles.value(m_order[i]), int(i) / columns, int(i) % columns);
-    for (int column = 0; column < 4; ++column)
-        m_tileGrid->setColumnStretch(column, column < columns ? 1 : 0);
-    m_noPorts->setVisible(m_order.isEmpty());
-    // The tiles take the rows they need, four at most before they scroll; the log takes the rest.
-    const int rows = std::min(4, int(m_order.size() + columns - 1) / columns);
-    const int tileHeight = m_order.isEmpty() ? 0 : m_tiles.value(m_order.first())->minimumHeight();
-    m_tileScroll->setFixedHeight(std::max(rows, 1) * (tileHeight + m_tileGrid->spacing()) + 2);
-    orderTabs();
-}
-
-void CloneStationDialog::orderTabs()
-{
-    // Tab follows the window: the options, each tile's tick and bench in the
-    // tiles' order, the buttons beside them, then the counters and the log.
-    QList<QWidget *> chain{m_dealerEdit};
-    for (const QString &port : std::as_const(m_order))
-        chain += m_tiles.value(port)->focusChain();
-    chain += {m_addPortButton, m_removePortButton, m_startButton, m_stopButton, m_stopNowButton,
-              m_saveLogButton, m_jobReportButton,  m_closeButton, m_counters,   m_logTable};
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
-}
-
-bool CloneStationDialog::addPort(const QString &path)
-{
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    if (!QFileInfo::exists(trimmed)) {
-        MessageBox::show(m_config->message(Message::Confirmation),
-                         message(NoDevice).arg(QDir::toNativeSeparators(trimmed)), BoxKind::Info);
-        return false;
-    }
-    if (const QString why = SerialPorts::refusal(trimmed); !why.isEmpty()) {
-        MessageBox::show(m_config->message(Message::Confirmation),
-                         message(NoRadioPort).arg(trimmed, why), BoxKind::Info);
-        return false;
-    }
-    if (!m_addedPorts.contains(trimmed))
-        m_addedPorts.append(trimmed);
-    m_config->preferences().setValue(qPrintable(preferenceKey("AddedPorts")),
-                                     m_addedPorts.join(u'|'));
-    refreshPorts();
-    if (PortTile *tile = m_tiles.value(trimmed))
-        tile->setTicked(true);
-    return true;
-}
-
-void CloneStationDialog::removePort(const QString &path)
-{
-    if (isRunning() || !m_addedPorts.removeAll(path))
-        return;
-    m_config->preferences().setValue(qPrintable(preferenceKey("AddedPorts")),
-                                     m_addedPorts.join(u'|'));
-    if (PortTile *tile = m_tiles.take(path)) {
-        delete tile;
-        m_order.removeAll(path);
-        arrangeTiles();
-    }
-    updateButtons();
-}
-
-void CloneStationDialog::showRemoveMenu()
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnRemovePort"));
-    for (const QString &path : std::as_const(m_addedPorts))
-        menu.addAction(QDir::toNativeSeparators(path), this, [this, path] { removePort(path); });
-    menu.exec(m_removePortButton->mapToGlobal(QPoint(0, m_removePortButton->height())));
-}
-
-void CloneStationDialog::askForPort()
-{
-    QInputDialog input(this);
-    input.setObjectName(QStringLiteral("idAddPort"));
-    input.setWindowTitle(message(PortAdded));
-    input.setLabelText(message(AddPortPrompt));
-    input.setTextValue(QStringLiteral("/dev/serial/by-id/"));
-    if (input.exec() == QDialog::Accepted)
-        addPort(input.textValue());
 }
 
 void CloneStationDialog::rememberSettings()
@@ -564,14 +192,6 @@ void CloneStationDialog::rememberSettings()
     preferences.setValue(qPrintable(preferenceKey("Dealer")), m_dealerEdit->text());
     preferences.setValue(qPrintable(preferenceKey("NextNumber")),
                          QString::number(m_firstNumber->value()));
-}
-
-void CloneStationDialog::setTilesZoom(int percent)
-{
-    m_zoom = percent;
-    for (PortTile *tile : std::as_const(m_tiles))
-        tile->setZoom(percent);
-    m_config->preferences().setValue(Preferences::Zoom, QString::number(percent));
 }
 
 bool CloneStationDialog::isRunning() const
@@ -749,14 +369,6 @@ void CloneStationDialog::stationFinished()
     updateButtons();
 }
 
-QString CloneStationDialog::reasonText(const RadioOutcome &outcome) const
-{
-    QString text = m_reasonTexts->item(int(outcome.reason));
-    for (const QString &argument : outcome.arguments)
-        text = text.arg(argument);
-    return text;
-}
-
 void CloneStationDialog::showStatus(const CloneStation::PortStatus &status)
 {
     PortTile *tile = m_tiles.value(status.port);
@@ -839,21 +451,6 @@ void CloneStationDialog::logFailed(const QString &path, const QString &why)
                      inventory ? message(RecordsFailed).arg(path, why)
                                : message(LogFailed).arg(QDir::toNativeSeparators(path), why),
                      BoxKind::Info);
-}
-
-void CloneStationDialog::updateCounters()
-{
-    // Written, found holding the plan and failed are counted apart: a radio
-    // found on its cable holding the plan was programmed no more.
-    int written = 0;
-    int held = 0;
-    for (const StationLog::Record &record : std::as_const(m_records)) {
-        written += record.outcome.result == RadioOutcome::Result::Completed ? 1 : 0;
-        held += record.outcome.result == RadioOutcome::Result::AlreadyHoldsPlan ? 1 : 0;
-    }
-    const int failed = int(m_records.size()) - written - held;
-    m_counters->setText(m_counterText->text().arg(written).arg(held).arg(failed).arg(
-        perHour(m_records, m_config->links().clock().currentDateTime())));
 }
 
 void CloneStationDialog::updateButtons()

@@ -87,6 +87,8 @@ private:
     static QString cableKey(const QString &port);
     QStringList rememberedCables() const;
     QString reasonText(const RadioOutcome &outcome) const;
+    // The language file's words, made once in the constructor.
+    void createTexts();
     QString message(int index) const;
     // Why a file cannot be the log, in the window's language.
     QString logRefusalText(StationLogFile::Refusal refusal, const QString &systemText,
