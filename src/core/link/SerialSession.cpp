@@ -752,25 +752,26 @@ void SerialSession::sendEnd()
     checkEndDrained();
 }
 
+bool SerialSession::endByteStillLeaving()
+{
+    if (m_drainChecksLeft <= 0 || !m_port || !m_port->isOpen() || m_port->bytesToWrite() == 0)
+        return false;
+    --m_drainChecksLeft;
+    startDeadline(m_drainTimer, Deadline::EndDrainCheck);
+    return true;
+}
+
 void SerialSession::checkEndDrained()
 {
     if (m_closingPort) {
-        if (m_drainChecksLeft > 0 && m_port->isOpen() && m_port->bytesToWrite() > 0) {
-            --m_drainChecksLeft;
-            startDeadline(m_drainTimer, Deadline::EndDrainCheck);
+        if (endByteStillLeaving())
             return;
-        }
         m_closingPort = false;
         m_port->close();
         return;
     }
-    if (!m_transferRunning)
+    if (!m_transferRunning || endByteStillLeaving())
         return;
-    if (m_drainChecksLeft > 0 && m_port && m_port->isOpen() && m_port->bytesToWrite() > 0) {
-        --m_drainChecksLeft;
-        startDeadline(m_drainTimer, Deadline::EndDrainCheck);
-        return;
-    }
     if (m_kind != Kind::Write && !m_steps.isEmpty())
         emit progressChanged(m_progressMaximum);
     transferEnded(true);

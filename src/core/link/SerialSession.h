@@ -169,6 +169,9 @@ private:
     void stopTimers();
     // The session's part of closing, the port left as it is.
     void endSession();
+    // Whether the end byte is still in the port's output; if so, looks again
+    // in 50 ms, as long as the looks allowed last.
+    bool endByteStillLeaving();
     void startAttempt();
     void beginHandshake();
     void sendHandshake();
