@@ -1,5 +1,6 @@
 #include "sim/SimulatedRadio.h"
 
+#include "core/image/MemoryMap.h"
 #include "core/link/RadioProtocol.h"
 
 #include <cerrno>
@@ -404,7 +405,7 @@ QByteArray radioImageFromDataFile(const QByteArray &file)
     QByteArray image = file.left(SimulatedRadio::ImageSize);
     image.resize(SimulatedRadio::ImageSize, char(0xFF));
     image.replace(0, 16, QByteArray(16, char(0xFF)));
-    image.replace(ExtendedSettingsAddress, 16, file.mid(FileExtendedSettings, 16));
+    image.replace(MemoryMap::ExtendedSettingsAddress, 16, file.mid(FileExtendedSettings, 16));
     image.replace(FileExtendedSettings, 16, QByteArray(16, char(0xFF)));
     return image;
 }

@@ -74,21 +74,29 @@ QString RadioOutcome::reasonPattern(Reason reason)
 
 QString RadioOutcome::blockNames(const QList<int> &addresses, const RadioModel &model)
 {
-    const int messageAddress = model.messageAddress();
     QStringList channels;
     QStringList others;
     for (const int address : addresses) {
-        const int offset = address - messageAddress;
-        if (const int channel = MemoryMap::channelAt(model, address))
-            channels << QString::number(channel);
-        else if (offset == 0x00 || offset == 0x10)
+        switch (MemoryMap::contentAt(model, address)) {
+        case MemoryMap::Content::Channel:
+            channels << QString::number(MemoryMap::channelAt(model, address));
+            break;
+        case MemoryMap::Content::MessageA:
             others << QStringLiteral("message A");
-        else if (offset == 0x20 || offset == 0x30)
+            break;
+        case MemoryMap::Content::MessageB:
             others << QStringLiteral("message B");
-        else if (offset == 0x50)
+            break;
+        case MemoryMap::Content::Identity:
             others << QStringLiteral("the model and band");
-        else
+            break;
+        case MemoryMap::Content::Filler:
+        case MemoryMap::Content::BasicSettings:
+        case MemoryMap::Content::ExtendedSettings:
+        case MemoryMap::Content::ChannelFlags:
             others << QStringLiteral("the function settings");
+            break;
+        }
     }
     others.removeDuplicates();
     auto joined = [](const QStringList &items) {

@@ -1,5 +1,6 @@
 #include "core/fleet/StationPort.h"
 
+#include "core/image/MemoryMap.h"
 #include "core/link/RadioLinks.h"
 #include "core/link/SerialSession.h"
 #include "core/records/BackupStore.h"
@@ -57,20 +58,15 @@ StationPort::~StationPort()
 QList<int> StationPort::arrivalBlocks() const
 {
     const CloneStation::Settings &settings = m_station.settings();
-    const int messages = settings.plan.model().messageAddress();
     QList<int> candidates;
     for (auto it = m_planBlocks.cbegin(); it != m_planBlocks.cend(); ++it) {
-        const int address = it.key();
-        const bool messageA = address == messages || address == messages + 0x10;
-        const bool messageB = address == messages + 0x20 || address == messages + 0x30;
         // Block 0 is written blank; messages of each radio's own tell nothing of the plan.
-        if (address == 0x000 || (messageB && !settings.stamp.isEmpty()) ||
-            ((messageA || messageB) && settings.job.keepMessages) || isBlank(it.value()))
+        if (!tellsOfPlan(it.key()) || isBlank(it.value()))
             continue;
-        candidates.append(address);
+        candidates.append(it.key());
     }
-    if (candidates.isEmpty())
-        return {messages + 0x50}; // the identity block: the model and band are always there
+    if (candidates.isEmpty()) // the model and band are always there
+        return {MemoryMap::identityAddress(settings.plan.model())};
     if (candidates.size() <= ProbeBlocks)
         return candidates;
     QList<int> chosen;
@@ -91,18 +87,32 @@ QList<int> StationPort::nextLeavingBlocks()
 
 bool StationPort::holdsPlan(const QMap<int, Block> &blocks) const
 {
-    const CloneStation::Settings &settings = m_station.settings();
-    const int messages = settings.plan.model().messageAddress();
     for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
-        const int address = it.key();
-        const bool messageA = address == messages || address == messages + 0x10;
-        const bool messageB = address == messages + 0x20 || address == messages + 0x30;
-        if (address == 0x000 || !m_planBlocks.contains(address) ||
-            (messageB && !settings.stamp.isEmpty()) ||
-            ((messageA || messageB) && settings.job.keepMessages))
+        if (!m_planBlocks.contains(it.key()) || !tellsOfPlan(it.key()))
             continue;
-        if (m_planBlocks.value(address) != it.value())
+        if (m_planBlocks.value(it.key()) != it.value())
             return false;
+    }
+    return true;
+}
+
+bool StationPort::tellsOfPlan(int address) const
+{
+    const CloneStation::Settings &settings = m_station.settings();
+    switch (MemoryMap::contentAt(settings.plan.model(), address)) {
+    case MemoryMap::Content::Filler:
+        return address != 0x000;
+    case MemoryMap::Content::MessageA:
+        return !settings.job.keepMessages;
+    case MemoryMap::Content::MessageB:
+        // Message B carries each radio's stamp.
+        return !settings.job.keepMessages && settings.stamp.isEmpty();
+    case MemoryMap::Content::Channel:
+    case MemoryMap::Content::BasicSettings:
+    case MemoryMap::Content::Identity:
+    case MemoryMap::Content::ExtendedSettings:
+    case MemoryMap::Content::ChannelFlags:
+        return true;
     }
     return true;
 }

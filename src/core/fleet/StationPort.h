@@ -72,6 +72,9 @@ private:
     QList<int> nextLeavingBlocks();
     // Whether blocks read hold what the plan would write there.
     bool holdsPlan(const QMap<int, Block> &blocks) const;
+    // Whether the plan's block at the address is the same in every radio
+    // that holds the plan: not the filler, nor messages the radios keep or are stamped with.
+    bool tellsOfPlan(int address) const;
 
     CloneStation &m_station;
     RadioLinks &m_links;

@@ -2,6 +2,7 @@
 
 #include "core/files/FileAccess.h"
 #include "core/image/MemoryCodec.h"
+#include "core/image/MemoryMap.h"
 #include "core/values/ModelCatalogue.h"
 
 namespace {
@@ -53,10 +54,29 @@ int DataFile::recordCount(const RadioModel &model)
            (model.channelCount() > 16 ? 4 : 0);
 }
 
+int DataFile::recordAddress(const RadioModel &model, int record)
+{
+    const int address = MemoryMap::BlockSize * record;
+    const int messages = MemoryMap::messageAddress(model, 0);
+    const int identity = MemoryMap::identityAddress(model);
+    if (record >= 1 && record <= model.channelCount())
+        return address;
+    if (address == messages - MemoryMap::BlockSize)
+        return MemoryMap::ExtendedSettingsAddress;
+    if (address >= messages && address <= identity)
+        return address;
+    if (address > identity)
+        return MemoryMap::FlagBitmapAddress + address - identity - MemoryMap::BlockSize;
+    return -1;
+}
+
 bool DataFile::encode(const RadioData &data, const QDateTime &saved, QByteArray *bytes,
                       QString *error)
 {
     const RadioModel &model = data.model();
+    QMap<int, Block> blocks;
+    if (!MemoryMap::blocksOf(data, &blocks, error))
+        return false;
     const BandEdges band = data.bandEdges();
     QByteArray out;
     Block block;
@@ -64,50 +84,11 @@ bool DataFile::encode(const RadioData &data, const QDateTime &saved, QByteArray 
                               threeDigits(band.low) + threeDigits(band.high),
                               saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     append(&out, block);
-    // Flags of used and scanned channels, for models with more than 16 channels.
-    QString used, scanned;
-    for (int n = 1; n <= model.channelCount(); ++n) {
-        const Channel channel = data.channel(n);
-        if (!channel.isUsed()) {
-            MemoryCodec::fillBlank(block);
-            used += u'0';
-            scanned += u'0';
-        } else {
-            QString reason;
-            if (!MemoryCodec::encodeChannel(block, channel, &reason)) {
-                if (error)
-                    *error = QStringLiteral("Channel %1: %2").arg(n).arg(reason);
-                return false;
-            }
-            used += u'1';
-            scanned += channel.scanAdd() ? u'0' : u'1';
-        }
-        append(&out, block);
-    }
-    MemoryCodec::fillBlank(block);
-    for (int i = 0; i < model.gapBlocks() - 1; ++i)
-        append(&out, block);
-    MemoryCodec::encodeExtendedSettings(block, data.settings());
-    append(&out, block);
-    const EmbeddedMessages messages = data.messages();
-    for (const QString &message : {messages.messageA(), messages.messageB()}) {
-        MemoryCodec::encodeMessagePart(block, message.left(16));
-        append(&out, block);
-        MemoryCodec::encodeMessagePart(block, message.mid(16, 16));
-        append(&out, block);
-    }
-    MemoryCodec::encodeBasicSettings(block, data.settings());
-    append(&out, block);
-    MemoryCodec::encodeIdentity(block, BandTable::codeOf(data.band()), data.modelCode());
-    append(&out, block);
-    if (model.channelCount() > 16) {
-        for (const QString &flags : {used, scanned}) {
-            MemoryCodec::encodeFlagBitmap(block, flags.left(128));
-            append(&out, block);
-            MemoryCodec::encodeFlagBitmap(block, flags.mid(128, 128));
-            append(&out, block);
-        }
-    }
+    Block blank;
+    MemoryCodec::fillBlank(blank);
+    // The gap between the channels and the messages is written blank.
+    for (int record = 1; record < recordCount(model); ++record)
+        append(&out, blocks.value(recordAddress(model, record), blank));
     *bytes = out;
     return true;
 }
@@ -140,30 +121,13 @@ DataFile::Loaded DataFile::decode(const QByteArray &bytes)
         return result;
     }
 
-    RadioData data(*model, QString());
-    int record = 1;
-    for (int n = 1; n <= model->channelCount(); ++n, ++record) {
-        if (const std::optional<Channel> channel =
-                MemoryCodec::decodeChannel(recordAt(bytes, record)))
-            data.setChannel(n, *channel);
+    QMap<int, Block> blocks;
+    for (int record = 1; record < records; ++record) {
+        if (const int address = recordAddress(*model, record); address >= 0)
+            blocks.insert(address, recordAt(bytes, record));
     }
-    record += model->gapBlocks() - 1;
-    RadioSettings settings;
-    MemoryCodec::decodeExtendedSettings(recordAt(bytes, record++), &settings);
-    QString parts[4];
-    for (QString &part : parts)
-        part = MemoryCodec::decodeMessagePart(recordAt(bytes, record++));
-    EmbeddedMessages messages;
-    messages.setMessageA(parts[0] + parts[1]);
-    messages.setMessageB(parts[2] + parts[3]);
-    data.setMessages(messages);
-    MemoryCodec::decodeBasicSettings(recordAt(bytes, record++), &settings);
-    data.setSettings(settings);
-    QString modelCode;
-    const quint8 bandCode = MemoryCodec::decodeIdentity(recordAt(bytes, record++), &modelCode);
-    data.setModelCode(modelCode);
     // The identity record's band wins over the header's digits.
-    data.setBand(BandTable::labelOf(bandCode));
+    const RadioData data = MemoryMap::dataFrom(*model, blocks);
 
     result.status = Loaded::Status::Loaded;
     result.data = data;

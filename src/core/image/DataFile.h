@@ -19,6 +19,11 @@ constexpr qint64 MaxFileSize = 64 * 1024;
 
 // Records of a data file for a model.
 int recordCount(const RadioModel &model);
+// Where in the radio's memory the block of a record (1 and up) lives; -1
+// for the blank records of the gap. The file keeps the memory from the
+// first channel to the identity in place, except that the extended settings
+// take the gap's last record and the channel flags follow the identity.
+int recordAddress(const RadioModel &model, int record);
 
 // The bytes of a data file holding the data, saved at the given time. False
 // with the reason when a channel cannot be encoded.

@@ -20,9 +20,4 @@ constexpr quint8 WriteCommand = 0x57;
 constexpr quint8 WriteSettingsCommand = 0x59;
 constexpr quint8 EndCommand = 0x45;
 
-// Where the extended settings and, for models with more than 16 channels,
-// the used and scanned channel bitmaps lie in the radio's memory.
-constexpr int ExtendedSettingsAddress = 0x2B0;
-constexpr int BitmapAddress = 0x2C0;
-
 } // namespace RadioProtocol

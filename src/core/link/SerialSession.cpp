@@ -18,20 +18,6 @@ bool isLetterOrDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// The blocks a read moves, in order: block 0, the channels, the four
-// message blocks, the basic settings, the identity, the extended settings.
-QList<int> readAddresses(const RadioModel &model)
-{
-    QList<int> addresses{0x000};
-    const int channels = model.channelCount();
-    for (int i = 1; i <= channels; ++i)
-        addresses.append(MemoryMap::channelAddress(i));
-    for (int i = 0; i < 6; ++i)
-        addresses.append(model.messageAddress() + 0x10 * i);
-    addresses.append(ExtendedSettingsAddress);
-    return addresses;
-}
-
 } // namespace
 
 SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent)
@@ -83,10 +69,8 @@ SerialSession::~SerialSession()
 
 int SerialSession::transferBlocks(Kind kind, const RadioModel &model)
 {
-    const int channels = model.channelCount();
-    if (kind == Kind::Write && channels > 16)
-        return channels + 12;
-    return channels + 8;
+    return int(kind == Kind::Write ? MemoryMap::writeOrder(model).size()
+                                   : MemoryMap::readOrder(model).size());
 }
 
 void SerialSession::stopTimers()
@@ -429,59 +413,13 @@ void SerialSession::onDataAvailable()
 
 bool SerialSession::writeSteps(const RadioData &data, QList<Step> *steps)
 {
+    QMap<int, Block> blocks;
+    const bool encoded = MemoryMap::blocksOf(data, &blocks);
     steps->clear();
-    const RadioModel &model = data.model();
-    const int channels = model.channelCount();
-    bool encoded = true;
-    Step step;
-    MemoryCodec::fillBlank(step.block);
-    step.command = WriteCommand;
-    steps->append(step);
-    QString used, scanned;
-    for (int i = 1; i <= channels; ++i) {
-        const Channel channel = data.channel(i);
-        step.address = MemoryMap::channelAddress(i);
-        if (!channel.isUsed()) {
-            MemoryCodec::fillBlank(step.block);
-            used += u'0';
-            scanned += u'0';
-        } else {
-            encoded = encoded && MemoryCodec::encodeChannel(step.block, channel);
-            used += u'1';
-            scanned += channel.scanAdd() ? u'0' : u'1';
-        }
-        steps->append(step);
-    }
-    int address = model.messageAddress();
-    const EmbeddedMessages messages = data.messages();
-    for (const QString &message : {messages.messageA(), messages.messageB()}) {
-        for (int part = 0; part < 2; ++part) {
-            step.address = address;
-            MemoryCodec::encodeMessagePart(step.block, message.mid(16 * part, 16));
-            steps->append(step);
-            address += 0x10;
-        }
-    }
-    step.address = address;
-    MemoryCodec::encodeBasicSettings(step.block, data.settings());
-    steps->append(step);
-    step.address = address + 0x10;
-    MemoryCodec::encodeIdentity(step.block, BandTable::codeOf(data.band()), data.modelCode());
-    steps->append(step);
-    step.address = ExtendedSettingsAddress;
-    step.command = WriteSettingsCommand;
-    MemoryCodec::encodeExtendedSettings(step.block, data.settings());
-    steps->append(step);
-    if (channels > 16) {
-        step.address = BitmapAddress;
-        step.command = WriteCommand;
-        for (const QString &flags : {used, scanned}) {
-            for (int part = 0; part < 2; ++part) {
-                MemoryCodec::encodeFlagBitmap(step.block, flags.mid(128 * part, 128));
-                steps->append(step);
-                step.address += 0x10;
-            }
-        }
+    for (const int address : MemoryMap::writeOrder(data.model())) {
+        const quint8 command =
+            address == MemoryMap::ExtendedSettingsAddress ? WriteSettingsCommand : WriteCommand;
+        steps->append({address, command, blocks.value(address)});
     }
     return encoded;
 }
@@ -565,7 +503,7 @@ void SerialSession::beginTransfer(const QString &modelCode)
     switch (m_kind) {
     case Kind::Read: {
         const RadioModel *model = ModelCatalogue::findByCode(modelCode);
-        for (const int address : readAddresses(*model))
+        for (const int address : MemoryMap::readOrder(*model))
             m_steps.append({address, 0, {}});
         break;
     }
@@ -578,7 +516,7 @@ void SerialSession::beginTransfer(const QString &modelCode)
         // The band the radio is built for is in its identity block, read first.
         m_radioBand.clear();
         m_bandDeclined = false;
-        m_steps.prepend({m_dataToWrite.model().messageAddress() + 0x50, 0, {}});
+        m_steps.prepend({MemoryMap::identityAddress(m_dataToWrite.model()), 0, {}});
         break;
     }
     }
@@ -787,43 +725,20 @@ RadioData SerialSession::decodeRead(bool *identityUnreadable) const
     const RadioModel *model = ModelCatalogue::findByCode(m_transferModel);
     if (!model)
         return RadioData();
-    // The radio's data start from an empty document of its model.
-    RadioData data(*model, model->defaultBand());
-    const int channels = model->channelCount();
-    for (int i = 1; i <= channels; ++i) {
-        if (const std::optional<Channel> channel =
-                MemoryCodec::decodeChannel(m_blocksRead.value(MemoryMap::channelAddress(i))))
-            data.setChannel(i, *channel);
-    }
-    int address = model->messageAddress();
-    QString texts[2];
-    for (QString &text : texts) {
-        for (int part = 0; part < 2; ++part) {
-            text += MemoryCodec::decodeMessagePart(m_blocksRead.value(address));
-            address += 0x10;
-        }
-    }
-    EmbeddedMessages messages;
-    messages.setMessageA(texts[0]);
-    messages.setMessageB(texts[1]);
-    data.setMessages(messages);
-    RadioSettings settings;
-    MemoryCodec::decodeBasicSettings(m_blocksRead.value(address), &settings);
-    QString modelCode;
-    const Block identity = m_blocksRead.value(address + 0x10);
-    const quint8 band = MemoryCodec::decodeIdentity(identity, &modelCode);
+    RadioData data = MemoryMap::dataFrom(*model, m_blocksRead);
     // A blank or broken identity block names no model: the data say the
     // model the radio gave in its identification, in that model's first band.
+    const QString modelCode = data.modelCode();
     const bool readable =
         modelCode.size() == 4 &&
         std::all_of(modelCode.cbegin(), modelCode.cend(),
                     [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }) &&
-        model->bands().contains(BandTable::labelOf(band));
+        model->bands().contains(data.band());
     *identityUnreadable = !readable;
-    data.setModelCode(readable ? modelCode : model->code());
-    data.setBand(readable ? BandTable::labelOf(band) : model->defaultBand());
-    MemoryCodec::decodeExtendedSettings(m_blocksRead.value(ExtendedSettingsAddress), &settings);
-    data.setSettings(settings);
+    if (!readable) {
+        data.setModelCode(model->code());
+        data.setBand(model->defaultBand());
+    }
     return data;
 }
 

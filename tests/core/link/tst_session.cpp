@@ -1,6 +1,7 @@
 #include "support/LinkFixture.h"
 
 #include "core/image/DataFile.h"
+#include "core/image/MemoryMap.h"
 #include "core/link/SerialPorts.h"
 #include "core/link/SessionNotice.h"
 #include "core/text/MessageCatalog.h"
@@ -176,7 +177,7 @@ void TestSession::unreadableIdentityNamesTheIdentifiedModel()
 {
     QFETCH(QByteArray, identity);
     QByteArray image = sampleImage("5520", "450 - 470MHz");
-    const int at = ModelCatalogue::findByCode("5520")->messageAddress() + 0x50;
+    const int at = MemoryMap::identityAddress(*ModelCatalogue::findByCode("5520"));
     if (identity.isEmpty())
         identity = sampleImage("5510", "136 - 174MHz").mid(at, 16);
     image.replace(at, 16, identity);
