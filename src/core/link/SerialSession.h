@@ -42,12 +42,18 @@ public:
         // end byte; no waits before the handshake and no notices.
         Probe,
     };
+    // Where the conversation on the wire stands. Bytes are taken only while
+    // an answer is awaited: in Handshaking, Identifying and Requesting.
     enum class State
     {
-        Transfer,      // blocks move; every complete answer is the next step's
-        AwaitAck,      // the handshake was sent; the radio's 0x06 is awaited
-        AwaitIdentity, // the identification request was sent; 8 bytes are awaited
-        Finished       // the transfer ended or was given up; answers are ignored
+        Idle,         // no attempt under way yet
+        Settling,     // an attempt waits for the line and the radio before its handshake
+        Handshaking,  // STX and "PROGRAM" went out; the radio's acknowledge is awaited
+        Identifying,  // STX again; the 8-byte identification is awaited
+        Requesting,   // the transfer: the answer to its request or acknowledge is awaited
+        StoringBlock, // a written half was answered; the radio stores it
+        Ending,       // the end byte is leaving the port
+        Finished      // the attempt ended or was given up; answers are ignored
     };
     enum class ModelCheck
     {
@@ -159,9 +165,16 @@ private:
     };
     // Hears the port's events, or no longer.
     void listen(bool on);
+    // Tells the front end how the attempt stands and returns its answer; the
+    // outcome is the attempt's from now. A failure is told once an attempt.
+    BoxAnswer tell(SessionNotice::Type type, SessionOutcome outcome);
     BoxAnswer notify(SessionNotice::Type type, SessionOutcome outcome);
-    void endAttempt(SessionOutcome outcome);
-    void concludeAttempt(SessionOutcome outcome);
+    // The attempt is over and no retry follows from it. Every path that ends
+    // an attempt ends with this, as its last step: a listener may end the session.
+    void finish(SessionOutcome outcome);
+    bool transferUnderWay() const;
+    // A wait is under way that keeps the port's events until it is over.
+    bool holdsPortEvents() const;
     void setOkEnabled(bool enabled);
     // Makes a wait, then the next step; nothing more happens until it is over.
     void pause(SessionTiming::Wait wait, std::function<void()> next);
@@ -189,9 +202,10 @@ private:
     bool acceptRadioBand(const Block &identity);
     void sendEnd();
     void checkEndDrained();
-    void failTransfer();
+    // The transfer is over: the radio holds what it was sent (completed), or it failed.
     void transferEnded(bool completed);
-    void giveUpTransfer();
+    void readCompleted();
+    void writeEnded(bool completed);
     void advanceProgress();
     void onHandshakeTimeout();
     void onAnswerTimeout();
@@ -201,6 +215,7 @@ private:
     void handshakeFailed(SessionOutcome outcome);
     void requestFailed(SessionOutcome outcome);
     bool send(const QByteArray &bytes);
+    // The port cannot be opened or written: the attempt ends here.
     void portFailed();
     void startDeadline(ClockTimer &timer, SessionTiming::Deadline deadline);
     RadioData decodeRead(bool *identityUnreadable) const;
@@ -220,20 +235,18 @@ private:
     bool m_unattended = false;
     bool m_portHeldOpen = false;
 
-    State m_state = State::Transfer;
+    State m_state = State::Idle;
     // Bytes still missing from the current answer; may go below zero.
     int m_expectedCount = 0;
     int m_receiveIndex = 0;
     std::array<quint8, LongestAnswer> m_receiveBuffer{};
     // A failure message was shown for this attempt; later ones and the timeouts keep quiet.
     bool m_failureShown = false;
-    // A line error woke the transfer's pending request; a completed read's dialog stays open.
+    // A line error woke the transfer's pending request, or spoiled the block being stored.
     bool m_lineErrorFlag = false;
     // The port's events that came during a wait, taken when it is over.
     bool m_dataDeferred = false;
     bool m_lineErrorDeferred = false;
-    // The wait under way holds the port's events until it is over.
-    bool m_holdPortEvents = true;
     // From the dialog's showing until the first line error: one silent restart allowed.
     bool m_firstAttempt = false;
     bool m_readDone = false;
@@ -242,14 +255,10 @@ private:
     // When the port was last opened, for the line to settle before the handshake.
     qint64 m_openedAt = -1;
 
-    // A request of the transfer is on the wire and its answer is due. Bytes
-    // that come while none is due (a repeated acknowledge) are no answer to anything.
-    bool m_answerDue = false;
     // The first four bytes a read answer must carry; empty for other requests.
     QByteArray m_answerHeader;
 
     // The transfer: its blocks in order, where it stands, and what it waits for.
-    bool m_transferRunning = false;
     QList<Step> m_steps;
     int m_stepIndex = 0;
     int m_halfOffset = 0; // the byte of the block the half under way starts at: 0 or 8
@@ -262,6 +271,7 @@ private:
     bool m_okEnabled = true;
     bool m_closed = false;
     bool m_listening = false;
+    // The radio may be in programming mode: it heard a handshake of this session.
     bool m_handshakeSent = false;
     SessionOutcome m_outcome = SessionOutcome::Running;
     bool m_partlyWritten = false;

@@ -290,7 +290,7 @@ void TestSession::writeToOtherModelAsksFirst()
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>{OtherModel});
         QCOMPARE(link.radio.writeRequests(), 0);
         QVERIFY(!link.session.okEnabled());
-        QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
+        QCOMPARE(link.session.state(), SerialSession::State::Identifying);
     }
 }
 
@@ -352,7 +352,7 @@ void TestSession::unknownModelOnRead()
     link.pass(700);
     QCOMPARE(link.notices.size(), 1);
     QVERIFY(!link.session.okEnabled());
-    QCOMPARE(link.session.state(), SerialSession::State::AwaitIdentity);
+    QCOMPARE(link.session.state(), SerialSession::State::Identifying);
     QCOMPARE(link.radio.readRequests(), 0);
 }
 
