@@ -2,7 +2,7 @@
 
 #include "cli/SignalWatcher.h"
 #include "cli/Verb.h"
-#include "core/link/SerialPortAdapter.h"
+#include "core/link/RadioLinks.h"
 #include "core/text/MessageCatalog.h"
 
 #include <QEventLoop>
@@ -13,7 +13,8 @@
 
 using Reason = RadioOutcome::Reason;
 
-CliSession::CliSession(Task task, const QString &port, bool force) : m_task(task)
+CliSession::CliSession(Task task, const QString &port, bool force, RadioLinks &links)
+    : m_task(task), m_links(links)
 {
     m_options.readOnly = task == Task::Read;
     m_options.force = force;
@@ -159,8 +160,8 @@ int CliSession::conclude(const RadioOutcome &outcome, const SessionNotice &notic
 
 int CliSession::run()
 {
-    SerialPortAdapter port;
-    RadioJob job(&port, m_dataToWrite, m_options, Clock::system());
+    const std::unique_ptr<PortAdapter> port = m_links.createPort();
+    RadioJob job(port.get(), m_dataToWrite, m_options, m_links.clock());
     if (m_keepCopy)
         job.setCopyKeeper(m_keepCopy);
     QObject::connect(
@@ -192,7 +193,7 @@ int CliSession::run()
     }
 
     m_record = StationLog::Record();
-    m_record.time = QDateTime::currentDateTime();
+    m_record.time = m_links.clock().currentDateTime();
     m_record.port = m_options.portName;
     job.start();
     if (!ended)

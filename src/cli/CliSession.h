@@ -7,6 +7,7 @@
 #include <QString>
 
 class MessageCatalog;
+class RadioLinks;
 
 // The command line's read or write of one radio: a RadioJob, the runner the
 // fleet and the station use too, driven to its end with progress on standard
@@ -22,7 +23,8 @@ public:
         Write,
     };
 
-    CliSession(Task task, const QString &port, bool force);
+    // The radio is reached through the links' port of that name, on their clock.
+    CliSession(Task task, const QString &port, bool force, RadioLinks &links);
 
     // Seconds without progress before the session is given up.
     void setTimeout(int seconds) { m_options.timeoutSeconds = seconds; }
@@ -67,6 +69,7 @@ private:
     void progress(RadioJob::Stage stage, int value, int maximum);
 
     Task m_task;
+    RadioLinks &m_links;
     RadioJob::Options m_options;
     RadioJob::CopyKeeper m_keepCopy;
     const MessageCatalog *m_messages = nullptr;

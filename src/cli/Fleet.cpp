@@ -108,6 +108,7 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
     job.otherBandAllowed = mode == CloneStation::Mode::Once;
     job.keepMessages = verb.isSet("keep-messages");
     settings.setWaitScale(config->sessionWaitScale());
+    run->links = &config->links();
     if (verb.isSet("timeout") && !Cli::timeoutOption(verb, &job.timeoutSeconds))
         return false;
     run->json = mode == CloneStation::Mode::Continuous && verb.isSet("json");
@@ -203,7 +204,7 @@ bool Fleet::prepare(Cli::Verb &verb, AppConfig *config, CloneStation::Mode mode,
 int Fleet::run(const Run &run)
 {
     const bool continuous = run.settings.mode == CloneStation::Mode::Continuous;
-    CloneStation station(run.settings, RadioLinks::serial());
+    CloneStation station(run.settings, *run.links);
     if (!run.logPath.isEmpty()) {
         auto log = std::make_unique<StationLogFile>(run.logPath);
         QString why;
@@ -239,7 +240,7 @@ int Fleet::run(const Run &run)
             Cli::err(QStringLiteral("cannot watch for signals"));
             return Cli::FileError;
         }
-        ClockTimer repeat(Clock::system());
+        ClockTimer repeat(run.links->clock());
         QObject::connect(&repeat, &ClockTimer::timeout, [&] {
             console.repeatUnavailable();
             repeat.start(RepeatUnavailableMs);

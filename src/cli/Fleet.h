@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class AppConfig;
+class RadioLinks;
 namespace Cli {
 class Verb;
 }
@@ -22,8 +23,9 @@ QList<QCommandLineOption> options(CloneStation::Mode mode);
 struct Run
 {
     CloneStation::Settings settings;
-    QString logPath;    // empty for no log
-    QString recordsUrl; // the inventory, opened and checked before any radio
+    RadioLinks *links = nullptr; // the cables and the clock the radios are reached on
+    QString logPath;             // empty for no log
+    QString recordsUrl;          // the inventory, opened and checked before any radio
     bool countGiven = false;
     bool json = false;
 };

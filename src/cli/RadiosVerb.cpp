@@ -169,7 +169,7 @@ int restoreRadio(const QStringList &args, AppConfig *config)
     const QString port = Cli::sessionPort(verb, *config);
     if (port.isEmpty())
         return Cli::PortError;
-    CliSession writing(CliSession::Task::Write, port, false);
+    CliSession writing(CliSession::Task::Write, port, false, config->links());
     if (!Cli::configureSession(verb, writing, config))
         return verb.status();
     writing.setDataToWrite(loaded.data);

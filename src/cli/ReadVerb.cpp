@@ -21,7 +21,7 @@ int Verbs::read(const QStringList &args, AppConfig *config)
     const QString port = Cli::sessionPort(verb, *config);
     if (port.isEmpty())
         return Cli::PortError;
-    CliSession session(CliSession::Task::Read, port, false);
+    CliSession session(CliSession::Task::Read, port, false, config->links());
     if (!Cli::configureSession(verb, session, config))
         return verb.status();
     // Found out now, not after the radio was read.

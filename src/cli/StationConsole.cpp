@@ -134,7 +134,8 @@ void StationConsole::event(const QString &port, const QString &name, QJsonObject
     QJsonObject object;
     // The objects' version: 2 names events without spaces.
     object.insert(QStringLiteral("format"), JsonFormat);
-    object.insert(QStringLiteral("time"), StationLog::timeText(QDateTime::currentDateTime()));
+    object.insert(QStringLiteral("time"),
+                  StationLog::timeText(m_station.clock().currentDateTime()));
     object.insert(QStringLiteral("port"), port);
     const CloneStation::PortStatus status = m_statuses.value(port);
     if (!status.bench.isEmpty())

@@ -3,11 +3,11 @@
 #include "cli/OutputQueue.h"
 #include "cli/Verb.h"
 #include "cli/Verbs.h"
+#include "core/settings/AppConfig.h"
 
 #include "core/files/FileAccess.h"
 #include "core/records/RecordStore.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -81,7 +81,7 @@ int Verbs::write(const QStringList &args, AppConfig *config)
     const QString port = Cli::sessionPort(verb, *config);
     if (port.isEmpty())
         return Cli::PortError;
-    CliSession writing(CliSession::Task::Write, port, verb.isSet("force"));
+    CliSession writing(CliSession::Task::Write, port, verb.isSet("force"), config->links());
     if (!Cli::configureSession(verb, writing, config))
         return verb.status();
     const QString input = verb.value("input");
@@ -131,8 +131,8 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::err(QStringLiteral("nothing was written"));
         return Cli::FileError;
     }
-    QElapsedTimer clock;
-    clock.start();
+    const Clock &clock = config->links().clock();
+    const qint64 startedAt = clock.elapsedMs();
     const int status = writing.run();
     const int recorded = Cli::recordRadio(*records, writing, input, &data);
     if (status != Cli::Success) {
@@ -161,6 +161,6 @@ int Verbs::write(const QStringList &args, AppConfig *config)
         Cli::note(QStringLiteral("verified %1 blocks").arg(writing.blocksWritten().size() - 1));
     Cli::note(QStringLiteral("completed%1 in %2 s")
                   .arg(verified ? QStringLiteral(" and verified") : QString())
-                  .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
+                  .arg(double(clock.elapsedMs() - startedAt) / 1000.0, 0, 'f', 1));
     return recorded;
 }

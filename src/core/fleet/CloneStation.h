@@ -5,6 +5,7 @@
 #include "core/fleet/StationLog.h"
 #include "core/image/RadioData.h"
 #include "core/link/PortAdapter.h"
+#include "core/link/RadioLinks.h"
 #include "core/records/RecordStore.h"
 
 #include <QHash>
@@ -149,6 +150,8 @@ public:
     int radiosFailed() const { return m_failed; }
     // When the station started, on its clock: the ports ask on a beat from there.
     qint64 startedAt() const { return m_startedAt; }
+    // The clock the station's ports and records keep time by.
+    Clock &clock() const { return m_links.clock(); }
     // The stamp number the next radio written gets.
     qint64 nextNumber() const
     {
