@@ -124,6 +124,11 @@ void Cli::noteOutputFailure(const QString &why)
         outputFailure = why;
 }
 
+void Cli::clearOutputFailure()
+{
+    outputFailure.clear();
+}
+
 int Cli::finish(int status)
 {
     if (outputQueue && outputFailure.isEmpty())

@@ -61,6 +61,8 @@ void writeStandardError(const QByteArray &bytes, bool progress);
 void setOutputQueue(OutputQueue *queue);
 // Standard output failed while a queue wrote it: finish() says so.
 void noteOutputFailure(const QString &why);
+// Standard output takes everything again, for the next run.
+void clearOutputFailure();
 // Whether --output names one of the verb's inputs (by path, link or hard
 // link): said, naming both, so that nothing is replaced by what was made of it.
 bool outputIsAnInput(const QString &output, const QStringList &inputs);

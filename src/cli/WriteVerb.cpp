@@ -8,7 +8,6 @@
 #include "core/files/FileAccess.h"
 #include "core/records/RecordStore.h"
 
-
 namespace {
 
 // Tells each block the verifying read did not bring back as it was written.
