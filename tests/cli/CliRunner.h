@@ -23,6 +23,21 @@ Result run(const QString &program, const QStringList &args, const QByteArray &in
            const std::function<void(QProcess &)> &setUp = {},
            const std::function<void()> &meanwhile = {});
 
+class RadioLinks;
+
+// Runs a verb of veltrax-cli in this process, as the program would with its
+// settings beside it, on the links given: simulated radios in memory on a
+// virtual clock, which runs on its own meanwhile, so that every wait and
+// deadline of the radio's pace passes at once and in order. Standard output
+// and standard error come back as the program's would; standard error goes
+// to the file descriptor given instead (a terminal), when there is one.
+Result cliHere(const QStringList &args, RadioLinks &links, int standardError = -1);
+
+// Runs veltrax-cli as it is shipped, at the radio's pace.
+Result shippedCli(const QStringList &args, const QByteArray &input = {},
+                  const std::function<void(QProcess &)> &setUp = {},
+                  const std::function<void()> &meanwhile = {});
+
 // Runs veltrax-cli.
 Result cli(const QStringList &args, const QByteArray &input = {},
            const std::function<void(QProcess &)> &setUp = {},

@@ -34,6 +34,7 @@ private slots:
     void plainLinesOnATerminal();
     void writeBothModels_data();
     void writeBothModels();
+    void shippedProgramWritesARadioOnItsCable();
     void otherModelNeedsForce();
     void bandOfTheRadioReadLast();
     void restoreFromTheInventory();
@@ -52,17 +53,37 @@ private slots:
     void writeWithBackupStopsWhenTheReadFails();
 
 private:
+    // The radio's cable, in memory: plugged the first time it is asked for.
+    QString port(SimulatedRadio &radio);
+    // The command line in this process, on the radios in memory.
+    Result here(const QStringList &args) { return cliHere(args, *m_links); }
+
     std::unique_ptr<CliFixture> m_fixture;
+    std::unique_ptr<MemoryLinks> m_links;
+    QHash<SimulatedRadio *, QString> m_ports;
 };
 
 void TestCli::init()
 {
     m_fixture = std::make_unique<CliFixture>();
+    m_links = std::make_unique<MemoryLinks>();
 }
 
 void TestCli::cleanup()
 {
+    m_links.reset();
+    m_ports.clear();
     m_fixture.reset();
+}
+
+QString TestCli::port(SimulatedRadio &radio)
+{
+    if (!m_ports.contains(&radio)) {
+        const QString name = QStringLiteral("ttyMEM%1").arg(m_ports.size());
+        m_links->plug(name, &radio);
+        m_ports.insert(&radio, name);
+    }
+    return m_ports.value(&radio);
 }
 
 void TestCli::readBothModels_data()
@@ -85,9 +106,7 @@ void TestCli::readBothModels()
     SimulatedRadio::Behaviour b;
     b.identCode = code;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result r =
-        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("read.dat")});
+    const Result r = here({"read", "--port", port(radio), "--output", m_fixture->path("read.dat")});
     QCOMPARE(r.status, 0);
     // Every block the read moves is counted: block 0, 16 channels, 4 messages, 3 settings.
     QVERIFY(r.err.contains("progress 24/24"));
@@ -116,12 +135,29 @@ void TestCli::writeBothModels()
     SimulatedRadio::Behaviour b;
     b.identCode = code;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input", source, "--verify"});
+    const Result r = here({"write", "--port", port(radio), "--input", source, "--verify"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.err.contains("verified 23 blocks"));
     const QByteArray expected = radioImageFromDataFile(m_fixture->readFile("source.dat"));
     QCOMPARE(radio.image().toHex(), expected.toHex());
+}
+
+// The program as it is shipped, on a pseudo-terminal with the radio on its
+// other end, at the radio's own pace: what the tests in memory stand for.
+void TestCli::shippedProgramWritesARadioOnItsCable()
+{
+    const QString source = m_fixture->saveSample("5510", "136 - 174MHz", "source.dat");
+    SimulatedRadio radio;
+    SimulatedRadio::Behaviour b;
+    b.identCode = "5510";
+    radio.setBehaviour(b);
+    QVERIFY(radio.start());
+    const Result r = shippedCli({"write", "--port", radio.devicePath(), "--input", source});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("progress 24/24"), qPrintable(r.err));
+    QCOMPARE(radio.image().toHex(),
+             radioImageFromDataFile(m_fixture->readFile("source.dat")).toHex());
+    QTRY_COMPARE(radio.endCommands(), 1);
 }
 
 // new --plan takes the band of the radio read last when the plan fits it;
@@ -129,19 +165,16 @@ void TestCli::writeBothModels()
 void TestCli::bandOfTheRadioReadLast()
 {
     SimulatedRadio built440(imageOf(sampleData("5520", "440 - 480MHz")));
-    QVERIFY(built440.start());
-    QCOMPARE(
-        cli({"read", "--port", built440.devicePath(), "--output", m_fixture->path("r.dat")}).status,
-        0);
+    QCOMPARE(here({"read", "--port", port(built440), "--output", m_fixture->path("r.dat")}).status,
+             0);
     const QString plan = m_fixture->path("pmr.dat");
-    const Result made = cli({"new", "--plan", "pmr446", "--output", plan});
+    const Result made = here({"new", "--plan", "pmr446", "--output", plan});
     QCOMPARE(made.status, 0);
     QVERIFY2(made.err.contains("pmr446: in the band of the radio read last, 440 - 480MHz"),
              qPrintable(made.err));
 
     SimulatedRadio built450(imageOf(sampleData("5520", "450 - 470MHz")));
-    QVERIFY(built450.start());
-    const Result written = cli({"write", "--port", built450.devicePath(), "--input", plan});
+    const Result written = here({"write", "--port", port(built450), "--input", plan});
     QCOMPARE(written.status, 0);
     QVERIFY2(written.err.contains("warning: the radio is built for 450 - 470MHz; this file is for "
                                   "440 - 480MHz: it is written anyway"),
@@ -162,28 +195,26 @@ void TestCli::restoreFromTheInventory()
     QVERIFY(DataFile::save(m_fixture->path("first.dat"), first));
     QVERIFY(DataFile::save(m_fixture->path("second.dat"), second));
     SimulatedRadio radio;
-    QVERIFY(radio.start());
     for (const char *file : {"first.dat", "second.dat"})
-        QCOMPARE(
-            cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path(file)}).status,
-            0);
+        QCOMPARE(here({"write", "--port", port(radio), "--input", m_fixture->path(file)}).status,
+                 0);
     QCOMPARE(radio.image().toHex(), imageOf(second).toHex());
 
-    const Result early = cli({"radios", "restore", "UNIT 117", "--port", radio.devicePath(), "--at",
-                              "2001-01-01T00:00"});
+    const Result early =
+        here({"radios", "restore", "UNIT 117", "--port", port(radio), "--at", "2001-01-01T00:00"});
     QCOMPARE(early.status, 1);
     QVERIFY2(early.err.contains("no image of radio UNIT 117 was kept before 2001-01-01T00:00"),
              qPrintable(early.err));
     QCOMPARE(radio.image().toHex(), imageOf(second).toHex());
 
     const Result restored =
-        cli({"radios", "restore", "UNIT 117", "--port", radio.devicePath(), "--verify"});
+        here({"radios", "restore", "UNIT 117", "--port", port(radio), "--verify"});
     QCOMPARE(restored.status, 0);
     QVERIFY2(restored.err.contains("restored and verified"), qPrintable(restored.err));
     QCOMPARE(radio.image().toHex(), imageOf(first).toHex());
     // The restore is history too.
-    QCOMPARE(cli({"radios", "show", "UNIT 117"}).out.count(u'\n'), 3);
-    QCOMPARE(cli({"radios", "restore", "UNIT 404", "--port", radio.devicePath()}).status, 1);
+    QCOMPARE(here({"radios", "show", "UNIT 117"}).out.count(u'\n'), 3);
+    QCOMPARE(here({"radios", "restore", "UNIT 404", "--port", port(radio)}).status, 1);
 }
 
 void TestCli::otherModelNeedsForce()
@@ -193,21 +224,17 @@ void TestCli::otherModelNeedsForce()
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result refused = cli({"write", "--port", radio.devicePath(), "--input", source});
+    const Result refused = here({"write", "--port", port(radio), "--input", source});
     QCOMPARE(refused.status, 5);
     QVERIFY(refused.err.contains("--force"));
     QCOMPARE(radio.writeRequests(), 0);
-    const Result forced =
-        cli({"write", "--port", radio.devicePath(), "--input", source, "--force"});
+    const Result forced = here({"write", "--port", port(radio), "--input", source, "--force"});
     QCOMPARE(forced.status, 0);
     QCOMPARE(radio.image().mid(0x3D3, 5), QByteArray("0255P"));
 
     b.identCode = "ABCD";
     radio.setBehaviour(b);
-    QCOMPARE(
-        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")}).status,
-        5);
+    QCOMPARE(here({"read", "--port", port(radio), "--output", m_fixture->path("x.dat")}).status, 5);
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
 }
 
@@ -218,8 +245,7 @@ void TestCli::verifyFindsDifference()
     SimulatedRadio::Behaviour b;
     b.stuckBlock = 0x380;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input", source, "--verify"});
+    const Result r = here({"write", "--port", port(radio), "--input", source, "--verify"});
     QCOMPARE(r.status, 6);
     QVERIFY(r.err.contains("block 0x0380 differs"));
     QCOMPARE(r.err.count("differs"), 1);
@@ -228,7 +254,7 @@ void TestCli::verifyFindsDifference()
 void TestCli::radioFailures()
 {
     const Result noPort =
-        cli({"read", "--port", "/dev/does-not-exist", "--output", m_fixture->path("x.dat")});
+        here({"read", "--port", "/dev/does-not-exist", "--output", m_fixture->path("x.dat")});
     QCOMPARE(noPort.status, 3);
     QVERIFY(noPort.err.contains("port /dev/does-not-exist does not exist"));
 
@@ -236,9 +262,8 @@ void TestCli::radioFailures()
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
     const Result silent =
-        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
+        here({"read", "--port", port(radio), "--output", m_fixture->path("x.dat")});
     QCOMPARE(silent.status, 4);
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
     QVERIFY(m_fixture->backups().isEmpty());
@@ -253,8 +278,7 @@ void TestCli::radioFallsSilent()
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input", source});
+    const Result r = here({"write", "--port", port(radio), "--input", source});
     QCOMPARE(r.status, 4);
     QVERIFY2(r.err.contains("no answer from the radio"), qPrintable(r.err));
     QVERIFY(r.err.contains("only partly programmed"));
@@ -271,24 +295,23 @@ void TestCli::emptyLanguageTexts()
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
     const Result write =
-        cli({"write", "--port", radio.devicePath(), "--input", source, "--language", language});
+        here({"write", "--port", port(radio), "--input", source, "--language", language});
     QCOMPARE(write.status, 4);
     QVERIFY(!write.err.trimmed().isEmpty());
 
     b = SimulatedRadio::Behaviour{};
     b.handshakeReply = 0x15;
     radio.setBehaviour(b);
-    const Result read = cli({"read", "--port", radio.devicePath(), "--output",
-                             m_fixture->path("x.dat"), "--language", language});
+    const Result read = here({"read", "--port", port(radio), "--output", m_fixture->path("x.dat"),
+                              "--language", language});
     QCOMPARE(read.status, 4);
     QVERIFY(!read.err.trimmed().isEmpty());
     QVERIFY(!QFile::exists(m_fixture->path("x.dat")));
 
     radio.setBehaviour(SimulatedRadio::Behaviour{});
-    QCOMPARE(cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat"),
-                  "--language", language})
+    QCOMPARE(here({"read", "--port", port(radio), "--output", m_fixture->path("x.dat"),
+                   "--language", language})
                  .status,
              0);
     QVERIFY(QFile::exists(m_fixture->path("x.dat")));
@@ -330,9 +353,8 @@ void TestCli::silenceAndSignalsEndTheSession()
 void TestCli::unwritableOutputFoundFirst()
 {
     SimulatedRadio radio;
-    QVERIFY(radio.start());
-    const Result r = cli({"read", "--port", radio.devicePath(), "--output",
-                          m_fixture->path("no-such-folder/x.dat")});
+    const Result r =
+        here({"read", "--port", port(radio), "--output", m_fixture->path("no-such-folder/x.dat")});
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains("cannot be written"));
     QCOMPARE(radio.handshakes(), 0);
@@ -347,7 +369,7 @@ void TestCli::specialFilesRefusedAtOnce()
          {QStringList{"dump", fifo}, QStringList{"export-csv", fifo},
           QStringList{"import-csv", fifo, "--output", m_fixture->path("x.dat")},
           QStringList{"write", "--port", "/dev/null", "--input", fifo}}) {
-        const Result r = cli(args);
+        const Result r = shippedCli(args);
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("regular file"), qPrintable(r.err));
     }
@@ -360,7 +382,7 @@ void TestCli::busyPortNamed()
     QSerialPort holder(radio.devicePath());
     QVERIFY(holder.open(QIODevice::ReadWrite));
     const Result r =
-        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
+        shippedCli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
     QCOMPARE(r.status, 3);
     QVERIFY2(r.err.contains("in use by another program"), qPrintable(r.err));
     QVERIFY(!r.err.contains("dialout"));
@@ -376,18 +398,19 @@ void TestCli::portsThatAreNoCable()
 {
     const QString plan = m_fixture->saveSample("5520", "450 - 470MHz", "p.dat");
     for (const QString &port : {QStringLiteral("/dev/ptmx"), QStringLiteral("/dev/tty"), plan}) {
-        const Result r = cli({"station", "--port", port, "--input", plan, "--count", "1"});
+        const Result r = shippedCli({"station", "--port", port, "--input", plan, "--count", "1"});
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains("--port " + port), qPrintable(r.err));
-        const Result read = cli({"read", "--port", port, "--output", m_fixture->path("x.dat")});
+        const Result read =
+            shippedCli({"read", "--port", port, "--output", m_fixture->path("x.dat")});
         QCOMPARE(read.status, 3);
     }
     SimulatedRadio radio;
     QVERIFY(radio.start());
     QVERIFY(QFile::link(radio.devicePath(), m_fixture->path("cable")));
     const Result r =
-        cli({"read", "--port", "./cable", "--output", m_fixture->path("x.dat")}, {},
-            [&](QProcess &process) { process.setWorkingDirectory(m_fixture->path(".")); });
+        shippedCli({"read", "--port", "./cable", "--output", m_fixture->path("x.dat")}, {},
+                   [&](QProcess &process) { process.setWorkingDirectory(m_fixture->path(".")); });
     QCOMPARE(r.status, 0);
 }
 
@@ -400,9 +423,8 @@ void TestCli::writeWithBackupReadsFirst()
     next.setChannel(3, Channel::withDefaults(frequencyOf("455.00000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("held.dat")));
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input",
-                          m_fixture->path("next.dat"), "--backup", m_fixture->path("backup.dat")});
+    const Result r = here({"write", "--port", port(radio), "--input", m_fixture->path("next.dat"),
+                           "--backup", m_fixture->path("backup.dat")});
     QCOMPARE(r.status, 0);
     // Both sessions ran to their end: the read, then the write.
     QCOMPARE(r.err.count("progress 24/24"), 2);
@@ -422,9 +444,8 @@ void TestCli::writeWithBackupStopsWhenTheReadFails()
     SimulatedRadio::Behaviour b;
     b.answerRequests = 10;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input", next, "--backup",
-                          m_fixture->path("backup.dat")});
+    const Result r = here({"write", "--port", port(radio), "--input", next, "--backup",
+                           m_fixture->path("backup.dat")});
     QCOMPARE(r.status, 4);
     QVERIFY(r.err.contains("nothing was written"));
     QVERIFY(!QFile::exists(m_fixture->path("backup.dat")));
@@ -460,35 +481,33 @@ void TestCli::plainLinesOnATerminal()
     QFETCH(bool, drawn);
     const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
-    QVERIFY(radio.start());
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
-    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    const int terminal = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(terminal >= 0);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    QByteArray shown;
-    auto drain = [&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
-            shown.append(buffer, n);
-    };
-    QStringList args{"read", "--port", radio.devicePath(), "--output", m_fixture->path("r.dat")};
+    const QByteArray savedTerm = qgetenv("TERM");
+    const QByteArray savedNoColor = qgetenv("NO_COLOR");
+    qputenv("TERM", term.toUtf8());
+    if (noColor.isEmpty())
+        qunsetenv("NO_COLOR");
+    else
+        qputenv("NO_COLOR", noColor.toUtf8());
+    QStringList args{"read", "--port", port(radio), "--output", m_fixture->path("r.dat")};
     if (plainOption)
         args << "--plain";
-    const Result r = cli(
-        args, {},
-        [&](QProcess &process) {
-            QProcessEnvironment env = process.processEnvironment();
-            env.insert("TERM", term);
-            if (noColor.isEmpty())
-                env.remove("NO_COLOR");
-            else
-                env.insert("NO_COLOR", noColor);
-            process.setProcessEnvironment(env);
-            process.setStandardErrorFile(terminal);
-        },
-        drain);
-    drain();
+    const Result r = cliHere(args, *m_links, terminal);
+    qputenv("TERM", savedTerm);
+    if (savedNoColor.isNull())
+        qunsetenv("NO_COLOR");
+    else
+        qputenv("NO_COLOR", savedNoColor);
+    ::close(terminal);
+    QByteArray shown;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+        shown.append(buffer, n);
     ::close(master);
     QCOMPARE(r.status, 0);
     QVERIFY2(shown.contains("24/24"), shown.constData());

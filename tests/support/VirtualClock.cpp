@@ -1,6 +1,9 @@
 #include "support/VirtualClock.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <limits>
 
 VirtualClock::VirtualClock() : m_start(QDate(2026, 12, 13), QTime(9, 0))
 {}
@@ -66,4 +69,19 @@ bool VirtualClock::runUntil(const std::function<bool()> &done, qint64 limitMs)
         }
     }
     return true;
+}
+
+void VirtualClock::setRunningOnItsOwn(bool on)
+{
+    if (!on) {
+        m_ownPace.reset();
+        return;
+    }
+    if (m_ownPace)
+        return;
+    // A timer of no interval fires once the events posted before it are handled.
+    m_ownPace = std::make_unique<QTimer>();
+    QObject::connect(m_ownPace.get(), &QTimer::timeout,
+                     [this] { fireNext(std::numeric_limits<qint64>::max()); });
+    m_ownPace->start(0);
 }

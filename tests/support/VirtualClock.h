@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+
+class QTimer;
 
 // A clock that moves only when a test moves it: every timer on it fires in
 // the order of its time, and the time jumps from one to the next, so a
@@ -27,6 +30,10 @@ public:
     bool runUntil(const std::function<bool()> &done, qint64 limitMs = 600000);
     // Timers armed now.
     int armed() const { return int(m_due.size()); }
+    // While on, time moves on to the next timer whenever the thread's event
+    // loop has handled what it had: code that runs an event loop of its own
+    // until it is done (a verb of the command line) runs at once, in order.
+    void setRunningOnItsOwn(bool on);
 
 protected:
     void arm(ClockTimer *timer, int ms) override;
@@ -38,6 +45,7 @@ private:
     // Fires the earliest timer due by `until`; false when none is.
     bool fireNext(qint64 until);
 
+    std::unique_ptr<QTimer> m_ownPace;
     QDateTime m_start;
     qint64 m_now = 0;
     quint64 m_sequence = 0;
