@@ -66,9 +66,5 @@ int main(int argc, char *argv[])
 
     AppConfig config(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'));
     config.load();
-#ifdef VELTRAX_SESSION_WAIT_SCALE
-    // The tests' build: the simulated radio needs no time between bytes.
-    config.setSessionWaitScale(VELTRAX_SESSION_WAIT_SCALE);
-#endif
     return Cli::run(QCoreApplication::arguments(), &config);
 }

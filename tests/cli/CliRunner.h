@@ -28,17 +28,27 @@ class RadioLinks;
 // Runs a verb of veltrax-cli in this process, as the program would with its
 // settings beside it, on the links given: simulated radios in memory on a
 // virtual clock, which runs on its own meanwhile, so that every wait and
-// deadline of the radio's pace passes at once and in order. Standard output
-// and standard error come back as the program's would; standard error goes
-// to the file descriptor given instead (a terminal), when there is one.
-Result cliHere(const QStringList &args, RadioLinks &links, int standardError = -1);
+// deadline of the radio's pace passes at once and in order; meanwhile runs
+// after each of the clock's timers. Standard output and standard error come
+// back as the program's would.
+Result cliHere(const QStringList &args, RadioLinks &links,
+               const std::function<void()> &meanwhile = {});
 
-// Runs veltrax-cli as it is shipped, at the radio's pace.
-Result shippedCli(const QStringList &args, const QByteArray &input = {},
-                  const std::function<void(QProcess &)> &setUp = {},
-                  const std::function<void()> &meanwhile = {});
+// How a run in this process differs from the program run by a dealer at a
+// terminal: what standard input holds, descriptors standard output and
+// standard error go to (a terminal, a pipe; -1 keeps a stream captured),
+// and a program folder of its own with its SysInfo.Ini.
+struct InProcess
+{
+    QByteArray input;
+    int output = -1;
+    int error = -1;
+    QString programFolder;
+};
+Result cliHere(const QStringList &args, RadioLinks &links, const InProcess &how,
+               const std::function<void()> &meanwhile = {});
 
-// Runs veltrax-cli.
+// Runs veltrax-cli, the program as it is shipped, at the radio's pace.
 Result cli(const QStringList &args, const QByteArray &input = {},
            const std::function<void(QProcess &)> &setUp = {},
            const std::function<void()> &meanwhile = {});

@@ -152,7 +152,7 @@ void TestCli::shippedProgramWritesARadioOnItsCable()
     b.identCode = "5510";
     radio.setBehaviour(b);
     QVERIFY(radio.start());
-    const Result r = shippedCli({"write", "--port", radio.devicePath(), "--input", source});
+    const Result r = cli({"write", "--port", radio.devicePath(), "--input", source});
     QCOMPARE(r.status, 0);
     QVERIFY2(r.err.contains("progress 24/24"), qPrintable(r.err));
     QCOMPARE(radio.image().toHex(),
@@ -369,7 +369,7 @@ void TestCli::specialFilesRefusedAtOnce()
          {QStringList{"dump", fifo}, QStringList{"export-csv", fifo},
           QStringList{"import-csv", fifo, "--output", m_fixture->path("x.dat")},
           QStringList{"write", "--port", "/dev/null", "--input", fifo}}) {
-        const Result r = shippedCli(args);
+        const Result r = cli(args);
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("regular file"), qPrintable(r.err));
     }
@@ -382,7 +382,7 @@ void TestCli::busyPortNamed()
     QSerialPort holder(radio.devicePath());
     QVERIFY(holder.open(QIODevice::ReadWrite));
     const Result r =
-        shippedCli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
+        cli({"read", "--port", radio.devicePath(), "--output", m_fixture->path("x.dat")});
     QCOMPARE(r.status, 3);
     QVERIFY2(r.err.contains("in use by another program"), qPrintable(r.err));
     QVERIFY(!r.err.contains("dialout"));
@@ -398,19 +398,18 @@ void TestCli::portsThatAreNoCable()
 {
     const QString plan = m_fixture->saveSample("5520", "450 - 470MHz", "p.dat");
     for (const QString &port : {QStringLiteral("/dev/ptmx"), QStringLiteral("/dev/tty"), plan}) {
-        const Result r = shippedCli({"station", "--port", port, "--input", plan, "--count", "1"});
+        const Result r = cli({"station", "--port", port, "--input", plan, "--count", "1"});
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains("--port " + port), qPrintable(r.err));
-        const Result read =
-            shippedCli({"read", "--port", port, "--output", m_fixture->path("x.dat")});
+        const Result read = cli({"read", "--port", port, "--output", m_fixture->path("x.dat")});
         QCOMPARE(read.status, 3);
     }
     SimulatedRadio radio;
     QVERIFY(radio.start());
     QVERIFY(QFile::link(radio.devicePath(), m_fixture->path("cable")));
     const Result r =
-        shippedCli({"read", "--port", "./cable", "--output", m_fixture->path("x.dat")}, {},
-                   [&](QProcess &process) { process.setWorkingDirectory(m_fixture->path(".")); });
+        cli({"read", "--port", "./cable", "--output", m_fixture->path("x.dat")}, {},
+            [&](QProcess &process) { process.setWorkingDirectory(m_fixture->path(".")); });
     QCOMPARE(r.status, 0);
 }
 
@@ -496,7 +495,7 @@ void TestCli::plainLinesOnATerminal()
     QStringList args{"read", "--port", port(radio), "--output", m_fixture->path("r.dat")};
     if (plainOption)
         args << "--plain";
-    const Result r = cliHere(args, *m_links, terminal);
+    const Result r = cliHere(args, *m_links, InProcess{{}, -1, terminal, {}});
     qputenv("TERM", savedTerm);
     if (savedNoColor.isNull())
         qunsetenv("NO_COLOR");

@@ -214,9 +214,10 @@ void TestCliFiles::corruptedFileIsNotWritten()
         file.append(char(random.bounded(256)));
     m_fixture->writeFile("random.dat", file);
     SimulatedRadio radio;
-    QVERIFY(radio.start());
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
     const Result r =
-        cli({"write", "--port", radio.devicePath(), "--input", m_fixture->path("random.dat")});
+        cliHere({"write", "--port", "ttyMEM0", "--input", m_fixture->path("random.dat")}, links);
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains("would not accept"));
     QVERIFY(r.err.contains("nothing was written"));
@@ -470,8 +471,9 @@ void TestCliFiles::standardStreamsForEveryFile()
     QVERIFY(pdf.bytes.startsWith("%PDF-"));
 
     SimulatedRadio radio(radioImageFromDataFile(file));
-    QVERIFY(radio.start());
-    const Result read = cli({"read", "--port", radio.devicePath(), "--output", "-", "--quiet"});
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    const Result read = cliHere({"read", "--port", "ttyMEM0", "--output", "-", "--quiet"}, links);
     QCOMPARE(read.status, 0);
     QCOMPARE(withoutDate(read.bytes).toHex(), withoutDate(file).toHex());
     // --quiet: no progress, nothing at all on standard error.
@@ -480,8 +482,10 @@ void TestCliFiles::standardStreamsForEveryFile()
     RadioData next = emptyData("5520");
     next.setChannel(4, Channel::withDefaults(frequencyOf("455.50000")));
     QVERIFY(DataFile::save(m_fixture->path("next.dat"), next));
-    const Result written = cli({"write", "--port", radio.devicePath(), "--input", "-"},
-                               m_fixture->readFile("next.dat"));
+    InProcess fromStandardInput;
+    fromStandardInput.input = m_fixture->readFile("next.dat");
+    const Result written =
+        cliHere({"write", "--port", "ttyMEM0", "--input", "-"}, links, fromStandardInput);
     QCOMPARE(written.status, 0);
     QVERIFY(written.err.contains("progress"));
     QCOMPARE(radio.image().toHex(),

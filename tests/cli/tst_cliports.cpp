@@ -63,16 +63,18 @@ void TestCliPorts::portSavedByTheWindows()
 {
     m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
-    QVERIFY(radio.start());
-    // A copy of the program in a folder of its own, with its SysInfo.Ini beside it.
-    const QString program = m_fixture->path("veltrax-cli");
-    QVERIFY(QFile::copy(QStringLiteral(VELTRAX_CLI), program));
-    m_fixture->writeFile("SysInfo.Ini", "[SysInfo]\r\nCom=" + radio.devicePath().toUtf8() + "\r\n");
-    const Result r = run(program, {"read", "--output", m_fixture->path("read.dat")});
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    // The program in a folder of its own, with its SysInfo.Ini beside it.
+    m_fixture->writeFile("SysInfo.Ini", "[SysInfo]\r\nCom=ttyMEM0\r\n");
+    InProcess own;
+    own.programFolder = m_fixture->dir();
+    const Result r = cliHere({"read", "--output", m_fixture->path("read.dat")}, links, own);
     QCOMPARE(r.status, 0);
-    QVERIFY2(r.err.contains(QStringLiteral("port %1, as saved in %2")
-                                .arg(radio.devicePath(), m_fixture->path("SysInfo.Ini"))),
-             qPrintable(r.err));
+    QVERIFY2(
+        r.err.contains(
+            QStringLiteral("port ttyMEM0, as saved in %1").arg(m_fixture->path("SysInfo.Ini"))),
+        qPrintable(r.err));
     QVERIFY(QFile::exists(m_fixture->path("read.dat")));
 }
 
@@ -179,9 +181,11 @@ void TestCliPorts::backupOverTheInputIsRefused()
                     QFile::encodeName(m_fixture->path("hard.dat")).constData()),
              0);
     SimulatedRadio radio;
-    QVERIFY(radio.start());
-    const Result r = cli({"write", "--port", radio.devicePath(), "--input", plan, "--backup",
-                          m_fixture->path(backup)});
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    const Result r = cliHere(
+        {"write", "--port", "ttyMEM0", "--input", plan, "--backup", m_fixture->path(backup)},
+        links);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains("is the file given as --input"), qPrintable(r.err));
     QCOMPARE(m_fixture->readFile("plan.dat"), before);
@@ -288,19 +292,17 @@ void TestCliPorts::pulledCableIsAPortError()
     QFETCH(QString, verb);
     const QString source = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
-    SimulatedRadio::Behaviour b;
-    b.wirePace = true;
-    radio.setBehaviour(b);
-    QVERIFY(radio.start());
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
     const QStringList args =
-        verb == "read" ? QStringList{"read", "--port", radio.devicePath(), "--output",
-                                     m_fixture->path("x.dat")}
-                       : QStringList{"write", "--port", radio.devicePath(), "--input", source};
+        verb == "read"
+            ? QStringList{"read", "--port", "ttyMEM0", "--output", m_fixture->path("x.dat")}
+            : QStringList{"write", "--port", "ttyMEM0", "--input", source};
     bool pulled = false;
-    const Result r = run(QStringLiteral(VELTRAX_CLI), args, {}, {}, [&] {
+    const Result r = cliHere(args, links, [&] {
         if (!pulled && radio.readRequests() + radio.writeRequests() >= 5) {
             pulled = true;
-            radio.disconnect();
+            links.unplug(QStringLiteral("ttyMEM0"));
         }
     });
     QVERIFY(pulled);

@@ -14,24 +14,26 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A simulated radio on a pseudo-terminal of its own.
-std::unique_ptr<SimulatedRadio> radioOn(const QString &code = QStringLiteral("5520"),
-                                        bool wirePace = false)
+// A simulated radio of the model; on a pseudo-terminal of its own, for the
+// program run as a process.
+std::unique_ptr<SimulatedRadio> radioOf(const QString &code, bool onTerminal)
 {
     auto radio = std::make_unique<SimulatedRadio>();
     SimulatedRadio::Behaviour b;
     b.identCode = code;
-    b.wirePace = wirePace;
     radio->setBehaviour(b);
-    if (!radio->start())
+    if (onTerminal && !radio->start())
         qFatal("cannot start a simulated radio");
     return radio;
 }
@@ -57,11 +59,13 @@ public:
         ::close(m_fds[0]);
         ::close(m_fds[1]);
     }
-    // The child writes its stream into the pipe.
-    void takeOver(QProcess &process, int stream)
+    // Where the program writes its stream.
+    int writeEnd() const { return m_fds[1]; }
+    // Waits at most ms for something to read.
+    void waitForData(int ms) const
     {
-        const int fd = m_fds[1];
-        process.setChildProcessModifier([fd, stream] { ::dup2(fd, stream); });
+        pollfd wanted{m_fds[0], POLLIN, 0};
+        ::poll(&wanted, 1, ms);
     }
     // Everything in the pipe now, without the filler.
     QByteArray drain()
@@ -79,14 +83,6 @@ private:
     int m_fds[2] = {-1, -1};
     QByteArray m_read;
 };
-
-QStringList portArgs(const std::vector<std::unique_ptr<SimulatedRadio>> &radios)
-{
-    QStringList args;
-    for (const auto &radio : radios)
-        args << "--port" << radio->devicePath();
-    return args;
-}
 
 } // namespace
 
@@ -120,7 +116,19 @@ private slots:
 private:
     QByteArray planImage() const { return radioImageFromDataFile(m_fixture->readFile("plan.dat")); }
     QString savePlan(const RadioData &data, const QString &name);
+    // A radio in memory on a cable of the links.
+    std::unique_ptr<SimulatedRadio> radioOn(const QString &code = QStringLiteral("5520"));
+    QString port(const SimulatedRadio &radio) const { return m_ports.value(&radio); }
+    QStringList portArgs(const std::vector<std::unique_ptr<SimulatedRadio>> &radios) const;
+    // The command line in this process, on the radios in memory.
+    Result here(const QStringList &args, const std::function<void()> &meanwhile = {})
+    {
+        return cliHere(args, *m_links, meanwhile);
+    }
+
     std::unique_ptr<CliFixture> m_fixture;
+    std::unique_ptr<MemoryLinks> m_links;
+    QHash<const SimulatedRadio *, QString> m_ports;
     RadioData m_plan;
     QString m_planPath;
 };
@@ -128,13 +136,33 @@ private:
 void TestFleet::init()
 {
     m_fixture = std::make_unique<CliFixture>();
+    m_links = std::make_unique<MemoryLinks>();
     m_plan = sampleData("5520", "450 - 470MHz");
     m_planPath = savePlan(m_plan, "plan.dat");
 }
 
 void TestFleet::cleanup()
 {
+    m_links.reset();
+    m_ports.clear();
     m_fixture.reset();
+}
+
+std::unique_ptr<SimulatedRadio> TestFleet::radioOn(const QString &code)
+{
+    auto radio = radioOf(code, false);
+    const QString name = QStringLiteral("ttyMEM%1").arg(m_ports.size());
+    m_links->plug(name, radio.get());
+    m_ports.insert(radio.get(), name);
+    return radio;
+}
+
+QStringList TestFleet::portArgs(const std::vector<std::unique_ptr<SimulatedRadio>> &radios) const
+{
+    QStringList args;
+    for (const auto &radio : radios)
+        args << "--port" << port(*radio);
+    return args;
 }
 
 QString TestFleet::savePlan(const RadioData &data, const QString &name)
@@ -155,15 +183,15 @@ void TestFleet::severalRadiosAtOnce()
     radios.push_back(radioOn());
     radios.push_back(radioOn("5510"));
     const Result r =
-        cli(QStringList{"write", "--input", m_planPath, "--verify"} << portArgs(radios));
+        here(QStringList{"write", "--input", m_planPath, "--verify"} << portArgs(radios));
     QCOMPARE(r.status, 7);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(radios[i]->image().toHex(), planImage().toHex());
-        QVERIFY2(r.err.contains(radios[i]->devicePath() + ": model 5520 completed and verified"),
+        QVERIFY2(r.err.contains(port(*radios[i]) + ": model 5520 completed and verified"),
                  qPrintable(r.err));
     }
     QCOMPARE(radios[2]->writeRequests(), 0);
-    QVERIFY2(r.err.contains(radios[2]->devicePath() +
+    QVERIFY2(r.err.contains(port(*radios[2]) +
                             ": model 5510 failed before writing: the radio is unchanged (the "
                             "radio is another model (5510)"),
              qPrintable(r.err));
@@ -174,7 +202,7 @@ void TestFleet::severalRadiosAtOnce()
 
     // Forced, all three take it.
     const Result forced =
-        cli(QStringList{"write", "--input", m_planPath, "--force"} << portArgs(radios));
+        here(QStringList{"write", "--input", m_planPath, "--force"} << portArgs(radios));
     QCOMPARE(forced.status, 0);
     QVERIFY(radios[2]->writeRequests() > 0);
 }
@@ -222,13 +250,13 @@ void TestFleet::refusedBeforeAnyRadioIsTouched()
         else if (arg == "BAD")
             arg = badPath;
         else if (arg == "PORT")
-            arg = radio->devicePath();
+            arg = port(*radio);
         else if (arg == "OTHER")
-            arg = other->devicePath();
+            arg = port(*other);
         else if (arg == "missing.dat")
             arg = m_fixture->path(arg);
     }
-    const Result r = cli(args);
+    const Result r = here(args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(said), qPrintable(r.err));
     QCOMPARE(radio->handshakes(), 0);
@@ -239,20 +267,19 @@ void TestFleet::refusedBeforeAnyRadioIsTouched()
 void TestFleet::pulledCableOnOnePort()
 {
     std::vector<std::unique_ptr<SimulatedRadio>> radios;
-    radios.push_back(radioOn("5520", true));
-    radios.push_back(radioOn("5520", true));
+    radios.push_back(radioOn());
+    radios.push_back(radioOn());
     bool pulled = false;
-    const Result r =
-        cli(QStringList{"write", "--input", m_planPath} << portArgs(radios), {}, {}, [&] {
-            if (!pulled && radios[1]->writeRequests() > 4) {
-                pulled = true;
-                radios[1]->disconnect();
-            }
-        });
+    const Result r = here(QStringList{"write", "--input", m_planPath} << portArgs(radios), [&] {
+        if (!pulled && radios[1]->writeRequests() > 4) {
+            pulled = true;
+            m_links->unplug(port(*radios[1]));
+        }
+    });
     QCOMPARE(r.status, 7);
     QCOMPARE(radios[0]->image().toHex(), planImage().toHex());
-    QVERIFY(r.err.contains(radios[0]->devicePath() + ": model 5520 completed"));
-    QVERIFY2(r.err.contains(radios[1]->devicePath() +
+    QVERIFY(r.err.contains(port(*radios[0]) + ": model 5520 completed"));
+    QVERIFY2(r.err.contains(port(*radios[1]) +
                             ": model 5520 partly programmed: write it again (the port went away"),
              qPrintable(r.err));
 }
@@ -261,22 +288,15 @@ void TestFleet::pulledCableOnOnePort()
 void TestFleet::stopEndsEverySession()
 {
     std::vector<std::unique_ptr<SimulatedRadio>> radios;
-    radios.push_back(radioOn("5520", true));
-    radios.push_back(radioOn("5520", true));
-    qint64 pid = 0;
+    radios.push_back(radioOn());
+    radios.push_back(radioOn());
     bool sent = false;
-    const Result r = cli(
-        QStringList{"write", "--input", m_planPath} << portArgs(radios), {},
-        [&](QProcess &process) {
-            QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
-        },
-        [&] {
-            if (!sent && pid > 0 && radios[0]->writeRequests() > 3 &&
-                radios[1]->writeRequests() > 3) {
-                sent = true;
-                ::kill(pid_t(pid), SIGINT);
-            }
-        });
+    const Result r = here(QStringList{"write", "--input", m_planPath} << portArgs(radios), [&] {
+        if (!sent && radios[0]->writeRequests() > 3 && radios[1]->writeRequests() > 3) {
+            sent = true;
+            ::raise(SIGINT);
+        }
+    });
     QVERIFY(sent);
     QCOMPARE(r.status, 130);
     // The radios take the end byte at their own pace.
@@ -294,18 +314,17 @@ void TestFleet::stationLogsEachRadio()
 {
     auto radio = radioOn();
     const QString log = m_fixture->path("log.csv");
-    const Result first = cli({"station", "--port", radio->devicePath() + "=Slot 1", "--input",
-                              m_planPath, "--count", "1", "--log", log});
+    const Result first = here({"station", "--port", port(*radio) + "=Slot 1", "--input", m_planPath,
+                               "--count", "1", "--log", log});
     QCOMPARE(first.status, 0);
     // A radio the station leaves on its cable is always read back.
-    QVERIFY2(first.err.contains(radio->devicePath() +
-                                " (Slot 1): model 5520 completed and verified in "),
+    QVERIFY2(first.err.contains(port(*radio) + " (Slot 1): model 5520 completed and verified in "),
              qPrintable(first.err));
     const int writes = radio->writeRequests();
     QVERIFY(writes > 0);
     savePlan(m_plan, "plan.dat");
-    const Result again = cli({"station", "--port", radio->devicePath(), "--input", m_planPath,
-                              "--count", "1", "--log", log, "--json"});
+    const Result again = here({"station", "--port", port(*radio), "--input", m_planPath, "--count",
+                               "1", "--log", log, "--json"});
     QCOMPARE(again.status, 0);
     QCOMPARE(radio->writeRequests(), writes);
     QVERIFY(again.err.contains("already holds this plan"));
@@ -322,7 +341,7 @@ void TestFleet::stationLogsEachRadio()
                       .toString()
                       .contains(u' '),
                  qPrintable(event));
-    QCOMPARE(last.value("port").toString(), radio->devicePath());
+    QCOMPARE(last.value("port").toString(), port(*radio));
     QCOMPARE(last.value("model").toString(), QStringLiteral("5520"));
 
     const QStringList rows =
@@ -338,7 +357,7 @@ void TestFleet::stationLogsEachRadio()
                  .match(written[0])
                  .hasMatch(),
              qPrintable(written[0]));
-    QCOMPARE(written[1], radio->devicePath());
+    QCOMPARE(written[1], port(*radio));
     QCOMPARE(written[2], QStringLiteral("5520"));
     QCOMPARE(written[3], QStringLiteral("completed"));
     QCOMPARE(written[7], QStringLiteral("plan.dat"));
@@ -418,20 +437,14 @@ void TestFleet::stationEndsOnSignals()
     QFETCH(int, status);
     auto radio = radioOn();
     const QString log = m_fixture->path("log.csv");
-    qint64 pid = 0;
     bool sent = false;
-    const Result r = cli(
-        QStringList{"station", "--port", radio->devicePath(), "--input", m_planPath, "--log", log}
+    const Result r = here(
+        QStringList{"station", "--port", port(*radio), "--input", m_planPath, "--log", log}
             << extra,
-        {},
-        [&](QProcess &process) {
-            QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
-        },
         [&] {
-            if (!sent && pid > 0 && QFile(log).exists() &&
-                m_fixture->readFile("log.csv").count('\n') == 2) {
+            if (!sent && QFile(log).exists() && m_fixture->readFile("log.csv").count('\n') == 2) {
                 sent = true;
-                ::kill(pid_t(pid), signal);
+                ::raise(signal);
             }
         });
     QVERIFY(sent);
@@ -460,8 +473,8 @@ void TestFleet::stationRefusesWhatIsNoLog()
     savePlan(m_plan, "other.dat");
     m_fixture->writeFile("notes.csv", "Name,Phone\nAnna,1\n");
     const QByteArray before = m_fixture->readFile(log);
-    const Result r = cli({"station", "--port", radio->devicePath(), "--input", m_planPath, "--log",
-                          m_fixture->path(log)});
+    const Result r = here(
+        {"station", "--port", port(*radio), "--input", m_planPath, "--log", m_fixture->path(log)});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(m_fixture->path(log)) && r.err.contains(said), qPrintable(r.err));
     QCOMPARE(m_fixture->readFile(log), before);
@@ -474,14 +487,14 @@ void TestFleet::emptyPlanNeedsAllowEmpty()
     auto radio = radioOn();
     const QString empty = savePlan(emptyData("5520"), "empty.dat");
     for (const QString &verb : {QStringLiteral("write"), QStringLiteral("station")}) {
-        const Result r = cli({verb, "--port", radio->devicePath(), "--input", empty});
+        const Result r = here({verb, "--port", port(*radio), "--input", empty});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("holds no used channel") && r.err.contains("--allow-empty"),
                  qPrintable(r.err));
     }
     QCOMPARE(radio->handshakes(), 0);
-    const Result allowed = cli(
-        {"write", "--port", radio->devicePath(), "--input", empty, "--allow-empty", "--verify"});
+    const Result allowed =
+        here({"write", "--port", port(*radio), "--input", empty, "--allow-empty", "--verify"});
     QCOMPARE(allowed.status, 0);
     QVERIFY2(allowed.err.contains("completed and verified in "), qPrintable(allowed.err));
 }
@@ -502,7 +515,7 @@ void TestFleet::fileSizeLimitIsNoCrash()
     QCOMPARE(folderEntries(m_fixture->dir()), before);
 
     // The station's log: the radio's row cannot be written; it is said, whole, at the end.
-    auto radio = radioOn();
+    auto radio = radioOf(QStringLiteral("5520"), true);
     const QString log = m_fixture->path("station.log.csv");
     StationLogFile earlier(log);
     QVERIFY(earlier.open(QString(), nullptr));
@@ -631,27 +644,34 @@ void TestFleet::blockedOutputNeverStopsTheBench()
     radios.push_back(radioOn());
     const QString log = m_fixture->path("blocked.log.csv");
     FullPipe pipe;
-    bool drained = false;
-    const Result r = cli(
-        QStringList{"station", "--input", m_planPath, "--count", "2", "--json", "--log", log}
-            << portArgs(radios),
-        {}, [&](QProcess &process) { pipe.takeOver(process, stream); },
-        [&] {
+    // The reader beside the program, as a terminal that moves again: only
+    // once both radios are logged while the output stood still.
+    std::atomic<bool> ended = false;
+    std::atomic<bool> moved = false;
+    std::thread reader([&] {
+        while (!ended) {
             QList<StationLog::Row> rows;
             QString why;
-            // Both radios done while the output stood still: now it may move.
-            if (!drained &&
-                StationLog::parse(m_fixture->readFile("blocked.log.csv"), &rows, &why) &&
-                rows.size() == 2) {
-                drained = true;
-                for (const auto &radio : radios)
-                    QCOMPARE(radio->image().mid(0x10, 0x100), planImage().mid(0x10, 0x100));
-            }
-            if (drained)
+            if (!moved && StationLog::parse(m_fixture->readFile("blocked.log.csv"), &rows, &why) &&
+                rows.size() == 2)
+                moved = true;
+            if (moved)
                 pipe.drain();
-        });
-    QVERIFY(drained);
+            pipe.waitForData(10);
+        }
+    });
+    InProcess streams;
+    (stream == STDOUT_FILENO ? streams.output : streams.error) = pipe.writeEnd();
+    const Result r = cliHere(
+        QStringList{"station", "--input", m_planPath, "--count", "2", "--json", "--log", log}
+            << portArgs(radios),
+        *m_links, streams);
+    ended = true;
+    reader.join();
+    QVERIFY(moved);
     QCOMPARE(r.status, 0);
+    for (const auto &radio : radios)
+        QCOMPARE(radio->image().mid(0x10, 0x100), planImage().mid(0x10, 0x100));
     const QString said =
         QString::fromUtf8(pipe.drain()) + (stream == STDOUT_FILENO ? r.err : r.out);
     QCOMPARE(
@@ -663,24 +683,18 @@ void TestFleet::blockedOutputNeverStopsTheBench()
 // its row, stopped before anything was written, and the count says so.
 void TestFleet::stoppedWhileCopyingHasItsRow()
 {
-    auto radio = radioOn(QStringLiteral("5520"), true);
+    auto radio = radioOn();
     const QString log = m_fixture->path("log.csv");
-    qint64 pid = 0;
     bool sent = false;
-    const Result r = cli(
-        QStringList{"station", "--port", radio->devicePath(), "--input", m_planPath, "--log", log,
-                    "--keep-copies", "--json"},
-        {},
-        [&](QProcess &process) {
-            QObject::connect(&process, &QProcess::started, [&] { pid = process.processId(); });
-        },
-        [&] {
-            // The arrival ask reads 16 halves; the copy is under way after it.
-            if (!sent && pid > 0 && radio->readRequests() > 24) {
-                sent = true;
-                ::kill(pid_t(pid), SIGINT);
-            }
-        });
+    const Result r = here(QStringList{"station", "--port", port(*radio), "--input", m_planPath,
+                                      "--log", log, "--keep-copies", "--json"},
+                          [&] {
+                              // The arrival ask reads 16 halves; the copy is under way after it.
+                              if (!sent && radio->readRequests() > 24) {
+                                  sent = true;
+                                  ::raise(SIGINT);
+                              }
+                          });
     QVERIFY(sent);
     QCOMPARE(radio->writeRequests(), 0);
     QVERIFY2(r.err.contains("reading what it holds first"), qPrintable(r.err));
@@ -706,12 +720,12 @@ void TestFleet::inventoryOfAStationRun()
     const QString records = QStringLiteral("sqlite:") + m_fixture->path("records.sqlite");
     const QString job = QStringLiteral("Hotel \"Aurora\"'; DROP TABLE history; --");
     const Result run =
-        cli(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
-                        "UNIT {n:3}", "--job", job, "--records", records}
-            << portArgs(radios));
+        here(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
+                         "UNIT {n:3}", "--job", job, "--records", records}
+             << portArgs(radios));
     QCOMPARE(run.status, 0);
 
-    const Result listed = cli({"radios", "--records", records, "--job", job, "--json"});
+    const Result listed = here({"radios", "--records", records, "--job", job, "--json"});
     QCOMPARE(listed.status, 0);
     const QJsonArray list =
         QJsonDocument::fromJson(listed.out.toUtf8()).object().value("radios").toArray();
@@ -732,19 +746,19 @@ void TestFleet::inventoryOfAStationRun()
     QCOMPARE(given.messages().messageB(), QStringLiteral("UNIT 002"));
     QVERIFY(history->at(0).verified);
 
-    const Result shown = cli({"radios", "show", "UNIT 001", "--records", records});
+    const Result shown = here({"radios", "show", "UNIT 001", "--records", records});
     QCOMPARE(shown.status, 0);
     QVERIFY2(shown.out.contains("\t5520\t450 - 470MHz\t" + job + "\tplan.dat\tcompleted\n"),
              qPrintable(shown.out));
-    QCOMPARE(cli({"radios", "show", "UNIT 404", "--records", records}).status, 1);
+    QCOMPARE(here({"radios", "show", "UNIT 404", "--records", records}).status, 1);
 
     // The plan changes: both radios hold the old one.
     RadioData next = m_plan;
     next.setChannel(5, Channel::withDefaults(frequencyOf("455.00000")));
     const QString nextPath = savePlan(next, "next.dat");
-    const Result behind = cli({"radios", "--records", records, "--not-plan", nextPath});
+    const Result behind = here({"radios", "--records", records, "--not-plan", nextPath});
     QCOMPARE(behind.out.count(u'\n'), 2);
-    QCOMPARE(cli({"radios", "--records", records, "--plan", nextPath}).out, QString());
+    QCOMPARE(here({"radios", "--records", records, "--plan", nextPath}).out, QString());
 
     // The job's report from the inventory, as from a log.
     const QString pdf = m_fixture->path("job.pdf");
@@ -768,25 +782,26 @@ void TestFleet::importOfALogOnce()
     radios.push_back(radioOn());
     radios.push_back(radioOn());
     const QString log = m_fixture->path("old.log.csv");
-    QCOMPARE((cli(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
-                              "CAR {n}", "--first", "5", "--log", log, "--records", "off"}
-                  << portArgs(radios))
+    QCOMPARE((here(QStringList{"station", "--input", m_planPath, "--count", "2", "--message-b",
+                               "CAR {n}", "--first", "5", "--log", log, "--records", "off"}
+                   << portArgs(radios))
                   .status),
              0);
     const QString records = QStringLiteral("sqlite:") + m_fixture->path("shop.sqlite");
     const Result first =
-        cli({"radios", "import", log, "--records", records, "--job", "fleet of 2025"});
+        here({"radios", "import", log, "--records", records, "--job", "fleet of 2025"});
     QCOMPARE(first.status, 0);
     QVERIFY2(first.err.contains("2 rows imported into " + records + "; 0 were there already"),
              qPrintable(first.err));
-    const Result again = cli({"radios", "import", log, "--records", records});
+    const Result again = here({"radios", "import", log, "--records", records});
     QVERIFY2(again.err.contains("0 rows imported into " + records + "; 2 were there already"),
              qPrintable(again.err));
-    const Result listed = cli({"radios", "--records", records, "--job", "fleet of 2025"});
+    const Result listed = here({"radios", "--records", records, "--job", "fleet of 2025"});
     QCOMPARE(listed.out.count(u'\n'), 2);
     QVERIFY(listed.out.startsWith("CAR 5\t5520\t"));
     m_fixture->writeFile("bad.csv", "not,a,log\n");
-    QCOMPARE(cli({"radios", "import", m_fixture->path("bad.csv"), "--records", records}).status, 1);
+    QCOMPARE(here({"radios", "import", m_fixture->path("bad.csv"), "--records", records}).status,
+             1);
 
     // The copies kept of radios read join as reads, once.
     RadioData read = sampleData();
@@ -796,11 +811,11 @@ void TestFleet::importOfALogOnce()
     BackupStore kept(m_fixture->path(QStringLiteral("data/Veltrax/backups")));
     QVERIFY(!kept.keep(read, QDateTime(QDate(2026, 11, 2), QTime(8, 0))).isEmpty());
     for (const char *said : {"1 rows imported", "0 rows imported"}) {
-        const Result copies = cli({"radios", "import", "--backups", "--records", records});
+        const Result copies = here({"radios", "import", "--backups", "--records", records});
         QCOMPARE(copies.status, 0);
         QVERIFY2(copies.err.contains(QLatin1String(said)), qPrintable(copies.err));
     }
-    const Result shown = cli({"radios", "show", "TRUCK 9", "--records", records, "--json"});
+    const Result shown = here({"radios", "show", "TRUCK 9", "--records", records, "--json"});
     QVERIFY2(shown.out.contains("\"result\": \"completed\""), qPrintable(shown.out));
 }
 

@@ -71,7 +71,7 @@ bool VirtualClock::runUntil(const std::function<bool()> &done, qint64 limitMs)
     return true;
 }
 
-void VirtualClock::setRunningOnItsOwn(bool on)
+void VirtualClock::setRunningOnItsOwn(bool on, std::function<void()> meanwhile)
 {
     if (!on) {
         m_ownPace.reset();
@@ -81,7 +81,9 @@ void VirtualClock::setRunningOnItsOwn(bool on)
         return;
     // A timer of no interval fires once the events posted before it are handled.
     m_ownPace = std::make_unique<QTimer>();
-    QObject::connect(m_ownPace.get(), &QTimer::timeout,
-                     [this] { fireNext(std::numeric_limits<qint64>::max()); });
+    QObject::connect(m_ownPace.get(), &QTimer::timeout, [this, meanwhile] {
+        if (fireNext(std::numeric_limits<qint64>::max()) && meanwhile)
+            meanwhile();
+    });
     m_ownPace->start(0);
 }

@@ -33,7 +33,8 @@ public:
     // While on, time moves on to the next timer whenever the thread's event
     // loop has handled what it had: code that runs an event loop of its own
     // until it is done (a verb of the command line) runs at once, in order.
-    void setRunningOnItsOwn(bool on);
+    // What a test does meanwhile runs after each timer.
+    void setRunningOnItsOwn(bool on, std::function<void()> meanwhile = {});
 
 protected:
     void arm(ClockTimer *timer, int ms) override;
