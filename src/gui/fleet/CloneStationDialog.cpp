@@ -41,7 +41,8 @@ using Reason = RadioOutcome::Reason;
 
 CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &planPath,
                                        AppConfig *config, QWidget *parent)
-    : QDialog(parent), m_plan(plan), m_planPath(planPath), m_config(config)
+    : QDialog(parent), m_plan(plan), m_planPath(planPath), m_config(config),
+      m_portWatch(config->links().clock()), m_rateWatch(config->links().clock())
 {
     Ui::CloneStationDialog form;
     form.setupUi(this);
@@ -126,11 +127,17 @@ CloneStationDialog::CloneStationDialog(const RadioData &plan, const QString &pla
     connect(m_saveLogButton, &QPushButton::clicked, this, &CloneStationDialog::chooseLogFile);
     connect(m_jobReportButton, &QPushButton::clicked, this, &CloneStationDialog::showJobReport);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(&m_portWatch, &QTimer::timeout, this, &CloneStationDialog::refreshPorts);
-    connect(&m_rateWatch, &QTimer::timeout, this, &CloneStationDialog::updateCounters);
     // Cables plugged in and pulled appear and go within two seconds.
-    m_portWatch.start(2000);
-    m_rateWatch.start(10000);
+    connect(&m_portWatch, &ClockTimer::timeout, this, [this] {
+        refreshPorts();
+        m_portWatch.start(PortWatchMs);
+    });
+    connect(&m_rateWatch, &ClockTimer::timeout, this, [this] {
+        updateCounters();
+        m_rateWatch.start(RateWatchMs);
+    });
+    m_portWatch.start(PortWatchMs);
+    m_rateWatch.start(RateWatchMs);
     refreshPorts();
     updateButtons();
     ScreenFit::resize(this, 1000, 760);

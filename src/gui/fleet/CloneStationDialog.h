@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/fleet/CloneStation.h"
+#include "core/link/Clock.h"
 #include "core/link/SerialPorts.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
-#include <QTimer>
 
 #include <memory>
 
@@ -69,6 +69,9 @@ protected:
     void reject() override;
 
 private:
+    static constexpr int PortWatchMs = 2000;
+    static constexpr int RateWatchMs = 10000;
+
     // Whether the window may close: a radio being written is stopped only when the dealer says so.
     bool mayClose();
     void askForPort();
@@ -102,8 +105,9 @@ private:
     QHash<QString, CloneStation::PortMemory> m_memory;
     QList<StationLog::Record> m_records;
     QStringList m_addedPorts;
-    QTimer m_portWatch;
-    QTimer m_rateWatch;
+    // Cables plugged in and pulled, and the rate, looked at again on the links' clock.
+    ClockTimer m_portWatch;
+    ClockTimer m_rateWatch;
 
     QHash<QString, PortTile *> m_tiles;
     QStringList m_order;

@@ -2,6 +2,7 @@
 
 #include "core/image/Document.h"
 #include "core/image/DocumentCheck.h"
+#include "core/link/Clock.h"
 #include "core/link/SerialPorts.h"
 #include "core/plans/ChannelPlans.h"
 #include "core/plans/ServiceCheck.h"
@@ -72,11 +73,11 @@ QChar systemSeparator(const QString &format, QChar fallback)
     return fallback;
 }
 
-QString clockText()
+QString clockText(const QTime &time)
 {
     const QChar separator =
         systemSeparator(QLocale::system().timeFormat(QLocale::ShortFormat), u':');
-    return QTime::currentTime().toString(QStringLiteral("HH%1mm%1ss").arg(separator));
+    return time.toString(QStringLiteral("HH%1mm%1ss").arg(separator));
 }
 
 } // namespace
@@ -157,10 +158,15 @@ MainWindow::MainWindow(AppConfig *config, QWidget *parent)
     // An undone model change brings back another model and band.
     connect(m_document, &Document::dataReplaced, this, &MainWindow::refreshStatus);
 
-    m_statusClockTimer = new QTimer(this);
-    m_statusClockTimer->setInterval(1000);
-    connect(m_statusClockTimer, &QTimer::timeout, this, &MainWindow::updateClock);
-    m_statusClockTimer->start();
+    Clock &clock = m_config->links().clock();
+    m_statusClockTimer = new ClockTimer(clock, this);
+    connect(m_statusClockTimer, &ClockTimer::timeout, this, [this] {
+        updateClock();
+        m_statusClockTimer->start(1000);
+    });
+    m_statusClockTimer->start(1000);
+    m_portCheckTimer = new ClockTimer(clock, this);
+    connect(m_portCheckTimer, &ClockTimer::timeout, this, &MainWindow::checkPort);
 
     m_help = new HelpLauncher(m_config, this);
     connect(m_help, &HelpLauncher::nothingOpened, this, [this](const QString &path) {
@@ -208,7 +214,7 @@ void MainWindow::setUpOnFirstShow()
     m_history->startFresh(true);
     // Listing the ports means opening each: done once the window is on the screen.
     m_mdi->viewport()->installEventFilter(this);
-    QTimer::singleShot(200, this, &MainWindow::checkPort);
+    m_portCheckTimer->start(200);
     noteUnreadFiles(true);
     // A file named on the command line or by the desktop opens as File > Open opens it.
     if (!m_startFile.isEmpty())
@@ -258,7 +264,7 @@ void MainWindow::refreshStatus()
     m_panels[0]->clear();
     m_panels[1]->setText(
         QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(dateSeparator)));
-    m_panels[2]->setText(clockText());
+    m_panels[2]->setText(clockText(m_config->links().clock().currentDateTime().time()));
     m_panels[4]->clear();
     m_modelText->setText(m_document->model().displayName());
     m_bandText->setText(m_document->data().band());
@@ -270,7 +276,7 @@ void MainWindow::refreshStatus()
 
 void MainWindow::updateClock()
 {
-    m_panels[2]->setText(clockText());
+    m_panels[2]->setText(clockText(m_config->links().clock().currentDateTime().time()));
 }
 
 void MainWindow::showChannelWindow()

@@ -22,7 +22,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class ReadRadioDialog;
 class HelpLauncher;
-class QTimer;
+class ClockTimer;
 class QtTranslation;
 class QToolBar;
 class RadioData;
@@ -213,6 +213,8 @@ private:
     QLabel *m_bandText = nullptr;
     LocalizedTexts *m_portCaption = nullptr;
     QLabel *m_panels[5] = {};
-    QTimer *m_statusClockTimer = nullptr;
+    // The status bar's clock and the first look at the port, on the links' clock.
+    ClockTimer *m_statusClockTimer = nullptr;
+    ClockTimer *m_portCheckTimer = nullptr;
     HelpLauncher *m_help = nullptr;
 };
