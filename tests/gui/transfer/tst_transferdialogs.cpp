@@ -93,22 +93,45 @@ private slots:
 private:
     QString message(Message m) const { return m_fixture->config()->message(m); }
     std::unique_ptr<MainWindow> openWindow();
+    // The radio on the dealer's cable, in memory; its port is the one chosen.
+    void plug(SimulatedRadio &radio);
 
+    std::unique_ptr<MemoryLinks> m_links;
     std::unique_ptr<ProgramFixture> m_fixture;
     std::unique_ptr<MessageRecorder> m_messages;
+    // What a test does between two of the clock's timers.
+    std::function<void()> m_meanwhile;
 };
 
 void TestTransferDialogs::init()
 {
+    m_links = std::make_unique<MemoryLinks>();
     m_fixture = std::make_unique<ProgramFixture>();
-    m_fixture->config()->setPortNames({});
+    AppConfig *config = m_fixture->config();
+    config->setPortNames({});
+    // The radio's own pace, in virtual time that runs whenever the windows wait.
+    config->setLinks(m_links.get());
+    config->setSessionWaitScale(1.0);
+    m_links->virtualClock().setRunningOnItsOwn(true, [this] {
+        if (m_meanwhile)
+            m_meanwhile();
+    });
     m_messages = std::make_unique<MessageRecorder>();
 }
 
 void TestTransferDialogs::cleanup()
 {
+    m_links->virtualClock().setRunningOnItsOwn(false);
+    m_meanwhile = {};
     m_messages.reset();
     m_fixture.reset();
+    m_links.reset();
+}
+
+void TestTransferDialogs::plug(SimulatedRadio &radio)
+{
+    m_links->plug(QStringLiteral("ttyMEM0"), &radio);
+    m_fixture->config()->setPortName(QStringLiteral("ttyMEM0"));
 }
 
 std::unique_ptr<MainWindow> TestTransferDialogs::openWindow()
@@ -125,10 +148,9 @@ void TestTransferDialogs::readThroughMainWindow()
     SimulatedRadio::Behaviour b;
     b.identCode = "5510";
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
+    plug(radio);
 
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
     window->document()->setFileName("old.dat");
     QList<int> progress;
     runNextTransfer([this] { return m_messages->texts().contains(message(Message::ReadComplete)); },
@@ -187,9 +209,8 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
 {
     const RadioData radioData = sampleData();
     SimulatedRadio radio(imageOf(radioData));
-    QVERIFY(radio.start());
+    plug(radio);
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
     Document *document = window->document();
     const QString path = m_fixture->path("mine.dat");
     QVERIFY(DataFile::save(path, emptyData("5520")));
@@ -232,11 +253,10 @@ void TestTransferDialogs::readOverUnsavedEditsAsksAndUndoes()
 void TestTransferDialogs::backupThatCannotBeKeptIsToldOnce()
 {
     SimulatedRadio radio(imageOf(sampleData()));
-    QVERIFY(radio.start());
+    plug(radio);
     // A file where the folder should be.
     m_fixture->writeFile("backups", "not a folder");
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
     for (int read = 1; read <= 2; ++read) {
         // The first read left a document not yet saved; it is not to be saved.
         if (read == 2)
@@ -261,7 +281,7 @@ void TestTransferDialogs::failedReadChangesNothing()
     b.identCode = "5510";
     b.answerRequests = 44; // silent from the basic settings on
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
+    plug(radio);
 
     auto window = openWindow();
     Document *document = window->document();
@@ -275,7 +295,6 @@ void TestTransferDialogs::failedReadChangesNothing()
     mine.setSettings(settings);
     document->setData(mine);
     document->setModified(false);
-    m_fixture->config()->setPortName(radio.devicePath());
     m_messages->answer({BoxAnswer::Cancel});
     runNextTransfer(
         [this] { return m_messages->texts().contains(message(Message::NoCommunication)); });
@@ -295,8 +314,7 @@ void TestTransferDialogs::writeThroughDialog()
     const RadioData data = sampleData();
     const QByteArray expected = imageOf(data);
     SimulatedRadio radio;
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    plug(radio);
 
     WriteRadioDialog dialog(data, m_fixture->config());
     QList<int> progress;
@@ -322,8 +340,7 @@ void TestTransferDialogs::writeKeepsACopyFirst()
 {
     const RadioData before = sampleData();
     SimulatedRadio radio(imageOf(before));
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    plug(radio);
     RadioData next = emptyData("5520");
     next.setChannel(7, Channel::withDefaults(frequencyOf("455.50000")));
 
@@ -357,8 +374,7 @@ void TestTransferDialogs::writeAsksBeforeABandChange()
 {
     const QByteArray held = imageOf(sampleData("5520", "450 - 470MHz"));
     SimulatedRadio radio(held);
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    plug(radio);
     const RadioData plan = sampleData("5520", "400 - 470MHz");
     WriteRadioDialog dialog(plan, m_fixture->config());
     dialog.show();
@@ -389,8 +405,7 @@ void TestTransferDialogs::failedCopyWritesNothing()
     SimulatedRadio::Behaviour b;
     b.answerRequests = 5;
     radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    plug(radio);
     WriteRadioDialog dialog(emptyData("5520"), m_fixture->config());
     dialog.setKeepCopyFirst(true);
     dialog.show();
@@ -412,9 +427,8 @@ void TestTransferDialogs::emptyLanguageTextsChangeNothing()
     m_fixture->config()->setLanguage(0, "Blank");
     const RadioData radioData = sampleData();
     SimulatedRadio radio(imageOf(radioData));
-    QVERIFY(radio.start());
+    plug(radio);
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
 
     // No handshake: the read fails and the channels stay as they were.
     SimulatedRadio::Behaviour refusing;
@@ -439,9 +453,8 @@ void TestTransferDialogs::emptyLanguageTextsChangeNothing()
 void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
 {
     SimulatedRadio radio;
-    QVERIFY(radio.start());
+    plug(radio);
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
     Document *document = window->document();
     document->setChannel(1, Channel::withDefaults(frequencyOf("276.11478")));
     RadioSettings settings;
@@ -463,16 +476,20 @@ void TestTransferDialogs::valuesTheRadioRefusesAreNotWritten()
 void TestTransferDialogs::cancelledWriteSaysRadioIsPartlyWritten()
 {
     SimulatedRadio radio;
-    SimulatedRadio::Behaviour b;
-    b.wirePace = true; // slow enough to cancel in the middle
-    radio.setBehaviour(b);
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    plug(radio);
     WriteRadioDialog dialog(sampleData(), m_fixture->config());
     dialog.show();
+    // Cancel in the middle of the write, as soon as six requests went out.
+    bool cancelled = false;
+    m_meanwhile = [&] {
+        if (!cancelled && radio.writeRequests() >= 6) {
+            cancelled = true;
+            dialog.findChild<QPushButton *>("btnCancel")->click();
+        }
+    };
     dialog.findChild<QPushButton *>("btnOk")->click();
-    QVERIFY(waitUntil([&] { return radio.writeRequests() >= 6; }, 20000));
-    dialog.findChild<QPushButton *>("btnCancel")->click();
+    QVERIFY(waitUntil([&] { return cancelled; }));
+    QVERIFY(radio.writeRequests() < 20);
     QCOMPARE(m_messages->texts(), QStringList{message(Message::PartWritten)});
 }
 
@@ -483,9 +500,8 @@ void TestTransferDialogs::restoreFromTheRadiosWindow()
 {
     const RadioData before = sampleData();
     SimulatedRadio radio(imageOf(before));
-    QVERIFY(radio.start());
+    plug(radio);
     auto window = openWindow();
-    m_fixture->config()->setPortName(radio.devicePath());
     runNextTransfer(
         [this] { return m_messages->texts().contains(message(Message::ReadComplete)); });
     window->findChild<QAction *>("R1")->trigger();
