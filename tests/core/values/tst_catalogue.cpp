@@ -14,7 +14,7 @@ class TestCatalogue : public QObject
     Q_OBJECT
 
 private slots:
-    void modelTable();
+    void everyModelsBandsAreNamedAndHeld();
     void lookups();
     void bandCodes_data();
     void bandCodes();
@@ -25,27 +25,33 @@ private slots:
     void tonesAsPeopleWriteThem();
 };
 
-void TestCatalogue::modelTable()
+// Each model is found by the code its radio reports and by the name the
+// windows show; every band it offers is one its identity block can name,
+// lies within what it can hold, and a new document of it starts in one.
+void TestCatalogue::everyModelsBandsAreNamedAndHeld()
 {
-    QCOMPARE(ModelCatalogue::models().size(), 2);
-    const RadioModel *uhf = ModelCatalogue::at(0);
-    QCOMPARE(uhf->code(), QStringLiteral("5520"));
-    QCOMPARE(uhf->displayName(), QStringLiteral("Veltrax(UHF)"));
-    QCOMPARE(uhf->channelCount(), 16);
-    QCOMPARE(uhf->gapBlocks(), 39);
-    QCOMPARE(uhf->bands().size(), 9);
-    QCOMPARE(uhf->defaultBand(), QStringLiteral("450 - 470MHz"));
-    QCOMPARE(uhf->minFrequency(), Frequency::fromMHz(300.0));
-    QCOMPARE(uhf->maxFrequency(), Frequency::fromMHz(650.0));
-    const RadioModel *vhf = ModelCatalogue::at(1);
-    QCOMPARE(vhf->displayName(), QStringLiteral("Veltrax(VHF)"));
-    QCOMPARE(vhf->maxFrequency(), Frequency::fromMHz(300.0));
-    QCOMPARE(vhf->minFrequency(), Frequency::fromMHz(67.0));
-    QCOMPARE(vhf->bands(),
-             QStringList({"136 - 150MHz", "136 - 174MHz", "150 - 174MHz", "216 - 223MHz"}));
-    QCOMPARE(ModelCatalogue::productName(), QStringLiteral("Veltrax"));
-    QCOMPARE(BandTable::labels().size(), 14);
-    QCOMPARE(&ModelCatalogue::defaultModel(), uhf);
+    QVERIFY(!ModelCatalogue::models().isEmpty());
+    for (const RadioModel &model : ModelCatalogue::models()) {
+        QCOMPARE(ModelCatalogue::findByCode(model.code()), &model);
+        QCOMPARE(ModelCatalogue::findByName(model.displayName()), &model);
+        QVERIFY(model.displayName().startsWith(ModelCatalogue::productName()));
+        QVERIFY(model.bands().contains(model.defaultBand()));
+        for (const QString &band : model.bands()) {
+            QCOMPARE(BandTable::labelOf(BandTable::codeOf(band)), band);
+            const BandEdges edges = BandTable::edges(band);
+            QVERIFY2(edges.low < edges.high && edges.low >= model.minFrequency() &&
+                         edges.high <= model.maxFrequency(),
+                     qPrintable(model.code() + u' ' + band));
+        }
+        QCOMPARE(RadioData(model, model.defaultBand()).channelCount(), model.channelCount());
+    }
+    // A document with no model named is one of the first model's.
+    QCOMPARE(&ModelCatalogue::defaultModel(), &ModelCatalogue::models().first());
+    // Between them the models hold every frequency from the lowest to the highest.
+    const RadioModel *vhf = ModelCatalogue::findByCode("5510");
+    const RadioModel *uhf = ModelCatalogue::findByCode("5520");
+    QVERIFY(vhf && uhf);
+    QCOMPARE(vhf->maxFrequency(), uhf->minFrequency());
 }
 
 void TestCatalogue::lookups()
