@@ -1,14 +1,21 @@
 // Reads and writes the simulated radio at real wire pace and prints each
 // duration beside the floor the protocol allows: the bytes on the wire at
-// 9600 baud with 2 stop bits plus the waits the session must make.
+// 9600 baud with 2 stop bits plus the waits the session must make. Each is
+// run on a session alone, then through the windows a dealer uses (on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise).
 #include "core/image/DataFile.h"
 #include "core/link/SerialPortAdapter.h"
 #include "core/link/SerialSession.h"
+#include "core/settings/AppConfig.h"
 #include "core/text/MessageCatalog.h"
+#include "gui/transfer/TransferDialog.h"
 #include "sim/SimulatedRadio.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -101,11 +108,50 @@ double run(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &dat
     return elapsed;
 }
 
+// Runs one read or write through its window, Ok pressed as a dealer would,
+// to the message that ends it; returns milliseconds from Ok to that message.
+double runWindow(SerialSession::Kind kind, SimulatedRadio &radio, const RadioData &data,
+                 AppConfig &config)
+{
+    config.setPortName(radio.devicePath());
+    std::unique_ptr<TransferDialog> dialog;
+    if (kind == SerialSession::Kind::Read)
+        dialog = std::make_unique<ReadRadioDialog>(&config);
+    else
+        dialog = std::make_unique<WriteRadioDialog>(data, &config);
+    dialog->show();
+    QElapsedTimer clock;
+    double elapsed = -1;
+    GapWatch gaps;
+    // The message that ends the transfer is taken as soon as it is on the screen.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        elapsed = double(clock.nsecsElapsed()) / 1e6;
+        largestGap = gaps.largestMs();
+        answerer.stop();
+        box->accept();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    answerer.start(1);
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    QCoreApplication::exec();
+    dialog->close();
+    return elapsed;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     RadioData data;
     for (int n = 1; n <= 16; ++n)
         data.setChannel(n, Channel::withDefaults(Frequency::fromHz(450000000 + n * 12500)));
@@ -131,6 +177,13 @@ int main(int argc, char *argv[])
     radio.setBehaviour(silent);
     const double mute = run(SerialSession::Kind::Read, radio, data, true);
     const double muteGap = largestGap;
+    radio.setBehaviour(paced);
+    QTemporaryDir folder;
+    AppConfig config(folder.path() + u'/');
+    const double windowRead = runWindow(SerialSession::Kind::Read, radio, data, config);
+    const double windowReadGap = largestGap;
+    const double windowWrite = runWindow(SerialSession::Kind::Write, radio, data, config);
+    const double windowWriteGap = largestGap;
     const double readFloor = readFloorMs(blocks);
     const double writeFloor = writeFloorMs(blocks);
     // 500 ms before the handshake, its 500 ms deadline (the pauses of the
@@ -143,5 +196,9 @@ int main(int argc, char *argv[])
                 write / writeFloor, writeGap);
     std::printf("silent radio  %8.1f ms  %8.1f ms  %.3f   %6.1f ms   (goal: under 50 ms)\n", mute,
                 muteFloor, mute / muteFloor, muteGap);
-    return read > 0 && write > 0 && mute > 0 ? 0 : 1;
+    std::printf("read window   %8.1f ms  %8.1f ms  %.3f   %6.1f ms\n", windowRead, readFloor,
+                windowRead / readFloor, windowReadGap);
+    std::printf("write window  %8.1f ms  %8.1f ms  %.3f   %6.1f ms\n", windowWrite, writeFloor,
+                windowWrite / writeFloor, windowWriteGap);
+    return read > 0 && write > 0 && mute > 0 && windowRead > 0 && windowWrite > 0 ? 0 : 1;
 }
