@@ -166,15 +166,14 @@ int Cli::saveData(const QString &path, const RadioData &data, const QDateTime &s
 void Cli::keepBackup(const AppConfig &config, const RadioData &data)
 {
     BackupStore store(config.backupFolder());
-    QString why;
-    int pruned = 0;
-    if (store.keep(data, QDateTime::currentDateTime(), &why, &pruned).isEmpty())
+    const BackupStore::Kept kept = store.keep(data, config.links().clock());
+    if (kept.path.isEmpty())
         warn(QStringLiteral("no backup copy of this read could be kept in %1: %2")
-                 .arg(QDir::toNativeSeparators(store.folder()), why));
-    if (pruned > 0)
+                 .arg(QDir::toNativeSeparators(store.folder()), kept.error));
+    if (kept.pruned > 0)
         note(QStringLiteral("%1 older backup copies were removed from %2; the newest %3 are "
                             "kept, and every labelled copy")
-                 .arg(pruned)
+                 .arg(kept.pruned)
                  .arg(QDir::toNativeSeparators(store.folder()))
                  .arg(BackupStore::MaxCopies));
 }

@@ -408,17 +408,18 @@ void StationPort::take()
         Clock &clock = m_links.clock();
         m_job->setCopyKeeper([folder, port, bench, stamp, &clock](const RadioData &held,
                                                                   QString *name, QString *why) {
-            BackupStore store(folder);
-            const QString copy = store.keep(held, clock.currentDateTime(), why);
-            if (copy.isEmpty())
-                return false;
             QStringList label{port};
             if (!bench.isEmpty())
                 label << bench;
             if (!stamp.isEmpty())
                 label << stamp;
-            BackupStore::setLabel(copy, label.join(QStringLiteral(", ")));
-            *name = QFileInfo(copy).fileName();
+            const BackupStore::Kept kept =
+                BackupStore(folder).keep(held, clock, label.join(QStringLiteral(", ")));
+            if (kept.path.isEmpty()) {
+                *why = kept.error;
+                return false;
+            }
+            *name = QFileInfo(kept.path).fileName();
             return true;
         });
     }

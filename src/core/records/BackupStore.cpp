@@ -3,6 +3,7 @@
 #include "core/files/FileAccess.h"
 #include "core/image/DataFile.h"
 #include "core/image/RadioData.h"
+#include "core/link/Clock.h"
 #include "core/values/RadioModel.h"
 
 #include <QDir>
@@ -58,6 +59,29 @@ BackupStore::BackupStore(const QString &folder) : m_folder(folder)
 
 QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString *error, int *pruned)
 {
+    const QString path = store(data, when, error);
+    if (path.isEmpty())
+        return path;
+    const int removed = prune();
+    if (pruned)
+        *pruned = removed;
+    return path;
+}
+
+BackupStore::Kept BackupStore::keep(const RadioData &data, const Clock &clock, const QString &label)
+{
+    Kept kept;
+    kept.path = store(data, clock.currentDateTime(), &kept.error);
+    if (kept.path.isEmpty())
+        return kept;
+    if (!label.isEmpty())
+        setLabel(kept.path, label);
+    kept.pruned = prune();
+    return kept;
+}
+
+QString BackupStore::store(const RadioData &data, const QDateTime &when, QString *error)
+{
     if (!QDir().mkpath(m_folder)) {
         if (error)
             *error = QStringLiteral("The folder cannot be created.");
@@ -91,9 +115,6 @@ QString BackupStore::keep(const RadioData &data, const QDateTime &when, QString 
         QFile::remove(path);
         return QString();
     }
-    const int removed = prune();
-    if (pruned)
-        *pruned = removed;
     return path;
 }
 

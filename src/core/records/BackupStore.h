@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class Clock;
 class RadioData;
 
 // Copies of what radios held, kept after every completed read as data files
@@ -39,6 +40,16 @@ public:
     // tells how many. The copy's path, or an empty text with the reason in error.
     QString keep(const RadioData &data, const QDateTime &when, QString *error = nullptr,
                  int *pruned = nullptr);
+
+    struct Kept
+    {
+        QString path; // empty when no copy could be kept
+        QString error;
+        int pruned = 0; // older copies that went
+    };
+    // The way every front end keeps what a radio held: stamped with the
+    // clock's time and, when one is given, labelled before older copies are pruned.
+    Kept keep(const RadioData &data, const Clock &clock, const QString &label = QString());
     // How many copies the folder holds.
     qsizetype count() const { return copyNames().size(); }
 
@@ -51,6 +62,7 @@ public:
     static bool setLabel(const QString &copyPath, const QString &label, QString *error = nullptr);
 
 private:
+    QString store(const RadioData &data, const QDateTime &when, QString *error);
     int prune() const;
     QStringList copyNames() const;
 

@@ -136,23 +136,20 @@ void MainWindow::noticeCertifiedOnly()
 void MainWindow::keepBackup(const RadioData &radioData)
 {
     BackupStore store(m_config->backupFolder());
-    QString error;
-    int pruned = 0;
-    const bool kept =
-        !store.keep(radioData, QDateTime::currentDateTime(), &error, &pruned).isEmpty();
-    if (pruned > 0)
+    const BackupStore::Kept kept = store.keep(radioData, m_config->links().clock());
+    if (kept.pruned > 0)
         statusBar()->showMessage(m_config->message(Message::BackupsPruned)
-                                     .arg(pruned)
+                                     .arg(kept.pruned)
                                      .arg(BackupStore::MaxCopies)
                                      .arg(QDir::toNativeSeparators(store.folder())));
-    if (kept || m_backupFailureTold)
+    if (!kept.path.isEmpty() || m_backupFailureTold)
         return;
     // A copy that cannot be kept never spoils the read; the dealer hears of it once.
     m_backupFailureTold = true;
     MessageBox::show(
         m_config->message(Message::Caution),
         m_config->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
-            u'\n' + error,
+            u'\n' + kept.error,
         BoxKind::Info);
 }
 

@@ -239,14 +239,14 @@ void WriteRadioDialog::copyEnded()
         return;
     }
     BackupStore store(config()->backupFolder());
-    QString error;
-    m_keptCopy = store.keep(m_copySession->readData(), QDateTime::currentDateTime(), &error);
+    const BackupStore::Kept kept = store.keep(m_copySession->readData(), config()->links().clock());
+    m_keptCopy = kept.path;
     if (m_keptCopy.isEmpty()) {
         // The dealer asked for the copy first: without it, nothing is written.
         MessageBox::show(
             config()->message(Message::Caution),
             config()->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
-                u'\n' + error,
+                u'\n' + kept.error,
             BoxKind::Info);
         copyFailed();
         return;

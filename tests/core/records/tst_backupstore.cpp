@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/VirtualClock.h"
 
 #include "core/image/DataFile.h"
 #include "core/records/BackupStore.h"
@@ -16,6 +17,7 @@ private slots:
     void keepsReadableCopiesNewestFirst();
     void neverOverwritesACopy();
     void keepsTheNewestTwoHundred();
+    void labelGoesOnBeforeTheFolderIsPruned();
     void unwritableFolderIsReported();
 };
 
@@ -97,6 +99,32 @@ void TestBackupStore::keepsTheNewestTwoHundred()
     QCOMPARE(entries.constLast().when, start);
     QCOMPARE(entries[entries.size() - 2].when, start.addSecs(4 * 3600));
     QVERIFY(own.exists());
+}
+
+// A front end keeps a copy on its clock; a label given with it is on the
+// copy before older ones are pruned, so even the oldest copy stays.
+void TestBackupStore::labelGoesOnBeforeTheFolderIsPruned()
+{
+    QTemporaryDir dir;
+    BackupStore store(dir.path());
+    const RadioData data = emptyData(QStringLiteral("5520"));
+    const QDateTime later(QDate(2027, 1, 1), QTime(0, 0, 0));
+    for (int i = 0; i < BackupStore::MaxCopies; ++i)
+        QVERIFY(!store.keep(data, later.addSecs(i * 60)).isEmpty());
+    VirtualClock clock;
+    const BackupStore::Kept labelled = store.keep(data, clock, QStringLiteral("Slot 1, UNIT 7"));
+    QVERIFY2(!labelled.path.isEmpty(), qPrintable(labelled.error));
+    QCOMPARE(labelled.pruned, 0);
+    QCOMPARE(BackupStore::label(labelled.path), QStringLiteral("Slot 1, UNIT 7"));
+    QVERIFY(QFileInfo(labelled.path)
+                .fileName()
+                .startsWith(clock.currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"))));
+    // The same without a label: the oldest unlabelled copy, and the one to go.
+    clock.advance(1000);
+    const BackupStore::Kept plain = store.keep(data, clock);
+    QCOMPARE(plain.pruned, 1);
+    QVERIFY(!QFileInfo::exists(plain.path));
+    QVERIFY(QFileInfo::exists(labelled.path));
 }
 
 void TestBackupStore::unwritableFolderIsReported()
