@@ -17,7 +17,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The command line's ports, files, standard streams and languages around a
 // radio session: what is found out before the radio is asked, and how a
@@ -100,14 +102,37 @@ void TestCliPorts::fullDiskKeepsTheOldFile()
     const QByteArray old = "the dealer's file, which must survive\n";
     m_fixture->writeFile("out", old);
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
-    QVERIFY(radio.start());
-    args.replaceInStrings("{port}", radio.devicePath());
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    args.replaceInStrings("{port}", QStringLiteral("ttyMEM0"));
     args.replaceInStrings("{out}", m_fixture->path("out"));
     args.replaceInStrings("{json}", m_fixture->path("plan.json"));
     args.replaceInStrings("{csv}", m_fixture->path("list.csv"));
     args.replaceInStrings("{dat}", dat);
 
-    const Result r = cliOnFullDisk(args, 100);
+    Result r;
+    if (args.constFirst() == "read") {
+        // The radio in memory, this process's files held to 100 bytes while
+        // the verb runs; what it says goes through a pipe, which no limit holds.
+        int said[2];
+        QCOMPARE(::pipe(said), 0);
+        InProcess onto;
+        onto.error = said[1];
+        {
+            const FileSizeLimit fullDisk(100);
+            r = cliHere(args, links, onto);
+        }
+        ::close(said[1]);
+        QByteArray err;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(said[0], buffer, sizeof buffer)) > 0)
+            err.append(buffer, n);
+        ::close(said[0]);
+        r.err = QString::fromUtf8(err);
+    } else {
+        r = cliOnFullDisk(args, 100);
+    }
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(m_fixture->path("out") + ": File too large"), qPrintable(r.err));
     QCOMPARE(m_fixture->readFile("out"), old);
@@ -144,17 +169,30 @@ void TestCliPorts::lostStandardOutputFails()
     const QString dat = m_fixture->saveSample("5520", "450 - 470MHz", "source.dat");
     m_fixture->writeFile("plan.json", cli({"dump", dat}).bytes);
     SimulatedRadio radio(radioImageFromDataFile(m_fixture->readFile("source.dat")));
-    QVERIFY(radio.start());
-    args.replaceInStrings("{port}", radio.devicePath());
+    MemoryLinks links;
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    args.replaceInStrings("{port}", QStringLiteral("ttyMEM0"));
     args.replaceInStrings("{json}", m_fixture->path("plan.json"));
     args.replaceInStrings("{dat}", dat);
 
-    const Result r = cli(args, {}, [closed](QProcess &process) {
-        if (closed)
-            process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-        else
-            process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    });
+    Result r;
+    if (args.constFirst() == "read") {
+        // The radio in memory: standard output as the program holds a
+        // closed one (/dev/null, opened for reading only), or a full disk.
+        const int output = closed ? ::open("/dev/null", O_RDONLY) : ::open("/dev/full", O_WRONLY);
+        QVERIFY(output >= 0);
+        InProcess onto;
+        onto.output = output;
+        r = cliHere(args, links, onto);
+        ::close(output);
+    } else {
+        r = cli(args, {}, [closed](QProcess &process) {
+            if (closed)
+                process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+            else
+                process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        });
+    }
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(closed ? "standard output: Bad file descriptor"
                                    : "standard output: No space left on device"),
