@@ -1,5 +1,7 @@
 #include "support/GuiSupport.h"
 
+#include "gui/fleet/DifferencesDialog.h"
+
 #include "gui/text/MessageBox.h"
 
 MessageRecorder::MessageRecorder()
@@ -33,4 +35,19 @@ QStringList MessageRecorder::texts() const
     for (const ShownMessage &m : m_shown)
         list.append(m.text);
     return list;
+}
+
+void inspectNextDifferences(std::function<void(DifferencesDialog *)> check)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        auto *dialog = qobject_cast<DifferencesDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(dialog);
+        dialog->accept();
+    });
+    poll->start(5);
 }

@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
+class DifferencesDialog;
+
 // What a message box was asked to show.
 struct ShownMessage
 {
@@ -48,3 +52,6 @@ template <typename Act> void onNextDialog(Act act)
             dialog->reject();
     });
 }
+
+// Once a differences window is up, hands it to `check` and closes it.
+void inspectNextDifferences(std::function<void(DifferencesDialog *)> check);

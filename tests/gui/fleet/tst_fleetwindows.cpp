@@ -26,26 +26,6 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-
-// Once a differences window is up, hands it to `check` and closes it.
-void inspectNextDifferences(std::function<void(DifferencesDialog *)> check)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        auto *dialog = qobject_cast<DifferencesDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        check(dialog);
-        dialog->accept();
-    });
-    poll->start(5);
-}
-
-} // namespace
-
 // Clone Station on cables to simulated radios in memory, in virtual time.
 class StationWindow
 {
@@ -125,8 +105,6 @@ private slots:
     void logRefusedInTheWindowsLanguage();
     void portListFollowsTheCables();
     void pseudoTerminalComesAndGoes();
-    void compareWithAFile();
-    void verifyRadioLeavesTheDocument();
     void stopAfterTheseRadiosOrNow();
     void sixteenPortsFitASmallScreen();
     void stationKeepsTheInventory();
@@ -459,85 +437,6 @@ void TestFleetWindows::pseudoTerminalComesAndGoes()
         QSKIP("the system gave the new pseudo-terminal another number");
     dialog.refreshPorts();
     QVERIFY(dialog.tile(path));
-}
-
-void TestFleetWindows::compareWithAFile()
-{
-    MainWindow window(m_fixture->config());
-    window.show();
-    const RadioData data = sampleData("5520", "450 - 470MHz");
-    window.document()->setData(data);
-    QVERIFY(DataFile::save(m_fixture->path("same.dat"), data));
-    RadioData changed = data;
-    Channel channel = changed.channel(1);
-    channel.setRx(Frequency::fromMHz(460.0));
-    changed.setChannel(1, channel);
-    QVERIFY(DataFile::save(m_fixture->path("other.dat"), changed));
-
-    // The same data is said in a word; no empty list opens.
-    QVERIFY(window.compareWith(m_fixture->path("same.dat")));
-    QCOMPARE(m_messages->texts(), QStringList{"This document and same.dat hold the same data."});
-    m_messages->clear();
-
-    QString summary;
-    QStringList cells;
-    QString copied;
-    inspectNextDifferences([&](DifferencesDialog *dialog) {
-        summary = dialog->summary();
-        auto *table = dialog->findChild<QTableWidget *>("gvDifferences");
-        // The other side's column is named for the file.
-        cells << table->horizontalHeaderItem(3)->text();
-        for (int column = 0; column < 4; ++column)
-            cells << table->item(0, column)->text();
-        dialog->findChild<QPushButton *>("btnCopy")->click();
-        copied = QApplication::clipboard()->text();
-    });
-    QVERIFY(window.compareWith(m_fixture->path("other.dat")));
-    QCOMPARE(summary, QStringLiteral("Differences between this document and other.dat: 1"));
-    const QString before = data.channel(1).rx().toString();
-    QCOMPARE(cells, QStringList({"other.dat", "1", "RX Frequency", before, "460.00000"}));
-    QCOMPARE(copied, "Channel\tField\tThis Document\tother.dat\n1\tRX Frequency\t" + before +
-                         "\t460.00000\n");
-
-    // A file that is no data file is said, and nothing is shown.
-    m_fixture->writeFile("junk.dat", "junk");
-    QVERIFY(!window.compareWith(m_fixture->path("junk.dat")));
-    QCOMPARE(m_messages->texts().size(), 1);
-}
-
-void TestFleetWindows::verifyRadioLeavesTheDocument()
-{
-    const RadioData data = sampleData("5520", "450 - 470MHz");
-    RadioData inRadio = data;
-    inRadio.setChannel(2, Channel());
-    SimulatedRadio radio(imageOf(inRadio));
-    QVERIFY(radio.start());
-    MainWindow window(m_fixture->config());
-    window.show();
-    window.document()->setData(data);
-    m_fixture->config()->setPortName(radio.devicePath());
-
-    // The read starts at once, under the command's name, and ends without a word.
-    QString title;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<TransferDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        title = dialog->windowTitle();
-    });
-    QString summary;
-    QString otherHeader;
-    inspectNextDifferences([&](DifferencesDialog *dialog) {
-        summary = dialog->summary();
-        otherHeader =
-            dialog->findChild<QTableWidget *>("gvDifferences")->horizontalHeaderItem(3)->text();
-    });
-    window.findChild<QAction *>("nVerifyRadio")->trigger();
-    QVERIFY(waitUntil([&] { return !summary.isEmpty(); }));
-    QCOMPARE(title, QStringLiteral("Verify Radio"));
-    QVERIFY(m_messages->texts().isEmpty());
-    QCOMPARE(summary, QStringLiteral("Differences between this document and the radio: 1"));
-    QCOMPARE(otherHeader, "Radio on " + radio.devicePath().mid(5));
-    QCOMPARE(window.document()->data(), data);
 }
 
 // Stop after these radios: the radio being written is written to its end
