@@ -8,6 +8,18 @@ using Deadline = SessionTiming::Deadline;
 
 using namespace RadioProtocol;
 
+namespace {
+
+// A notice of something that went wrong, not a question or a completion.
+bool tellsAFailure(SessionNotice::Type type)
+{
+    using Type = SessionNotice::Type;
+    return type != Type::OtherModel && type != Type::OtherBand && type != Type::ReadComplete &&
+           type != Type::WriteComplete;
+}
+
+} // namespace
+
 SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent)
     : QObject(parent), m_kind(kind), m_port(port), m_timing(clock), m_stepTimer(clock),
       m_handshakeTimer(clock), m_answerTimer(clock), m_restartTimer(clock), m_closeTimer(clock),
@@ -108,10 +120,7 @@ void SerialSession::abort()
 BoxAnswer SerialSession::tell(SessionNotice::Type type, SessionOutcome outcome)
 {
     m_outcome = outcome;
-    const bool failure =
-        type != SessionNotice::Type::OtherModel && type != SessionNotice::Type::OtherBand &&
-        type != SessionNotice::Type::ReadComplete && type != SessionNotice::Type::WriteComplete;
-    if (failure && std::exchange(m_failureShown, true))
+    if (tellsAFailure(type) && std::exchange(m_failureShown, true))
         return BoxAnswer::Ok;
     return notify(type, outcome);
 }
@@ -132,10 +141,7 @@ BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome
     const bool gone =
         notice.portFailure == PortFailure::Missing || notice.portFailure == PortFailure::Vanished;
     notice.brltty = gone && SerialPorts::isUsbPort(m_portName) && SerialPorts::brlttyInstalled();
-    const bool failure =
-        type != SessionNotice::Type::OtherModel && type != SessionNotice::Type::OtherBand &&
-        type != SessionNotice::Type::ReadComplete && type != SessionNotice::Type::WriteComplete;
-    if (m_partlyWritten && failure) {
+    if (m_partlyWritten && tellsAFailure(type)) {
         notice.partlyWritten = true;
         m_partlyWrittenTold = true;
     }
