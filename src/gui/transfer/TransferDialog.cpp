@@ -180,9 +180,10 @@ WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *co
     m_copySession->timing().setWaitScale(config->sessionWaitScale());
     attach(m_copySession, true);
     connect(m_copySession, &SerialSession::closeRequested, this, &WriteRadioDialog::copyEnded);
-    connect(m_copySession, &SerialSession::okEnabledChanged, this, [this](bool enabled) {
-        // The read gave up (its failure was told and answered Cancel).
-        if (enabled && m_copying && !m_copySession->readDone())
+    connect(m_copySession, &SerialSession::attemptEnded, this, [this](SessionOutcome outcome) {
+        // The read gave up: its failure was told and answered Cancel, or the
+        // radio is none the copy can be read from. An answer of Retry reads again.
+        if (outcome != SessionOutcome::Completed && m_copying)
             copyFailed();
     });
 }

@@ -84,6 +84,7 @@ private slots:
     void writeThroughDialog();
     void writeKeepsACopyFirst();
     void failedCopyWritesNothing();
+    void failedCopyRetriedThenWrites();
     void writeAsksBeforeABandChange();
     void emptyLanguageTextsChangeNothing();
     void valuesTheRadioRefusesAreNotWritten();
@@ -418,6 +419,38 @@ void TestTransferDialogs::failedCopyWritesNothing()
     QCOMPARE(radio.writeRequests(), 0);
     QVERIFY(BackupStore(m_fixture->backupFolder()).list().isEmpty());
     QVERIFY(dialog.keptCopy().isEmpty());
+    dialog.findChild<QPushButton *>("btnCancel")->click();
+}
+
+// The copy's read fails and the dealer answers Retry: the copy is read
+// again on the radio's port, kept, and the write follows.
+void TestTransferDialogs::failedCopyRetriedThenWrites()
+{
+    const RadioData before = sampleData();
+    SimulatedRadio radio(imageOf(before));
+    SimulatedRadio::Behaviour b;
+    b.answerRequests = 5;
+    radio.setBehaviour(b);
+    plug(radio);
+    RadioData next = emptyData("5520");
+    next.setChannel(2, Channel::withDefaults(frequencyOf("455.25000")));
+    WriteRadioDialog dialog(next, m_fixture->config());
+    dialog.setKeepCopyFirst(true);
+    dialog.show();
+    m_messages->answer({BoxAnswer::Retry});
+    // The radio answers again once the dealer was told it did not.
+    m_meanwhile = [&] {
+        if (!m_messages->shown().isEmpty())
+            radio.setBehaviour(SimulatedRadio::Behaviour{});
+    };
+    dialog.findChild<QPushButton *>("btnOk")->click();
+    QVERIFY(waitUntil([&] { return m_messages->shown().size() >= 2; }));
+    QCOMPARE(m_messages->texts(),
+             QStringList({message(Message::NoCommunication), message(Message::WriteComplete)}));
+    const QList<BackupStore::Entry> copies = BackupStore(m_fixture->backupFolder()).list();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(DataFile::load(copies[0].path).data, before);
+    QCOMPARE(radio.image().toHex(), imageOf(next).toHex());
     dialog.findChild<QPushButton *>("btnCancel")->click();
 }
 
