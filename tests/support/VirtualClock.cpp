@@ -73,11 +73,9 @@ bool VirtualClock::runUntil(const std::function<bool()> &done, qint64 limitMs)
 
 void VirtualClock::setRunningOnItsOwn(bool on, std::function<void()> meanwhile)
 {
-    if (!on) {
-        m_ownPace.reset();
-        return;
-    }
-    if (m_ownPace)
+    // Turned on again, the clock runs with the new meanwhile in place of the old.
+    m_ownPace.reset();
+    if (!on)
         return;
     // A timer of no interval fires once the events posted before it are handled.
     m_ownPace = std::make_unique<QTimer>();
