@@ -1,5 +1,6 @@
 #include "core/fleet/RadioJob.h"
 
+#include "core/image/MemoryMap.h"
 #include "core/link/PortAdapter.h"
 #include "core/link/SerialSession.h"
 #include "core/values/ModelCatalogue.h"
@@ -38,6 +39,7 @@ void RadioJob::start()
     if (m_running)
         return;
     m_running = true;
+    setMayStart(false);
     m_writeBegan = false;
     m_written.clear();
     m_readBack.clear();
@@ -82,11 +84,25 @@ QList<int> RadioJob::differingBlocks(const QMap<int, Block> &written, const QMap
     return differing;
 }
 
+bool RadioJob::ask(const Question &question)
+{
+    // Nobody is slow while a question is open: the watchdog starts afresh after it.
+    m_watchdog.stop();
+    const bool yes = m_ask(question);
+    if (m_running)
+        m_watchdog.start(m_options.timeoutSeconds * 1000);
+    return yes;
+}
+
 BoxAnswer RadioJob::answer(const SessionNotice &notice)
 {
+    using Asked = Question::Kind;
     if (notice.type == SessionNotice::Type::OtherBand) {
         m_otherBand = {notice.radioBand.trimmed(), notice.dataBand.trimmed()};
-        if (m_options.force || m_options.otherBandAllowed) {
+        const bool yes =
+            m_options.force || (m_ask ? ask({Asked::OtherBand, Reason::None, m_otherBand})
+                                      : m_options.otherBandAllowed);
+        if (yes) {
             emit otherBand(m_otherBand.value(0), m_otherBand.value(1));
             return BoxAnswer::Yes;
         }
@@ -95,7 +111,8 @@ BoxAnswer RadioJob::answer(const SessionNotice &notice)
         return BoxAnswer::No;
     }
     if (notice.type == SessionNotice::Type::OtherModel) {
-        if (m_options.force)
+        if (m_options.force ||
+            (m_ask && ask({Asked::OtherModel, Reason::None, {m_session->radioCode().trimmed()}})))
             return BoxAnswer::Yes;
         m_failureNotice = notice;
         m_failureNotice.outcome = SessionOutcome::ForceDeclined;
@@ -103,7 +120,13 @@ BoxAnswer RadioJob::answer(const SessionNotice &notice)
     }
     if (notice.outcome != SessionOutcome::Completed && notice.outcome != SessionOutcome::Running)
         m_failureNotice = notice;
-    return notice.boxKind() == BoxKind::RetryCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    if (notice.boxKind() != BoxKind::RetryCancel)
+        return BoxAnswer::Ok;
+    // The attempt failed for want of an answer; a person may try it again.
+    const Reason reason = RadioOutcome::reasonFor(notice.outcome, notice.portFailure);
+    if (m_ask && ask({Asked::Retry, reason, {}, notice.partlyWritten}))
+        return BoxAnswer::Retry;
+    return BoxAnswer::Cancel;
 }
 
 void RadioJob::runStage(Stage stage)
@@ -121,20 +144,29 @@ void RadioJob::runStage(Stage stage)
     session.setPortHeldOpen(m_options.portName.isEmpty());
     if (!m_options.portName.isEmpty())
         session.setPortName(m_options.portName);
-    session.setUnattended(true);
+    // A person is given a moment before a failure is asked about, and
+    // presses Cancel for an acknowledge that never comes.
+    session.setUnattended(!m_ask);
     session.timing().setWaitScale(m_options.waitScale);
     if (stage == Stage::Writing)
         session.setDataToWrite(m_plan);
-    // Every block moved counts once, out of every block the stage moves.
+    // Every block moved counts once, out of every block the stage moves; the
+    // identity read before a write is no block of the write's.
     session.setBlockObserver([this](bool written, int address, const Block &block) {
         if (written)
             m_written.insert(address, block);
+        if (written != (m_stage == Stage::Writing))
+            return;
         m_moved.insert(address);
         emit blocksMoved(m_stage, int(m_moved.size()), stageBlocks());
+        const RadioModel &model = stageModel();
+        emit blockMoved(m_stage, MemoryMap::channelAt(model, address), model.channelCount());
     });
     session.setNoticeHandler([this](const SessionNotice &notice) { return answer(notice); });
+    // Each attempt's transfer starts with its maximum: one tried again counts from 0.
     connect(&session, &SerialSession::progressMaximumChanged, this, [this](int maximum) {
         m_maximum = maximum;
+        m_moved.clear();
         emit blocksMoved(m_stage, 0, stageBlocks());
     });
     connect(&session, &SerialSession::progressChanged, this, [this](int value) {
@@ -147,18 +179,23 @@ void RadioJob::runStage(Stage stage)
     });
     connect(&session, &SerialSession::attemptEnded, this, &RadioJob::stageEnded);
     m_watchdog.start(m_options.timeoutSeconds * 1000);
+    emit stageStarted(stage);
     emit progress(stage, 0);
     if (session.openPort())
         session.start();
 }
 
+const RadioModel &RadioJob::stageModel() const
+{
+    // A read moves what the radio's own model holds; a write what the plan's does.
+    const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode().trimmed());
+    return m_stage == Stage::Writing || !radio ? m_plan.model() : *radio;
+}
+
 int RadioJob::stageBlocks() const
 {
-    const Kind kind = m_stage == Stage::Writing ? Kind::Write : Kind::Read;
-    // A read moves what the radio's own model holds; a write what the plan's does.
-    const RadioModel *radio = ModelCatalogue::findByCode(m_session->radioCode());
-    const RadioModel &model = kind == Kind::Write || !radio ? m_plan.model() : *radio;
-    return SerialSession::transferBlocks(kind, model);
+    return SerialSession::transferBlocks(m_stage == Stage::Writing ? Kind::Write : Kind::Read,
+                                         stageModel());
 }
 
 void RadioJob::stageEnded(SessionOutcome outcome)
@@ -181,6 +218,7 @@ void RadioJob::stageEnded(SessionOutcome outcome)
             arguments = m_otherBand;
         else if (reason == Reason::PortUnavailable || reason == Reason::PortBusy)
             arguments << m_port->errorString();
+        m_outcome.cause = reason;
         if (m_stage == Stage::Copying)
             finish(Result::Failed, Reason::CopyFailed);
         else if (m_stage == Stage::Verifying && reason != Reason::PortVanished &&
@@ -286,5 +324,21 @@ void RadioJob::finish(Result result, Reason reason, const QStringList &arguments
     m_outcome.milliseconds = m_clock.elapsedMs() - m_startedAt;
     if (result != Result::Completed)
         m_outcome.verified = false;
+    if (reason != Reason::CopyFailed && reason != Reason::NotVerified)
+        m_outcome.cause = Reason::None;
+    const Reason why = m_outcome.cause != Reason::None ? m_outcome.cause : reason;
+    const bool turnedAway =
+        why == Reason::UnknownModel || why == Reason::ModelRefused || why == Reason::OtherModel;
+    const bool readBrokeOff =
+        (m_stage == Stage::Reading || m_stage == Stage::Copying) && why == Reason::LineError;
+    setMayStart(!turnedAway && !readBrokeOff);
     emit finished(m_outcome);
+}
+
+void RadioJob::setMayStart(bool mayStart)
+{
+    if (mayStart == m_mayStart)
+        return;
+    m_mayStart = mayStart;
+    emit mayStartChanged(mayStart);
 }

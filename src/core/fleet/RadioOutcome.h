@@ -62,6 +62,10 @@ struct RadioOutcome
     Result result = Result::Failed;
     Reason reason = Reason::None;
     QStringList arguments;
+    // For CopyFailed and NotVerified: why the read broke off (NoAnswer,
+    // UnknownModel ...), for a front end that tells the person; the log
+    // keeps the reason only.
+    Reason cause = Reason::None;
     bool verified = false;
     bool partlyWritten = false;
     // Something of the plan reached the radio; false: the radio is as it came.
