@@ -121,6 +121,12 @@ bool SerialPorts::brlttyInstalled()
     return false;
 }
 
+bool SerialPorts::brlttyMayHaveTaken(const QString &portName, PortFailure failure)
+{
+    return (failure == PortFailure::Missing || failure == PortFailure::Vanished) &&
+           isUsbPort(portName) && brlttyInstalled();
+}
+
 bool SerialPorts::modemManagerMayProbeCables(const QString &root)
 {
 #ifdef Q_OS_LINUX

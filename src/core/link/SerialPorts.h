@@ -45,6 +45,10 @@ bool isUsbPort(const QString &portName);
 // and the port vanishes.
 bool brlttyInstalled();
 
+// Whether brltty may be what took a port away: a USB cable's port that is
+// missing or went away, with brltty installed.
+bool brlttyMayHaveTaken(const QString &portName, PortFailure failure);
+
 // Whether a modem manager runs while the program's udev rule, which keeps it
 // off programming cables, is in none of udev's folders (a per-user install
 // puts it where udev never reads). The system's root folder is given for tests.

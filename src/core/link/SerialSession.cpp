@@ -1,7 +1,6 @@
 #include "core/link/SerialSession.h"
 
 #include "core/link/RadioProtocol.h"
-#include "core/link/SerialPorts.h"
 
 using Wait = SessionTiming::Wait;
 using Deadline = SessionTiming::Deadline;
@@ -128,19 +127,13 @@ BoxAnswer SerialSession::tell(SessionNotice::Type type, SessionOutcome outcome)
 BoxAnswer SerialSession::notify(SessionNotice::Type type, SessionOutcome outcome)
 {
     SessionNotice notice;
+    if (m_port)
+        notice = SessionNotice::aboutPort(type, *m_port, m_portName);
     notice.type = type;
-    notice.outcome = outcome;
-    if (m_port) {
-        notice.portFailure = m_port->failure();
-        notice.systemReason = m_port->errorString();
-    }
     notice.port = m_portName;
+    notice.outcome = outcome;
     notice.radioBand = m_radioBand;
     notice.dataBand = m_dataToWrite.band();
-    // A USB cable that is gone may have been taken by brltty.
-    const bool gone =
-        notice.portFailure == PortFailure::Missing || notice.portFailure == PortFailure::Vanished;
-    notice.brltty = gone && SerialPorts::isUsbPort(m_portName) && SerialPorts::brlttyInstalled();
     if (m_partlyWritten && tellsAFailure(type)) {
         notice.partlyWritten = true;
         m_partlyWrittenTold = true;

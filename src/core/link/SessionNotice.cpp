@@ -1,5 +1,6 @@
 #include "core/link/SessionNotice.h"
 
+#include "core/link/SerialPorts.h"
 #include "core/text/MessageCatalog.h"
 
 BoxKind SessionNotice::boxKind() const
@@ -14,6 +15,17 @@ BoxKind SessionNotice::boxKind() const
     default:
         return BoxKind::Info;
     }
+}
+
+SessionNotice SessionNotice::aboutPort(Type type, const PortAdapter &port, const QString &portName)
+{
+    SessionNotice notice;
+    notice.type = type;
+    notice.portFailure = port.failure();
+    notice.systemReason = port.errorString();
+    notice.port = portName;
+    notice.brltty = SerialPorts::brlttyMayHaveTaken(portName, notice.portFailure);
+    return notice;
 }
 
 QString noticeText(const SessionNotice &notice, const MessageCatalog &messages)
@@ -46,19 +58,26 @@ QString noticeText(const SessionNotice &notice, const MessageCatalog &messages)
         message = Message::WriteComplete;
         break;
     }
-    QString text = messages.text(message);
-    // A port that cannot be opened: the system's reason, and for a permission the remedy.
-    if (notice.type == Type::PortUnavailable && !notice.systemReason.isEmpty() &&
-        notice.portFailure != PortFailure::NotChosen)
-        text += u'\n' + notice.systemReason;
-#ifdef Q_OS_LINUX
-    if (notice.type == Type::PortUnavailable && notice.portFailure == PortFailure::Permission)
-        text += u'\n' + messages.text(Message::PortDialout);
-#endif
-    if (notice.brltty)
-        text += u'\n' + messages.text(Message::PortBrltty);
+    QString text = messages.text(message) +
+                   portRemarks(notice, notice.type == Type::PortUnavailable, messages);
     if (notice.partlyWritten)
         text += u'\n' + messages.text(Message::PartWritten);
+    return text;
+}
+
+QString portRemarks(const SessionNotice &port, bool cannotOpen, const MessageCatalog &messages)
+{
+    using Message = MessageCatalog::Message;
+    QString text;
+    // A port that cannot be opened: the system's reason, and for a permission the remedy.
+    if (cannotOpen && !port.systemReason.isEmpty() && port.portFailure != PortFailure::NotChosen)
+        text += u'\n' + port.systemReason;
+#ifdef Q_OS_LINUX
+    if (cannotOpen && port.portFailure == PortFailure::Permission)
+        text += u'\n' + messages.text(Message::PortDialout);
+#endif
+    if (port.brltty)
+        text += u'\n' + messages.text(Message::PortBrltty);
     return text;
 }
 

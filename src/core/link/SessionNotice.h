@@ -56,11 +56,20 @@ struct SessionNotice
 
     // The message box that shows the notice.
     BoxKind boxKind() const;
+
+    // A notice of this type about the port: why it failed and the system's
+    // words, its name, and whether brltty may have taken it.
+    static SessionNotice aboutPort(Type type, const PortAdapter &port, const QString &portName);
 };
 
 // The notice in the words of the language file: its message text, for a
 // partly written radio followed by the reminder to write again.
 QString noticeText(const SessionNotice &notice, const MessageCatalog &messages);
+
+// What the language file says after a message about the port, a line each:
+// for a port that cannot be opened the system's reason and, for a
+// permission, the remedy; brltty where it may have taken a USB port.
+QString portRemarks(const SessionNotice &port, bool cannotOpen, const MessageCatalog &messages);
 
 // The words a port failure is told in: the command line's own English unless
 // taken from a language file. %1 is the port.

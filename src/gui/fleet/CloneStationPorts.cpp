@@ -36,8 +36,7 @@ QString CloneStationDialog::portProblem(const SerialPorts::Port &port) const
     notice.port = port.name;
     notice.portFailure = port.failure;
     notice.systemReason = port.systemReason;
-    notice.brltty = SerialPorts::isUsbPort(port.name) && SerialPorts::brlttyInstalled() &&
-                    port.failure == PortFailure::Missing;
+    notice.brltty = SerialPorts::brlttyMayHaveTaken(port.name, port.failure);
     return portCause(notice, PortWords::of(m_config->messages()));
 }
 

@@ -18,7 +18,6 @@
 #include "gui/text/MessageBox.h"
 #include "gui/transfer/TransferDialog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
@@ -44,7 +43,7 @@ void MainWindow::readFromRadio()
     m_history->replaceData(dialog.readData(), QString(), {Message::UndoRead, {}, {}});
     m_document->setPlan(QString());
     recordRead(dialog);
-    if (!dialog.session()->identityUnreadable())
+    if (!dialog.identityUnreadable())
         m_config->rememberReadRadio(dialog.readData().model().code(), dialog.readData().band());
     refreshStatus();
     keepBackup(dialog.readData());
@@ -59,23 +58,21 @@ void MainWindow::writeToRadio()
     noticeCertifiedOnly();
     WriteRadioDialog dialog(m_document->data(), m_config, this);
     dialog.setKeepCopyFirst(m_config->preferences().flag(Preferences::KeepCopyBeforeWrite));
-    // Every attempt that reached the radio has its row: written, or partly.
+    // Every run that reached the radio has its row: written, or partly, with
+    // what the radio held when a copy was read first.
     const RadioData written = m_document->data();
-    connect(dialog.session(), &SerialSession::attemptEnded, this,
-            [this, &dialog, written](SessionOutcome outcome) {
-                SerialSession *session = dialog.session();
-                const bool completed = outcome == SessionOutcome::Completed;
-                if (!completed && !session->radioPartlyWritten())
+    connect(dialog.job(), &RadioJob::finished, this,
+            [this, &dialog, written](const RadioOutcome &outcome) {
+                if (!outcome.radioChanged)
                     return;
                 StationLog::Record record;
-                record.time = QDateTime::currentDateTime();
+                record.time = m_config->links().clock().currentDateTime();
                 record.port = m_config->portName();
-                record.modelCode = session->radioCode().trimmed();
-                record.outcome.result = completed ? RadioOutcome::Result::Completed
-                                                  : RadioOutcome::Result::PartlyProgrammed;
-                record.outcome.reason = RadioOutcome::reasonFor(outcome, PortFailure::None);
-                record.outcome.radioChanged = true;
+                record.modelCode = outcome.modelCode;
+                record.outcome = outcome;
                 record.written = written;
+                if (!dialog.job()->copyName().isEmpty())
+                    record.held = dialog.job()->readData();
                 recordInInventory(record, &written);
             });
     dialog.exec();
@@ -100,9 +97,9 @@ bool MainWindow::acceptServiceWarnings()
 void MainWindow::recordRead(const ReadRadioDialog &dialog)
 {
     StationLog::Record read;
-    read.time = QDateTime::currentDateTime();
+    read.time = m_config->links().clock().currentDateTime();
     read.port = m_config->portName();
-    read.modelCode = dialog.session()->radioCode().trimmed();
+    read.modelCode = dialog.outcome().modelCode;
     read.outcome.result = RadioOutcome::Result::Completed;
     read.held = dialog.readData();
     recordInInventory(read, nullptr);

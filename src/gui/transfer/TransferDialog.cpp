@@ -1,28 +1,38 @@
 #include "gui/transfer/TransferDialog.h"
 
-#include "core/image/MemoryMap.h"
-#include "core/records/BackupStore.h"
+#include "core/link/PortAdapter.h"
+#include "core/link/SessionNotice.h"
 #include "core/settings/AppConfig.h"
-#include "core/values/ModelCatalogue.h"
 #include "gui/text/LocalizedTexts.h"
 #include "gui/text/Localizer.h"
 #include "gui/text/MessageBox.h"
 
-#include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-using Message = MessageCatalog::Message;
+// What the read and write dialogs share: the port held while the dialog is
+// open, the job Ok runs, its questions and how a run ended, in the language
+// file's words.
 
-TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
-                               const char *caption, const AppConfig *config, QWidget *parent)
-    : QDialog(parent), m_config(config)
+using Message = MessageCatalog::Message;
+using Reason = RadioOutcome::Reason;
+using Stage = RadioJob::Stage;
+
+namespace {
+
+// A failed open, or a complete read, closes the dialog this long after its message.
+constexpr int CloseAfterMs = 300;
+
+} // namespace
+
+TransferDialog::TransferDialog(const char *objectName, const char *caption, const RadioData &plan,
+                               const RadioJob::Options &options, const AppConfig *config,
+                               QWidget *parent)
+    : QDialog(parent), m_config(config), m_closeTimer(config->links().clock())
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromLatin1(caption));
@@ -57,55 +67,56 @@ TransferDialog::TransferDialog(SerialSession::Kind kind, const char *objectName,
                                                     QStringLiteral("Writing channel %1 of %2")},
                                         this);
 
+    // The dialog holds the port from its showing: every stage of the job uses it as it stands.
     m_port = m_config->links().createPort();
-    m_session = new SerialSession(kind, m_port.get(), m_config->links().clock(), this);
-    m_session->setPortName(m_config->portName());
-    m_session->timing().setWaitScale(m_config->sessionWaitScale());
-    attach(m_session, false);
-    connect(m_session, &SerialSession::closeRequested, this, &QDialog::accept);
-    connect(m_okButton, &QPushButton::clicked, this, &TransferDialog::startTransfer);
+    RadioJob::Options held = options;
+    held.portName.clear();
+    held.waitScale = m_config->sessionWaitScale();
+    m_job = std::make_unique<RadioJob>(m_port.get(), plan, held, m_config->links().clock());
+    m_job->setAsker([this](const RadioJob::Question &question) { return ask(question); });
+    connect(m_job.get(), &RadioJob::stageStarted, m_progressBar, [this] {
+        m_progressBar->setValue(0);
+        m_progressBar->setAccessibleName(m_progressName);
+    });
+    connect(m_job.get(), &RadioJob::blocksMoved, m_progressBar,
+            [this](Stage, int moved, int total) {
+                m_progressBar->setMaximum(total);
+                m_progressBar->setValue(moved);
+            });
+    connect(m_job.get(), &RadioJob::blockMoved, m_progressBar,
+            [this](Stage stage, int channel, int channels) {
+                m_progressBar->setAccessibleName(
+                    channel == 0 ? m_progressName
+                                 : m_channelTexts->item(stage == Stage::Writing ? 1 : 0)
+                                       .arg(channel)
+                                       .arg(channels));
+            });
+    connect(m_job.get(), &RadioJob::mayStartChanged, this, &TransferDialog::updateOk);
+    connect(m_job.get(), &RadioJob::finished, this, [this](const RadioOutcome &outcome) {
+        m_outcome = outcome;
+        // Ok waits until the dealer has read how the run ended.
+        m_telling = true;
+        updateOk();
+        jobEnded(outcome);
+        m_telling = false;
+        updateOk();
+    });
+    connect(&m_closeTimer, &ClockTimer::timeout, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &TransferDialog::startJob);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TransferDialog::attach(SerialSession *session, bool quietOnCompletion)
+TransferDialog::~TransferDialog()
 {
-    session->setNoticeHandler([this, quietOnCompletion](const SessionNotice &notice) {
-        if ((quietOnCompletion || m_quietOnCompletion) &&
-            notice.type == SessionNotice::Type::ReadComplete)
-            return BoxAnswer::Ok;
-        return MessageBox::show(m_config->message(Message::Confirmation),
-                                noticeText(notice, m_config->messages()), notice.boxKind());
-    });
-    connect(session, &SerialSession::progressMaximumChanged, m_progressBar,
-            &QProgressBar::setMaximum);
-    connect(session, &SerialSession::progressChanged, m_progressBar, &QProgressBar::setValue);
-    connect(session, &SerialSession::okEnabledChanged, m_okButton, &QWidget::setEnabled);
-    session->setBlockObserver([this, session](bool written, int address, const Block &) {
-        const RadioModel *model = ModelCatalogue::findByCode(session->radioCode().trimmed());
-        const int channel = model ? MemoryMap::channelAt(*model, address) : 0;
-        m_progressBar->setAccessibleName(
-            channel == 0
-                ? m_progressName
-                : m_channelTexts->item(written ? 1 : 0).arg(channel).arg(model->channelCount()));
-    });
+    // The job goes before its port; a radio still in programming mode hears the end byte.
+    m_job.reset();
+    m_port->close();
 }
 
 void TransferDialog::setProgressName(const QString &name)
 {
     m_progressName = name;
     m_progressBar->setAccessibleName(name);
-}
-
-void TransferDialog::startTransfer()
-{
-    m_session->start();
-}
-
-TransferDialog::~TransferDialog()
-{
-    m_session->abort();
-    // The session goes before its port.
-    delete m_session;
 }
 
 void TransferDialog::showEvent(QShowEvent *event)
@@ -116,167 +127,140 @@ void TransferDialog::showEvent(QShowEvent *event)
     Localizer::localize(this, m_config->languageFile(), false);
     // A screen reader says what the bar counts, then how far it is.
     setProgressName(windowTitle());
-    m_session->openPort();
+    openPort();
+}
+
+void TransferDialog::openPort()
+{
+    m_port->close();
+    m_portOpen = m_port->open(m_config->portName());
+    updateOk();
+    if (!m_portOpen) {
+        MessageBox::show(m_config->message(Message::Confirmation),
+                         failureText(Reason::PortUnavailable, false), BoxKind::Info);
+        closeSoon();
+        return;
+    }
+    // What the line held before the dialog asked anything is no answer.
+    m_port->clear();
+}
+
+void TransferDialog::updateOk()
+{
+    m_okButton->setEnabled(m_portOpen && !m_closing && !m_telling && m_job->mayStart());
+}
+
+void TransferDialog::closeSoon()
+{
+    m_closing = true;
+    updateOk();
+    m_closeTimer.start(CloseAfterMs);
+}
+
+void TransferDialog::startJob()
+{
+    if (!m_portOpen || m_closing || !m_job->mayStart())
+        return;
+    m_failureAsked = false;
+    m_partlyWrittenTold = false;
+    m_outcome = RadioOutcome();
+    prepareRun();
+    m_job->start();
 }
 
 void TransferDialog::done(int result)
 {
-    // Closing ends the session at once; a radio that heard the handshake hears the end byte.
-    m_session->abort();
-    // A write left part-way says so once, also when it was only cancelled.
-    if (m_session->radioPartlyWritten() && !m_session->partlyWrittenTold())
-        MessageBox::show(m_config->message(Message::Confirmation),
-                         m_config->message(Message::PartWritten), BoxKind::Info);
+    m_closeTimer.stop();
+    m_closing = true;
+    // Closing ends the run at once: the radio hears the end byte, and a write
+    // left part-way says so, also when it was only cancelled.
+    m_job->stop();
     QDialog::done(result);
 }
 
-ReadRadioDialog::ReadRadioDialog(const AppConfig *config, QWidget *parent)
-    : TransferDialog(SerialSession::Kind::Read, "fReadRadio", "Read data From radio", config,
-                     parent)
-{}
-
-void ReadRadioDialog::readAtOnce(const QString &caption)
+bool TransferDialog::ask(const RadioJob::Question &question)
 {
-    m_atOnceCaption = caption;
-    setQuietOnCompletion(true);
-}
-
-void ReadRadioDialog::showEvent(QShowEvent *event)
-{
-    TransferDialog::showEvent(event);
-    if (event->spontaneous() || m_atOnceCaption.isEmpty())
-        return;
-    setWindowTitle(m_atOnceCaption);
-    setProgressName(m_atOnceCaption);
-    // A port that did not open was said already, and the dialog closes itself.
-    if (port()->isOpen())
-        startTransfer();
-}
-
-WriteRadioDialog::WriteRadioDialog(const RadioData &toWrite, const AppConfig *config,
-                                   QWidget *parent)
-    : TransferDialog(SerialSession::Kind::Write, "fWriteRadio", "Write data to radio", config,
-                     parent)
-{
-    session()->setDataToWrite(toWrite);
-    m_keepCopy = new QCheckBox(QStringLiteral("&Keep a copy of what the radio holds first"), this);
-    m_keepCopy->setObjectName(QStringLiteral("chKeepCopy"));
-    contentLayout()->insertWidget(1, m_keepCopy);
-    // With a copy first the bar counts two phases; each is named, so it never seems to run back.
-    m_phase = new QLabel(this);
-    m_phase->setObjectName(QStringLiteral("stPhase"));
-    m_phase->setProperty("staticText", true);
-    m_phase->hide();
-    contentLayout()->insertWidget(0, m_phase);
-    m_phaseTexts = new LocalizedTexts(
-        QStringLiteral("PhaseText"),
-        QStringList{QStringLiteral("Copying what the radio held"), QStringLiteral("Writing")},
-        this);
-    // The copy is read through a port and a session of its own, which hold the
-    // radio's port only while the write's are let go.
-    m_copyPort = config->links().createPort();
-    m_copySession = new SerialSession(SerialSession::Kind::Read, m_copyPort.get(),
-                                      config->links().clock(), this);
-    m_copySession->timing().setWaitScale(config->sessionWaitScale());
-    attach(m_copySession, true);
-    connect(m_copySession, &SerialSession::closeRequested, this, &WriteRadioDialog::copyEnded);
-    connect(m_copySession, &SerialSession::attemptEnded, this, [this](SessionOutcome outcome) {
-        // The read gave up: its failure was told and answered Cancel, or the
-        // radio is none the copy can be read from. An answer of Retry reads again.
-        if (outcome != SessionOutcome::Completed && m_copying)
-            copyFailed();
-    });
-}
-
-WriteRadioDialog::~WriteRadioDialog()
-{
-    m_copySession->abort();
-    // The session goes before its port.
-    delete m_copySession;
-}
-
-bool WriteRadioDialog::keepsCopyFirst() const
-{
-    return m_keepCopy->isChecked();
-}
-
-void WriteRadioDialog::setKeepCopyFirst(bool keep)
-{
-    m_keepCopy->setChecked(keep);
-}
-
-void WriteRadioDialog::startTransfer()
-{
-    m_keptCopy.clear();
-    m_phase->hide();
-    if (!m_keepCopy->isChecked()) {
-        TransferDialog::startTransfer();
-        return;
+    using Kind = RadioJob::Question::Kind;
+    QString text;
+    BoxKind box = BoxKind::YesNoDefaultNo;
+    switch (question.kind) {
+    case Kind::Retry:
+        text = failureText(question.reason, question.partlyWritten);
+        box = BoxKind::RetryCancel;
+        m_partlyWrittenTold = m_partlyWrittenTold || question.partlyWritten;
+        break;
+    case Kind::OtherModel:
+        text = m_config->message(Message::OtherModelQuestion);
+        break;
+    case Kind::OtherBand:
+        text = m_config->message(Message::BandChange)
+                   .arg(question.arguments.value(0), question.arguments.value(1));
+        break;
     }
-    m_copying = true;
-    m_keepCopy->setEnabled(false);
-    showPhase(0);
-    port()->close();
-    m_copySession->setPortName(config()->portName());
-    // A port that cannot be opened is told, and the session asks to close: copyEnded hears it.
-    if (m_copySession->openPort())
-        m_copySession->start();
+    const BoxAnswer answer = MessageBox::show(m_config->message(Message::Confirmation), text, box);
+    const bool yes = answer == BoxAnswer::Retry || answer == BoxAnswer::Yes;
+    if (question.kind == Kind::Retry && !yes)
+        m_failureAsked = true;
+    return yes;
 }
 
-void WriteRadioDialog::done(int result)
+void TransferDialog::jobEnded(const RadioOutcome &outcome)
 {
-    // A copy still being read ends with the dialog, and nothing is written.
-    m_copying = false;
-    m_copySession->abort();
-    TransferDialog::done(result);
+    const std::optional<QString> text = outcomeText(outcome);
+    if (!text)
+        return;
+    const Message title =
+        outcome.reason == Reason::CopyNotKept ? Message::Caution : Message::Confirmation;
+    MessageBox::show(m_config->message(title), *text, BoxKind::Info);
 }
 
-void WriteRadioDialog::copyEnded()
+std::optional<QString> TransferDialog::outcomeText(const RadioOutcome &outcome) const
 {
-    if (!m_copying)
-        return;
-    if (!m_copySession->readDone()) {
-        copyFailed();
-        return;
+    const bool partly = outcome.partlyWritten && !m_partlyWrittenTold;
+    // The dealer was asked already: Cancel to the failure, No to another model or band.
+    const bool asked = m_failureAsked || outcome.reason == Reason::OtherModel ||
+                       outcome.reason == Reason::OtherBand;
+    if (outcome.succeeded())
+        return std::nullopt;
+    if (outcome.reason == Reason::Stopped || asked) {
+        if (!partly)
+            return std::nullopt;
+        return m_config->message(Message::PartWritten);
     }
-    BackupStore store(config()->backupFolder());
-    const BackupStore::Kept kept = store.keep(m_copySession->readData(), config()->links().clock());
-    m_keptCopy = kept.path;
-    if (m_keptCopy.isEmpty()) {
-        // The dealer asked for the copy first: without it, nothing is written.
-        MessageBox::show(
-            config()->message(Message::Caution),
-            config()->message(Message::BackupFailed).arg(QDir::toNativeSeparators(store.folder())) +
-                u'\n' + kept.error,
-            BoxKind::Info);
-        copyFailed();
-        return;
+    if (outcome.reason == Reason::CopyNotKept)
+        // The dealer asked for the copy first: without it, nothing was written.
+        return m_config->message(Message::BackupFailed)
+                   .arg(QDir::toNativeSeparators(m_config->backupFolder())) +
+               u'\n' + outcome.arguments.value(0);
+    // A copy that could not be read is told by what stopped the read.
+    const Reason why = outcome.reason == Reason::CopyFailed ? outcome.cause : outcome.reason;
+    return failureText(why, partly);
+}
+
+QString TransferDialog::failureText(Reason reason, bool partlyWritten) const
+{
+    Message message = Message::NoCommunication;
+    bool cannotOpen = false;
+    switch (reason) {
+    case Reason::PortUnavailable:
+    case Reason::PortBusy:
+        message = Message::PortCannotOpen;
+        cannotOpen = true;
+        break;
+    case Reason::UnknownModel:
+    case Reason::ModelRefused:
+        message = Message::UnknownModel;
+        break;
+    default:
+        break;
     }
-    m_copying = false;
-    m_keepCopy->setEnabled(true);
-    m_copyPort->close();
-    showPhase(1);
-    if (session()->openPort())
-        TransferDialog::startTransfer();
-}
-
-void WriteRadioDialog::showPhase(int phase)
-{
-    m_phase->setText(m_phaseTexts->item(phase));
-    setProgressName(m_phase->text());
-    m_phase->show();
-}
-
-QString WriteRadioDialog::phaseText() const
-{
-    return m_phase->isVisible() ? m_phase->text() : QString();
-}
-
-void WriteRadioDialog::copyFailed()
-{
-    m_copying = false;
-    m_keepCopy->setEnabled(true);
-    m_copyPort->close();
-    // The write's port is taken back; Ok tries the copy and the write again.
-    session()->openPort();
+    QString text = m_config->message(message);
+    // A port that cannot be opened or went away says why, and what may have taken it.
+    if (cannotOpen || reason == Reason::PortVanished)
+        text += portRemarks(SessionNotice::aboutPort(SessionNotice::Type::PortUnavailable, *m_port,
+                                                     m_config->portName()),
+                            cannotOpen, m_config->messages());
+    if (partlyWritten)
+        text += u'\n' + m_config->message(Message::PartWritten);
+    return text;
 }

@@ -1,22 +1,26 @@
 #pragma once
 
-#include "core/link/SerialSession.h"
+#include "core/fleet/RadioJob.h"
+#include "core/link/Clock.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class AppConfig;
 class LocalizedTexts;
+class PortAdapter;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QVBoxLayout;
 class QPushButton;
 
-// The read and write dialogs: a progress bar, Ok to start a transfer and
-// Cancel to leave; the session behind them does the work and the dialog puts
-// its notices in the language file's words.
+// The read and write dialogs: a progress bar, Ok to run the radio job and
+// Cancel to leave. The dialog holds the radio's port from its showing until
+// it closes; the job does the work and asks its questions through the
+// dialog, which tells how each run ended in the language file's words.
 class TransferDialog : public QDialog
 {
     Q_OBJECT
@@ -24,38 +28,62 @@ class TransferDialog : public QDialog
 public:
     ~TransferDialog() override;
 
-    SerialSession *session() const { return m_session; }
+    // The job Ok runs.
+    RadioJob *job() const { return m_job.get(); }
+    // How the last run ended; a failure before the first.
+    const RadioOutcome &outcome() const { return m_outcome; }
 
 protected:
-    // The port the dialog's session opens when the dialog is shown.
-    PortAdapter *port() const { return m_port.get(); }
-    QProgressBar *progressBar() const { return m_progressBar; }
-    TransferDialog(SerialSession::Kind kind, const char *objectName, const char *caption,
-                   const AppConfig *config, QWidget *parent);
+    TransferDialog(const char *objectName, const char *caption, const RadioData &plan,
+                   const RadioJob::Options &options, const AppConfig *config, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    // Ok: the session's transfer, unless a dialog does more.
-    virtual void startTransfer();
-    // Lets another session of the dialog show progress and its notices as this one's do.
-    void attach(SerialSession *session, bool quietOnCompletion);
-    // A completed read closes the dialog without its message.
-    void setQuietOnCompletion(bool quiet) { m_quietOnCompletion = quiet; }
+    // Ok: a run of the job, when it may start.
+    void startJob();
+    // What a dialog sets up for the run about to start.
+    virtual void prepareRun() {}
+    // A run ended: the dealer hears how a failure ended it.
+    virtual void jobEnded(const RadioOutcome &outcome);
+    // How a failed run ended, in the language file's words; none when there
+    // is nothing to tell (a completed run, a stop, a question the dealer
+    // answered already).
+    std::optional<QString> outcomeText(const RadioOutcome &outcome) const;
+    // Closes the dialog in a moment, as after a failed open or a complete read.
+    void closeSoon();
     const AppConfig *config() const { return m_config; }
+    QProgressBar *progressBar() const { return m_progressBar; }
     QVBoxLayout *contentLayout() const { return m_layout; }
     // What the bar is counting, as a screen reader names it between channels.
     void setProgressName(const QString &name);
+    // Whether the port opened when the dialog was shown.
+    bool portOpen() const { return m_portOpen; }
 
 private:
+    bool ask(const RadioJob::Question &question);
+    // Why a run failed, as the language file says it.
+    QString failureText(RadioOutcome::Reason reason, bool partlyWritten) const;
+    void openPort();
+    void updateOk();
+
     const AppConfig *m_config = nullptr;
+    // The port goes after the job that uses it.
     std::unique_ptr<PortAdapter> m_port;
-    SerialSession *m_session = nullptr;
+    std::unique_ptr<RadioJob> m_job;
+    ClockTimer m_closeTimer;
+    RadioOutcome m_outcome;
     QProgressBar *m_progressBar = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QVBoxLayout *m_layout = nullptr;
     LocalizedTexts *m_channelTexts = nullptr;
     QString m_progressName;
-    bool m_quietOnCompletion = false;
+    bool m_portOpen = false;
+    bool m_closing = false;
+    bool m_telling = false; // how a run ended is being told
+    // In this run the dealer answered Cancel to its failure, or was told the
+    // radio is partly written: neither is said again.
+    bool m_failureAsked = false;
+    bool m_partlyWrittenTold = false;
 };
 
 // Read data From radio: the radio's memory into data of its own, which the
@@ -66,8 +94,11 @@ class ReadRadioDialog : public TransferDialog
 
 public:
     explicit ReadRadioDialog(const AppConfig *config, QWidget *parent = nullptr);
-    bool readDone() const { return session()->readDone(); }
-    const RadioData &readData() const { return session()->readData(); }
+    // The last read completed; its data are readData().
+    bool readDone() const;
+    const RadioData &readData() const { return job()->readData(); }
+    // The radio's identity block named no model: the data name the model it identified as.
+    bool identityUnreadable() const { return job()->identityUnreadable(); }
 
     // For Verify Radio: titled with the caption, it reads as soon as it is
     // shown and closes without a word when the read completed, for the
@@ -76,6 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void jobEnded(const RadioOutcome &outcome) override;
 
 private:
     QString m_atOnceCaption;
@@ -90,7 +122,6 @@ class WriteRadioDialog : public TransferDialog
 
 public:
     WriteRadioDialog(const RadioData &toWrite, const AppConfig *config, QWidget *parent = nullptr);
-    ~WriteRadioDialog() override;
 
     bool keepsCopyFirst() const;
     void setKeepCopyFirst(bool keep);
@@ -100,20 +131,16 @@ public:
     QString phaseText() const;
 
 protected:
-    void startTransfer() override;
-    void done(int result) override;
+    void prepareRun() override;
+    void jobEnded(const RadioOutcome &outcome) override;
 
 private:
-    void copyEnded();
-    void copyFailed();
-
-    void showPhase(int phase);
+    void showPhase(RadioJob::Stage stage);
 
     QCheckBox *m_keepCopy = nullptr;
     QLabel *m_phase = nullptr;
     LocalizedTexts *m_phaseTexts = nullptr;
-    std::unique_ptr<PortAdapter> m_copyPort;
-    SerialSession *m_copySession = nullptr;
-    bool m_copying = false;
+    // This run reads the radio into the backups first.
+    bool m_copyFirst = false;
     QString m_keptCopy;
 };

@@ -1,5 +1,4 @@
-#include "support/GuiSupport.h"
-#include "support/LinkFixture.h"
+#include "gui/transfer/TransferCase.h"
 
 #include "core/image/DataFile.h"
 #include "core/image/Document.h"
@@ -70,13 +69,13 @@ void runTransferWhenShown(std::function<bool()> finished)
 
 } // namespace
 
-class TestTransferDialogs : public QObject
+class TestTransferDialogs : public TransferCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
     void readThroughMainWindow();
     void readOverUnsavedEditsAsksAndUndoes();
     void failedReadChangesNothing();
@@ -90,57 +89,7 @@ private slots:
     void valuesTheRadioRefusesAreNotWritten();
     void cancelledWriteSaysRadioIsPartlyWritten();
     void restoreFromTheRadiosWindow();
-
-private:
-    QString message(Message m) const { return m_fixture->config()->message(m); }
-    std::unique_ptr<MainWindow> openWindow();
-    // The radio on the dealer's cable, in memory; its port is the one chosen.
-    void plug(SimulatedRadio &radio);
-
-    std::unique_ptr<MemoryLinks> m_links;
-    std::unique_ptr<ProgramFixture> m_fixture;
-    std::unique_ptr<MessageRecorder> m_messages;
-    // What a test does between two of the clock's timers.
-    std::function<void()> m_meanwhile;
 };
-
-void TestTransferDialogs::init()
-{
-    m_links = std::make_unique<MemoryLinks>();
-    m_fixture = std::make_unique<ProgramFixture>();
-    AppConfig *config = m_fixture->config();
-    config->setPortNames({});
-    // The radio's own pace, in virtual time that runs whenever the windows wait.
-    config->setLinks(m_links.get());
-    config->setSessionWaitScale(1.0);
-    m_links->virtualClock().setRunningOnItsOwn(true, [this] {
-        if (m_meanwhile)
-            m_meanwhile();
-    });
-    m_messages = std::make_unique<MessageRecorder>();
-}
-
-void TestTransferDialogs::cleanup()
-{
-    m_links->virtualClock().setRunningOnItsOwn(false);
-    m_meanwhile = {};
-    m_messages.reset();
-    m_fixture.reset();
-    m_links.reset();
-}
-
-void TestTransferDialogs::plug(SimulatedRadio &radio)
-{
-    m_links->plug(QStringLiteral("ttyMEM0"), &radio);
-    m_fixture->config()->setPortName(QStringLiteral("ttyMEM0"));
-}
-
-std::unique_ptr<MainWindow> TestTransferDialogs::openWindow()
-{
-    auto window = std::make_unique<MainWindow>(m_fixture->config());
-    window->show();
-    return window;
-}
 
 void TestTransferDialogs::readThroughMainWindow()
 {
