@@ -248,7 +248,8 @@ LinkFixture::LinkFixture(SerialSession::Kind kind, const QByteArray &radioImage,
         }
         return BoxAnswer::Ok;
     });
-    QObject::connect(&session, &SerialSession::closeRequested, [this] { ++closeRequests; });
+    QObject::connect(&session, &SerialSession::attemptEnded,
+                     [this](SessionOutcome outcome) { ended.append(outcome); });
 }
 
 QList<NoticeOutcome> LinkFixture::outcomes() const

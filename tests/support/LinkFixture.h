@@ -145,7 +145,8 @@ public:
     QList<SessionNotice> notices;
     // Answers a notice; by default OK, Yes, Cancel.
     std::function<BoxAnswer(const SessionNotice &)> answer;
-    int closeRequests = 0;
+    // How each attempt ended that no retry followed, in order.
+    QList<SessionOutcome> ended;
 
     PortAdapter &port() { return *m_port; }
     // The memory line's port; none on a pseudo-terminal.

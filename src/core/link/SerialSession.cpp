@@ -21,8 +21,7 @@ bool tellsAFailure(SessionNotice::Type type)
 
 SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject *parent)
     : QObject(parent), m_kind(kind), m_port(port), m_timing(clock), m_stepTimer(clock),
-      m_handshakeTimer(clock), m_answerTimer(clock), m_restartTimer(clock), m_closeTimer(clock),
-      m_drainTimer(clock)
+      m_handshakeTimer(clock), m_answerTimer(clock), m_restartTimer(clock), m_drainTimer(clock)
 {
     connect(&m_stepTimer, &ClockTimer::timeout, this, [this] {
         if (const auto next = std::exchange(m_afterStep, {}))
@@ -38,7 +37,6 @@ SerialSession::SerialSession(Kind kind, PortAdapter *port, Clock &clock, QObject
     connect(&m_handshakeTimer, &ClockTimer::timeout, this, &SerialSession::onHandshakeTimeout);
     connect(&m_answerTimer, &ClockTimer::timeout, this, &SerialSession::onAnswerTimeout);
     connect(&m_restartTimer, &ClockTimer::timeout, this, &SerialSession::onRestartTimeout);
-    connect(&m_closeTimer, &ClockTimer::timeout, this, &SerialSession::onCloseTimeout);
     connect(&m_drainTimer, &ClockTimer::timeout, this, &SerialSession::checkEndDrained);
     listen(true);
 }
@@ -89,7 +87,6 @@ void SerialSession::endSession()
 {
     m_closed = true;
     stopTimers();
-    m_closeTimer.stop();
     m_state = State::Finished;
     listen(false);
 }
@@ -175,12 +172,6 @@ bool SerialSession::holdsPortEvents() const
     return m_stepTimer.isActive() && m_state != State::StoringBlock;
 }
 
-void SerialSession::setOkEnabled(bool enabled)
-{
-    m_okEnabled = enabled;
-    emit okEnabledChanged(enabled);
-}
-
 void SerialSession::pause(Wait wait, std::function<void()> next)
 {
     pauseMs(m_timing.take(wait), std::move(next));
@@ -240,10 +231,8 @@ bool SerialSession::openPort()
     const bool ok = m_port->open(m_portName);
     if (ok && m_kind == Kind::Read)
         m_port->clear();
-    if (!ok) {
+    if (!ok)
         portFailed();
-        startDeadline(m_closeTimer, Deadline::CloseDialog);
-    }
     return ok;
 }
 
@@ -271,7 +260,6 @@ void SerialSession::startAttempt()
     switch (m_kind) {
     case Kind::Read:
         m_readDone = false;
-        setOkEnabled(false);
         pause(Wait::BeforeReadHandshake, [this] {
             m_receiveIndex = 0;
             beginHandshake();
@@ -279,7 +267,6 @@ void SerialSession::startAttempt()
         break;
     case Kind::Write:
         m_port->clear();
-        setOkEnabled(false);
         m_receiveIndex = 0;
         pause(Wait::SettleLine, [this] { beginHandshake(); });
         break;
@@ -311,7 +298,6 @@ void SerialSession::sendHandshake()
     m_state = State::Handshaking;
     m_expectedCount = 1;
     if (!send(QByteArray(1, char(Stx)))) {
-        setOkEnabled(true);
         portFailed();
         return;
     }
@@ -323,7 +309,6 @@ void SerialSession::sendProgramLetter(int index)
 {
     const QByteArray program(Program);
     if (!send(program.mid(index, 1))) {
-        setOkEnabled(true);
         portFailed();
         return;
     }
@@ -425,7 +410,6 @@ void SerialSession::handshakeFailed(SessionOutcome outcome)
         const BoxAnswer answer = notify(SessionNotice::Type::NoAnswer, outcome);
         if (m_closed)
             return;
-        setOkEnabled(true);
         if (answer == BoxAnswer::Retry)
             start();
         else
@@ -454,39 +438,26 @@ void SerialSession::requestFailed(SessionOutcome outcome)
     m_stepTimer.stop();
     m_afterStep = {};
     m_drainTimer.stop();
-    if (m_kind == Kind::Write)
-        setOkEnabled(true);
     const BoxAnswer answer = tell(SessionNotice::Type::NoAnswer, outcome);
     if (m_closed)
         return;
     if (answer != BoxAnswer::Retry) {
-        if (m_kind == Kind::Read)
-            setOkEnabled(true);
         finish(outcome);
         return;
     }
+    // A read starts again as its Ok does; a write without its wait before the handshake.
     pause(Wait::BeforeRetry, [this] {
         emit progressChanged(0);
-        if (m_kind == Kind::Read) {
-            setOkEnabled(true);
+        if (m_kind == Kind::Read)
             start();
-        } else {
+        else
             startAttempt();
-        }
     });
 }
 
 void SerialSession::onRestartTimeout()
 {
-    setOkEnabled(true);
     start();
-}
-
-void SerialSession::onCloseTimeout()
-{
-    if (m_kind == Kind::Read && m_lineErrorFlag)
-        return;
-    emit closeRequested();
 }
 
 void SerialSession::onLineError()
@@ -549,6 +520,5 @@ void SerialSession::onLineError()
     tell(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
     if (m_closed)
         return;
-    setOkEnabled(true);
     finish(SessionOutcome::LineError);
 }

@@ -26,9 +26,9 @@ class RadioModel;
 // deadline's timer. So the thread never sleeps, and an abort ends the
 // session at once. A read produces the radio's data; a write stores the data
 // it was given; a probe asks whether a radio is there and, when asked, reads
-// a few blocks to tell which radio it is. Front ends see progress, the Ok
-// button's state, typed notices and the request to close; nothing here
-// knows a widget or a message text.
+// a few blocks to tell which radio it is. Its front end (a radio job, a
+// probe) sees progress, typed notices and how each attempt ended; nothing
+// here knows a widget or a message text.
 class SerialSession : public QObject
 {
     Q_OBJECT
@@ -112,7 +112,6 @@ public:
     bool identityUnreadable() const { return m_identityUnreadable; }
     // The blocks a completed read or probe brought, by address.
     QMap<int, Block> blocksRead() const { return m_blocksRead; }
-    bool okEnabled() const { return m_okEnabled; }
     int attempts() const { return m_attempts; }
     // How the last attempt ended; Running while one is under way.
     SessionOutcome outcome() const { return m_outcome; }
@@ -129,9 +128,9 @@ public:
     // Blocks a transfer moves, from the first request to the end byte.
     static int transferBlocks(Kind kind, const RadioModel &model);
 
-    // Opens the port (the dialog's show); false, with a notice, when it cannot.
+    // Opens the port; false, with a notice, when it cannot.
     bool openPort();
-    // The Ok button: a fresh attempt from the handshake (a write first waits 450 ms).
+    // A fresh attempt from the handshake (a write first waits 450 ms).
     void start();
     // Ends the session: the port closes and any transfer stops where it stands.
     void close();
@@ -148,8 +147,6 @@ public:
 signals:
     void progressMaximumChanged(int maximum);
     void progressChanged(int value);
-    void okEnabledChanged(bool enabled);
-    void closeRequested();
     // An attempt is over and no retry follows from it: completed or not.
     void attemptEnded(SessionOutcome outcome);
 
@@ -175,7 +172,6 @@ private:
     bool transferUnderWay() const;
     // A wait is under way that keeps the port's events until it is over.
     bool holdsPortEvents() const;
-    void setOkEnabled(bool enabled);
     // Makes a wait, then the next step; nothing more happens until it is over.
     void pause(SessionTiming::Wait wait, std::function<void()> next);
     void pauseMs(int ms, std::function<void()> next);
@@ -210,7 +206,6 @@ private:
     void onHandshakeTimeout();
     void onAnswerTimeout();
     void onRestartTimeout();
-    void onCloseTimeout();
     // No answer, or a broken one, to the handshake or identification; to a request.
     void handshakeFailed(SessionOutcome outcome);
     void requestFailed(SessionOutcome outcome);
@@ -247,7 +242,7 @@ private:
     // The port's events that came during a wait, taken when it is over.
     bool m_dataDeferred = false;
     bool m_lineErrorDeferred = false;
-    // From the dialog's showing until the first line error: one silent restart allowed.
+    // From the port's opening until the first line error: one silent restart allowed.
     bool m_firstAttempt = false;
     bool m_readDone = false;
     bool m_identityUnreadable = false;
@@ -268,7 +263,6 @@ private:
     int m_progressMaximum = 0;
 
     int m_attempts = 0;
-    bool m_okEnabled = true;
     bool m_closed = false;
     bool m_listening = false;
     // The radio may be in programming mode: it heard a handshake of this session.
@@ -288,8 +282,6 @@ private:
     ClockTimer m_answerTimer;
     // The read's silent restart 500 ms after its first line error.
     ClockTimer m_restartTimer;
-    // Closing the dialog 300 ms after a failed open or a completed read.
-    ClockTimer m_closeTimer;
     // The next look whether the end byte has left the port, and how many are left.
     ClockTimer m_drainTimer;
     int m_drainChecksLeft = 0;

@@ -107,8 +107,6 @@ void SerialSession::beginTransfer(const QString &modelCode)
     m_stepIndex = 0;
     m_halfOffset = 0;
     m_progress = 0;
-    if (m_kind == Kind::Read)
-        setOkEnabled(false);
 
     bool encoded = true;
     switch (m_kind) {
@@ -389,8 +387,6 @@ void SerialSession::readCompleted()
     read.setSettings(read.settings().validated());
     m_readData = read;
     m_readDone = true;
-    if (!m_closed)
-        startDeadline(m_closeTimer, Deadline::CloseDialog);
     finish(SessionOutcome::Completed);
 }
 
@@ -398,18 +394,15 @@ void SerialSession::writeEnded(bool completed)
 {
     if (!completed) {
         tell(SessionNotice::Type::TransferFailed, SessionOutcome::LineError);
-        setOkEnabled(true);
         finish(SessionOutcome::LineError);
         return;
     }
     if (m_bandDeclined) {
         // The radio was told the session ended; nothing was written.
-        setOkEnabled(true);
         finish(SessionOutcome::BandDeclined);
         return;
     }
     tell(SessionNotice::Type::WriteComplete, SessionOutcome::Completed);
     emit progressChanged(0);
-    setOkEnabled(true);
     finish(SessionOutcome::Completed);
 }

@@ -37,8 +37,6 @@ int SessionTiming::realMs(Deadline deadline)
         return 100;
     case Deadline::ReadRestart:
         return 500;
-    case Deadline::CloseDialog:
-        return 300;
     case Deadline::EndDrainCheck:
         return 50;
     }

@@ -31,7 +31,6 @@ public:
         Handshake,     // 500 ms: the acknowledge of the handshake, the identification
         Answer,        // 100 ms: the answer to a request
         ReadRestart,   // 500 ms: a read's one silent restart after a line error
-        CloseDialog,   // 300 ms: a failed open or a completed read closes the dialog
         EndDrainCheck, // 50 ms between checks that the end byte has left, 100 checks at most
     };
 

@@ -81,7 +81,7 @@ void TestSession::completeRead()
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QSignalSpy maximum(&link.session, &SerialSession::progressMaximumChanged);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
 
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     QVERIFY(link.session.readDone());
@@ -124,7 +124,7 @@ void TestSession::unreadableIdentityNamesTheIdentifiedModel()
     image.replace(at, 16, identity);
     LinkFixture link(Kind::Read, image);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
     QVERIFY(link.session.readDone());
     QVERIFY(link.session.identityUnreadable());
     const RadioData &read = link.session.readData();
@@ -144,14 +144,13 @@ void TestSession::completeWrite()
     const QByteArray expected = imageOf(data);
     LinkFixture link(Kind::Write, QByteArray(SimulatedRadio::ImageSize, char(0x00)));
     link.session.setDataToWrite(data);
-    QSignalSpy enabled(&link.session, &SerialSession::okEnabledChanged);
     QSignalSpy progress(&link.session, &SerialSession::progressChanged);
     QSignalSpy maximum(&link.session, &SerialSession::progressMaximumChanged);
     QVERIFY(link.start());
     QVERIFY(link.runUntil([&] { return link.outcomes().contains(WriteDone); }));
 
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{WriteDone});
-    QVERIFY(link.session.okEnabled());
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::Completed});
     // 24 blocks written fill the bar; then it stands at 0 for the next radio.
     QCOMPARE(maximum.last().first().toInt(), 24);
     QCOMPARE(progressSteps(progress), countTo(24) << 0);
@@ -165,7 +164,6 @@ void TestSession::completeWrite()
     QCOMPARE(link.radio.image().mid(0x200, 16), QByteArray(16, char(0x00)));
     // The extended settings block goes last, with its own command byte.
     QCOMPARE(link.radio.writeCommands(), QByteArray(46, 'W') + "YY");
-    QCOMPARE(link.closeRequests, 0);
 }
 
 // The same read and write through the real port adapter on a pseudo-terminal, at the real pace.
@@ -175,7 +173,7 @@ void TestSession::readAndWriteOnARealLine()
     {
         LinkFixture link(Kind::Read, image, Line::PseudoTerminal);
         QVERIFY(link.start());
-        QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
         QCOMPARE(imageOf(link.session.readData()).toHex(), image.toHex());
     }
@@ -230,7 +228,7 @@ void TestSession::writeToOtherModelAsksFirst()
         link.pass(300);
         QCOMPARE(link.outcomes(), QList<NoticeOutcome>{OtherModel});
         QCOMPARE(link.radio.writeRequests(), 0);
-        QVERIFY(!link.session.okEnabled());
+        QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::ForceDeclined});
         QCOMPARE(link.session.state(), SerialSession::State::Identifying);
     }
 }
@@ -292,7 +290,7 @@ void TestSession::unknownModelOnRead()
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{UnknownModel});
     link.pass(700);
     QCOMPARE(link.notices.size(), 1);
-    QVERIFY(!link.session.okEnabled());
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::UnknownModel});
     QCOMPARE(link.session.state(), SerialSession::State::Identifying);
     QCOMPARE(link.radio.readRequests(), 0);
 }
@@ -304,7 +302,7 @@ void TestSession::handshakeAcceptsAckAtPositionOne()
     b.strayByteBeforeAck = true;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
 }
 
@@ -327,7 +325,7 @@ void TestSession::splitAndOverlongAnswers()
     b.extraBytes = extra;
     link.radio.setBehaviour(b);
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     // One wake per answer: every request went out once.
     QCOMPARE(link.radio.readRequests(), 48);
@@ -370,7 +368,7 @@ void TestSession::outcomesDoNotDependOnTexts()
     {
         LinkFixture link(Kind::Read, sampleImage("5520", "450 - 470MHz"));
         QVERIFY(link.start());
-        QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+        QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
         QCOMPARE(link.session.outcome(), SessionOutcome::Completed);
         QVERIFY(link.session.readDone());
     }

@@ -79,7 +79,7 @@ void TestSessionFailures::handshakeRefusedThenRetry()
         return BoxAnswer::Ok;
     };
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>({NoAnswer, ReadDone}));
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     // The line settles, the read waits before its handshake, the letters of
@@ -137,7 +137,7 @@ void TestSessionFailures::firstLineErrorRestartsSilently()
         }
     });
     QVERIFY(link.start());
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QVERIFY(link.runUntil([&] { return link.ended.contains(SessionOutcome::Completed); }));
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{ReadDone});
     QCOMPARE(link.radio.handshakes(), 2);
     QCOMPARE(link.session.attempts(), 2);
@@ -159,7 +159,7 @@ void TestSessionFailures::secondLineErrorActsAsTimeout()
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{NoAnswer});
     QCOMPARE(link.notices.first().boxKind(), BoxKind::RetryCancel);
     QVERIFY(!link.session.readDone());
-    QVERIFY(link.session.okEnabled());
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::NoAnswer});
 }
 
 void TestSessionFailures::radioStopsPartWay()
@@ -173,8 +173,7 @@ void TestSessionFailures::radioStopsPartWay()
     link.pass(300);
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{NoAnswer});
     QVERIFY(!link.session.readDone());
-    QCOMPARE(link.closeRequests, 0);
-    QVERIFY(link.session.okEnabled());
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::NoAnswer});
 }
 
 void TestSessionFailures::unansweredAcknowledgeWaitsForCancel()
@@ -213,7 +212,7 @@ void TestSessionFailures::vanishingDeviceEndsAttempt()
     QCOMPARE(link.notices.first().portFailure, PortFailure::Vanished);
     QVERIFY(link.session.radioPartlyWritten());
     QVERIFY(!link.port().isOpen());
-    QVERIFY(link.session.okEnabled());
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::LineError});
 }
 
 void TestSessionFailures::portThatCannotOpen()
@@ -222,7 +221,7 @@ void TestSessionFailures::portThatCannotOpen()
     link.session.setPortName(QString(""));
     QVERIFY(!link.session.openPort());
     QCOMPARE(link.outcomes(), QList<NoticeOutcome>{PortUnavailable});
-    QVERIFY(link.runUntil([&] { return link.closeRequests == 1; }));
+    QCOMPARE(link.ended, QList<SessionOutcome>{SessionOutcome::PortUnavailable});
     link.notices.clear();
     link.session.setPortName("/dev/does-not-exist");
     QVERIFY(!link.session.openPort());
