@@ -153,9 +153,12 @@ void TestKeyboardReach::escapeClosesEveryDialogWithCancel()
 // Orca's user expects of Ok; before, only Space on Ok did.
 void TestKeyboardReach::enterStartsATransfer()
 {
+    // The radio on a cable in memory; nothing here waits for it.
+    MemoryLinks links;
     SimulatedRadio radio(imageOf(sampleData()));
-    QVERIFY(radio.start());
-    m_fixture->config()->setPortName(radio.devicePath());
+    links.plug(QStringLiteral("ttyMEM0"), &radio);
+    m_fixture->config()->setLinks(&links);
+    m_fixture->config()->setPortName(QStringLiteral("ttyMEM0"));
     ReadRadioDialog dialog(m_fixture->config());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
