@@ -132,6 +132,7 @@ void TransferDialog::showEvent(QShowEvent *event)
 
 void TransferDialog::openPort()
 {
+    m_closing = false;
     m_port->close();
     m_portOpen = m_port->open(m_config->portName());
     updateOk();
