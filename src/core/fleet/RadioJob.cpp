@@ -86,7 +86,7 @@ QList<int> RadioJob::differingBlocks(const QMap<int, Block> &written, const QMap
 
 bool RadioJob::ask(const Question &question)
 {
-    // Nobody is slow while a question is open: the watchdog starts afresh after it.
+    // A person thinking is no radio gone silent: the watchdog waits, and starts afresh after.
     m_watchdog.stop();
     const bool yes = m_ask(question);
     if (m_running)
