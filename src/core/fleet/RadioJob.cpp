@@ -218,15 +218,17 @@ void RadioJob::stageEnded(SessionOutcome outcome)
             arguments = m_otherBand;
         else if (reason == Reason::PortUnavailable || reason == Reason::PortBusy)
             arguments << m_port->errorString();
-        m_outcome.cause = reason;
-        if (m_stage == Stage::Copying)
+        if (m_stage == Stage::Copying) {
+            m_outcome.cause = reason;
             finish(Result::Failed, Reason::CopyFailed);
-        else if (m_stage == Stage::Verifying && reason != Reason::PortVanished &&
-                 reason != Reason::PortUnavailable && reason != Reason::PortBusy)
+        } else if (m_stage == Stage::Verifying && reason != Reason::PortVanished &&
+                   reason != Reason::PortUnavailable && reason != Reason::PortBusy) {
             // Every block went out and was acknowledged: only the check is missing.
+            m_outcome.cause = reason;
             finish(Result::Failed, Reason::NotVerified);
-        else
+        } else {
             finish(partly ? Result::PartlyProgrammed : Result::Failed, reason, arguments);
+        }
         return;
     }
     switch (m_stage) {
@@ -324,8 +326,6 @@ void RadioJob::finish(Result result, Reason reason, const QStringList &arguments
     m_outcome.milliseconds = m_clock.elapsedMs() - m_startedAt;
     if (result != Result::Completed)
         m_outcome.verified = false;
-    if (reason != Reason::CopyFailed && reason != Reason::NotVerified)
-        m_outcome.cause = Reason::None;
     const Reason why = m_outcome.cause != Reason::None ? m_outcome.cause : reason;
     const bool turnedAway =
         why == Reason::UnknownModel || why == Reason::ModelRefused || why == Reason::OtherModel;

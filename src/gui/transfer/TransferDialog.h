@@ -140,7 +140,5 @@ private:
     QCheckBox *m_keepCopy = nullptr;
     QLabel *m_phase = nullptr;
     LocalizedTexts *m_phaseTexts = nullptr;
-    // This run reads the radio into the backups first.
-    bool m_copyFirst = false;
     QString m_keptCopy;
 };

@@ -49,10 +49,9 @@ void WriteRadioDialog::setKeepCopyFirst(bool keep)
 void WriteRadioDialog::prepareRun()
 {
     m_keptCopy.clear();
-    m_copyFirst = m_keepCopy->isChecked();
     m_keepCopy->setEnabled(false);
     m_phase->hide();
-    if (!m_copyFirst) {
+    if (!m_keepCopy->isChecked()) {
         job()->setCopyKeeper({});
         return;
     }
@@ -68,7 +67,8 @@ void WriteRadioDialog::prepareRun()
 
 void WriteRadioDialog::showPhase(Stage stage)
 {
-    if (!m_copyFirst)
+    // The box cannot change while the job runs: ticked, the run copies first.
+    if (!m_keepCopy->isChecked())
         return;
     m_phase->setText(m_phaseTexts->item(stage == Stage::Copying ? 0 : 1));
     setProgressName(m_phase->text());
